@@ -1,0 +1,58 @@
+// component/ComponentImpl.cpp
+#include "component/ComponentImpl.h"
+
+#include <cstring>
+
+#include "host/ModuleHost.h"
+#include "platform/Platform.h"
+
+namespace zarvo {
+
+void ComponentBase::QueryRegistryPath(const char*, char* buffer,
+                                      int32_t length) {
+  CopyRegistryPath(buffer, length);
+}
+
+int32_t ComponentImpl::GetComponentID() { return XmlDocumentComponentID; }
+
+int32_t ComponentImpl::GetComponentVersion() { return 1; }
+
+void ComponentImpl::Release() {
+  if (Alive != 0) {
+    OnRelease();
+    RemoveLiveComponent(this);
+    Alive = 0;
+  }
+  if (CallDepth == 0) delete static_cast<ComponentBase*>(this);
+}
+
+void ComponentImpl::QueryRegistryPath(const char* name, char* buffer,
+                                      int32_t length) {
+  if (buffer == nullptr || length <= 0) return;
+  if (name != nullptr && name[0] != '\0') {
+    size_t n = strlen(name);
+    if (n < static_cast<size_t>(length)) memcpy(buffer, name, n + 1);
+  } else {
+    CopyRegistryPath(buffer, length);
+  }
+}
+
+ComponentImpl::~ComponentImpl() {
+  // Only Release may destroy a component, and only when released and idle.
+  if (Alive != 0 || CallDepth != 0) Platform::BreakIntoDebugger();
+}
+
+CallGuard::CallGuard(ComponentImpl* component)
+    : Alive(component->Alive),
+      CallDepth(component->CallDepth),
+      Component(component) {
+  if (Alive == 0) Platform::BreakIntoDebugger();
+  ++CallDepth;
+}
+
+CallGuard::~CallGuard() {
+  --CallDepth;
+  if (CallDepth == 0 && Alive == 0) Component->Release();
+}
+
+}  // namespace zarvo

@@ -1,0 +1,429 @@
+// component/XmlDocumentComponent.cpp
+// Slots 3 to 60 of IXmlDocument, in slot order. Arguments pass to the engine
+// as received; the engine decides what a null text means.
+#include "component/XmlDocumentComponent.h"
+
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "markup/edit/EditMarkup.h"
+
+namespace zarvo {
+
+namespace {
+
+// Runs one engine operation; an exception (allocation failure) becomes a
+// false answer instead of crossing the interface.
+template <typename Operation>
+int32_t Answer(Operation operation) {
+  try {
+    return operation() ? 1 : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+// Runs one engine reader and copies its text; allocation failure reads as
+// the empty text.
+template <typename Reader>
+int32_t TextAnswer(Reader reader, char* buffer, int32_t length) {
+  std::string text;
+  try {
+    text = reader();
+  } catch (const std::exception&) {
+    text.clear();
+  }
+  return CopyTextResult(text.data(), text.size(), buffer, length);
+}
+
+// Callers may not ask for a content replacement that skips the release of
+// child records; every other bit passes unchanged.
+uint32_t CallerFlags(uint32_t flags) { return flags & ~ReplaceAllContent; }
+
+}  // namespace
+
+int32_t CopyTextResult(const char* text, size_t size, char* buffer,
+                       int32_t length) {
+  const void* nul = memchr(text, '\0', size);
+  if (nul != nullptr) size = static_cast<const char*>(nul) - text;
+  if (buffer == nullptr || length <= 0) return 0;
+  if (size < static_cast<size_t>(length)) {
+    memcpy(buffer, text, size);
+    buffer[size] = '\0';
+  }
+  return 1;
+}
+
+IComponent* CreateXmlDocumentComponent() {
+  try {
+    return new XmlDocumentComponent();
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+// MARK: Document, navigation (3-12)
+
+int32_t XmlDocumentComponent::LoadFromFile(const char* path) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.LoadFromFile(path); });
+}
+
+int32_t XmlDocumentComponent::SetDocumentText(const char* markup) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.SetDocumentText(markup); });
+}
+
+int32_t XmlDocumentComponent::IsDocumentWellFormed() {
+  CallGuard guard(this);
+  return Doc.IsDocumentWellFormed() ? 1 : 0;
+}
+
+int32_t XmlDocumentComponent::NextElement(const char* name) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.NextElement(name); });
+}
+
+int32_t XmlDocumentComponent::NextChildElement(const char* name) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.NextChildElement(name); });
+}
+
+int32_t XmlDocumentComponent::Descend() {
+  CallGuard guard(this);
+  return Doc.Descend() ? 1 : 0;
+}
+
+int32_t XmlDocumentComponent::Ascend() {
+  CallGuard guard(this);
+  return Doc.Ascend() ? 1 : 0;
+}
+
+void XmlDocumentComponent::RewindChildren() {
+  CallGuard guard(this);
+  Doc.RewindChildren();
+}
+
+void XmlDocumentComponent::RewindMain() {
+  CallGuard guard(this);
+  Doc.RewindMain();
+}
+
+void XmlDocumentComponent::RewindAll() {
+  CallGuard guard(this);
+  Doc.RewindAll();
+}
+
+// MARK: Readers (13-20)
+
+int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
+  CallGuard guard(this);
+  return TextAnswer([&] { return Doc.ReadNodeName(); }, buffer, length);
+}
+
+int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
+  CallGuard guard(this);
+  ElementIndex child = Doc.ChildPosition;
+  return TextAnswer([&] { return Doc.TagNameOf(child); }, buffer, length);
+}
+
+int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
+  CallGuard guard(this);
+  ElementIndex main = Doc.MainPosition;
+  return TextAnswer([&] { return Doc.ReadElementData(main); }, buffer, length);
+}
+
+int32_t XmlDocumentComponent::GetChildText(char* buffer, int32_t length) {
+  CallGuard guard(this);
+  ElementIndex child = Doc.ChildPosition;
+  return TextAnswer([&] { return Doc.ReadElementData(child); }, buffer,
+                    length);
+}
+
+int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
+                                                    int32_t length) {
+  CallGuard guard(this);
+  ElementIndex main = Doc.MainPosition;
+  return TextAnswer([&] { return Doc.ReadInnerMarkup(main); }, buffer, length);
+}
+
+int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
+                                                  char* buffer,
+                                                  int32_t length) {
+  CallGuard guard(this);
+  ElementIndex main = Doc.MainPosition;
+  return TextAnswer([&] { return Doc.ReadAttribute(main, name); }, buffer,
+                    length);
+}
+
+int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
+                                                int32_t length) {
+  CallGuard guard(this);
+  ElementIndex child = Doc.ChildPosition;
+  return TextAnswer([&] { return Doc.ReadAttribute(child, name); }, buffer,
+                    length);
+}
+
+int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
+                                                 int32_t length) {
+  CallGuard guard(this);
+  return TextAnswer([&] { return Doc.ReadAttributeName(index); }, buffer,
+                    length);
+}
+
+// MARK: Nodes, named positions, options, files (21-28)
+
+int32_t XmlDocumentComponent::NextNode(int32_t kindMask) {
+  CallGuard guard(this);
+  try {
+    return Doc.NextNode(kindMask);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+int32_t XmlDocumentComponent::GetNodeType() {
+  CallGuard guard(this);
+  return Doc.GetNodeType();
+}
+
+int32_t XmlDocumentComponent::StorePosition(const char* name) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.StorePosition(name); });
+}
+
+int32_t XmlDocumentComponent::RecallPosition(const char* name) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.RecallPosition(name); });
+}
+
+int32_t XmlDocumentComponent::GetDocumentOptions() {
+  CallGuard guard(this);
+  return Doc.DocumentOptions;
+}
+
+void XmlDocumentComponent::SetDocumentOptions(int32_t options) {
+  CallGuard guard(this);
+  Doc.DocumentOptions = options;
+}
+
+int32_t XmlDocumentComponent::SaveToFile(const char* path) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.SaveToFile(path); });
+}
+
+void XmlDocumentComponent::GetDocumentText(char* buffer, int32_t length) {
+  CallGuard guard(this);
+  const std::string& text = Doc.GetDocumentText();
+  CopyTextResult(text.data(), text.size(), buffer, length);
+}
+
+// MARK: Element insertion (29-36)
+
+int32_t XmlDocumentComponent::PlaceElementSlot(const char* name,
+                                               const char* data,
+                                               uint32_t flags, uint32_t mode) {
+  CallGuard guard(this);
+  uint32_t all = CallerFlags(flags) | mode;
+  return Answer([&] { return Doc.PlaceElement(name, data, all); });
+}
+
+int32_t XmlDocumentComponent::PlaceElementIntSlot(const char* name,
+                                                  int32_t value,
+                                                  uint32_t flags,
+                                                  uint32_t mode) {
+  CallGuard guard(this);
+  uint32_t all = CallerFlags(flags) | mode;
+  return Answer(
+      [&] { return Doc.PlaceElement(name, DecimalText(value).c_str(), all); });
+}
+
+int32_t XmlDocumentComponent::AddElementInt(const char* name, int32_t value,
+                                            uint32_t flags) {
+  return PlaceElementIntSlot(name, value, flags, 0);
+}
+int32_t XmlDocumentComponent::AddElement(const char* name, const char* data,
+                                         uint32_t flags) {
+  return PlaceElementSlot(name, data, flags, 0);
+}
+int32_t XmlDocumentComponent::InsertElementInt(const char* name, int32_t value,
+                                               uint32_t flags) {
+  return PlaceElementIntSlot(name, value, flags, InsertBefore);
+}
+int32_t XmlDocumentComponent::InsertElement(const char* name, const char* data,
+                                            uint32_t flags) {
+  return PlaceElementSlot(name, data, flags, InsertBefore);
+}
+int32_t XmlDocumentComponent::AddChildElementInt(const char* name,
+                                                 int32_t value,
+                                                 uint32_t flags) {
+  return PlaceElementIntSlot(name, value, flags, AsChild);
+}
+int32_t XmlDocumentComponent::AddChildElement(const char* name,
+                                              const char* data,
+                                              uint32_t flags) {
+  return PlaceElementSlot(name, data, flags, AsChild);
+}
+int32_t XmlDocumentComponent::InsertChildElementInt(const char* name,
+                                                    int32_t value,
+                                                    uint32_t flags) {
+  return PlaceElementIntSlot(name, value, flags, AsChild | InsertBefore);
+}
+int32_t XmlDocumentComponent::InsertChildElement(const char* name,
+                                                 const char* data,
+                                                 uint32_t flags) {
+  return PlaceElementSlot(name, data, flags, AsChild | InsertBefore);
+}
+
+// MARK: Attributes (37-40)
+
+int32_t XmlDocumentComponent::SetAttributeInt(const char* name,
+                                              int32_t value) {
+  CallGuard guard(this);
+  ElementIndex main = Doc.MainPosition;
+  return Answer([&] {
+    return Doc.SetAttributeValue(main, name, DecimalText(value).c_str());
+  });
+}
+
+int32_t XmlDocumentComponent::SetAttribute(const char* name,
+                                           const char* value) {
+  CallGuard guard(this);
+  ElementIndex main = Doc.MainPosition;
+  return Answer([&] { return Doc.SetAttributeValue(main, name, value); });
+}
+
+int32_t XmlDocumentComponent::SetChildAttributeInt(const char* name,
+                                                   int32_t value) {
+  CallGuard guard(this);
+  ElementIndex child = Doc.ChildPosition;
+  return Answer([&] {
+    return Doc.SetAttributeValue(child, name, DecimalText(value).c_str());
+  });
+}
+
+int32_t XmlDocumentComponent::SetChildAttribute(const char* name,
+                                                const char* value) {
+  CallGuard guard(this);
+  ElementIndex child = Doc.ChildPosition;
+  return Answer([&] { return Doc.SetAttributeValue(child, name, value); });
+}
+
+// MARK: Sub-documents, nodes, removal (41-51)
+
+int32_t XmlDocumentComponent::AddSubDocument(const char* markup) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.PlaceSubDocument(markup, 0); });
+}
+
+int32_t XmlDocumentComponent::InsertSubDocument(const char* markup) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.PlaceSubDocument(markup, InsertBefore); });
+}
+
+void XmlDocumentComponent::GetSubDocument(char* buffer, int32_t length) {
+  CallGuard guard(this);
+  ElementIndex main = Doc.MainPosition;
+  TextAnswer([&] { return Doc.ReadSubDocument(main); }, buffer, length);
+}
+
+int32_t XmlDocumentComponent::AddChildSubDocument(const char* markup) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.PlaceSubDocument(markup, AsChild); });
+}
+
+int32_t XmlDocumentComponent::InsertChildSubDocument(const char* markup) {
+  CallGuard guard(this);
+  return Answer(
+      [&] { return Doc.PlaceSubDocument(markup, AsChild | InsertBefore); });
+}
+
+void XmlDocumentComponent::GetChildSubDocument(char* buffer, int32_t length) {
+  CallGuard guard(this);
+  ElementIndex child = Doc.ChildPosition;
+  TextAnswer([&] { return Doc.ReadSubDocument(child); }, buffer, length);
+}
+
+int32_t XmlDocumentComponent::AddNode(int32_t kind, const char* text) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.PlaceNode(kind, text, 0); });
+}
+
+int32_t XmlDocumentComponent::InsertNode(int32_t kind, const char* text) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.PlaceNode(kind, text, InsertBefore); });
+}
+
+int32_t XmlDocumentComponent::RemoveElement() {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.RemoveElement(); });
+}
+
+int32_t XmlDocumentComponent::RemoveChildElement() {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.RemoveChildElement(); });
+}
+
+int32_t XmlDocumentComponent::RemoveNode() {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.RemoveCurrentNode(); });
+}
+
+// MARK: Attribute duplicates (52-55): separate slots, same behaviour
+
+int32_t XmlDocumentComponent::PutAttributeInt(const char* name,
+                                              int32_t value) {
+  return SetAttributeInt(name, value);
+}
+int32_t XmlDocumentComponent::PutAttribute(const char* name,
+                                           const char* value) {
+  return SetAttribute(name, value);
+}
+int32_t XmlDocumentComponent::PutChildAttributeInt(const char* name,
+                                                   int32_t value) {
+  return SetChildAttributeInt(name, value);
+}
+int32_t XmlDocumentComponent::PutChildAttribute(const char* name,
+                                                const char* value) {
+  return SetChildAttribute(name, value);
+}
+
+// MARK: Element data (56-60)
+
+int32_t XmlDocumentComponent::SetElementTextInt(int32_t value) {
+  CallGuard guard(this);
+  ElementIndex main = Doc.MainPosition;
+  return Answer(
+      [&] { return Doc.SetElementData(main, DecimalText(value).c_str(), 0); });
+}
+
+int32_t XmlDocumentComponent::SetElementText(const char* data,
+                                             uint32_t flags) {
+  CallGuard guard(this);
+  ElementIndex main = Doc.MainPosition;
+  uint32_t all = CallerFlags(flags);
+  return Answer([&] { return Doc.SetElementData(main, data, all); });
+}
+
+int32_t XmlDocumentComponent::SetChildTextInt(int32_t value) {
+  CallGuard guard(this);
+  ElementIndex child = Doc.ChildPosition;
+  return Answer(
+      [&] { return Doc.SetElementData(child, DecimalText(value).c_str(), 0); });
+}
+
+int32_t XmlDocumentComponent::SetChildText(const char* data, uint32_t flags) {
+  CallGuard guard(this);
+  ElementIndex child = Doc.ChildPosition;
+  uint32_t all = CallerFlags(flags);
+  return Answer([&] { return Doc.SetElementData(child, data, all); });
+}
+
+int32_t XmlDocumentComponent::ReplaceElementContent(const char* markup) {
+  CallGuard guard(this);
+  return Answer([&] { return Doc.ReplaceElementContent(markup); });
+}
+
+}  // namespace zarvo

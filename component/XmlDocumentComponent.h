@@ -1,0 +1,116 @@
+// component/XmlDocumentComponent.h
+// The slot table of IXmlDocument. Each slot holds a CallGuard, reads the
+// main or child position where it works on one, adds its mode bits, calls
+// one MarkupDocument operation and converts the answer. Allocation failure
+// inside the engine never leaves a slot: the answer is 0 or the empty text.
+#ifndef ZARVO_COMPONENT_XMLDOCUMENTCOMPONENT_H
+#define ZARVO_COMPONENT_XMLDOCUMENTCOMPONENT_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "component/ComponentImpl.h"
+#include "markup/core/MarkupDocument.h"
+
+namespace zarvo {
+
+// The text up to its first NUL into buffer, with the terminator, when it
+// fits in length characters; a text that does not fit leaves the buffer
+// exactly as it was. Answers 0 for a null buffer or length <= 0 (nothing
+// written), else 1, whether the text fitted or not.
+int32_t CopyTextResult(const char* text, size_t size, char* buffer,
+                       int32_t length);
+
+// The factory of ComponentID 1: a new component, or null without memory.
+IComponent* CreateXmlDocumentComponent();
+
+class XmlDocumentComponent : public ComponentImpl {
+ public:
+  XmlDocumentComponent() = default;
+
+  // The one document every slot works on; exposed for the module's tests.
+  MarkupDocument& Document() { return Doc; }
+
+  int32_t LoadFromFile(const char* path) override;
+  int32_t SetDocumentText(const char* markup) override;
+  int32_t IsDocumentWellFormed() override;
+  int32_t NextElement(const char* name) override;
+  int32_t NextChildElement(const char* name) override;
+  int32_t Descend() override;
+  int32_t Ascend() override;
+  void RewindChildren() override;
+  void RewindMain() override;
+  void RewindAll() override;
+  int32_t GetElementName(char* buffer, int32_t length) override;
+  int32_t GetChildName(char* buffer, int32_t length) override;
+  int32_t GetElementText(char* buffer, int32_t length) override;
+  int32_t GetChildText(char* buffer, int32_t length) override;
+  int32_t GetElementInnerMarkup(char* buffer, int32_t length) override;
+  int32_t GetElementAttribute(const char* name, char* buffer,
+                              int32_t length) override;
+  int32_t GetChildAttribute(const char* name, char* buffer,
+                            int32_t length) override;
+  int32_t GetAttributeNameAt(int32_t index, char* buffer,
+                             int32_t length) override;
+  int32_t NextNode(int32_t kindMask) override;
+  int32_t GetNodeType() override;
+  int32_t StorePosition(const char* name) override;
+  int32_t RecallPosition(const char* name) override;
+  int32_t GetDocumentOptions() override;
+  void SetDocumentOptions(int32_t options) override;
+  int32_t SaveToFile(const char* path) override;
+  void GetDocumentText(char* buffer, int32_t length) override;
+  int32_t AddElementInt(const char* name, int32_t value,
+                        uint32_t flags) override;
+  int32_t AddElement(const char* name, const char* data,
+                     uint32_t flags) override;
+  int32_t InsertElementInt(const char* name, int32_t value,
+                           uint32_t flags) override;
+  int32_t InsertElement(const char* name, const char* data,
+                        uint32_t flags) override;
+  int32_t AddChildElementInt(const char* name, int32_t value,
+                             uint32_t flags) override;
+  int32_t AddChildElement(const char* name, const char* data,
+                          uint32_t flags) override;
+  int32_t InsertChildElementInt(const char* name, int32_t value,
+                                uint32_t flags) override;
+  int32_t InsertChildElement(const char* name, const char* data,
+                             uint32_t flags) override;
+  int32_t SetAttributeInt(const char* name, int32_t value) override;
+  int32_t SetAttribute(const char* name, const char* value) override;
+  int32_t SetChildAttributeInt(const char* name, int32_t value) override;
+  int32_t SetChildAttribute(const char* name, const char* value) override;
+  int32_t AddSubDocument(const char* markup) override;
+  int32_t InsertSubDocument(const char* markup) override;
+  void GetSubDocument(char* buffer, int32_t length) override;
+  int32_t AddChildSubDocument(const char* markup) override;
+  int32_t InsertChildSubDocument(const char* markup) override;
+  void GetChildSubDocument(char* buffer, int32_t length) override;
+  int32_t AddNode(int32_t kind, const char* text) override;
+  int32_t InsertNode(int32_t kind, const char* text) override;
+  int32_t RemoveElement() override;
+  int32_t RemoveChildElement() override;
+  int32_t RemoveNode() override;
+  int32_t PutAttributeInt(const char* name, int32_t value) override;
+  int32_t PutAttribute(const char* name, const char* value) override;
+  int32_t PutChildAttributeInt(const char* name, int32_t value) override;
+  int32_t PutChildAttribute(const char* name, const char* value) override;
+  int32_t SetElementTextInt(int32_t value) override;
+  int32_t SetElementText(const char* data, uint32_t flags) override;
+  int32_t SetChildTextInt(int32_t value) override;
+  int32_t SetChildText(const char* data, uint32_t flags) override;
+  int32_t ReplaceElementContent(const char* markup) override;
+  void OnRelease() override {}
+
+ private:
+  int32_t PlaceElementSlot(const char* name, const char* data, uint32_t flags,
+                           uint32_t mode);
+  int32_t PlaceElementIntSlot(const char* name, int32_t value, uint32_t flags,
+                              uint32_t mode);
+
+  MarkupDocument Doc;
+};
+
+}  // namespace zarvo
+
+#endif  // ZARVO_COMPONENT_XMLDOCUMENTCOMPONENT_H

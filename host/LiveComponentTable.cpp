@@ -1,0 +1,89 @@
+// host/LiveComponentTable.cpp
+// The LiveComponentTable and the module's static start-up. The objects below
+// are constructed in this order and destroyed in reverse: the table, the
+// registration of ComponentID 1, then the module-lifetime object, whose
+// detach (leak report, lock deletion) therefore runs while the table exists.
+#include <cinttypes>
+#include <map>
+
+#include "component/XmlDocumentComponent.h"
+#include "host/ModuleHost.h"
+#include "platform/Platform.h"
+
+namespace zarvo {
+
+namespace {
+
+struct ComponentRecord {
+  int32_t ComponentID;
+  uint32_t CreatorID;
+  IComponent* Pointer;
+};
+
+// Keyed by address, ascending; owns its entries, never the components.
+std::map<uintptr_t, ComponentRecord> LiveComponentTable;
+
+const bool FactoryRegistered =
+    (RegisterFactory(XmlDocumentComponentID, &CreateXmlDocumentComponent),
+     true);
+
+Platform::ModuleLifetime Lifetime(&ModuleAttach, &ModuleDetach);
+
+uintptr_t KeyOf(IComponent* component) {
+  return reinterpret_cast<uintptr_t>(component);
+}
+
+}  // namespace
+
+void RecordLiveComponent(int32_t componentId, uint32_t creatorId,
+                         IComponent* component) {
+  LockModule();
+  LiveComponentTable[KeyOf(component)] =
+      ComponentRecord{componentId, creatorId, component};
+  UnlockModule();
+}
+
+void RemoveLiveComponent(IComponent* component) {
+  LockModule();
+  auto found = LiveComponentTable.find(KeyOf(component));
+  if (found == LiveComponentTable.end()) {
+    // Full pointer width in upper-case digits, as the Windows "%p" writes.
+    DebugTrace("Zarvo[Error]: To remove a component not exist\n");
+    DebugTrace("Zarvo[Error]: IComponent* = 0x%0*" PRIXPTR "\n",
+               static_cast<int>(sizeof(void*) * 2), KeyOf(component));
+  } else {
+    LiveComponentTable.erase(found);
+  }
+  UnlockModule();
+}
+
+void ReportLeakedComponents() {
+  static const char Separator[] =
+      "Zarvo[Error]:"
+      "=================================================================\n";
+  LockModule();
+  if (!LiveComponentTable.empty()) {
+    DebugTrace("%s", Separator);
+    DebugTrace("Zarvo[Error]:Found leak Zarvo components. Count:%d\n",
+               static_cast<int>(LiveComponentTable.size()));
+    for (const auto& entry : LiveComponentTable) {
+      const ComponentRecord& r = entry.second;
+      DebugTrace(
+          "Zarvo[Error]:ComponentID:0x%08x CreatorID:0x%08x "
+          "Pointer:0x%08" PRIxPTR "\n",
+          static_cast<unsigned>(r.ComponentID), static_cast<unsigned>(r.CreatorID),
+          KeyOf(r.Pointer));
+    }
+    DebugTrace("%s", Separator);
+  }
+  UnlockModule();
+}
+
+int LiveComponentCount() {
+  LockModule();
+  int n = static_cast<int>(LiveComponentTable.size());
+  UnlockModule();
+  return n;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,73 @@
+// markup/core/ElementRecord.h
+// One indexed element: offsets into the document text plus links to its
+// relatives by ElementIndex. Packed words are read and written only through
+// the accessors here.
+#ifndef ZARVO_MARKUP_CORE_ELEMENTRECORD_H
+#define ZARVO_MARKUP_CORE_ELEMENTRECORD_H
+
+#include <cassert>
+#include <cstdint>
+
+namespace zarvo {
+
+// block << 16 | slot. 0 is the document pseudo-record, so 0 in a link or a
+// position means none.
+typedef int32_t ElementIndex;
+
+const uint32_t ReleasedFlag = 0x20000;      // out of the tree; only bit set
+const uint32_t IsFirstChildFlag = 0x80000;  // first child of its parent
+const uint32_t NotEndedFlag = 0x100000;     // start tag alone, never ended
+const uint32_t ParseFailedFlag = 0x800000;  // on a parse root: errors met
+
+struct ElementRecord {  // 32 bytes; copied when a block grows
+  int32_t Start;        // offset of the "<" of the start tag
+  int32_t Length;       // "<" of the start tag through ">" of the end tag
+  uint32_t TagLengths;  // bits 22-31 end tag, bits 0-21 start tag
+  uint32_t Flags;
+  ElementIndex Parent;
+  ElementIndex FirstChild;
+  ElementIndex NextSibling;  // 0 on the last child
+  ElementIndex PrevSibling;  // on the first child: the last child
+
+  static const uint32_t StartTagMask = 0x3FFFFF;
+  static const uint32_t EndTagShift = 22;
+  static const uint32_t MaxStartTagLength = StartTagMask;  // 4,194,303
+  static const uint32_t MaxEndTagLength = 0x3FF;           // 1,023
+
+  uint32_t StartTagLength() const { return TagLengths & StartTagMask; }
+  uint32_t EndTagLength() const { return TagLengths >> EndTagShift; }
+  void SetTagLengths(uint32_t startTag, uint32_t endTag) {
+    assert(startTag <= MaxStartTagLength && endTag <= MaxEndTagLength);
+    TagLengths = (endTag << EndTagShift) | startTag;
+  }
+  void SetStartTagLength(uint32_t startTag) {
+    SetTagLengths(startTag, EndTagLength());
+  }
+  void SetEndTagLength(uint32_t endTag) {
+    SetTagLengths(StartTagLength(), endTag);
+  }
+
+  bool IsFirstChild() const { return (Flags & IsFirstChildFlag) != 0; }
+  bool IsReleased() const { return (Flags & ReleasedFlag) != 0; }
+  bool IsNotEnded() const { return (Flags & NotEndedFlag) != 0; }
+  bool HasParseFailed() const { return (Flags & ParseFailedFlag) != 0; }
+  // An element covering its start tag alone: "<x/>" or a NotEnded "<x>".
+  bool IsEmpty() const { return StartTagLength() == static_cast<uint32_t>(Length); }
+
+  //   Start      ContentStart()          ContentEnd()     End()
+  //     |<x a="1">|......content........|</x>|
+  //     '-StartTagLength-'              '-EndTagLength-'
+  int32_t ContentStart() const {
+    return Start + static_cast<int32_t>(StartTagLength());
+  }
+  int32_t ContentEnd() const {
+    return Start + Length - static_cast<int32_t>(EndTagLength());
+  }
+  int32_t ContentLength() const { return ContentEnd() - ContentStart(); }
+  int32_t End() const { return Start + Length; }
+};
+static_assert(sizeof(ElementRecord) == 32, "ElementRecord must be 8 words");
+
+}  // namespace zarvo
+
+#endif  // ZARVO_MARKUP_CORE_ELEMENTRECORD_H

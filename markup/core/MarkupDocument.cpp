@@ -1,0 +1,97 @@
+// markup/core/MarkupDocument.cpp
+// Storage of the element index: a directory of blocks of 65536 records,
+// every block but the last full. Records are never freed one by one; the
+// table only grows while the document lives.
+#include "markup/core/MarkupDocument.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "markup/read/NamedPositionTable.h"
+
+namespace zarvo {
+
+MarkupDocument::MarkupDocument() {
+  EnsureCapacity(8);
+  RecordsUsed = 1;
+  memset(&Record(0), 0, sizeof(ElementRecord));
+}
+
+MarkupDocument::~MarkupDocument() { ReleaseTable(); }
+
+void MarkupDocument::ReleaseTable() {
+  if (Elements.Capacity > 0) {
+    int32_t last = (Elements.Capacity - 1) / RecordsPerBlock;
+    for (int32_t b = 0; b <= last; ++b) delete[] Elements.Directory[b];
+  }
+  delete[] Elements.Directory;
+  Elements = ElementTable();
+}
+
+// Every allocation happens before the table changes, so a failed one
+// (std::bad_alloc) leaves the table as it was, apart from a last block that
+// may already have been widened to a full one.
+void MarkupDocument::EnsureCapacity(int32_t requested) {
+  ElementTable& t = Elements;
+  if (requested == 0) {
+    int64_t grown = static_cast<int64_t>(RecordsUsed) + RecordsUsed / 2;
+    requested = static_cast<int32_t>(
+        std::min<int64_t>(grown, std::numeric_limits<int32_t>::max()));
+  }
+  if (t.Capacity >= requested) return;
+
+  int32_t oldLast = t.Capacity > 0 ? (t.Capacity - 1) / RecordsPerBlock : 0;
+  int32_t newLast = (requested - 1) / RecordsPerBlock;
+  if (newLast > oldLast + 1) {
+    // One call adds at most one block and then ends on a full block.
+    newLast = oldLast + 1;
+    requested = (oldLast + 2) * RecordsPerBlock;
+  }
+
+  if (t.DirectoryCapacity <= newLast) {
+    int32_t size = 2 * newLast + 4;
+    ElementRecord** directory = new ElementRecord*[size]();
+    if (t.Capacity > 0)
+      std::copy(t.Directory, t.Directory + oldLast + 1, directory);
+    delete[] t.Directory;
+    t.Directory = directory;
+    t.DirectoryCapacity = size;
+  }
+
+  int32_t oldCount = t.Capacity - oldLast * RecordsPerBlock;
+  if (oldLast < newLast && oldCount < RecordsPerBlock) {
+    ElementRecord* full = new ElementRecord[RecordsPerBlock];
+    if (oldCount > 0) {
+      memcpy(full, t.Directory[oldLast], oldCount * sizeof(ElementRecord));
+      delete[] t.Directory[oldLast];
+    }
+    t.Directory[oldLast] = full;
+  }
+
+  ElementRecord* block =
+      new ElementRecord[requested - newLast * RecordsPerBlock];
+  if (newLast == oldLast && oldCount > 0) {
+    memcpy(block, t.Directory[oldLast], oldCount * sizeof(ElementRecord));
+    delete[] t.Directory[oldLast];
+  }
+  t.Directory[newLast] = block;
+  t.Capacity = requested;
+}
+
+ElementIndex MarkupDocument::NewRecord() {
+  if (RecordsUsed == Elements.Capacity) EnsureCapacity(0);
+  return RecordsUsed++;
+}
+
+void MarkupDocument::ResetPositions(ElementIndex parent, ElementIndex main,
+                                    ElementIndex child) {
+  ParentPosition = parent;
+  MainPosition = main;
+  ChildPosition = child;
+  NodeOffset = 0;
+  NodeLength = 0;
+  NodeKind = main != 0 ? NodeElement : 0;
+}
+
+}  // namespace zarvo

@@ -1,10 +1,64 @@
 // markup/read/FileIO.cpp
-// PENDING: file load and save not built yet.
+// Loading and saving the document text byte for byte. A load reads into a
+// separate string first, so a failed load leaves the document as it was.
+#include "markup/read/TextFile.h"
+
+#include <cstdio>
+#include <new>
+
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
 
-bool MarkupDocument::LoadFromFile(const char*) { return false; }
-bool MarkupDocument::SaveToFile(const char*) const { return false; }
+bool ReadTextFile(const char* path, std::string& text) {
+  if (path == nullptr) return false;
+  FILE* file = fopen(path, "rb");
+  if (file == nullptr) return false;
+  bool ok = false;
+  std::string read;
+  if (fseek(file, 0, SEEK_END) == 0) {
+    long size = ftell(file);
+    if (size >= 0 && size <= MaxDocumentLength &&
+        fseek(file, 0, SEEK_SET) == 0) {
+      ok = true;
+      if (size > 0) {
+        try {
+          read.resize(static_cast<size_t>(size));
+        } catch (const std::bad_alloc&) {
+          ok = false;
+        }
+        ok = ok && fread(&read[0], 1, read.size(), file) == read.size();
+      }
+    }
+  }
+  fclose(file);
+  if (ok) text.swap(read);
+  return ok;
+}
+
+bool WriteTextFile(const char* path, const std::string& text) {
+  if (path == nullptr) return false;
+  FILE* file = fopen(path, "wb");
+  if (file == nullptr) return false;
+  bool ok = true;
+  if (!text.empty())
+    ok = fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (fclose(file) != 0) ok = false;
+  return ok;
+}
+
+bool MarkupDocument::LoadFromFile(const char* path) {
+  std::string text;
+  if (!ReadTextFile(path, text)) return false;
+  // The parse's first request for records, made while a failure still
+  // leaves the document untouched.
+  EnsureCapacity(static_cast<int32_t>(text.size() / 64 + 8));
+  DocumentText.swap(text);
+  return ParseDocument();
+}
+
+bool MarkupDocument::SaveToFile(const char* path) const {
+  return WriteTextFile(path, DocumentText);
+}
 
 }  // namespace zarvo

@@ -1,19 +1,297 @@
 // markup/read/ValueReading.cpp
-// PENDING: readers not built yet.
+// Readers of what the cursor names: node names, character data, inner
+// markup, attributes and whole elements. Nothing here changes the document;
+// every reader answers the empty text when there is nothing to read.
+#include <algorithm>
+#include <cstring>
+
 #include "markup/core/MarkupDocument.h"
+#include "markup/read/EntityEscaping.h"
 
 namespace zarvo {
 
-std::string MarkupDocument::TagNameOf(ElementIndex) const { return {}; }
-std::string MarkupDocument::ReadNodeName() const { return {}; }
-std::string MarkupDocument::ReadElementData(ElementIndex) const { return {}; }
-std::string MarkupDocument::ReadInnerMarkup(ElementIndex) const { return {}; }
-std::string MarkupDocument::ReadAttribute(ElementIndex, const char*) const {
-  return {};
+namespace {
+
+// Lengths of the delimiters around the body of a non-element node.
+const int32_t CommentOpen = 4;     // "<!--"
+const int32_t CommentClose = 3;    // "-->"
+const int32_t PiOpen = 2;          // "<?"
+const int32_t PiClose = 2;         // "?>"
+const int32_t CDataOpen = 9;       // "<![CDATA["
+const int32_t CDataClose = 3;      // "]]>"
+const int32_t EndTagOpen = 2;      // "</"
+const int32_t EndTagClose = 1;     // ">"
+
+// The body of a node of length n at o between an opening of `open` and a
+// closing of `close` characters. A node shorter than its delimiters
+// (such as "<!-->") has an empty body: nothing outside the node is read.
+std::string NodeBody(const std::string& text, int32_t o, int32_t n,
+                     int32_t open, int32_t close) {
+  int32_t count = std::max(n - open - close, 0);
+  if (count == 0) return std::string();
+  return text.substr(o + open, count);
 }
-std::string MarkupDocument::ReadAttributeName(int32_t) const { return {}; }
-std::string MarkupDocument::ReadSubDocument(ElementIndex) const { return {}; }
-bool MarkupDocument::FindAttribute(MarkupScanner&, const char*, int32_t) {
+
+// The word number `ordinal` (1 = first) from offset; empty when the text
+// ends first.
+std::string WordAt(const MarkupDocument& doc, int32_t offset, int ordinal) {
+  MarkupScanner scanner = doc.ScannerAt(offset);
+  for (int i = 0; i < ordinal; ++i)
+    if (!NextWord(scanner)) return std::string();
+  return TokenText(scanner);
+}
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+}  // namespace
+
+std::string MarkupDocument::TagNameOf(ElementIndex e) const {
+  if (e == 0) return std::string();
+  return WordAt(*this, Record(e).Start + 1, 1);
+}
+
+std::string MarkupDocument::ReadNodeName() const {
+  if (NodeLength == 0) return TagNameOf(MainPosition);
+  switch (NodeKind) {
+    case NodeText:
+    case NodeBlank:
+      return "#text";
+    case NodeCData:
+      return "#cdata-section";
+    case NodeComment:
+      return "#comment";
+    case NodeProcessingInstruction:
+    case NodeStrayEndTag:
+      return WordAt(*this, NodeOffset + 2, 1);
+    case NodeDeclaration:
+      return WordAt(*this, NodeOffset + 2, 2);
+    default:
+      return std::string();
+  }
+}
+
+std::string MarkupDocument::ReadElementData(ElementIndex e) const {
+  if (e == MainPosition && NodeLength != 0) {
+    const int32_t o = NodeOffset;
+    const int32_t n = NodeLength;
+    switch (NodeKind) {
+      case NodeComment:
+        return NodeBody(DocumentText, o, n, CommentOpen, CommentClose);
+      case NodeProcessingInstruction:
+        return NodeBody(DocumentText, o, n, PiOpen, PiClose);
+      case NodeCData:
+        return NodeBody(DocumentText, o, n, CDataOpen, CDataClose);
+      case NodeText:
+        return UnescapeText(DocumentText.c_str() + o, n);
+      case NodeStrayEndTag:
+        return NodeBody(DocumentText, o, n, EndTagOpen, EndTagClose);
+      default:
+        return DocumentText.substr(o, n);
+    }
+  }
+  // Index 0 names no element, whatever record 0 spans.
+  if (e == 0) return std::string();
+  const ElementRecord& r = Record(e);
+  if (r.FirstChild != 0 || r.IsEmpty()) return std::string();
+
+  const char* text = DocumentText.c_str();
+  const int32_t begin = r.ContentStart();
+  const int32_t end = r.ContentEnd();
+  if (memchr(text + begin, '<', end - begin) == nullptr)
+    return UnescapeText(text + begin, end - begin);
+
+  std::string data;
+  MarkupScanner scanner = ScannerAt(begin);
+  MarkupNode node;
+  while (scanner.NextOffset < end) {
+    int32_t kind = ScanNode(scanner, node);
+    if (kind == NodeEnd) break;
+    if (kind == NodeText) {
+      data += UnescapeText(text + node.Start, node.Length);
+    } else if (kind == NodeCData) {
+      data += NodeBody(DocumentText, node.Start, node.Length, CDataOpen,
+                       CDataClose);
+    }
+  }
+  return data;
+}
+
+std::string MarkupDocument::ReadInnerMarkup(ElementIndex e) const {
+  if (e == 0) return std::string();
+  const ElementRecord& r = Record(e);
+  if (r.ContentLength() <= 0) return std::string();
+  return DocumentText.substr(r.ContentStart(), r.ContentLength());
+}
+
+namespace {
+
+// Where the attributes of e are read: behind the "<" of its start tag when
+// an element is current, behind the "<?" of the current processing
+// instruction when e is the main position; -1 when neither applies.
+int32_t AttributeListStart(const MarkupDocument& doc, ElementIndex e) {
+  if (e != 0 && doc.NodeKind == NodeElement) return doc.Record(e).Start + 1;
+  if (e == doc.MainPosition && doc.NodeLength != 0 &&
+      doc.NodeKind == NodeProcessingInstruction)
+    return doc.NodeOffset + 2;
+  return -1;
+}
+
+}  // namespace
+
+std::string MarkupDocument::ReadAttribute(ElementIndex e,
+                                          const char* name) const {
+  int32_t start = AttributeListStart(*this, e);
+  if (start < 0 || name == nullptr) return std::string();
+  MarkupScanner scanner = ScannerAt(start);
+  if (!FindAttribute(scanner, name, 0)) return std::string();
+  return UnescapeText(DocumentText.c_str() + scanner.TokenStart,
+                      scanner.TokenEnd - scanner.TokenStart + 1);
+}
+
+std::string MarkupDocument::ReadAttributeName(int32_t index) const {
+  int32_t start = AttributeListStart(*this, MainPosition);
+  if (start < 0) return std::string();
+  MarkupScanner scanner = ScannerAt(start);
+  if (!FindAttribute(scanner, nullptr, index)) return std::string();
+  return TokenText(scanner);
+}
+
+std::string MarkupDocument::ReadSubDocument(ElementIndex e) const {
+  if (e == 0) return std::string();
+  const ElementRecord& r = Record(e);
+  int32_t end = r.End();
+  int32_t after = end;
+  // The blanks behind the element come with it when markup or the end of
+  // the text follows them: its line break and the next tag's indentation.
+  if (SkipBlanks(DocumentText.c_str(), after) && DocumentText[after] != '<')
+    after = end;
+  return DocumentText.substr(r.Start, after - r.Start);
+}
+
+// MARK: Attribute list
+
+namespace {
+
+const char NameDelimiters[] = "= \t\n\r>/?";
+const char ValueDelimiters[] = " \t\n\r>";
+
+struct Item {
+  int32_t Start;       // NextOffset before the blanks
+  int32_t BlankCount;  // blanks skipped before the item
+  bool Ended;          // the text ended: there was no item
+};
+
+bool IsTagEnd(const char* text, int32_t p) {
+  return text[p] == '>' ||
+         ((text[p] == '/' || text[p] == '?') && text[p + 1] == '>');
+}
+
+// Reads one item of an attribute list into the scanner's token; see
+// FindAttribute. When a value is expected and the tag ends before one, the
+// value is the empty token just behind the "=", and the tag's end is left
+// for the next item.
+Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
+  const char* text = scanner.Text;
+  Item item{scanner.NextOffset, 0, false};
+  int32_t p = scanner.NextOffset;
+  if (!SkipBlanks(text, p)) {
+    item.Ended = true;
+    return item;
+  }
+  item.BlankCount = p - item.Start;
+  char c = text[p];
+  if (c == '\'' || c == '"') {
+    scanner.Options |= QuotedToken;
+    int32_t q = p + 1;
+    while (text[q] != '\0' && text[q] != c) ++q;
+    scanner.TokenStart = p + 1;
+    scanner.TokenEnd = q - 1;
+    scanner.NextOffset = text[q] == c ? q + 1 : q;
+    return item;
+  }
+  scanner.Options &= ~QuotedToken;
+  if (valueExpected && IsTagEnd(text, p)) {
+    scanner.TokenStart = item.Start;
+    scanner.TokenEnd = item.Start - 1;
+    scanner.NextOffset = item.Start;
+    return item;
+  }
+  const char* delimiters = valueExpected ? ValueDelimiters : NameDelimiters;
+  int32_t q = p;
+  while (text[q] != '\0' && strchr(delimiters, text[q]) == nullptr) ++q;
+  if (q == p) ++q;  // the delimiter itself is the item
+  scanner.TokenStart = p;
+  scanner.TokenEnd = q - 1;
+  scanner.NextOffset = q;
+  return item;
+}
+
+}  // namespace
+
+// Results on true with a name: the token is the value without its quotes
+// (the empty token behind the "=" for "a=" before the tag's end; the name
+// itself for an attribute written without a value), QuotedToken tells
+// whether the value stood in quotes, NextOffset is behind the value and its
+// closing quote, AttributeScanStart and AttributeBlankCount locate the
+// blanks before the name. On true without a name: the token is the name of
+// the index-th attribute. On false: NextOffset is behind the last item of
+// the list, before any blanks that precede the tag's end.
+bool MarkupDocument::FindAttribute(MarkupScanner& scanner, const char* name,
+                                   int32_t index) {
+  int32_t counter = -1;  // the first word is the tag name or the target
+  bool found = false;
+  int32_t foundStart = 0, foundEnd = -1;
+  bool valueExpected = false;
+
+  // The found attribute has no value: its name becomes the token.
+  auto answerFoundName = [&] {
+    scanner.TokenStart = foundStart;
+    scanner.TokenEnd = foundEnd;
+    scanner.NextOffset = foundEnd + 1;
+    scanner.Options &= ~QuotedToken;
+    return true;
+  };
+
+  for (;;) {
+    Item item = ReadItem(scanner, valueExpected);
+    if (item.Ended) break;
+    bool quoted = (scanner.Options & QuotedToken) != 0;
+    if (valueExpected || quoted) {
+      if (found) {
+        if (valueExpected) return true;
+        return answerFoundName();  // a quoted text without "="
+      }
+      valueExpected = false;
+      continue;
+    }
+    char first = scanner.Text[scanner.TokenStart];
+    if (first == '=') {
+      valueExpected = true;
+      continue;
+    }
+    if (first == '>' || first == '/' || first == '?') {
+      scanner.NextOffset = item.Start;
+      break;
+    }
+    if (found) return answerFoundName();
+    if (counter >= 0) {
+      if (name != nullptr) {
+        if (MatchesName(scanner, name)) {
+          found = true;
+          foundStart = scanner.TokenStart;
+          foundEnd = scanner.TokenEnd;
+          scanner.AttributeScanStart = item.Start;
+          scanner.AttributeBlankCount = item.BlankCount;
+        }
+      } else if (counter == index) {
+        return true;
+      }
+    }
+    ++counter;
+  }
+  if (found) return answerFoundName();
   return false;
 }
 

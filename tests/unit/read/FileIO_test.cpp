@@ -1,0 +1,144 @@
+// tests/unit/read/FileIO_test.cpp
+// Files hold the document text byte for byte, and a load that fails leaves
+// the document exactly as it was.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "markup/core/MarkupDocument.h"
+#include "markup/read/NamedPositionTable.h"
+#include "markup/read/TextFile.h"
+#include "tests/unit/read/ReadTestSupport.h"
+
+namespace zarvo {
+namespace {
+
+using zarvo_test::ScratchDirectoryTest;
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in),
+                     std::istreambuf_iterator<char>());
+}
+
+void PutFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string EveryByteValue() {
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  return bytes;
+}
+
+class TextFileTest : public ScratchDirectoryTest {};
+
+TEST_F(TextFileTest, RoundTripsBytesExactly) {
+  struct Case {
+    const char* label;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"line ends", "<a>\r\n x\r\r\n\n</a>\r\n"},
+      {"byte-order mark", "\xEF\xBB\xBF<?xml version=\"1.0\"?><r/>"},
+      {"every byte value", EveryByteValue() + EveryByteValue()},
+      {"NUL inside", std::string("<a>x\0y</a>\0", 11)},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::string path = PathOf("round.xml");
+    ASSERT_TRUE(WriteTextFile(path.c_str(), c.bytes));
+    EXPECT_EQ(FileBytes(path), c.bytes);
+    std::string read = "stale";
+    ASSERT_TRUE(ReadTextFile(path.c_str(), read));
+    EXPECT_EQ(read, c.bytes);
+  }
+}
+
+TEST_F(TextFileTest, WriteTruncatesAnExistingFile) {
+  std::string path = PathOf("t.xml");
+  PutFileBytes(path, std::string(1000, 'x'));
+  ASSERT_TRUE(WriteTextFile(path.c_str(), "<r/>"));
+  EXPECT_EQ(FileBytes(path), "<r/>");
+  ASSERT_TRUE(WriteTextFile(path.c_str(), ""));
+  EXPECT_EQ(FileBytes(path), "");
+}
+
+TEST_F(TextFileTest, FailuresLeaveTheTextAlone) {
+  std::string text = "kept";
+  EXPECT_FALSE(ReadTextFile(nullptr, text));
+  EXPECT_FALSE(ReadTextFile(PathOf("missing.xml").c_str(), text));
+  // A directory opens on some systems but cannot be read as a file.
+  EXPECT_FALSE(ReadTextFile(Dir.string().c_str(), text));
+  EXPECT_EQ(text, "kept");
+
+  EXPECT_FALSE(WriteTextFile(nullptr, text));
+  EXPECT_FALSE(WriteTextFile(PathOf("no/such/dir.xml").c_str(), text));
+  EXPECT_FALSE(WriteTextFile(Dir.string().c_str(), text));
+}
+
+TEST(TextFile, ErrorAtCloseFailsTheSave) {
+  // The bytes stay in the stream's buffer until fclose, which then reports
+  // that the device is full.
+  FILE* probe = fopen("/dev/full", "wb");
+  if (probe == nullptr) GTEST_SKIP() << "no always-full device here";
+  fclose(probe);
+  EXPECT_FALSE(WriteTextFile("/dev/full", "<r/>"));
+  EXPECT_TRUE(WriteTextFile("/dev/full", ""));
+}
+
+class DocumentFileTest : public ScratchDirectoryTest {};
+
+TEST_F(DocumentFileTest, NulByteIsKeptAndWrittenAgain) {
+  const std::string bytes("<a>x</a>\0<b/>", 13);
+  std::string in = PathOf("in.xml"), out = PathOf("out.xml");
+  PutFileBytes(in, bytes);
+  MarkupDocument doc;
+  doc.LoadFromFile(in.c_str());
+  EXPECT_EQ(doc.DocumentText.size(), 13u);
+  EXPECT_EQ(doc.DocumentText, bytes);
+  ASSERT_TRUE(doc.SaveToFile(out.c_str()));
+  EXPECT_EQ(FileBytes(out), bytes);
+}
+
+TEST_F(DocumentFileTest, SavingAnEmptyDocumentCreatesAnEmptyFile) {
+  MarkupDocument doc;
+  std::string path = PathOf("empty.xml");
+  ASSERT_TRUE(doc.SaveToFile(path.c_str()));
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::file_size(path), 0u);
+}
+
+TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
+  MarkupDocument doc;
+  doc.DocumentText = "<r>before</r>";
+  doc.NodeKind = NodeText;
+  doc.NodeOffset = 3;
+  doc.NodeLength = 6;
+  doc.DocumentOptions = IgnoreNameCase;
+  ASSERT_TRUE(doc.StorePosition("p"));
+  const std::string missing = PathOf("missing.xml"), dir = Dir.string();
+  const char* paths[] = {nullptr, "", missing.c_str(), dir.c_str()};
+  for (const char* path : paths) {
+    SCOPED_TRACE(path == nullptr ? "null" : path);
+    EXPECT_FALSE(doc.LoadFromFile(path));
+    EXPECT_EQ(doc.DocumentText, "<r>before</r>");
+    EXPECT_EQ(doc.NodeKind, NodeText);
+    EXPECT_EQ(doc.NodeOffset, 3);
+    EXPECT_EQ(doc.NodeLength, 6);
+    EXPECT_EQ(doc.DocumentOptions, IgnoreNameCase);
+    ASSERT_NE(doc.NamedPositions, nullptr);
+    EXPECT_TRUE(doc.RecallPosition("p"));
+    doc.NodeKind = NodeText;
+    doc.NodeOffset = 3;
+    doc.NodeLength = 6;
+  }
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -1,0 +1,462 @@
+// tools/CallScript.cpp
+#include "CallScript.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "HostPlatform.h"
+#include "TextFormat.h"
+#include "TextResult.h"
+
+namespace zarvo_tool {
+
+// MARK: Reading arguments
+
+static bool ParseInteger(const std::string& word, int32_t& value) {
+  if (word.empty()) return false;
+  const char* text = word.c_str();
+  bool negative = *text == '-';
+  if (negative) ++text;
+  int base = 10;
+  if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text += 2;
+  }
+  if (!isxdigit(static_cast<unsigned char>(*text))) return false;
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long magnitude = strtoull(text, &end, base);
+  if (errno != 0 || *end != '\0') return false;
+  if (negative) {
+    if (magnitude > 0x80000000ull) return false;
+    value = static_cast<int32_t>(-static_cast<long long>(magnitude));
+  } else {
+    if (magnitude > 0xFFFFFFFFull) return false;  // 0xFFFFFFFF is -1
+    value = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
+  }
+  return true;
+}
+
+// Names and numbers joined with "|", combined by bitwise or.
+static bool ParseNamedBits(const std::string& word,
+                           const std::vector<NamedValue>& names,
+                           int32_t& value, std::string& error) {
+  value = 0;
+  size_t start = 0;
+  while (true) {
+    size_t bar = word.find('|', start);
+    std::string part = word.substr(start, bar == std::string::npos
+                                              ? std::string::npos
+                                              : bar - start);
+    int32_t bits = 0;
+    bool known = ParseInteger(part, bits);
+    for (const NamedValue& named : names) {
+      if (!known && part == named.Name) {
+        bits = named.Value;
+        known = true;
+      }
+    }
+    if (!known) {
+      error = "\"" + part + "\" is neither a number nor one of";
+      for (const NamedValue& named : names) error += std::string(" ") + named.Name;
+      return false;
+    }
+    value |= bits;
+    if (bar == std::string::npos) return true;
+    start = bar + 1;
+  }
+}
+
+static bool IsComponentName(const std::string& name) {
+  if (name.empty() || !(isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+    return false;
+  for (char c : name) {
+    if (!(isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+  }
+  return true;
+}
+
+static bool EqualIgnoringCase(const std::string& a, const char* b) {
+  if (a.size() != strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (tolower(static_cast<unsigned char>(a[i])) !=
+        tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// MARK: Lines
+
+CallScript::CallScript(HostSession& host, FILE* out, bool echo)
+    : Host(host), Out(out), Echo(echo) {}
+
+bool CallScript::Tokenize(const std::string& line, std::vector<Token>& tokens,
+                          std::string& error) const {
+  std::vector<Token> raw;
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      ++i;
+    } else if (c == '#') {
+      break;
+    } else if (c == '"') {
+      std::string text = ReadQuoted(line, i, error);
+      if (!error.empty()) return false;
+      raw.push_back({true, text});
+    } else {
+      size_t start = i;
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t' &&
+             line[i] != '\r' && line[i] != '\n' && line[i] != '"') {
+        ++i;
+      }
+      raw.push_back({false, line.substr(start, i - start)});
+    }
+  }
+  // Words joined by "|" with blanks around it form one word.
+  for (const Token& token : raw) {
+    bool joins = !tokens.empty() && !tokens.back().Quoted && !token.Quoted &&
+                 (token.Text.front() == '|' || tokens.back().Text.back() == '|');
+    if (joins) {
+      tokens.back().Text += token.Text;
+    } else {
+      tokens.push_back(token);
+    }
+  }
+  return true;
+}
+
+void CallScript::Show(const std::string& shown, const std::string& answer) {
+  if (Echo) {
+    fprintf(Out, "%s -> %s\n", shown.c_str(), answer.c_str());
+  } else {
+    fprintf(Out, "%s\n", answer.c_str());
+  }
+}
+
+bool CallScript::Execute(const std::string& line, std::string& error) {
+  error.clear();
+  std::string shown = line;
+  while (!shown.empty() && (shown.back() == '\r' || shown.back() == '\n' ||
+                            shown.back() == ' ' || shown.back() == '\t')) {
+    shown.pop_back();
+  }
+  std::vector<Token> tokens;
+  if (!Tokenize(shown, tokens, error)) return false;
+  if (tokens.empty()) {
+    if (Echo) fprintf(Out, "%s\n", shown.c_str());
+    return true;
+  }
+  if (tokens[0].Quoted) {
+    error = "a line begins with an operation name, not a text";
+    return false;
+  }
+  // Echo without the leading indentation and trailing comment kept as written.
+  size_t first = shown.find_first_not_of(" \t");
+  shown = shown.substr(first);
+
+  std::string word = tokens[0].Text;
+  std::string component = Current;
+  size_t dot = word.find('.');
+  if (dot != std::string::npos) {
+    component = word.substr(0, dot);
+    word = word.substr(dot + 1);
+    if (!IsComponentName(component)) {
+      error = "\"" + component + "\" is not a component name (letters, digits, _)";
+      return false;
+    }
+  }
+  if (const SlotOperation* op = FindSlotOperation(word)) {
+    return Call(component, *op,
+                std::vector<Token>(tokens.begin() + 1, tokens.end()), shown, error);
+  }
+  if (dot == std::string::npos) return Meta(tokens, shown, error);
+
+  error = "unknown operation \"" + word + "\"";
+  for (const SlotOperation& op : SlotOperations()) {
+    if (EqualIgnoringCase(word, op.Name)) {
+      error += std::string("; did you mean ") + op.Name + "?";
+      return false;
+    }
+  }
+  error += " (\"help\" lists them)";
+  return false;
+}
+
+bool CallScript::Meta(const std::vector<Token>& tokens, const std::string& shown,
+                      std::string& error) {
+  const std::string& word = tokens[0].Text;
+  if (word == "use") {
+    if (tokens.size() != 2 || tokens[1].Quoted || !IsComponentName(tokens[1].Text)) {
+      error = "use takes one component name";
+      return false;
+    }
+    if (Component(tokens[1].Text, error) == nullptr) return false;
+    Current = tokens[1].Text;
+    if (Echo) fprintf(Out, "%s\n", shown.c_str());
+    return true;
+  }
+  if (word == "echo") {
+    if (tokens.size() != 2 || !tokens[1].Quoted) {
+      error = "echo takes one quoted text";
+      return false;
+    }
+    fprintf(Out, "%s\n", tokens[1].Text.c_str());
+    return true;
+  }
+  if (word == "help") {
+    if (tokens.size() == 1) {
+      PrintOperations(Out);
+      return true;
+    }
+    const SlotOperation* op = FindSlotOperation(tokens[1].Text);
+    if (op == nullptr || tokens.size() > 2) {
+      error = "help takes one operation name";
+      return false;
+    }
+    fprintf(Out, "%d %s", op->Slot, op->Name);
+    if (*op->ArgumentNames != '\0') fprintf(Out, " %s", op->ArgumentNames);
+    if (op->Result == Answer::Text || op->Result == Answer::TextOnly)
+      fprintf(Out, " [LENGTH|null]");
+    fprintf(Out, "\n");
+    return true;
+  }
+  if (word == "quit" || word == "exit") {
+    Quit = true;
+    return true;
+  }
+  error = "unknown operation \"" + word + "\" (\"help\" lists them)";
+  for (const SlotOperation& op : SlotOperations()) {
+    if (EqualIgnoringCase(word, op.Name)) {
+      error = "unknown operation \"" + word + "\"; did you mean " + op.Name + "?";
+    }
+  }
+  return false;
+}
+
+zarvo::IXmlDocument* CallScript::Component(const std::string& name,
+                                           std::string& error) {
+  for (const auto& entry : Components) {
+    if (entry.first == name) return entry.second;
+  }
+  zarvo::IXmlDocument* document = Host.Create(NextCreatorId++);
+  if (document == nullptr) {
+    error = "the module handed out no component for \"" + name + "\"";
+    return nullptr;
+  }
+  Components.emplace_back(name, document);
+  return document;
+}
+
+// MARK: Calls
+
+bool CallScript::Call(const std::string& component, const SlotOperation& op,
+                      const std::vector<Token>& args, const std::string& shown,
+                      std::string& error) {
+  const size_t required = strlen(op.Arguments);
+  const bool textResult = op.Result == Answer::Text || op.Result == Answer::TextOnly;
+  if (args.size() < required || args.size() > required + (textResult ? 1 : 0)) {
+    error = std::string(op.Name) + " takes " + std::to_string(required) +
+            " argument" + (required == 1 ? "" : "s");
+    if (required > 0) error += std::string(" (") + op.ArgumentNames + ")";
+    if (textResult) error += " and an optional buffer length or null";
+    return false;
+  }
+  CallArguments values;
+  for (size_t i = 0; i < required; ++i) {
+    const char kind = op.Arguments[i];
+    const Token& token = args[i];
+    CallArgument value;
+    std::string what = std::string("argument ") + std::to_string(i + 1) + " of " +
+                       op.Name;
+    if (kind == 'T') {
+      if (!token.Quoted && token.Text != "null") {
+        error = what + " must be a quoted text or null";
+        return false;
+      }
+      value.IsNull = !token.Quoted;
+      value.Text = token.Text;
+    } else if (token.Quoted) {
+      error = what + " must be a number or a name, not a text";
+      return false;
+    } else if (kind == 'I') {
+      if (!ParseInteger(token.Text, value.Number)) {
+        error = what + ": \"" + token.Text + "\" is not a 32-bit integer";
+        return false;
+      }
+    } else {
+      const std::vector<NamedValue>& names =
+          kind == 'F' ? EditFlagNames()
+                      : kind == 'O' ? DocumentOptionNames() : NodeKindNames();
+      std::string reason;
+      if (!ParseNamedBits(token.Text, names, value.Number, reason)) {
+        error = what + ": " + reason;
+        return false;
+      }
+    }
+    values.Values.push_back(value);
+  }
+  bool explicitBuffer = false, nullBuffer = false;
+  int32_t length = 0;
+  if (args.size() > required) {
+    const Token& token = args[required];
+    explicitBuffer = true;
+    if (!token.Quoted && token.Text == "null") {
+      nullBuffer = true;
+      length = 64;
+    } else if (token.Quoted || !ParseInteger(token.Text, length)) {
+      error = std::string("the buffer of ") + op.Name +
+              " is given as a length or null";
+      return false;
+    }
+  }
+
+  zarvo::IXmlDocument* document = Component(component, error);
+  if (document == nullptr) return false;
+
+  if (!textResult) {
+    int32_t result = op.Call(document, values, nullptr, 0);
+    std::string answer;
+    switch (op.Result) {
+      case Answer::Kind: {
+        answer = std::to_string(result);
+        if (const char* name = NodeKindName(result)) answer += std::string(" ") + name;
+        break;
+      }
+      case Answer::None:
+        answer = "-";
+        break;
+      case Answer::Released:
+        answer = "-";
+        Host.Forget(document);
+        for (auto it = Components.begin(); it != Components.end(); ++it) {
+          if (it->second == document) {
+            Components.erase(it);
+            break;
+          }
+        }
+        break;
+      default:
+        answer = std::to_string(result);
+    }
+    Show(shown, answer);
+    return true;
+  }
+
+  int32_t result = 0;
+  std::string shownText;
+  if (!explicitBuffer) {
+    std::string text;
+    bool fitted = ReadWholeText(
+        [&](char* b, int32_t n) { return op.Call(document, values, b, n); }, text,
+        result);
+    shownText = fitted ? Quote(text) : "(untouched)";
+  } else if (nullBuffer) {
+    result = op.Call(document, values, nullptr, length);
+    shownText = "(no buffer)";
+  } else {
+    // The buffer is followed by guard bytes that no answer may reach.
+    const size_t room = static_cast<size_t>(length > 0 ? length : 0);
+    const size_t guard = 16;
+    std::vector<char> buffer(room + guard, '\xFF');
+    result = op.Call(document, values, buffer.data(), length);
+    const void* end = memchr(buffer.data(), '\0', room);
+    bool untouched = true;
+    for (char c : buffer) untouched = untouched && c == '\xFF';
+    bool guardIntact = true;
+    for (size_t i = room; i < buffer.size(); ++i)
+      guardIntact = guardIntact && buffer[i] == '\xFF';
+    if (end != nullptr) {
+      shownText = Quote(std::string(
+          buffer.data(),
+          static_cast<size_t>(static_cast<const char*>(end) - buffer.data())));
+    } else if (untouched) {
+      shownText = "(untouched)";
+    } else {
+      shownText = "(changed without terminator)";
+    }
+    if (!guardIntact) shownText += " (written beyond length)";
+  }
+  Show(shown, op.Result == Answer::Text ? std::to_string(result) + " " + shownText
+                                        : shownText);
+  return true;
+}
+
+void CallScript::PrintOperations(FILE* out) {
+  fprintf(out,
+          "Operations, by slot (a text answer may take a buffer LENGTH or null):\n");
+  for (const SlotOperation& op : SlotOperations()) {
+    std::string line = std::to_string(op.Slot) + " " + op.Name;
+    if (*op.ArgumentNames != '\0') line += std::string(" ") + op.ArgumentNames;
+    const char* answer = "";
+    switch (op.Result) {
+      case Answer::Boolean: answer = "1|0"; break;
+      case Answer::Integer: answer = "integer"; break;
+      case Answer::Kind: answer = "node kind"; break;
+      case Answer::None: answer = "-"; break;
+      case Answer::Released: answer = "- (the component is gone)"; break;
+      case Answer::Text: answer = "1|0 \"text\""; break;
+      case Answer::TextOnly: answer = "\"text\""; break;
+    }
+    fprintf(out, "  %-48s -> %s\n", line.c_str(), answer);
+  }
+  fprintf(out,
+          "Other lines: use NAME (switch component), echo \"text\", help [OPERATION],\n"
+          "quit. NAME.Operation calls component NAME; components are made on first\n"
+          "use. Texts: \"...\" with C escapes, or null. Flags, kinds, options: names\n"
+          "or numbers joined with |, e.g. AsCData|NoLineBreak, NodeText|NodeComment.\n");
+}
+
+// MARK: Running a script
+
+static bool ReadLine(FILE* in, std::string& line) {
+  line.clear();
+  int c;
+  while ((c = getc(in)) != EOF) {
+    if (c == '\n') return true;
+    line += static_cast<char>(c);
+  }
+  return !line.empty();
+}
+
+int RunCallScript(HostSession& host, const std::string& path, bool echo) {
+  const bool fromInput = path == "-";
+  FILE* in = fromInput ? stdin : fopen(path.c_str(), "rb");
+  if (in == nullptr) {
+    fprintf(stderr, "zarvo-xml: cannot read the script %s\n", path.c_str());
+    return 2;
+  }
+  const bool interactive = fromInput && StandardInputIsTerminal();
+  const std::string label = fromInput ? "<stdin>" : path;
+  CallScript script(host, stdout, echo);
+  int status = 0;
+  std::string line;
+  for (int number = 1;; ++number) {
+    if (interactive) {
+      fputs("zarvo> ", stdout);
+      fflush(stdout);
+    }
+    if (!ReadLine(in, line)) break;
+    std::string error;
+    if (!script.Execute(line, error)) {
+      fflush(stdout);
+      if (interactive) {
+        fprintf(stderr, "error: %s\n", error.c_str());
+        status = 2;
+        continue;
+      }
+      fprintf(stderr, "zarvo-xml: %s:%d: %s\n", label.c_str(), number, error.c_str());
+      status = 2;
+      break;
+    }
+    if (script.Finished()) break;
+  }
+  if (interactive) fputs("\n", stdout);
+  if (!fromInput) fclose(in);
+  return status;
+}
+
+}  // namespace zarvo_tool

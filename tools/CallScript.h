@@ -1,0 +1,65 @@
+// tools/CallScript.h
+// Call scripts: one interface operation per line, named by its slot name,
+// with its arguments, each answer printed on its own line. A line may name
+// the component it calls ("name.Operation"); components are created on
+// first use and all of them are released when the script ends.
+#ifndef ZARVO_TOOLS_CALLSCRIPT_H
+#define ZARVO_TOOLS_CALLSCRIPT_H
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HostSession.h"
+#include "SlotTable.h"
+
+namespace zarvo_tool {
+
+class CallScript {
+ public:
+  // echo: print each line before its answer, comments and blank lines too.
+  CallScript(HostSession& host, FILE* out, bool echo);
+
+  // Executes one line. False with error set when the line cannot be
+  // executed; nothing was called then.
+  bool Execute(const std::string& line, std::string& error);
+  // Whether a quit line was executed.
+  bool Finished() const { return Quit; }
+
+  // The text of the help line, for "help" and the command's --help.
+  static void PrintOperations(FILE* out);
+
+ private:
+  struct Token {
+    bool Quoted;
+    std::string Text;
+  };
+  bool Tokenize(const std::string& line, std::vector<Token>& tokens,
+                std::string& error) const;
+  zarvo::IXmlDocument* Component(const std::string& name, std::string& error);
+  bool Call(const std::string& component, const SlotOperation& op,
+            const std::vector<Token>& args, const std::string& shown,
+            std::string& error);
+  bool Meta(const std::vector<Token>& tokens, const std::string& shown,
+            std::string& error);
+  void Show(const std::string& shown, const std::string& answer);
+
+  HostSession& Host;
+  FILE* Out;
+  bool Echo;
+  bool Quit = false;
+  std::string Current = "doc";
+  uint32_t NextCreatorId = 1;
+  std::vector<std::pair<std::string, zarvo::IXmlDocument*>> Components;
+};
+
+// Runs the script at path ("-" for standard input). Script files and piped
+// input stop at the first bad line; a terminal keeps going and prompts.
+// Returns the exit status: 0, or 2 after a bad line or unreadable file.
+int RunCallScript(HostSession& host, const std::string& path, bool echo);
+
+}  // namespace zarvo_tool
+
+#endif  // ZARVO_TOOLS_CALLSCRIPT_H

@@ -1,0 +1,318 @@
+// tools/Commands.cpp
+// Everything here reaches the document through the interface's slots: the
+// tree is walked with NextElement/NextNode, Descend and Ascend; paths are
+// resolved step by step with NextElement, since the module itself matches
+// names only.
+#include "Commands.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "TextFormat.h"
+#include "TextResult.h"
+
+namespace zarvo_tool {
+
+using zarvo::IXmlDocument;
+
+// MARK: Reading through the slots
+
+static std::string ElementName(IXmlDocument* d) {
+  return ReadWholeText([d](char* b, int32_t n) { d->GetElementName(b, n); });
+}
+static std::string ElementText(IXmlDocument* d) {
+  return ReadWholeText([d](char* b, int32_t n) { d->GetElementText(b, n); });
+}
+static std::string AttributeNameAt(IXmlDocument* d, int32_t index) {
+  return ReadWholeText(
+      [d, index](char* b, int32_t n) { d->GetAttributeNameAt(index, b, n); });
+}
+static std::string Attribute(IXmlDocument* d, const std::string& name) {
+  return ReadWholeText([d, &name](char* b, int32_t n) {
+    d->GetElementAttribute(name.c_str(), b, n);
+  });
+}
+
+static bool Readable(const std::string& file) {
+  FILE* f = fopen(file.c_str(), "rb");
+  if (f == nullptr) return false;
+  fclose(f);
+  return true;
+}
+
+// A component with the file loaded, or null after an error message.
+static IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
+                                  bool& wellFormed) {
+  if (!Readable(file)) {
+    fprintf(stderr, "zarvo-xml: cannot read %s\n", file.c_str());
+    return nullptr;
+  }
+  IXmlDocument* document = host.Create(1);
+  if (document == nullptr) {
+    fprintf(stderr, "zarvo-xml: the module handed out no component\n");
+    return nullptr;
+  }
+  wellFormed = document->LoadFromFile(file.c_str()) != 0;
+  return document;
+}
+
+// Attribute names of the current element (or processing instruction), in
+// order. An attribute written twice is listed twice.
+static std::vector<std::string> AttributeNames(IXmlDocument* d) {
+  std::vector<std::string> names;
+  for (int32_t i = 0;; ++i) {
+    std::string name = AttributeNameAt(d, i);
+    if (name.empty()) return names;
+    names.push_back(name);
+  }
+}
+
+// MARK: check
+
+// Visits every element once, depth first, and leaves the cursor at the
+// document level.
+static long CountElements(IXmlDocument* d) {
+  long count = 0;
+  int depth = 0;
+  d->RewindAll();
+  while (true) {
+    if (d->NextElement(nullptr)) {
+      ++count;
+      d->Descend();
+      ++depth;
+    } else if (depth > 0) {
+      d->Ascend();
+      --depth;
+    } else {
+      break;
+    }
+  }
+  d->RewindAll();
+  return count;
+}
+
+int CheckFiles(HostSession& host, const std::vector<std::string>& files) {
+  int status = 0;
+  for (const std::string& file : files) {
+    bool wellFormed = false;
+    IXmlDocument* d = OpenDocument(host, file, wellFormed);
+    if (d == nullptr) {
+      status = 2;
+      continue;
+    }
+    long count = CountElements(d);
+    printf("%s: %s, %ld element%s\n", file.c_str(),
+           wellFormed ? "well formed" : "not well formed", count,
+           count == 1 ? "" : "s");
+    if (!wellFormed && status == 0) status = 1;
+    host.Release(d);
+  }
+  return status;
+}
+
+// MARK: tree
+
+static void PrintElementLine(IXmlDocument* d, int depth) {
+  std::string line(static_cast<size_t>(depth) * 2, ' ');
+  line += ElementName(d);
+  for (const std::string& name : AttributeNames(d)) {
+    line += " " + name + "=" + Quote(Attribute(d, name));
+  }
+  std::string data = ElementText(d);
+  if (!data.empty()) line += " " + Quote(data);
+  printf("%s\n", line.c_str());
+}
+
+static const char* NodeLabel(int32_t kind) {
+  switch (kind) {
+    case zarvo::NodeText: return "#text";
+    case zarvo::NodeBlank: return "#blank";
+    case zarvo::NodeCData: return "#cdata";
+    case zarvo::NodeProcessingInstruction: return "#processing-instruction";
+    case zarvo::NodeComment: return "#comment";
+    case zarvo::NodeDeclaration: return "#declaration";
+    case zarvo::NodeStrayEndTag: return "#stray-end-tag";
+    case zarvo::NodeMalformed: return "#malformed";
+    default: return "#unknown";
+  }
+}
+
+static void PrintNodeLine(IXmlDocument* d, int32_t kind, int depth) {
+  std::string line(static_cast<size_t>(depth) * 2, ' ');
+  line += NodeLabel(kind);
+  if (kind == zarvo::NodeProcessingInstruction || kind == zarvo::NodeDeclaration ||
+      kind == zarvo::NodeStrayEndTag) {
+    std::string name = ElementName(d);
+    if (!name.empty()) line += " " + name;
+  }
+  if (kind == zarvo::NodeProcessingInstruction) {
+    for (const std::string& name : AttributeNames(d)) {
+      line += " " + name + "=" + Quote(Attribute(d, name));
+    }
+  }
+  line += " " + Quote(ElementText(d));
+  printf("%s\n", line.c_str());
+}
+
+int PrintTree(HostSession& host, const std::string& file, bool allNodes) {
+  bool wellFormed = false;
+  IXmlDocument* d = OpenDocument(host, file, wellFormed);
+  if (d == nullptr) return 2;
+  int depth = 0;
+  d->RewindAll();
+  while (true) {
+    int32_t kind = allNodes ? d->NextNode(0) : (d->NextElement(nullptr) ? 1 : 0);
+    if (kind == zarvo::NodeElement) {
+      PrintElementLine(d, depth);
+      d->Descend();
+      ++depth;
+    } else if (kind != 0) {
+      PrintNodeLine(d, kind, depth);
+    } else if (depth > 0) {
+      d->Ascend();
+      --depth;
+    } else {
+      break;
+    }
+  }
+  host.Release(d);
+  return 0;
+}
+
+// MARK: get and set
+
+namespace {
+struct PathStep {
+  std::string Name;  // empty: any element
+  long Number = 1;   // 1-based among the matching elements of its level
+};
+}  // namespace
+
+static bool ParsePath(const std::string& path, std::vector<PathStep>& steps) {
+  size_t start = path.empty() || path[0] != '/' ? 0 : 1;
+  while (true) {
+    size_t slash = path.find('/', start);
+    std::string step = path.substr(start, slash == std::string::npos
+                                              ? std::string::npos
+                                              : slash - start);
+    PathStep parsed;
+    size_t bracket = step.find('[');
+    parsed.Name = step.substr(0, bracket);
+    if (bracket != std::string::npos) {
+      if (step.back() != ']' || step.size() < bracket + 3) return false;
+      std::string digits = step.substr(bracket + 1, step.size() - bracket - 2);
+      char* end = nullptr;
+      parsed.Number = strtol(digits.c_str(), &end, 10);
+      if (*end != '\0' || parsed.Number < 1 || digits[0] == '+' || digits[0] == '-')
+        return false;
+    }
+    if (parsed.Name.empty() || parsed.Name.find_first_of(" []=\t") != std::string::npos)
+      return false;
+    if (parsed.Name == "*") parsed.Name.clear();
+    steps.push_back(parsed);
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+// Makes the element at path the main position; false when there is none.
+static bool Resolve(IXmlDocument* d, const std::vector<PathStep>& steps) {
+  d->RewindAll();
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (i > 0) d->Descend();  // the element found becomes the parent
+    const char* name = steps[i].Name.empty() ? nullptr : steps[i].Name.c_str();
+    for (long n = 0; n < steps[i].Number; ++n) {
+      if (!d->NextElement(name)) return false;
+    }
+  }
+  return true;
+}
+
+static bool HasAttribute(IXmlDocument* d, const std::string& name) {
+  for (const std::string& present : AttributeNames(d)) {
+    if (present == name) return true;
+  }
+  return false;
+}
+
+// Loads the file and finds the element; null after an error message, with
+// status set.
+static IXmlDocument* OpenElement(HostSession& host, const std::string& file,
+                                 const std::string& path, int& status) {
+  std::vector<PathStep> steps;
+  if (!ParsePath(path, steps)) {
+    fprintf(stderr,
+            "zarvo-xml: bad path \"%s\": element names separated by \"/\", each "
+            "with an optional [n] from 1\n",
+            path.c_str());
+    status = 2;
+    return nullptr;
+  }
+  bool wellFormed = false;
+  IXmlDocument* d = OpenDocument(host, file, wellFormed);
+  if (d == nullptr) {
+    status = 2;
+    return nullptr;
+  }
+  if (!Resolve(d, steps)) {
+    fprintf(stderr, "zarvo-xml: no element %s in %s\n", path.c_str(), file.c_str());
+    host.Release(d);
+    status = 1;
+    return nullptr;
+  }
+  return d;
+}
+
+int GetValue(HostSession& host, const std::string& file, const std::string& path,
+             const std::string* attribute) {
+  int status = 0;
+  IXmlDocument* d = OpenElement(host, file, path, status);
+  if (d == nullptr) return status;
+  if (attribute != nullptr && !HasAttribute(d, *attribute)) {
+    fprintf(stderr, "zarvo-xml: element %s has no attribute %s\n", path.c_str(),
+            attribute->c_str());
+    host.Release(d);
+    return 1;
+  }
+  std::string value = attribute != nullptr ? Attribute(d, *attribute) : ElementText(d);
+  fwrite(value.data(), 1, value.size(), stdout);
+  fputc('\n', stdout);
+  host.Release(d);
+  return 0;
+}
+
+int SetValue(HostSession& host, const std::string& file, const std::string& path,
+             const std::string* text, const std::string* attribute,
+             const std::string& output) {
+  std::string name, value;
+  if (attribute != nullptr) {
+    size_t equals = attribute->find('=');
+    if (equals == std::string::npos || equals == 0) {
+      fprintf(stderr, "zarvo-xml: --attr takes NAME=VALUE\n");
+      return 2;
+    }
+    name = attribute->substr(0, equals);
+    value = attribute->substr(equals + 1);
+  }
+  int status = 0;
+  IXmlDocument* d = OpenElement(host, file, path, status);
+  if (d == nullptr) return status;
+  int32_t done = text != nullptr ? d->SetElementText(text->c_str(), 0)
+                                 : d->SetAttribute(name.c_str(), value.c_str());
+  if (!done) {
+    fprintf(stderr, "zarvo-xml: the module refused to set %s of %s\n",
+            text != nullptr ? "the data" : name.c_str(), path.c_str());
+    host.Release(d);
+    return 1;
+  }
+  const std::string& target = output.empty() ? file : output;
+  if (!d->SaveToFile(target.c_str())) {
+    fprintf(stderr, "zarvo-xml: cannot write %s\n", target.c_str());
+    host.Release(d);
+    return 2;
+  }
+  host.Release(d);
+  return 0;
+}
+
+}  // namespace zarvo_tool

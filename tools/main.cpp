@@ -1,0 +1,250 @@
+// tools/main.cpp
+// zarvo-xml: a host program of the Zarvo XML module. It loads the module
+// at run time, as a host application does, and puts the operations of the
+// document interface in a person's hands: check, tree, get, set, and call
+// scripts that name the operations by slot.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CallScript.h"
+#include "Commands.h"
+#include "HostPlatform.h"
+#include "HostSession.h"
+
+using namespace zarvo_tool;
+
+namespace {
+
+const char* const MainHelp =
+    "Usage: zarvo-xml [OPTIONS] COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Loads the Zarvo XML module as a host does and works on documents through\n"
+    "its component interface.\n"
+    "\n"
+    "Commands:\n"
+    "  check FILE...               whether each file is well formed, and its elements\n"
+    "  tree [--nodes] FILE         the element tree (--nodes: every node by kind)\n"
+    "  get FILE PATH [ATTRIBUTE]   an element's data, or one of its attributes\n"
+    "  set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
+    "                              edit one element, save with all else unchanged\n"
+    "  run SCRIPT|-                execute a call script (\"-\": standard input)\n"
+    "  help [COMMAND]              this text, or the help of one command\n"
+    "\n"
+    "Options (before or after the command):\n"
+    "  --module PATH     the module to load (default: %s beside zarvo-xml)\n"
+    "  --registry PATH   the registry file for SetDLLRegistry (default: null)\n"
+    "  --keep            leave the components alive, to show the leak report\n"
+    "  -h, --help        help\n"
+    "\n"
+    "Exit status: 0 success; 1 not well formed, no such element or attribute,\n"
+    "or an edit refused; 2 a usage, module or file error.\n";
+
+struct CommandHelp {
+  const char* Name;
+  const char* Text;
+};
+
+const CommandHelp CommandHelps[] = {
+    {"check",
+     "Usage: zarvo-xml check FILE...\n"
+     "\n"
+     "Loads each file (LoadFromFile) and prints whether it is well formed and how\n"
+     "many elements the parser indexed, repaired markup included:\n"
+     "  catalogue.xml: well formed, 14 elements\n"
+     "Exit status: 0 when every file is well formed, 1 when one is not, 2 when a\n"
+     "file cannot be read.\n"},
+    {"tree",
+     "Usage: zarvo-xml tree [--nodes] FILE\n"
+     "\n"
+     "Prints the element tree, two blanks of indentation per level. Each element\n"
+     "shows its attributes as name=\"value\" and, when it has no child elements,\n"
+     "its data as a last quoted text. Texts are decoded and shown with C escapes.\n"
+     "--nodes also shows the other nodes by kind: #text, #blank, #comment, #cdata,\n"
+     "#processing-instruction, #declaration, #stray-end-tag and #malformed, each\n"
+     "with its content as the module reads it.\n"},
+    {"get",
+     "Usage: zarvo-xml get FILE PATH [ATTRIBUTE]\n"
+     "\n"
+     "Prints the data of the element at PATH (decoded), or the value of its\n"
+     "attribute ATTRIBUTE, followed by a line break.\n"
+     "PATH: element names separated by \"/\", each with an optional 1-based [n]\n"
+     "counting the elements of that name at its level; \"*\" is any name.\n"
+     "Example: catalogue/book[2]/title\n"
+     "Exit status 1 when there is no such element or attribute.\n"},
+    {"set",
+     "Usage: zarvo-xml set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
+     "\n"
+     "Sets the data of the element at PATH (SetElementText) or one of its\n"
+     "attributes (SetAttribute), then saves the document to FILE, or to OUT.\n"
+     "Only the edited span changes; every other byte of the file stays as it was.\n"
+     "The value is written escaped: < & > (and quotes in attributes) become\n"
+     "references. PATH as for get.\n"},
+    {"run",
+     "Usage: zarvo-xml run [--echo] SCRIPT|-\n"
+     "\n"
+     "Executes a call script: one interface operation per line, by its slot name,\n"
+     "with its arguments; each answer is printed on its own line. \"-\" reads\n"
+     "standard input; on a terminal that is an interactive shell.\n"
+     "  --echo   print each line of the script before its answer (\"line -> answer\")\n"
+     "\n"
+     "  # a comment\n"
+     "  SetDocumentText \"<r><a x=\\\"1\\\">t</a></r>\"     -> 1\n"
+     "  NextElement \"r\"                               -> 1\n"
+     "  NextChildElement null                         -> 1\n"
+     "  GetChildAttribute \"x\"                         -> 1 \"1\"\n"
+     "  other.SetDocumentText \"<b/>\"                  -> 1 (a second component)\n"
+     "\n"
+     "Answers: numbers; node kinds with their name (32 NodeComment); \"-\" for\n"
+     "none; a text answer as 1 \"text\", or (untouched) when the buffer was left\n"
+     "as it was. A text operation takes the whole answer by default; give a\n"
+     "buffer LENGTH (or null) as last argument to call it with that buffer.\n"
+     "\n"},
+};
+
+const char* FindCommandHelp(const std::string& name) {
+  for (const CommandHelp& help : CommandHelps) {
+    if (name == help.Name) return help.Text;
+  }
+  return nullptr;
+}
+
+void PrintCommandHelp(const std::string& name, FILE* out) {
+  fputs(FindCommandHelp(name), out);
+  if (name == "run") CallScript::PrintOperations(out);
+}
+
+int UsageError(const std::string& command, const std::string& message) {
+  fprintf(stderr, "zarvo-xml: %s\n", message.c_str());
+  if (command.empty()) {
+    fprintf(stderr, "Try zarvo-xml --help.\n");
+  } else {
+    fprintf(stderr, "Try zarvo-xml %s --help.\n", command.c_str());
+  }
+  return 2;
+}
+
+bool IsHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  UseBinaryStandardStreams();
+  HostOptions options;
+  std::string command;
+  std::vector<std::string> args;
+  bool help = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "--module" || arg == "--registry") {
+      if (i + 1 >= argc) return UsageError(command, arg + " needs a PATH");
+      if (arg == "--module") {
+        options.ModulePath = argv[++i];
+      } else {
+        options.RegistryPath = argv[++i];
+        options.HasRegistryPath = true;
+      }
+    } else if (arg == "--keep") {
+      options.KeepComponents = true;
+    } else if (IsHelp(arg)) {
+      help = true;
+    } else if (command.empty()) {
+      if (arg.size() > 1 && arg[0] == '-')
+        return UsageError(command, "unknown option " + arg);
+      command = arg;
+    } else {
+      args.push_back(arg);
+    }
+  }
+
+  if (command == "help") {
+    if (args.empty()) {
+      printf(MainHelp, ModuleFileName());
+      return 0;
+    }
+    command = args[0];
+    args.clear();
+    help = true;
+  }
+  if (command.empty()) {
+    if (help) {
+      printf(MainHelp, ModuleFileName());
+      return 0;
+    }
+    return UsageError(command, "no command given");
+  }
+  if (FindCommandHelp(command) == nullptr)
+    return UsageError("", "unknown command \"" + command + "\"");
+  if (help) {
+    PrintCommandHelp(command, stdout);
+    return 0;
+  }
+
+  // Each command's own arguments, before the module is loaded.
+  std::vector<std::string> files;
+  bool nodes = false, echo = false;
+  const std::string *attribute = nullptr, *text = nullptr, *setAttribute = nullptr;
+  std::string output;
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (command == "tree" && arg == "--nodes") {
+      nodes = true;
+    } else if (command == "run" && arg == "--echo") {
+      echo = true;
+    } else if (command == "set" && (arg == "--text" || arg == "--attr" || arg == "-o")) {
+      if (i + 1 >= args.size()) return UsageError(command, arg + " needs a value");
+      const std::string* value = &args[++i];
+      const std::string** slot =
+          arg == "--text" ? &text : arg == "--attr" ? &setAttribute : nullptr;
+      if (slot == nullptr) {
+        output = *value;
+      } else if (*slot != nullptr) {
+        return UsageError(command, arg + " given twice");
+      } else {
+        *slot = value;
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      return UsageError(command, "unknown option " + arg + " for " + command);
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (command == "check" && positional.empty())
+    return UsageError(command, "check needs at least one FILE");
+  if (command == "tree" && positional.size() != 1)
+    return UsageError(command, "tree takes one FILE");
+  if (command == "get" && (positional.size() < 2 || positional.size() > 3))
+    return UsageError(command, "get takes FILE PATH [ATTRIBUTE]");
+  if (command == "set") {
+    if (positional.size() != 2) return UsageError(command, "set takes FILE PATH");
+    if ((text == nullptr) == (setAttribute == nullptr))
+      return UsageError(command, "set takes exactly one of --text and --attr");
+  }
+  if (command == "run" && positional.size() != 1)
+    return UsageError(command, "run takes one SCRIPT (or - for standard input)");
+  if (command == "get" && positional.size() == 3) attribute = &positional[2];
+
+  HostSession host;
+  std::string error;
+  if (!host.Open(options, error)) {
+    fprintf(stderr, "zarvo-xml: %s\n", error.c_str());
+    return 2;
+  }
+  int status = 0;
+  if (command == "check") {
+    status = CheckFiles(host, positional);
+  } else if (command == "tree") {
+    status = PrintTree(host, positional[0], nodes);
+  } else if (command == "get") {
+    status = GetValue(host, positional[0], positional[1], attribute);
+  } else if (command == "set") {
+    status = SetValue(host, positional[0], positional[1], text, setAttribute, output);
+  } else {
+    status = RunCallScript(host, positional[0], echo);
+  }
+  fflush(stdout);
+  host.Close();
+  return status;
+}

@@ -334,6 +334,22 @@ TEST(NextNode, ContinuesFromTheCurrentNodeOrElement) {
   ExpectCursor(doc, {0, 1, 3, NodeElement, 0, 0});
 }
 
+TEST(NextNode, ContinuesBehindANodeOfTheScannersOwnKind) {
+  // Node removal may leave an end tag (0) or malformed markup (-1) current.
+  const int32_t kinds[] = {NodeEndTag, NodeError};
+  for (int32_t kind : kinds) {
+    SCOPED_TRACE(kind);
+    MarkupDocument doc;
+    doc.SetDocumentText("<r/></x><!--c-->");  // r 1
+    doc.ResetPositions(0, 1, 0);
+    doc.NodeKind = kind;
+    doc.NodeOffset = 4;
+    doc.NodeLength = 4;
+    EXPECT_EQ(doc.NextNode(0), NodeComment);
+    ExpectCursor(doc, {0, 1, 0, NodeComment, 8, 8});
+  }
+}
+
 // MARK: Named positions over a parsed document
 
 TEST(NamedPositionsRecall, RestoresTheStoredLevel) {

@@ -12,9 +12,11 @@ zarvo_e2e(script.files-bytes ARGS run files.calls
 zarvo_e2e(script.stdin ARGS run - STDIN stdin.calls OUT stdin.out)
 
 # The bundled examples.
-foreach(script navigate edit build)
+foreach(script navigate build)
   zarvo_e2e(example.${script} ARGS run --echo ${script}.calls OUT example-${script}.out)
 endforeach()
+zarvo_e2e(example.edit ARGS run --echo edit.calls OUT example-edit.out
+  FILES catalogue-edited.xml=catalogue-edited.xml UNCHANGED catalogue.xml)
 
 # MARK: Subcommands
 zarvo_e2e(check.well-formed ARGS check catalogue.xml OUT check-catalogue.out)
@@ -116,3 +118,9 @@ zarvo_e2e(module.registry-missing ARGS --registry no-such.ini check catalogue.xm
   ERR_REGEX "^Zarvo\\[Error\\]:SetDLLRegistry Registry file not exist.\nZarvo\\[Error\\]:Registry file=no-such.ini\n$")
 zarvo_e2e(module.registry ARGS --registry catalogue.xml check catalogue.xml
   NATIVE_ONLY OUT check-catalogue.out ERR_REGEX "^$")
+
+# Waiting for attribute and data setting, sub-documents and removal to land.
+set_tests_properties(e2e.script.attributes e2e.script.subdocuments
+  e2e.example.build e2e.example.edit e2e.set.text e2e.set.text-escaped
+  e2e.set.attribute e2e.set.new-attribute e2e.set.unwritable
+  PROPERTIES DISABLED TRUE)

@@ -7,6 +7,7 @@
 #   ARGS, STDIN, STATUS (default 0), EXPECT_OUT, OUT_REGEX, EXPECT_ERR,
 #   ERR_REGEX, UNCHANGED (files that must equal their originals in DATA:
 #   "name", or "written=name" for a file written under another name),
+#   EXPECT_FILES ("written=name": written must equal EXPECTED_DIR/name),
 #   EDIT_ORIGINAL, EDIT_RESULT, EDIT_OLD, EDIT_NEW (EDIT_RESULT must be
 #   EDIT_ORIGINAL with the one occurrence of EDIT_OLD replaced by EDIT_NEW).
 cmake_minimum_required(VERSION 3.25)
@@ -89,6 +90,19 @@ foreach(entry IN LISTS UNCHANGED)
                   "${WORK}/${written}" "${original}" RESULT_VARIABLE differs)
   if(differs)
     fail("${written} differs from ${name}\n${shown}")
+  endif()
+endforeach()
+
+# "written=name": a file the tool wrote must equal expected/name.
+string(REPLACE "|" ";" EXPECT_FILES "${EXPECT_FILES}")
+foreach(entry IN LISTS EXPECT_FILES)
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 written)
+  list(GET pair 1 name)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files
+                  "${WORK}/${written}" "${EXPECTED_DIR}/${name}" RESULT_VARIABLE differs)
+  if(differs)
+    fail("${written} differs from expected/${name}\n${shown}")
   endif()
 endforeach()
 

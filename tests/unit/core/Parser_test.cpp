@@ -39,17 +39,16 @@ void CheckTree(const MarkupDocument& doc) {
     while (c != 0) {
       ASSERT_LT(c, doc.RecordsUsed);
       const ElementRecord& r = doc.Record(c);
-      SCOPED_TRACE(c);
-      EXPECT_EQ(r.Parent, parent);
-      EXPECT_EQ(r.IsFirstChild(), prev == 0);
-      if (prev != 0) EXPECT_EQ(r.PrevSibling, prev);
-      EXPECT_GT(r.StartTagLength(), 0u);
-      EXPECT_GE(r.Start, limit);
-      EXPECT_LE(r.End(), contentEnd);
+      EXPECT_EQ(r.Parent, parent) << "record " << c;
+      EXPECT_EQ(r.IsFirstChild(), prev == 0) << "record " << c;
+      if (prev != 0) EXPECT_EQ(r.PrevSibling, prev) << "record " << c;
+      EXPECT_GT(r.StartTagLength(), 0u) << "record " << c;
+      EXPECT_GE(r.Start, limit) << "record " << c;
+      EXPECT_LE(r.End(), contentEnd) << "record " << c;
       if (r.IsNotEnded()) {
-        EXPECT_EQ(r.FirstChild, 0);
+        EXPECT_EQ(r.FirstChild, 0) << "record " << c;
         EXPECT_EQ(r.Length, static_cast<int32_t>(r.StartTagLength()));
-        EXPECT_EQ(r.EndTagLength(), 0u);
+        EXPECT_EQ(r.EndTagLength(), 0u) << "record " << c;
       }
       limit = r.End();
       pending.push_back(c);

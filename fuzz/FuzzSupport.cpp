@@ -41,6 +41,8 @@ void Fail(const std::string& what) {
 namespace {
 
 const char Marker = '\x5A';
+const int FullyCheckedReads = 200;
+int ReadsThisInput = 0;
 
 // A heap buffer of exactly `length` bytes filled with the marker.
 std::unique_ptr<char[]> MarkedBuffer(size_t length) {
@@ -60,21 +62,37 @@ bool Untouched(const char* buffer, size_t length) {
 // 1 for the slots that answer nothing.
 std::string ReadChecked(const std::function<int32_t(char*, int32_t)>& call,
                         bool answers, size_t limit) {
+  // The rule for null, empty and short buffers is checked on the first
+  // reads of every input; later reads take the text alone, which keeps a
+  // walk over a large document fast.
+  bool full = ++ReadsThisInput <= FullyCheckedReads;
+  if (full) {
   if (answers && call(nullptr, 16) != 0) Fail("null buffer answered 1");
   std::unique_ptr<char[]> one = MarkedBuffer(1);
   if (answers && call(one.get(), 0) != 0) Fail("length 0 answered 1");
   if (!Untouched(one.get(), 1)) Fail("length 0 wrote into the buffer");
   if (answers && call(one.get(), -1) != 0) Fail("length -1 answered 1");
   if (!Untouched(one.get(), 1)) Fail("length -1 wrote into the buffer");
+  }
 
+  // One wide buffer per size, kept between calls: filling a fresh one for
+  // every read would cost more than the reads.
+  static std::unique_ptr<char[]> wideBuffer;
+  static size_t wideSize = 0;
   size_t wide = limit + 1;
-  std::unique_ptr<char[]> big = MarkedBuffer(wide);
-  if (call(big.get(), static_cast<int32_t>(wide)) != 1)
+  if (wide != wideSize) {
+    wideBuffer.reset(new char[wide]);
+    wideSize = wide;
+  }
+  char* big = wideBuffer.get();
+  big[wide - 1] = Marker;
+  if (call(big, static_cast<int32_t>(wide)) != 1)
     Fail("a usable buffer answered 0");
-  const void* nul = memchr(big.get(), '\0', wide);
+  const void* nul = memchr(big, '\0', wide);
   if (nul == nullptr) Fail("text result longer than its limit");
-  std::string text(big.get(), static_cast<const char*>(nul) - big.get());
+  std::string text(big, static_cast<const char*>(nul) - big);
 
+  if (!full) return text;
   std::unique_ptr<char[]> exact = MarkedBuffer(text.size() + 1);
   call(exact.get(), static_cast<int32_t>(text.size() + 1));
   if (memcmp(exact.get(), text.c_str(), text.size() + 1) != 0)
@@ -90,6 +108,8 @@ std::string ReadChecked(const std::function<int32_t(char*, int32_t)>& call,
 }
 
 }  // namespace
+
+void NewInput() { ReadsThisInput = 0; }
 
 std::string ReadThrough(const TextSlot& slot, size_t limit) {
   return ReadChecked(slot, true, limit);

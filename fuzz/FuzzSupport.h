@@ -41,13 +41,17 @@ typedef std::function<int32_t(char*, int32_t)> TextSlot;
 // Reads a text result and checks the caller-buffer rule on the way: a null
 // buffer or length <= 0 answers 0 and writes nothing; a buffer one byte too
 // short is left untouched and answers 1; an exact buffer receives the text
-// and its NUL. Aborts on any breach. `limit` bounds the expected length.
+// and its NUL. Aborts on any breach. The first reads of an input check
+// all of this; later ones only that the text fits `limit`. `limit` bounds the expected length.
 std::string ReadThrough(const TextSlot& slot, size_t limit);
 
 // The same for the slots that answer nothing (GetDocumentText and the
 // sub-document readers).
 typedef std::function<void(char*, int32_t)> VoidTextSlot;
 std::string ReadCopied(const VoidTextSlot& slot, size_t limit);
+
+// Starts the count of fully checked reads again (call once per input).
+void NewInput();
 
 // Ends the run with a message the fuzzer shows next to the input.
 [[noreturn]] void Fail(const std::string& what);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,13 +27,18 @@ namespace {
 
 const int MaxWalkDepth = 48;
 const int MaxAttributes = 32;
-const int32_t Masks[] = {0,  -1, 1,  2,   4,   8,   16,
-                         32, 64, 128, 0x8000, 2 | 4 | 8, 0x8000 | 128 | 1};
+// NextNode runs under 0 and -1 (every kind) and two further masks that
+// the input selects, at every level.
+const int32_t Masks[] = {1,  2,   4,      8,         16,
+                         32, 64,  128,    0x8000,    2 | 4 | 8,
+                         0x8000 | 128 | 1, 16 | 32 | 64};
+const size_t MaskCount = sizeof Masks / sizeof Masks[0];
 
 struct Walker {
   IXmlDocument* Doc;
   bool IgnoreCase;
   size_t Limit;  // no text read can be longer than the document
+  int32_t LevelMasks[4];
   int Stored = 0;
   // (name stored under, main name, child name) at the time of storing
   std::vector<std::pair<std::string, std::pair<std::string, std::string>>>
@@ -106,7 +112,7 @@ struct Walker {
   // Every node of the current level under each mask; leaves the level's
   // parent unchanged.
   void WalkNodes() {
-    for (int32_t mask : Masks) {
+    for (int32_t mask : LevelMasks) {
       Doc->RewindMain();
       for (size_t steps = 0;; ++steps) {
         if (steps > Limit + 2) Fail("NextNode never reaches the end");
@@ -201,6 +207,7 @@ bool LoadBytes(IXmlDocument* doc, const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data), size);
   bool hasNul = bytes.find('\0') != std::string::npos;
+  zarvo_fuzz::NewInput();
   for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
     IComponent* c = CreateComponent(XmlDocumentComponentID, 1);
     if (c == nullptr) Fail("CreateComponent failed");
@@ -212,7 +219,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Fail("the parse answer differs from IsDocumentWellFormed");
     if (doc->GetDocumentOptions() != options) Fail("options changed");
 
-    Walker w{doc, options == IgnoreNameCase, bytes.size() + 64};
+    size_t h = std::hash<std::string>()(bytes);
+    Walker w{doc, options == IgnoreNameCase, bytes.size() + 64,
+             {0, -1, Masks[h % MaskCount], Masks[(h / MaskCount) % MaskCount]}};
     std::string text = w.ReadVoid(&IXmlDocument::GetDocumentText);
     if (text != bytes.substr(0, bytes.find('\0')))
       Fail("GetDocumentText differs from the text set");

@@ -1,17 +1,448 @@
 // markup/core/MarkupScanner.cpp
-// PENDING: scanner not built yet; every scan reports the end of the text.
+// Cuts NUL-terminated markup into nodes and words, in place. ScanNode is one
+// state machine over the characters of a node; stretches in which no rule
+// can fire (text runs, names, attribute lists, quoted values, comment and
+// CDATA bodies) are passed over with one character-class table lookup per
+// byte. Nothing here allocates except a start tag's name (kept in the
+// node's string, which reuses its buffer) and TokenText.
 #include "markup/core/MarkupScanner.h"
+
+#include <cstring>
 
 namespace zarvo {
 
-int32_t ScanNode(MarkupScanner&, MarkupNode& node) {
-  node.Kind = 0;
-  node.Length = 0;
-  return NodeEnd;
+namespace {
+
+// MARK: Character classes
+
+// Bits of CharClass. Every stop set used by a skip loop contains NUL, so no
+// loop can run past the end of the text.
+enum : uint16_t {
+  ClassNul = 1 << 0,
+  ClassBlank = 1 << 1,      // " \t\n\r"
+  ClassLt = 1 << 2,         // "<"
+  ClassGt = 1 << 3,         // ">"
+  ClassDQuote = 1 << 4,     // '"'
+  ClassSQuote = 1 << 5,     // "'"
+  ClassNameEnd = 1 << 6,    // " \t\n\r/>" and NUL
+  ClassNameStart = 1 << 7,  // ASCII letter, "_", ":", any byte above 0x60
+  ClassWordEnd = 1 << 8,    // " \t\n\r<>=\\/?!" and NUL
+  ClassBeforeSlash = 1 << 9 // " \t\n\r'\"": may precede the "/" of "/>"
+};
+
+struct CharClassTable {
+  uint16_t bits[256];
+  constexpr CharClassTable() : bits() {
+    bits[0] = ClassNul | ClassNameEnd | ClassWordEnd;
+    const char blanks[] = " \t\n\r";
+    for (int i = 0; i < 4; ++i) {
+      bits[static_cast<unsigned char>(blanks[i])] |=
+          ClassBlank | ClassNameEnd | ClassWordEnd | ClassBeforeSlash;
+    }
+    bits['<'] |= ClassLt | ClassWordEnd;
+    bits['>'] |= ClassGt | ClassNameEnd | ClassWordEnd;
+    bits['/'] |= ClassNameEnd | ClassWordEnd;
+    bits['='] |= ClassWordEnd;
+    bits['\\'] |= ClassWordEnd;
+    bits['?'] |= ClassWordEnd;
+    bits['!'] |= ClassWordEnd;
+    bits['"'] |= ClassDQuote | ClassBeforeSlash;
+    bits['\''] |= ClassSQuote | ClassBeforeSlash;
+    for (int c = 'A'; c <= 'Z'; ++c) bits[c] |= ClassNameStart;
+    bits['_'] |= ClassNameStart;
+    bits[':'] |= ClassNameStart;
+    for (int c = 0x61; c <= 0xFF; ++c) bits[c] |= ClassNameStart;
+  }
+};
+
+constexpr CharClassTable CharClass;
+
+inline bool HasClass(unsigned char ch, uint16_t mask) {
+  return (CharClass.bits[ch] & mask) != 0;
 }
-bool SkipBlanks(const char*, int32_t&) { return false; }
-bool NextWord(MarkupScanner&) { return false; }
-std::string TokenText(const MarkupScanner&) { return std::string(); }
-bool MatchesName(const MarkupScanner&, const char*) { return false; }
+
+// Stop sets of the skip loops, one per scanning state.
+const uint16_t StopText = ClassNul | ClassLt;
+const uint16_t StopGt = ClassNul | ClassGt;
+const uint16_t StopDoctype = ClassNul | ClassLt | ClassGt;
+const uint16_t StopTag = ClassNul | ClassGt | ClassDQuote | ClassSQuote;
+const uint16_t StopError = StopTag | ClassLt;
+
+// The first offset from p whose character is in `stop`. Unrolled: runs of
+// text and attribute lists are the bulk of every document.
+inline int32_t Skip(const unsigned char* t, int32_t p, uint16_t stop) {
+  for (;; p += 4) {
+    if (HasClass(t[p], stop)) return p;
+    if (HasClass(t[p + 1], stop)) return p + 1;
+    if (HasClass(t[p + 2], stop)) return p + 2;
+    if (HasClass(t[p + 3], stop)) return p + 3;
+  }
+}
+
+enum ScanMode {
+  ModeNone,
+  ModeAfterLt,
+  ModeAfterBang,
+  ModeAfterBangDash,
+  ModeAfterBangBracket
+};
+
+enum Terminator {
+  SeekNothing,
+  SeekGt,       // ">"
+  SeekPi,       // "?>"
+  SeekComment,  // "-->"
+  SeekCData     // "]]>"
+};
+
+inline char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+}  // namespace
+
+// MARK: ScanNode
+
+namespace {
+
+inline int32_t Finish(MarkupScanner& scanner, MarkupNode& node, int32_t kind,
+                      int32_t end) {
+  scanner.NextOffset = end + 1;
+  node.Kind = kind;
+  node.Length = end + 1 - node.Start;
+  return kind;
+}
+
+// A start tag outside any declaration: "<" and a name-start character at
+// node.Start. The name runs to a name end; then quotes are tracked and the
+// first ">" outside quotes ends the tag. The end of the text inside it makes
+// the node an error.
+int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
+  const int32_t nameStart = node.Start + 1;
+  int32_t p = Skip(t, nameStart + 1, ClassNameEnd);
+  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  node.Text.assign(scanner.Text + nameStart, static_cast<size_t>(p - nameStart));
+  const int32_t bodyStart = p;
+  for (;;) {
+    p = Skip(t, p, StopTag);
+    const unsigned char ch = t[p];
+    if (ch == '>') break;
+    if (ch == '\0') return Finish(scanner, node, NodeError, p - 1);
+    // A quoted stretch: only its closing quote (or the end of the text) acts.
+    p = Skip(t, p + 1, ch == '"' ? (ClassNul | ClassDQuote) : (ClassNul | ClassSQuote));
+    if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+    ++p;
+  }
+  // An empty-element tag: "/" right before ">", itself after the name and
+  // preceded by a blank, a quote or the end of the name.
+  if (p - 1 >= bodyStart && t[p - 1] == '/' &&
+      (p - 2 < bodyStart || HasClass(t[p - 2], ClassBeforeSlash))) {
+    node.Flags = EmptyElementTag;
+  }
+  return Finish(scanner, node, NodeElement, p);
+}
+
+// An end tag: "</" at node.Start. Its name, up to a name end, becomes the
+// scanner's token; the tag runs to the next ">" (quotes are not tracked).
+int32_t ScanEndTag(MarkupScanner& scanner, MarkupNode& node) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
+  const int32_t nameStart = node.Start + 2;
+  int32_t p = Skip(t, nameStart, ClassNameEnd);
+  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  scanner.TokenStart = nameStart;
+  scanner.TokenEnd = p - 1;
+  p = Skip(t, p, StopGt);
+  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  return Finish(scanner, node, NodeEndTag, p);
+}
+
+}  // namespace
+
+// Text, blanks, and start and end tags (the bulk of every document) take
+// the direct paths above. Everything else that opens with "<" runs through
+// the full state machine: kind, mode, InDoctype, the two quote flags, the
+// sought terminator and the start of a name being read. A document type
+// declaration may nest declarations, comments, processing instructions and
+// tags, so every kind of node can be scanned inside it. Prev and PrevPrev
+// (the two characters before a start tag's ">") need no tracking: every
+// character of a start tag after its name counts, so they are the two
+// characters before the ">" as long as those lie behind the name's end
+// (bodyStart).
+int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
+  const int32_t start = scanner.NextOffset;
+  node.Start = start;
+  node.Flags = 0;
+  if (t[start] == '\0') {
+    node.Kind = 0;
+    node.Length = 0;
+    return NodeEnd;
+  }
+
+  int32_t kind = NodeError;
+  int32_t end = start;
+  ScanMode mode = ModeNone;
+  Terminator seek = SeekNothing;
+  bool inDoctype = false;
+  bool inSingle = false;
+  bool inDouble = false;
+  int32_t nameStart = -1;
+  int32_t bodyStart = start;  // first character after the current tag name
+  int32_t p = start;
+
+  // Start mode: the node's first character.
+  const unsigned char c0 = t[p];
+  if (c0 != '<') {
+    // Blanks up to "<" or the end of the text are a blank node; anything
+    // else makes the node, leading blanks included, character data up to
+    // the next "<" (a ">" in it ends nothing).
+    if (HasClass(c0, ClassBlank)) {
+      do {
+        ++p;
+      } while (HasClass(t[p], ClassBlank));
+      if (t[p] == '\0' || t[p] == '<') return Finish(scanner, node, NodeBlank, p - 1);
+    }
+    p = Skip(t, p, StopText);
+    return Finish(scanner, node, NodeText, p - 1);
+  }
+  const unsigned char c1 = t[p + 1];
+  if (HasClass(c1, ClassNameStart)) return ScanStartTag(scanner, node);
+  if (c1 == '/') return ScanEndTag(scanner, node);
+  mode = ModeAfterLt;
+  ++p;
+
+  for (;; ++p) {
+    // Pass over the characters on which no rule can act in this state.
+    if (nameStart >= 0) {
+      p = Skip(t, p, ClassNameEnd);
+    } else if (seek != SeekNothing) {
+      switch (seek) {
+        case SeekGt:
+          if (kind == NodeElement || kind == NodeDeclaration) {
+            if (inDouble) {
+              p = Skip(t, p, ClassNul | ClassDQuote);
+            } else if (inSingle) {
+              p = Skip(t, p, ClassNul | ClassSQuote);
+            } else {
+              p = Skip(t, p, StopTag);
+            }
+          } else if (kind == NodeError) {
+            if (inDouble) {
+              p = Skip(t, p, ClassNul | ClassDQuote | ClassLt);
+            } else if (inSingle) {
+              p = Skip(t, p, ClassNul | ClassSQuote | ClassLt);
+            } else {
+              p = Skip(t, p, StopError);
+            }
+          } else {
+            p = Skip(t, p, StopGt);  // end tag after its name
+          }
+          break;
+        default:
+          p = Skip(t, p, StopGt);  // "?>", "-->", "]]>": tested at ">"
+          break;
+      }
+    } else if (mode == ModeNone && inDoctype) {
+      p = Skip(t, p, StopDoctype);
+    }
+
+    const unsigned char ch = t[p];
+
+    // The text ends inside markup: the node is unterminated.
+    if (ch == '\0') {
+      end = p - 1;
+      kind = NodeError;
+      break;
+    }
+
+    // The end of a name being read.
+    if (nameStart >= 0) {
+      if (kind == NodeEndTag) {
+        scanner.TokenStart = nameStart;
+        scanner.TokenEnd = p - 1;
+      } else if (kind == NodeElement) {
+        node.Text.assign(scanner.Text + nameStart,
+                         static_cast<size_t>(p - nameStart));
+      }
+      nameStart = -1;
+      bodyStart = p;
+    }
+
+    // A terminator is sought.
+    if (seek != SeekNothing) {
+      if (ch == '>' && !inSingle && !inDouble) {
+        end = p;
+        bool found;
+        switch (seek) {
+          case SeekGt:
+            found = true;
+            if (kind == NodeElement && p - 1 >= bodyStart && t[p - 1] == '/' &&
+                (p - 2 < bodyStart || HasClass(t[p - 2], ClassBeforeSlash))) {
+              node.Flags |= EmptyElementTag;
+            }
+            break;
+          case SeekPi:
+            found = p > 2 && t[p - 1] == '?';
+            break;
+          case SeekComment:
+            found = p > 3 && t[p - 2] == '-' && t[p - 1] == '-';
+            break;
+          default:  // SeekCData
+            found = p > 3 && t[p - 2] == ']' && t[p - 1] == ']';
+            break;
+        }
+        if (found) {
+          seek = SeekNothing;
+          if (!inDoctype) break;
+        }
+        continue;
+      }
+      if (ch == '<' && kind == NodeError) {
+        end = p - 1;
+        break;
+      }
+      if (kind == NodeElement || kind == NodeDeclaration || kind == NodeError) {
+        if (ch == '"') {
+          if (!inSingle) inDouble = !inDouble;
+        } else if (ch == '\'') {
+          if (!inDouble) inSingle = !inSingle;
+        }
+      }
+      continue;
+    }
+
+    // No terminator is sought: the mode decides.
+    bool error = false;
+    switch (mode) {
+      case ModeAfterLt:
+        mode = ModeNone;
+        if (HasClass(ch, ClassNameStart)) {
+          kind = NodeElement;
+          seek = SeekGt;
+          nameStart = p;
+        } else if (ch == '/') {
+          kind = NodeEndTag;
+          seek = SeekGt;
+          nameStart = p + 1;
+        } else if (ch == '!') {
+          mode = ModeAfterBang;
+        } else if (ch == '?') {
+          kind = NodeProcessingInstruction;
+          seek = SeekPi;
+        } else {
+          error = true;
+        }
+        break;
+      case ModeAfterBang:
+        mode = ModeNone;
+        if (ch == '-') {
+          mode = ModeAfterBangDash;
+        } else if (ch == '[' && !inDoctype) {
+          mode = ModeAfterBangBracket;
+        } else if (ch == 'D' && !inDoctype) {
+          inDoctype = true;
+        } else if (ch == 'E' || ch == 'A' || ch == 'N') {
+          kind = NodeDeclaration;
+          seek = SeekGt;
+        } else {
+          error = true;
+        }
+        break;
+      case ModeAfterBangDash:
+        mode = ModeNone;
+        if (ch == '-') {
+          kind = NodeComment;
+          seek = SeekComment;
+        } else {
+          error = true;
+        }
+        break;
+      case ModeAfterBangBracket:
+        mode = ModeNone;
+        if (ch == 'C') {
+          kind = NodeCData;
+          seek = SeekCData;
+        } else {
+          error = true;
+        }
+        break;
+      case ModeNone:
+        // Inside a document type declaration, between nested nodes: only
+        // "<" and ">" act (quotes are not tracked here).
+        if (ch == '<') {
+          mode = ModeAfterLt;
+        } else if (ch == '>') {
+          end = p;
+          kind = NodeDeclaration;
+          goto finish;
+        }
+        break;
+    }
+    if (error) {
+      // A malformed stretch: runs to the next ">" outside quotes, to just
+      // before the next "<", or to the end of the text.
+      kind = NodeError;
+      seek = SeekGt;
+    }
+  }
+
+finish:
+  scanner.NextOffset = end + 1;
+  node.Kind = kind;
+  node.Length = end + 1 - start;
+  return kind;
+}
+
+// MARK: Words and names
+
+bool SkipBlanks(const char* text, int32_t& offset) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
+  while (HasClass(t[offset], ClassBlank)) ++offset;
+  return t[offset] != '\0';
+}
+
+bool NextWord(MarkupScanner& scanner) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
+  int32_t p = scanner.NextOffset;
+  const bool more = SkipBlanks(scanner.Text, p);
+  scanner.TokenStart = p;
+  if (!more) {
+    scanner.TokenEnd = p - 1;
+    scanner.NextOffset = p;
+    return false;
+  }
+  int32_t q = p;
+  while (!HasClass(t[q], ClassWordEnd)) ++q;
+  if (q == p) q = p + 1;  // a delimiter is a word of its own
+  scanner.NextOffset = q;
+  scanner.TokenEnd = q - 1;
+  return true;
+}
+
+std::string TokenText(const MarkupScanner& scanner) {
+  if (scanner.TokenEnd < scanner.TokenStart) return std::string();
+  return std::string(scanner.Text + scanner.TokenStart,
+                     static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
+}
+
+bool MatchesName(const MarkupScanner& scanner, const char* name) {
+  if (name == nullptr) name = "";
+  int32_t n = scanner.TokenEnd - scanner.TokenStart + 1;
+  if (n < 0) n = 0;
+  const char* token = scanner.Text + scanner.TokenStart;
+  const bool ignoreCase = (scanner.Options & IgnoreNameCase) != 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const char c = name[i];
+    if (c == '\0') return false;  // the name is shorter than the token
+    if (c != token[i] &&
+        !(ignoreCase && LowerAscii(c) == LowerAscii(token[i]))) {
+      return false;
+    }
+  }
+  const char follower = name[n];
+  return follower == '\0' || follower == ' ' || follower == '=' ||
+         follower == '/' || follower == '[' || follower == ']';
+}
 
 }  // namespace zarvo

@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Turns the JSON output of zarvo_bench into the tables of bench/RESULTS.md.
+
+Every figure is the best of the repetitions (highest throughput, lowest
+time), which is the steadiest figure on a shared machine. Ratios are
+module / pugixml: above 1 is faster for throughput; below 1 is smaller for
+memory. Geometric means are taken over the real files and, separately,
+over the generated documents.
+"""
+import json
+import math
+import re
+import sys
+
+UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def key(name):
+    parts = [p for p in name.split("/")
+             if not re.fullmatch(r"iterations:\d+|manual_time|repeats:\d+", p)]
+    return "/".join(parts)
+
+
+def load(paths):
+    best = {}
+    for path in paths:
+        try:
+            data = json.load(open(path))
+        except (OSError, ValueError):
+            continue
+        for b in data.get("benchmarks", []):
+            if b.get("run_type") != "iteration" or b.get("error_occurred"):
+                continue
+            k = key(b["name"])
+            seconds = b["real_time"] * UNIT[b["time_unit"]]
+            entry = dict(b, seconds=seconds)
+            old = best.get(k)
+            if old is None or seconds < old["seconds"]:
+                if old is not None and "bytes_per_second" in old:
+                    entry["bytes_per_second"] = max(
+                        old["bytes_per_second"], b.get("bytes_per_second", 0))
+                best[k] = entry
+    return best
+
+
+def mbps(best, k):
+    b = best.get(k)
+    return b["bytes_per_second"] / 1e6 if b and "bytes_per_second" in b else None
+
+
+def geomean(values):
+    values = [v for v in values if v and v > 0]
+    if not values:
+        return None
+    return math.exp(sum(math.log(v) for v in values) / len(values))
+
+
+def fmt(v, digits=0):
+    if v is None:
+        return "-"
+    return f"{v:.{digits}f}"
+
+
+def read_table(best):
+    inputs = []
+    for k in best:
+        m = re.fullmatch(r"parse/pugixml/(.+)", k)
+        if m:
+            inputs.append(m.group(1))
+    generated = re.compile(r"(flat|deep|attrs|text)-\d+MB")
+    real = [i for i in inputs if not generated.fullmatch(i)]
+    made = [i for i in inputs if generated.fullmatch(i)]
+    head = ("| input | MB | parse zarvo MB/s | parse pugixml MB/s | parse × "
+            "| load+walk zarvo MB/s | load+walk pugixml MB/s | load+walk × "
+            "| walk × | peak heap zarvo MB | peak heap pugixml MB | memory × "
+            "| zarvo B/element beyond text | memcpy MB/s | memchr MB/s |")
+    lines = [head, "|" + "---|" * head.count("|")[:-1] if False else
+             "|" + "|".join(["---"] * (head.count("|") - 1)) + "|"]
+    groups = []
+    for title, names in (("real files", real), ("generated", made)):
+        ratios = {"parse": [], "loadwalk": [], "walk": [], "memory": []}
+        for name in sorted(names, key=lambda n: -best[f"parse/pugixml/{n}"]
+                           .get("bytes_per_second", 0)):
+            size = None
+            mem_z = best.get(f"memory/zarvo/{name}")
+            mem_p = best.get(f"memory/pugixml/{name}")
+            peak_z = mem_z["peak_bytes"] if mem_z else None
+            peak_p = mem_p["peak_bytes"] if mem_p else None
+            if mem_z:
+                size = peak_z / mem_z["peak_per_input_byte"]
+            walk = best.get(f"walk/zarvo/{name}")
+            elements = walk.get("elements") if walk else None
+            row = {}
+            for fam in ("parse", "loadwalk", "walk"):
+                z = mbps(best, f"{fam}/zarvo/{name}")
+                p = mbps(best, f"{fam}/pugixml/{name}")
+                row[fam] = (z, p, z / p if z and p else None)
+                ratios[fam].append(row[fam][2])
+            mem_ratio = peak_z / peak_p if peak_z and peak_p else None
+            ratios["memory"].append(mem_ratio)
+            per_element = ((peak_z - size) / elements
+                           if peak_z and size and elements else None)
+            lines.append(
+                f"| {name} | {fmt(size / 1e6 if size else None, 2)} "
+                f"| {fmt(row['parse'][0])} | {fmt(row['parse'][1])} "
+                f"| {fmt(row['parse'][2], 2)} "
+                f"| {fmt(row['loadwalk'][0])} | {fmt(row['loadwalk'][1])} "
+                f"| {fmt(row['loadwalk'][2], 2)} | {fmt(row['walk'][2], 2)} "
+                f"| {fmt(peak_z / 1e6 if peak_z else None, 2)} "
+                f"| {fmt(peak_p / 1e6 if peak_p else None, 2)} "
+                f"| {fmt(mem_ratio, 2)} | {fmt(per_element, 1)} "
+                f"| {fmt(mbps(best, f'memcpy/baseline/{name}'))} "
+                f"| {fmt(mbps(best, f'memchr/baseline/{name}'))} |")
+        if names:
+            g = {f: geomean(v) for f, v in ratios.items()}
+            lines.append(
+                f"| **geometric mean, {title}** | | | | **{fmt(g['parse'], 2)}** "
+                f"| | | **{fmt(g['loadwalk'], 2)}** | **{fmt(g['walk'], 2)}** "
+                f"| | | **{fmt(g['memory'], 2)}** | | | |")
+            groups.append((title, g))
+    return lines, groups
+
+
+def edit_tables(best):
+    lines = []
+    appends = sorted({int(m.group(1)) for k in best
+                      for m in [re.fullmatch(r"append/\w+/(\d+)", k)] if m})
+    if appends:
+        lines += ["", "| append N elements | zarvo ms | zarvo ns/element "
+                  "| pugixml ms | pugixml ns/element |", "|---|---|---|---|---|"]
+        for n in appends:
+            z = best.get(f"append/zarvo/{n}")
+            p = best.get(f"append/pugixml/{n}")
+            lines.append(
+                f"| {n} | {fmt(z['seconds'] * 1e3 if z else None, 1)} "
+                f"| {fmt(z['seconds'] / n * 1e9 if z else None, 1)} "
+                f"| {fmt(p['seconds'] * 1e3 if p else None, 1)} "
+                f"| {fmt(p['seconds'] / n * 1e9 if p else None, 1)} |")
+        z0, z1 = best.get(f"append/zarvo/{appends[0]}"), best.get(
+            f"append/zarvo/{appends[-1]}")
+        if z0 and z1:
+            growth = (z1["seconds"] / appends[-1]) / (z0["seconds"] / appends[0])
+            lines.append(f"\nPer-element cost at N={appends[-1]} over N={appends[0]}: "
+                         f"{growth:.2f} (1.00 = linear).")
+    z = best.get("setattr/zarvo/flat-2MB")
+    p = best.get("setattr/pugixml/flat-2MB")
+    if z or p:
+        elements = (z or p).get("elements")
+        lines += ["", "| set one attribute on every element of a 2 MB document "
+                  "| elements | zarvo ms | pugixml ms |", "|---|---|---|---|",
+                  f"| flat-2MB | {fmt(elements)} "
+                  f"| {fmt(z['seconds'] * 1e3 if z else None, 1)} "
+                  f"| {fmt(p['seconds'] * 1e3 if p else None, 1)} |"]
+    sizes = sorted({int(m.group(1)) for k in best
+                    for m in [re.fullmatch(r"insert/\w+/\w+/(\d+)", k)] if m})
+    if sizes:
+        lines += ["", "| one insertion | document MB | zarvo µs | pugixml µs "
+                  "| memmove of the text behind µs | zarvo / memmove |",
+                  "|---|---|---|---|---|---|"]
+        for where in ("front", "middle", "end"):
+            for s in sizes:
+                z = best.get(f"insert/zarvo/{where}/{s}")
+                p = best.get(f"insert/pugixml/{where}/{s}")
+                m = best.get(f"insert/memmove/{where}/{s}")
+                zt = z["seconds"] * 1e6 if z else None
+                mt = m["seconds"] * 1e6 if m else None
+                size = (z or p or {}).get("doc_bytes")
+                lines.append(
+                    f"| {where} | {fmt(size / 1e6 if size else None, 1)} "
+                    f"| {fmt(zt, 1)} | {fmt(p['seconds'] * 1e6 if p else None, 2)} "
+                    f"| {fmt(mt, 1)} | {fmt(zt / mt if zt and mt else None, 2)} |")
+    return lines
+
+
+def main():
+    best = load(sys.argv[1:])
+    lines, groups = read_table(best)
+    print("\n".join(lines))
+    print("\n".join(edit_tables(best)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,685 @@
+// bench/zarvo_bench.cpp
+// Side-by-side benchmarks of the module and pugixml on the same bytes, with
+// memcpy and memchr baselines, in one binary and one run. The module is
+// reached only through CreateComponent and the IXmlDocument slots, as a host
+// reaches it; pugixml through its ordinary API with default options.
+//
+// Families (name/engine/input): parse, walk, loadwalk, memory, memcpy,
+// memchr, and the edits append, setattr, insert. bench/run turns the JSON
+// output into the table of bench/RESULTS.md.
+//
+// Own options, read before Google Benchmark's:
+//   --input=FILE        a document to measure (repeatable)
+//   --generate=SHAPE:MB a generated document: flat, deep, attrs, text
+//   --suite=LIST        read,memory,edit (default: all three)
+//   --edit-sizes=LIST   document sizes in MB for the insertion benchmarks
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "BenchInputs.h"
+#include "HeapCounter.h"
+#include "zarvo/zarvo_xml.h"
+
+using zarvo::IXmlDocument;
+using zarvo_bench::BenchInput;
+
+namespace {
+
+const uint32_t BenchCreatorID = 0xBE9C;
+
+// MARK: Module side, through the interface
+
+IXmlDocument* NewDocument() {
+  zarvo::IComponent* component =
+      CreateComponent(zarvo::XmlDocumentComponentID, BenchCreatorID);
+  if (component == nullptr) {
+    fprintf(stderr, "zarvo_bench: CreateComponent answered null\n");
+    exit(1);
+  }
+  return static_cast<IXmlDocument*>(component);
+}
+
+struct WalkTotals {
+  int64_t Elements = 0;
+  int64_t Attributes = 0;
+  int64_t Bytes = 0;  // names, attribute names and values, element data
+};
+
+// Text buffers as a host would keep them: large enough for any answer, so
+// no text is refused for want of room.
+struct WalkBuffers {
+  std::vector<char> Value, Name;
+  explicit WalkBuffers(size_t documentSize)
+      : Value(documentSize + 1), Name(documentSize + 1) {}
+};
+
+// Every element in document order: its name, every attribute name and
+// value, and the data of each element without child elements.
+void WalkModule(IXmlDocument* doc, WalkBuffers& buffers, WalkTotals& totals) {
+  char* value = buffers.Value.data();
+  char* name = buffers.Name.data();
+  const int32_t size = static_cast<int32_t>(buffers.Value.size());
+  doc->RewindAll();
+  int depth = 0;
+  bool have = doc->NextElement(nullptr) != 0;
+  for (;;) {
+    if (have) {
+      ++totals.Elements;
+      value[0] = '\0';
+      doc->GetElementName(value, size);
+      totals.Bytes += static_cast<int64_t>(strlen(value));
+      for (int32_t i = 0;; ++i) {
+        name[0] = '\0';
+        doc->GetAttributeNameAt(i, name, size);
+        if (name[0] == '\0') break;
+        ++totals.Attributes;
+        value[0] = '\0';
+        doc->GetElementAttribute(name, value, size);
+        totals.Bytes += static_cast<int64_t>(strlen(name) + strlen(value));
+      }
+      doc->Descend();
+      if (doc->NextElement(nullptr)) {
+        ++depth;  // the first child is the main position now
+        continue;
+      }
+      doc->Ascend();  // back on the element, which has no child element
+      value[0] = '\0';
+      doc->GetElementText(value, size);
+      totals.Bytes += static_cast<int64_t>(strlen(value));
+      have = doc->NextElement(nullptr) != 0;
+    } else {
+      if (depth == 0) break;
+      doc->Ascend();
+      --depth;
+      have = doc->NextElement(nullptr) != 0;
+    }
+  }
+}
+
+// MARK: pugixml side
+
+void WalkPugi(const pugi::xml_document& doc, WalkTotals& totals) {
+  pugi::xml_node node = doc.first_child();
+  while (node) {
+    bool descend = false;
+    if (node.type() == pugi::node_element) {
+      ++totals.Elements;
+      totals.Bytes += static_cast<int64_t>(strlen(node.name()));
+      for (pugi::xml_attribute a = node.first_attribute(); a;
+           a = a.next_attribute()) {
+        ++totals.Attributes;
+        totals.Bytes += static_cast<int64_t>(strlen(a.name()) + strlen(a.value()));
+      }
+      int64_t data = 0;
+      for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
+        pugi::xml_node_type type = c.type();
+        if (type == pugi::node_element) {
+          descend = true;
+          break;
+        }
+        if (type == pugi::node_pcdata || type == pugi::node_cdata)
+          data += static_cast<int64_t>(strlen(c.value()));
+      }
+      if (!descend) totals.Bytes += data;
+    }
+    if (descend) {
+      node = node.first_child();
+      continue;
+    }
+    while (node && !node.next_sibling()) {
+      node = node.parent();
+      if (node.type() == pugi::node_document) node = pugi::xml_node();
+    }
+    if (node) node = node.next_sibling();
+  }
+}
+
+bool LoadPugi(pugi::xml_document& doc, const std::string& bytes) {
+  return doc.load_buffer(bytes.data(), bytes.size());
+}
+
+// MARK: Read benchmarks
+
+void ParseModule(benchmark::State& state, const BenchInput* input) {
+  for (auto _ : state) {
+    IXmlDocument* doc = NewDocument();
+    int32_t ok = doc->SetDocumentText(input->Bytes.c_str());
+    benchmark::DoNotOptimize(ok);
+    doc->Release();
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+void ParsePugi(benchmark::State& state, const BenchInput* input) {
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    bool ok = LoadPugi(doc, input->Bytes);
+    benchmark::DoNotOptimize(ok);
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+void SetWalkCounters(benchmark::State& state, const WalkTotals& totals) {
+  state.counters["elements"] = static_cast<double>(totals.Elements);
+  state.counters["attributes"] = static_cast<double>(totals.Attributes);
+  state.counters["read_bytes"] = static_cast<double>(totals.Bytes);
+}
+
+void WalkModuleBench(benchmark::State& state, const BenchInput* input) {
+  IXmlDocument* doc = NewDocument();
+  doc->SetDocumentText(input->Bytes.c_str());
+  WalkBuffers buffers(input->Bytes.size());
+  WalkTotals totals;
+  for (auto _ : state) {
+    totals = WalkTotals();
+    WalkModule(doc, buffers, totals);
+    benchmark::DoNotOptimize(totals);
+  }
+  doc->Release();
+  SetWalkCounters(state, totals);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+void WalkPugiBench(benchmark::State& state, const BenchInput* input) {
+  pugi::xml_document doc;
+  LoadPugi(doc, input->Bytes);
+  WalkTotals totals;
+  for (auto _ : state) {
+    totals = WalkTotals();
+    WalkPugi(doc, totals);
+    benchmark::DoNotOptimize(totals);
+  }
+  SetWalkCounters(state, totals);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+void LoadWalkModule(benchmark::State& state, const BenchInput* input) {
+  WalkBuffers buffers(input->Bytes.size());
+  WalkTotals totals;
+  for (auto _ : state) {
+    IXmlDocument* doc = NewDocument();
+    doc->SetDocumentText(input->Bytes.c_str());
+    totals = WalkTotals();
+    WalkModule(doc, buffers, totals);
+    benchmark::DoNotOptimize(totals);
+    doc->Release();
+  }
+  SetWalkCounters(state, totals);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+void LoadWalkPugi(benchmark::State& state, const BenchInput* input) {
+  WalkTotals totals;
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    LoadPugi(doc, input->Bytes);
+    totals = WalkTotals();
+    WalkPugi(doc, totals);
+    benchmark::DoNotOptimize(totals);
+  }
+  SetWalkCounters(state, totals);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+void MemcpyBaseline(benchmark::State& state, const BenchInput* input) {
+  std::vector<char> target(input->Bytes.size());
+  for (auto _ : state) {
+    memcpy(target.data(), input->Bytes.data(), input->Bytes.size());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+void MemchrBaseline(benchmark::State& state, const BenchInput* input) {
+  const char* begin = input->Bytes.data();
+  const char* end = begin + input->Bytes.size();
+  int64_t count = 0;
+  for (auto _ : state) {
+    count = 0;
+    for (const char* p = begin;; ++p) {
+      p = static_cast<const char*>(memchr(p, '<', end - p));
+      if (p == nullptr) break;
+      ++count;
+    }
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["lt"] = static_cast<double>(count);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+// MARK: Memory
+
+void SetHeapCounters(benchmark::State& state, const BenchInput* input,
+                     const zarvo_bench::HeapFigures& figures) {
+  state.counters["peak_bytes"] = static_cast<double>(figures.PeakBytes);
+  state.counters["live_bytes"] = static_cast<double>(figures.LiveBytes);
+  state.counters["allocations"] = static_cast<double>(figures.Allocations);
+  state.counters["peak_per_input_byte"] =
+      static_cast<double>(figures.PeakBytes) /
+      static_cast<double>(input->Bytes.size());
+}
+
+// Peak heap from the creation of the document to the moment just before it
+// is released, the parse included.
+void MemoryModule(benchmark::State& state, const BenchInput* input) {
+  zarvo_bench::HeapFigures figures;
+  for (auto _ : state) {
+    zarvo_bench::StartCounting();
+    IXmlDocument* doc = NewDocument();
+    doc->SetDocumentText(input->Bytes.c_str());
+    figures = zarvo_bench::StopCounting();
+    doc->Release();
+  }
+  SetHeapCounters(state, input, figures);
+}
+
+void MemoryPugi(benchmark::State& state, const BenchInput* input) {
+  zarvo_bench::HeapFigures figures;
+  for (auto _ : state) {
+    zarvo_bench::StartCounting();
+    {
+      pugi::xml_document doc;
+      LoadPugi(doc, input->Bytes);
+      figures = zarvo_bench::StopCounting();
+    }
+  }
+  SetHeapCounters(state, input, figures);
+}
+
+// MARK: Edits
+
+// Appends N elements one by one as last children of the root.
+void AppendModule(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  int64_t failed = 0;
+  for (auto _ : state) {
+    IXmlDocument* doc = NewDocument();
+    doc->SetDocumentText("<root/>");
+    doc->NextElement(nullptr);
+    for (int64_t i = 0; i < count; ++i)
+      if (!doc->AddChildElement("item", "x", 0)) ++failed;
+    state.PauseTiming();
+    doc->Release();
+    state.ResumeTiming();
+  }
+  state.counters["failed"] = static_cast<double>(failed);
+  state.SetComplexityN(count);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void AppendPugi(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("root");
+    for (int64_t i = 0; i < count; ++i)
+      root.append_child("item").text().set("x");
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(count);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Sets one attribute on every element of a 2 MB document, visiting them in
+// document order.
+const std::string& SetAttributeDocument() {
+  static const std::string text = zarvo_bench::FlatDocument(2 << 20);
+  return text;
+}
+
+void SetAttributeModule(benchmark::State& state) {
+  const std::string& text = SetAttributeDocument();
+  int64_t elements = 0, failed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    IXmlDocument* doc = NewDocument();
+    doc->SetDocumentText(text.c_str());
+    elements = 0;
+    state.ResumeTiming();
+    doc->RewindAll();
+    int depth = 0;
+    bool have = doc->NextElement(nullptr) != 0;
+    for (;;) {
+      if (have) {
+        ++elements;
+        if (!doc->SetAttribute("mark", "1")) ++failed;
+        doc->Descend();
+        if (doc->NextElement(nullptr)) {
+          ++depth;
+          continue;
+        }
+        doc->Ascend();
+        have = doc->NextElement(nullptr) != 0;
+      } else {
+        if (depth == 0) break;
+        doc->Ascend();
+        --depth;
+        have = doc->NextElement(nullptr) != 0;
+      }
+    }
+    state.PauseTiming();
+    doc->Release();
+    state.ResumeTiming();
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+  state.counters["failed"] = static_cast<double>(failed);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+void SetAttributePugi(benchmark::State& state) {
+  const std::string& text = SetAttributeDocument();
+  int64_t elements = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto doc = std::make_unique<pugi::xml_document>();
+    LoadPugi(*doc, text);
+    elements = 0;
+    state.ResumeTiming();
+    pugi::xml_node node = doc->first_child();
+    while (node) {
+      if (node.type() == pugi::node_element) {
+        ++elements;
+        pugi::xml_attribute a = node.attribute("mark");
+        if (!a) a = node.append_attribute("mark");
+        a.set_value("1");
+      }
+      if (node.first_child()) {
+        node = node.first_child();
+        continue;
+      }
+      while (node && !node.next_sibling()) {
+        node = node.parent();
+        if (node.type() == pugi::node_document) node = pugi::xml_node();
+      }
+      if (node) node = node.next_sibling();
+    }
+    state.PauseTiming();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  state.counters["elements"] = static_cast<double>(elements);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+enum class Where { Front, Middle, End };
+const char* const WhereNames[] = {"front", "middle", "end"};
+
+const std::string& InsertDocument(int64_t megabytes) {
+  static std::vector<std::pair<int64_t, std::string>> cache;
+  for (auto& entry : cache)
+    if (entry.first == megabytes) return entry.second;
+  cache.emplace_back(megabytes, zarvo_bench::FlatDocument(megabytes << 20));
+  return cache.back().second;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+// One element inserted before the first, before the middle or after the
+// last child of the root; only the insertion is timed. The element is
+// removed again untimed, so every iteration edits the same document.
+void InsertModule(benchmark::State& state, Where where) {
+  const std::string& text = InsertDocument(state.range(0));
+  IXmlDocument* doc = NewDocument();
+  doc->SetDocumentText(text.c_str());
+  doc->NextElement(nullptr);  // the root
+  int64_t children = 0;
+  while (children < (int64_t(1) << 31) && doc->NextChildElement(nullptr))
+    ++children;
+  doc->RewindChildren();
+  for (int64_t i = 0; i < children; ++i) {
+    doc->NextChildElement(nullptr);
+    if (i == 0) doc->StorePosition("front");
+    if (i == children / 2) doc->StorePosition("middle");
+    if (i == children - 1) doc->StorePosition("end");
+  }
+  const char* mark = WhereNames[static_cast<int>(where)];
+  int64_t failed = 0;
+  for (auto _ : state) {
+    doc->RecallPosition(mark);
+    Clock::time_point begin = Clock::now();
+    int32_t ok = where == Where::End ? doc->AddChildElement("new", "x", 0)
+                                     : doc->InsertChildElement("new", "x", 0);
+    Clock::time_point end = Clock::now();
+    state.SetIterationTime(Seconds(begin, end));
+    if (!ok) ++failed;
+    if (ok) doc->RemoveChildElement();
+  }
+  doc->Release();
+  state.counters["failed"] = static_cast<double>(failed);
+  state.counters["children"] = static_cast<double>(children);
+  state.counters["doc_bytes"] = static_cast<double>(text.size());
+}
+
+void InsertPugi(benchmark::State& state, Where where) {
+  const std::string& text = InsertDocument(state.range(0));
+  pugi::xml_document doc;
+  LoadPugi(doc, text);
+  pugi::xml_node root = doc.document_element();
+  std::vector<pugi::xml_node> items;
+  for (pugi::xml_node c = root.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) items.push_back(c);
+  pugi::xml_node reference = where == Where::Front    ? items.front()
+                             : where == Where::Middle ? items[items.size() / 2]
+                                                      : items.back();
+  for (auto _ : state) {
+    Clock::time_point begin = Clock::now();
+    pugi::xml_node added = where == Where::End
+                               ? root.insert_child_after("new", reference)
+                               : root.insert_child_before("new", reference);
+    added.text().set("x");
+    Clock::time_point end = Clock::now();
+    state.SetIterationTime(Seconds(begin, end));
+    root.remove_child(added);
+  }
+  state.counters["children"] = static_cast<double>(items.size());
+  state.counters["doc_bytes"] = static_cast<double>(text.size());
+}
+
+// memmove of the text behind an insertion point (the whole text for the
+// front, half of it for the middle) by a few bytes, as a splice moves it.
+void MemmoveBehind(benchmark::State& state, Where where) {
+  const std::string& text = InsertDocument(state.range(0));
+  std::vector<char> buffer(text.begin(), text.end());
+  buffer.resize(text.size() + 64);
+  const size_t offset = where == Where::Front ? 0 : text.size() / 2;
+  const size_t behind = text.size() - offset;
+  for (auto _ : state) {
+    Clock::time_point begin = Clock::now();
+    memmove(buffer.data() + offset + 22, buffer.data() + offset, behind);
+    benchmark::ClobberMemory();
+    Clock::time_point end = Clock::now();
+    state.SetIterationTime(Seconds(begin, end));
+    memmove(buffer.data() + offset, buffer.data() + offset + 22, behind);
+  }
+  state.counters["moved_bytes"] = static_cast<double>(behind);
+}
+
+// MARK: Registration
+
+std::vector<std::unique_ptr<BenchInput>> Inputs;
+
+bool HasSuite(const std::string& suites, const char* suite) {
+  return ("," + suites + ",").find("," + std::string(suite) + ",") !=
+         std::string::npos;
+}
+
+std::vector<int64_t> ParseSizes(const std::string& list) {
+  std::vector<int64_t> sizes;
+  size_t from = 0;
+  while (from < list.size()) {
+    size_t comma = list.find(',', from);
+    if (comma == std::string::npos) comma = list.size();
+    sizes.push_back(atoll(list.substr(from, comma - from).c_str()));
+    from = comma + 1;
+  }
+  return sizes;
+}
+
+// Both sides must see the same document: a differing element or attribute
+// count is reported before anything is measured.
+void CheckWalksAgree(const BenchInput& input) {
+  IXmlDocument* doc = NewDocument();
+  int32_t wellFormed = doc->SetDocumentText(input.Bytes.c_str());
+  WalkBuffers buffers(input.Bytes.size());
+  WalkTotals module;
+  WalkModule(doc, buffers, module);
+  doc->Release();
+  pugi::xml_document pugiDoc;
+  pugi::xml_parse_result result =
+      pugiDoc.load_buffer(input.Bytes.data(), input.Bytes.size());
+  WalkTotals pugi;
+  WalkPugi(pugiDoc, pugi);
+  if (module.Elements != pugi.Elements || module.Attributes != pugi.Attributes ||
+      !wellFormed || !result) {
+    fprintf(stderr,
+            "zarvo_bench: %s: module %lld elements %lld attributes (well "
+            "formed %d), pugixml %lld elements %lld attributes (%s)\n",
+            input.Label.c_str(), static_cast<long long>(module.Elements),
+            static_cast<long long>(module.Attributes), wellFormed,
+            static_cast<long long>(pugi.Elements),
+            static_cast<long long>(pugi.Attributes), result.description());
+  }
+}
+
+void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
+  const std::string& label = input->Label;
+  if (read) {
+    benchmark::RegisterBenchmark(("parse/zarvo/" + label).c_str(), ParseModule,
+                                 input)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("parse/pugixml/" + label).c_str(), ParsePugi,
+                                 input)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("walk/zarvo/" + label).c_str(),
+                                 WalkModuleBench, input)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("walk/pugixml/" + label).c_str(),
+                                 WalkPugiBench, input)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("loadwalk/zarvo/" + label).c_str(),
+                                 LoadWalkModule, input)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("loadwalk/pugixml/" + label).c_str(),
+                                 LoadWalkPugi, input)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("memcpy/baseline/" + label).c_str(),
+                                 MemcpyBaseline, input)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("memchr/baseline/" + label).c_str(),
+                                 MemchrBaseline, input)
+        ->Unit(benchmark::kMillisecond);
+  }
+  if (memory) {
+    benchmark::RegisterBenchmark(("memory/zarvo/" + label).c_str(),
+                                 MemoryModule, input)
+        ->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("memory/pugixml/" + label).c_str(),
+                                 MemoryPugi, input)
+        ->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
+}
+
+void RegisterEditBenchmarks(const std::vector<int64_t>& sizes) {
+  for (auto* b : {benchmark::RegisterBenchmark("append/zarvo", AppendModule),
+                  benchmark::RegisterBenchmark("append/pugixml", AppendPugi)}) {
+    b->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN)
+        ->Unit(benchmark::kMillisecond)->Iterations(1);
+  }
+  benchmark::RegisterBenchmark("setattr/zarvo/flat-2MB", SetAttributeModule)
+      ->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("setattr/pugixml/flat-2MB", SetAttributePugi)
+      ->Iterations(1)->Unit(benchmark::kMillisecond);
+  for (Where where : {Where::Front, Where::Middle, Where::End}) {
+    const std::string at = WhereNames[static_cast<int>(where)];
+    auto* z = benchmark::RegisterBenchmark(("insert/zarvo/" + at).c_str(),
+                                           InsertModule, where);
+    auto* p = benchmark::RegisterBenchmark(("insert/pugixml/" + at).c_str(),
+                                           InsertPugi, where);
+    benchmark::internal::Benchmark* m = nullptr;
+    if (where != Where::End)
+      m = benchmark::RegisterBenchmark(("insert/memmove/" + at).c_str(),
+                                       MemmoveBehind, where);
+    for (auto* b : {z, p, m}) {
+      if (b == nullptr) continue;
+      for (int64_t size : sizes) b->Arg(size);
+      b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(50);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string suites = "read,memory,edit";
+  std::string editSizes = "1,4,16,64";
+  std::vector<char*> rest;
+  rest.push_back(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char* prefix) -> const char* {
+      size_t n = strlen(prefix);
+      return arg.compare(0, n, prefix) == 0 ? argv[i] + n : nullptr;
+    };
+    if (const char* path = value("--input=")) {
+      auto input = std::make_unique<BenchInput>();
+      if (!zarvo_bench::ReadInput(path, *input)) {
+        fprintf(stderr, "zarvo_bench: cannot use %s\n", path);
+        continue;
+      }
+      Inputs.push_back(std::move(input));
+    } else if (const char* spec = value("--generate=")) {
+      std::string shapeSize = spec;
+      size_t colon = shapeSize.find(':');
+      std::string shape = shapeSize.substr(0, colon);
+      int64_t megabytes =
+          colon == std::string::npos ? 1 : atoll(shapeSize.c_str() + colon + 1);
+      auto input = std::make_unique<BenchInput>();
+      input->Bytes = zarvo_bench::GenerateDocument(shape, megabytes << 20);
+      if (input->Bytes.empty()) {
+        fprintf(stderr, "zarvo_bench: unknown shape %s\n", shape.c_str());
+        return 2;
+      }
+      input->Label = shape + "-" + std::to_string(megabytes) + "MB";
+      Inputs.push_back(std::move(input));
+    } else if (const char* list = value("--suite=")) {
+      suites = list;
+    } else if (const char* list = value("--edit-sizes=")) {
+      editSizes = list;
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  int restCount = static_cast<int>(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 2;
+
+  bool read = HasSuite(suites, "read"), memory = HasSuite(suites, "memory");
+  for (const auto& input : Inputs) {
+    if (read || memory) CheckWalksAgree(*input);
+    RegisterReadBenchmarks(input.get(), memory, read);
+  }
+  if (HasSuite(suites, "edit")) RegisterEditBenchmarks(ParseSizes(editSizes));
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -84,6 +84,11 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
     written = std::string(" ") + name + "=" + quoted;
   }
 
+  // The attribute reader does not know where the tag ends: a quote that a
+  // processing instruction leaves open sends it past "?>".
+  if (at < tagStart || removed < 0 || at + removed > tagStart + tagLength)
+    return false;
+
   int64_t delta = static_cast<int64_t>(written.size()) - removed;
   if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) + delta))
     return false;

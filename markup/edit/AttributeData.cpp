@@ -84,8 +84,8 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
     written = std::string(" ") + name + "=" + quoted;
   }
 
-  // The attribute reader does not know where the tag ends: a quote that a
-  // processing instruction leaves open sends it past "?>".
+  // An unclosed quote can carry the attribute scan past the tag's end; a
+  // tag read that way cannot take the attribute.
   if (at < tagStart || removed < 0 || at + removed > tagStart + tagLength)
     return false;
 

@@ -43,6 +43,9 @@ bool WriteTextFile(const char* path, const std::string& text) {
   bool ok = true;
   if (!text.empty())
     ok = fwrite(text.data(), 1, text.size(), file) == text.size();
+  // An error while the buffered bytes go out fails the save. Some runtimes
+  // report it from fflush only, not from fclose.
+  if (fflush(file) != 0) ok = false;
   if (fclose(file) != 0) ok = false;
   return ok;
 }

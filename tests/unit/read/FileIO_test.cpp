@@ -86,8 +86,10 @@ TEST(TextFile, ErrorAtCloseFailsTheSave) {
   // The bytes stay in the stream's buffer until fclose, which then reports
   // that the device is full.
   FILE* probe = fopen("/dev/full", "wb");
-  if (probe == nullptr) GTEST_SKIP() << "no always-full device here";
-  fclose(probe);
+  bool full = probe != nullptr && fputc('x', probe) != EOF &&
+              fflush(probe) != 0;
+  if (probe != nullptr) fclose(probe);
+  if (!full) GTEST_SKIP() << "no device here that fails every write";
   EXPECT_FALSE(WriteTextFile("/dev/full", "<r/>"));
   EXPECT_TRUE(WriteTextFile("/dev/full", ""));
 }

@@ -43,8 +43,8 @@ bool WriteTextFile(const char* path, const std::string& text) {
   bool ok = true;
   if (!text.empty())
     ok = fwrite(text.data(), 1, text.size(), file) == text.size();
-  // An error while the buffered bytes go out fails the save. Some runtimes
-  // report it from fflush only, not from fclose.
+  // The explicit flush reports a full device on every runtime; some fclose
+  // implementations drop the error of their own final flush.
   if (fflush(file) != 0) ok = false;
   if (fclose(file) != 0) ok = false;
   return ok;

@@ -83,8 +83,8 @@ TEST_F(TextFileTest, FailuresLeaveTheTextAlone) {
 }
 
 TEST(TextFile, ErrorAtCloseFailsTheSave) {
-  // The bytes stay in the stream's buffer until fclose, which then reports
-  // that the device is full.
+  // The bytes stay in the stream's buffer until the save flushes and closes
+  // the file; only then does the device report that it is full.
   FILE* probe = fopen("/dev/full", "wb");
   bool full = probe != nullptr && fputc('x', probe) != EOF &&
               fflush(probe) != 0;

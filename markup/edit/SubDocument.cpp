@@ -120,25 +120,31 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
 
   Fragment f;
   ParseFragment(*this, text, where.offset > 0, f);
-  if (!FitsInPlace(*this, f, parent, where.spliceAt + where.replaced)) {
-    DropFragment(*this, f);
-    return false;
-  }
-
   int32_t base;
   bool wellFormed;
-  if (f.first != 0 && !f.failed) {
-    base = Record(f.first).Start;
-    request.markup = f.text.substr(base, Record(f.last).End() - base);
-    wellFormed = f.first == f.last;
-  } else {
-    base = f.pad;
-    request.markup = f.text.substr(f.pad);
-    request.flags |= NoLineBreak;
-    wellFormed = false;
+  int32_t replaced;
+  // Until the markup is placed, running out of memory releases the
+  // fragment's records again, so none is left neither linked nor released.
+  try {
+    if (!FitsInPlace(*this, f, parent, where.spliceAt + where.replaced)) {
+      DropFragment(*this, f);
+      return false;
+    }
+    if (f.first != 0 && !f.failed) {
+      base = Record(f.first).Start;
+      request.markup = f.text.substr(base, Record(f.last).End() - base);
+      wellFormed = f.first == f.last;
+    } else {
+      base = f.pad;
+      request.markup = f.text.substr(f.pad);
+      request.flags |= NoLineBreak;
+      wellFormed = false;
+    }
+    replaced = PlaceMarkup(parent, previous, request);
+  } catch (...) {
+    DropFragment(*this, f);
+    throw;
   }
-
-  int32_t replaced = PlaceMarkup(parent, previous, request);
   if (replaced < 0) {
     DropFragment(*this, f);
     return false;
@@ -183,18 +189,26 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
 
   Fragment f;
   ParseFragment(*this, markup, true, f);
-  PlacementRequest request;
-  request.flags = ReplaceAllContent | NoLineBreak;
-  request.markup = f.text.substr(f.pad);
-  PlacementPlan plan = PlanPlacement(*this, m, 0, request);
-  if (!plan.ok ||
-      !FitsInPlace(*this, f, m, Record(m).ContentEnd())) {
+  PlacementPlan plan;
+  // Running out of memory before the text changes releases the fragment's
+  // records again.
+  try {
+    PlacementRequest request;
+    request.flags = ReplaceAllContent | NoLineBreak;
+    request.markup = f.text.substr(f.pad);
+    plan = PlanPlacement(*this, m, 0, request);
+    if (!plan.ok ||
+        !FitsInPlace(*this, f, m, Record(m).ContentEnd())) {
+      DropFragment(*this, f);
+      return false;
+    }
+    ReserveText(*this, static_cast<int64_t>(DocumentText.size()) -
+                           plan.replaced +
+                           static_cast<int64_t>(plan.markup.size()));
+  } catch (...) {
     DropFragment(*this, f);
-    return false;
+    throw;
   }
-  ReserveText(*this, static_cast<int64_t>(DocumentText.size()) -
-                         plan.replaced +
-                         static_cast<int64_t>(plan.markup.size()));
 
   // Nothing below allocates.
   bool hadChildren = Record(m).FirstChild != 0;

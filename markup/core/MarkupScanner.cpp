@@ -68,9 +68,15 @@ const uint16_t StopDoctype = ClassNul | ClassLt | ClassGt;
 const uint16_t StopTag = ClassNul | ClassGt | ClassDQuote | ClassSQuote;
 const uint16_t StopError = StopTag | ClassLt;
 
+// The first offset from p whose character is in `stop`. Unrolled: runs of
+// text and attribute lists are the bulk of every document.
 inline int32_t Skip(const unsigned char* t, int32_t p, uint16_t stop) {
-  while (!HasClass(t[p], stop)) ++p;
-  return p;
+  for (;; p += 4) {
+    if (HasClass(t[p], stop)) return p;
+    if (HasClass(t[p + 1], stop)) return p + 1;
+    if (HasClass(t[p + 2], stop)) return p + 2;
+    if (HasClass(t[p + 3], stop)) return p + 3;
+  }
 }
 
 enum ScanMode {
@@ -98,6 +104,62 @@ inline char LowerAscii(char c) {
 }  // namespace
 
 // MARK: ScanNode
+
+namespace {
+
+inline int32_t Finish(MarkupScanner& scanner, MarkupNode& node, int32_t kind,
+                      int32_t end) {
+  scanner.NextOffset = end + 1;
+  node.Kind = kind;
+  node.Length = end + 1 - node.Start;
+  return kind;
+}
+
+// A start tag outside any declaration: "<" and a name-start character at
+// node.Start. The name runs to a name end; then quotes are tracked and the
+// first ">" outside quotes ends the tag. The end of the text inside it makes
+// the node an error.
+int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
+  const int32_t nameStart = node.Start + 1;
+  int32_t p = Skip(t, nameStart + 1, ClassNameEnd);
+  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  node.Text.assign(scanner.Text + nameStart, static_cast<size_t>(p - nameStart));
+  const int32_t bodyStart = p;
+  for (;;) {
+    p = Skip(t, p, StopTag);
+    const unsigned char ch = t[p];
+    if (ch == '>') break;
+    if (ch == '\0') return Finish(scanner, node, NodeError, p - 1);
+    // A quoted stretch: only its closing quote (or the end of the text) acts.
+    p = Skip(t, p + 1, ch == '"' ? (ClassNul | ClassDQuote) : (ClassNul | ClassSQuote));
+    if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+    ++p;
+  }
+  // An empty-element tag: "/" right before ">", itself after the name and
+  // preceded by a blank, a quote or the end of the name.
+  if (p - 1 >= bodyStart && t[p - 1] == '/' &&
+      (p - 2 < bodyStart || HasClass(t[p - 2], ClassBeforeSlash))) {
+    node.Flags = EmptyElementTag;
+  }
+  return Finish(scanner, node, NodeElement, p);
+}
+
+// An end tag: "</" at node.Start. Its name, up to a name end, becomes the
+// scanner's token; the tag runs to the next ">" (quotes are not tracked).
+int32_t ScanEndTag(MarkupScanner& scanner, MarkupNode& node) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
+  const int32_t nameStart = node.Start + 2;
+  int32_t p = Skip(t, nameStart, ClassNameEnd);
+  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  scanner.TokenStart = nameStart;
+  scanner.TokenEnd = p - 1;
+  p = Skip(t, p, StopGt);
+  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  return Finish(scanner, node, NodeEndTag, p);
+}
+
+}  // namespace
 
 // State of one node: kind, mode, InDoctype, the quote flags, the sought
 // terminator and the start of a name being read. Prev and PrevPrev (the two
@@ -130,6 +192,9 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
   {
     const unsigned char c0 = t[p];
     if (c0 == '<') {
+      const unsigned char c1 = t[p + 1];
+      if (HasClass(c1, ClassNameStart)) return ScanStartTag(scanner, node);
+      if (c1 == '/') return ScanEndTag(scanner, node);
       mode = ModeAfterLt;
       ++p;
     } else if (HasClass(c0, ClassBlank)) {

@@ -81,7 +81,6 @@ inline int32_t Skip(const unsigned char* t, int32_t p, uint16_t stop) {
 
 enum ScanMode {
   ModeNone,
-  ModeBlank,
   ModeAfterLt,
   ModeAfterBang,
   ModeAfterBangDash,
@@ -93,8 +92,7 @@ enum Terminator {
   SeekGt,       // ">"
   SeekPi,       // "?>"
   SeekComment,  // "-->"
-  SeekCData,    // "]]>"
-  SeekLt        // the next "<": end of a text node
+  SeekCData     // "]]>"
 };
 
 inline char LowerAscii(char c) {
@@ -161,11 +159,16 @@ int32_t ScanEndTag(MarkupScanner& scanner, MarkupNode& node) {
 
 }  // namespace
 
-// State of one node: kind, mode, InDoctype, the quote flags, the sought
-// terminator and the start of a name being read. Prev and PrevPrev (the two
-// characters before a start tag's ">") are not tracked: every character of a
-// start tag after its name is "seen", so they are the characters just before
-// the ">" as long as those lie behind the end of the name (bodyStart).
+// Text, blanks, and start and end tags (the bulk of every document) take
+// the direct paths above. Everything else that opens with "<" runs through
+// the full state machine: kind, mode, InDoctype, the two quote flags, the
+// sought terminator and the start of a name being read. A document type
+// declaration may nest declarations, comments, processing instructions and
+// tags, so every kind of node can be scanned inside it. Prev and PrevPrev
+// (the two characters before a start tag's ">") need no tracking: every
+// character of a start tag after its name counts, so they are the two
+// characters before the ">" as long as those lie behind the name's end
+// (bodyStart).
 int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
   const int32_t start = scanner.NextOffset;
@@ -189,41 +192,25 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
   int32_t p = start;
 
   // Start mode: the node's first character.
-  {
-    const unsigned char c0 = t[p];
-    if (c0 == '<') {
-      const unsigned char c1 = t[p + 1];
-      if (HasClass(c1, ClassNameStart)) return ScanStartTag(scanner, node);
-      if (c1 == '/') return ScanEndTag(scanner, node);
-      mode = ModeAfterLt;
-      ++p;
-    } else if (HasClass(c0, ClassBlank)) {
-      kind = NodeBlank;
+  const unsigned char c0 = t[p];
+  if (c0 != '<') {
+    // Blanks up to "<" or the end of the text are a blank node; anything
+    // else makes the node, leading blanks included, character data up to
+    // the next "<" (a ">" in it ends nothing).
+    if (HasClass(c0, ClassBlank)) {
       do {
         ++p;
       } while (HasClass(t[p], ClassBlank));
-      if (t[p] == '\0' || t[p] == '<') {
-        scanner.NextOffset = p;
-        node.Kind = NodeBlank;
-        node.Length = p - start;
-        return NodeBlank;
-      }
-      kind = NodeText;
-      seek = SeekLt;
-    } else {
-      kind = NodeText;
-      seek = SeekLt;
+      if (t[p] == '\0' || t[p] == '<') return Finish(scanner, node, NodeBlank, p - 1);
     }
-    if (kind == NodeText) {
-      // Character data runs to the next "<" or the end of the text; a ">"
-      // in it ends nothing.
-      p = Skip(t, p, StopText);
-      scanner.NextOffset = p;
-      node.Kind = NodeText;
-      node.Length = p - start;
-      return NodeText;
-    }
+    p = Skip(t, p, StopText);
+    return Finish(scanner, node, NodeText, p - 1);
   }
+  const unsigned char c1 = t[p + 1];
+  if (HasClass(c1, ClassNameStart)) return ScanStartTag(scanner, node);
+  if (c1 == '/') return ScanEndTag(scanner, node);
+  mode = ModeAfterLt;
+  ++p;
 
   for (;; ++p) {
     // Pass over the characters on which no rule can act in this state.
@@ -252,9 +239,6 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
             p = Skip(t, p, StopGt);  // end tag after its name
           }
           break;
-        case SeekLt:
-          p = Skip(t, p, StopText);
-          break;
         default:
           p = Skip(t, p, StopGt);  // "?>", "-->", "]]>": tested at ">"
           break;
@@ -265,14 +249,14 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
 
     const unsigned char ch = t[p];
 
-    // Rule 1: the end of the text.
+    // The text ends inside markup: the node is unterminated.
     if (ch == '\0') {
       end = p - 1;
-      if (kind != NodeText && kind != NodeBlank) kind = NodeError;
+      kind = NodeError;
       break;
     }
 
-    // Rule 2: the end of a name being read.
+    // The end of a name being read.
     if (nameStart >= 0) {
       if (kind == NodeEndTag) {
         scanner.TokenStart = nameStart;
@@ -285,9 +269,9 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
       bodyStart = p;
     }
 
-    // Rule 3: a terminator is sought.
+    // A terminator is sought.
     if (seek != SeekNothing) {
-      if (ch == '>' && !inSingle && !inDouble && seek != SeekLt) {
+      if (ch == '>' && !inSingle && !inDouble) {
         end = p;
         bool found;
         switch (seek) {
@@ -314,7 +298,7 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
         }
         continue;
       }
-      if (ch == '<' && (kind == NodeText || kind == NodeError)) {
+      if (ch == '<' && kind == NodeError) {
         end = p - 1;
         break;
       }
@@ -328,11 +312,9 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
       continue;
     }
 
-    // Rule 4: no terminator is sought.
+    // No terminator is sought: the mode decides.
     bool error = false;
     switch (mode) {
-      case ModeBlank:  // not reached: blank runs are handled before the loop
-        break;
       case ModeAfterLt:
         mode = ModeNone;
         if (HasClass(ch, ClassNameStart)) {

@@ -43,7 +43,9 @@ void CheckTree(const MarkupDocument& doc) {
       const ElementRecord& r = doc.Record(c);
       EXPECT_EQ(r.Parent, parent) << "record " << c;
       EXPECT_EQ(r.IsFirstChild(), prev == 0) << "record " << c;
-      if (prev != 0) EXPECT_EQ(r.PrevSibling, prev) << "record " << c;
+      if (prev != 0) {
+        EXPECT_EQ(r.PrevSibling, prev) << "record " << c;
+      }
       EXPECT_GT(r.StartTagLength(), 0u) << "record " << c;
       EXPECT_GE(r.Start, limit) << "record " << c;
       EXPECT_LE(r.End(), contentEnd) << "record " << c;
@@ -275,7 +277,9 @@ TEST(DocumentParser, StartTagTooLongForIndexIsMalformed) {
     EXPECT_EQ(doc.SetDocumentText(text.c_str()), c.indexed);
     EXPECT_EQ(doc.Record(0).HasParseFailed(), !c.indexed);
     EXPECT_EQ(doc.RecordsUsed, c.indexed ? 3 : 2);
-    if (c.indexed) EXPECT_EQ(doc.Record(2).StartTagLength(), limit);
+    if (c.indexed) {
+      EXPECT_EQ(doc.Record(2).StartTagLength(), limit);
+    }
     EXPECT_EQ(doc.Record(1).Length, static_cast<int32_t>(text.size()));
   }
 }

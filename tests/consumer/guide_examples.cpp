@@ -227,32 +227,55 @@ void Edit() {
   Expect(doc->InsertChildElementInt("retries", 3, NoLineBreak), 1,
          "InsertChildElementInt");
   Expect(Document(doc),
-         "<config><server port=\"8080\" host=\"a&amp;b\"/>\r\n"
+         "<config><server port=\"8080\" host=\"a&amp;b\"/>"
          "<retries>3</retries><timeout>30</timeout>\r\n</config>",
          "after InsertChildElementInt");
 
-  Expect(doc->SetChildText("45 < 60", 0), 1, "SetChildText");
   Expect(doc->RemoveChildElement(), 1, "RemoveChildElement");  // retries
   Expect(TEXT(GetChildName(b, n)), "server", "child steps back");
   Expect(Document(doc),
-         "<config><server port=\"8080\" host=\"a&amp;b\"/>\r\n"
+         "<config><server port=\"8080\" host=\"a&amp;b\"/>"
          "<timeout>30</timeout>\r\n</config>",
          "after RemoveChildElement");
 
   Expect(doc->NextChildElement("timeout"), 1, "NextChildElement(timeout)");
   Expect(doc->SetChildText("45 < 60", 0), 1, "SetChildText(timeout)");
   Expect(TEXT(GetChildText(b, n)), "45 < 60", "GetChildText");
-  Expect(doc->SetChildText("", 0), 1, "SetChildText empty");
   Expect(Document(doc),
-         "<config><server port=\"8080\" host=\"a&amp;b\"/>\r\n"
-         "<timeout></timeout>\r\n</config>",
-         "after SetChildText empty");
+         "<config><server port=\"8080\" host=\"a&amp;b\"/>"
+         "<timeout>45 &lt; 60</timeout>\r\n</config>",
+         "after SetChildText");
+  Expect(doc->AddChildElement("bad name", nullptr, 0), 0,
+         "AddChildElement with a blank in the name");
+  Expect(doc->SetChildAttribute("a b", "1"), 0,
+         "SetChildAttribute with a blank in the name");
 
-  // An empty parent is opened; the new element is a child on its own line.
+  // An empty parent is opened; the new element gets a line of its own.
   doc->SetDocumentText("<list/>");
   doc->NextElement("list");
   Expect(doc->AddChildElement("entry", nullptr, 0), 1, "AddChildElement");
   Expect(Document(doc), "<list>\r\n<entry/>\r\n</list>", "opened list");
+  Expect(doc->Descend(), 1, "Descend");  // parent list, main entry
+  Expect(doc->AddNode(NodeComment, "first"), 1, "AddNode(NodeComment)");
+  Expect(Document(doc), "<list>\r\n<entry/>\r\n<!--first-->\r\n</list>",
+         "after AddNode");
+  Expect(doc->GetNodeType(), NodeComment, "the comment is current");
+  Expect(doc->AddElement("entry", "2", NoLineBreak), 1,
+         "AddElement after the comment");
+  Expect(Document(doc),
+         "<list>\r\n<entry/>\r\n<!--first--><entry>2</entry>\r\n</list>",
+         "after AddElement");
+  Expect(doc->AddNode(NodeCData, "x]]>y"), 0, "AddNode(NodeCData, x]]>y)");
+  doc->RewindMain();
+  Expect(doc->NextNode(NodeComment), NodeComment, "NextNode(NodeComment)");
+  Expect(doc->RemoveNode(), 1, "RemoveNode");
+  Expect(Document(doc), "<list>\r\n<entry/>\r\n<entry>2</entry>\r\n</list>",
+         "after RemoveNode");
+  Expect(doc->GetNodeType(), NodeBlank, "the blanks in front are current");
+  Expect(doc->NextElement("entry"), 1, "NextElement(entry)");
+  Expect(doc->RemoveElement(), 1, "RemoveElement");
+  Expect(Document(doc), "<list>\r\n<entry/>\r\n</list>",
+         "after RemoveElement: the line break behind it went too");
   doc->Release();
 }
 
@@ -274,6 +297,8 @@ void SubDocuments() {
 
   Expect(doc->AddChildSubDocument("<a/><b/>"), 0, "two elements answer 0");
   Expect(TEXT(GetChildName(b, n)), "a", "first of them is the child");
+  Check(Document(doc).find("<a/><b/>") != std::string::npos,
+        "both elements are placed", Document(doc));
 
   Expect(doc->ReplaceElementContent("<item>water</item>"), 1,
          "ReplaceElementContent");

@@ -15,6 +15,8 @@
 //   --edit-sizes=LIST   document sizes in MB for the insertion benchmarks
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -630,6 +632,13 @@ void RegisterEditBenchmarks(const std::vector<int64_t>& sizes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A warm heap, as in a host that has run for a while: freed memory stays
+  // in the process instead of going back to the kernel, so the figures
+  // measure the parsers rather than the page faults of fresh mappings
+  // (several microseconds each on a virtual machine). The heap counts are
+  // unaffected: they follow the blocks, not the mappings.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 0x7FFFFFFF);
   std::string suites = "read,memory,edit";
   std::string editSizes = "1,4,16,64";
   std::vector<char*> rest;

@@ -1,14 +1,237 @@
 // markup/core/DocumentParser.cpp
-// PENDING: parser not built yet.
+// Builds the element index from markup in one pass without recursion. What
+// does not match is repaired, never refused: an element that is never ended
+// covers its start tag alone and its former content follows it as siblings;
+// a stray end tag or a malformed node is ignored. Every repair marks the
+// parse root ParseFailed.
+#include <cstring>
+#include <memory>
+#include <utility>
+
 #include "markup/core/MarkupDocument.h"
+#include "markup/read/NamedPositionTable.h"
 
 namespace zarvo {
 
-bool MarkupDocument::SetDocumentText(const char*) { return false; }
-bool MarkupDocument::ParseDocument() { return false; }
-ElementIndex MarkupDocument::ParseMarkup(ElementIndex, MarkupScanner&) {
-  return 0;
+namespace {
+
+// Start tags of the open elements, outermost first, with one scratch entry
+// on top into which the next node is scanned. Grows to 2 x capacity + 6
+// entries whenever a push finds it full; lives for one ParseMarkup call.
+class OpenTagStack {
+ public:
+  // The top entry, into which the next node is scanned.
+  MarkupNode& Scratch() { return entries_[size_ - 1]; }
+  // The start tag of the open element `depth` levels out from the innermost
+  // one (depth 0).
+  const MarkupNode& Open(int32_t depth) const {
+    return entries_[size_ - 2 - depth];
+  }
+  // Keeps the top entry (the start tag just scanned) below a new top.
+  void Push() {
+    if (size_ == capacity_) Grow();
+    ++size_;
+  }
+  // Drops the innermost open start tag; its entry, name buffer included,
+  // becomes the top entry and is reused by the next scan.
+  void Pop() { --size_; }
+
+ private:
+  void Grow() {
+    const int32_t grownCapacity = 2 * capacity_ + 6;
+    std::unique_ptr<MarkupNode[]> grown(new MarkupNode[grownCapacity]);
+    for (int32_t i = 0; i < size_; ++i) grown[i] = std::move(entries_[i]);
+    entries_ = std::move(grown);
+    capacity_ = grownCapacity;
+  }
+
+  std::unique_ptr<MarkupNode[]> entries_;
+  int32_t capacity_ = 0;
+  int32_t size_ = 0;
+};
+
+bool NameMatchesToken(const MarkupScanner& scanner, const std::string& name) {
+  return MatchesName(scanner, name.c_str());
 }
-bool MarkupDocument::IsDocumentWellFormed() const { return false; }
+
+}  // namespace
+
+// MARK: Document
+
+bool MarkupDocument::SetDocumentText(const char* text) {
+  if (text == nullptr) text = "";
+  size_t length = strlen(text);
+  if (length > static_cast<uint64_t>(MaxDocumentLength)) return false;
+  DocumentText.assign(text, length);
+  return ParseDocument();
+}
+
+bool MarkupDocument::ParseDocument() {
+  ResetPositions(0, 0, 0);
+  NamedPositions.reset();
+
+  const int32_t length = static_cast<int32_t>(DocumentText.size());
+  RecordsUsed = 1;
+  EnsureCapacity(length / 64 + 8);
+  memset(&Record(0), 0, sizeof(ElementRecord));
+
+  if (length > 0) {
+    MarkupScanner scanner = ScannerAt(0);
+    ElementIndex first = ParseMarkup(0, scanner);
+    ElementRecord& root = Record(0);
+    root.Length = length;
+    if (first != 0) root.FirstChild = first;
+  }
+
+  ParentPosition = 0;
+  MainPosition = 0;
+  ChildPosition = 0;
+  NodeKind = 0;
+  NodeOffset = 0;
+  NodeLength = 0;
+  return IsDocumentWellFormed();
+}
+
+bool MarkupDocument::IsDocumentWellFormed() const {
+  if (Elements.Capacity == 0) return false;
+  const ElementRecord& root = Record(0);
+  if (root.HasParseFailed() || root.FirstChild == 0) return false;
+  return Record(root.FirstChild).NextSibling == 0;
+}
+
+// MARK: Element parser
+
+ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
+                                         MarkupScanner& scanner) {
+  scanner.NextOffset = 0;
+  OpenTagStack stack;
+  stack.Push();
+  ElementIndex current = root;
+  int32_t openCount = 0;
+  ElementIndex first = 0;
+  bool failed = false;
+
+  // Closes the `count` innermost open elements as not ended. They form a
+  // chain of last children, each the parent of the one inside it. Closing
+  // them one at a time, innermost first, moves the former children of each
+  // behind it, level by level, until all are siblings under the parent p of
+  // the outermost one; that end result is linked directly:
+  //   p: ..., e_k, (children of e_k before e_k-1), e_k-1, ..., e_1,
+  //      (children of e_1)
+  // Each closed element's first child is hooked behind it and every former
+  // child is re-parented once, so the cost is linear in the elements moved.
+  auto repair = [&](int32_t count) {
+    failed = true;
+    ElementIndex outer = current;
+    for (int32_t i = 1; i < count; ++i) outer = Record(outer).Parent;
+    const ElementIndex p = Record(outer).Parent;
+
+    ElementIndex e = current;
+    ElementIndex inner = 0;  // the element closed in the previous step
+    ElementIndex last = 0;
+    for (int32_t i = 0; i < count; ++i) {
+      ElementRecord& r = Record(e);
+      const ElementIndex parent = r.Parent;
+      const ElementIndex child = r.FirstChild;
+      r.Flags |= NotEndedFlag;
+      r.SetTagLengths(r.StartTagLength(), 0);
+      r.Length = static_cast<int32_t>(r.StartTagLength());
+      r.FirstChild = 0;
+      if (child != 0) {
+        if (last == 0) last = Record(child).PrevSibling;
+        r.NextSibling = child;
+        ElementRecord& c0 = Record(child);
+        c0.PrevSibling = e;
+        c0.Flags &= ~IsFirstChildFlag;
+        // The children of e run up to `inner`, its last child, which now
+        // continues into the children moved in the step before.
+        for (ElementIndex c = child;; ) {
+          ElementRecord& moved = Record(c);
+          moved.Parent = p;
+          if (c == inner || moved.NextSibling == 0) break;
+          c = moved.NextSibling;
+        }
+      } else if (last == 0) {
+        last = e;
+      }
+      stack.Pop();
+      inner = e;
+      e = parent;
+    }
+    // p's first child's PrevSibling names the last of the moved chain.
+    Record(Record(p).FirstChild).PrevSibling = last;
+    current = p;
+    openCount -= count;
+  };
+
+  for (;;) {
+    MarkupNode& node = stack.Scratch();
+    const int32_t kind = ScanNode(scanner, node);
+    if (kind == NodeElement) {
+      if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxStartTagLength) {
+        failed = true;  // cannot be indexed: treated as malformed markup
+        continue;
+      }
+      const ElementIndex e = NewRecord();
+      if (first == 0) first = e;
+      ElementRecord& r = Record(e);
+      ElementRecord& q = Record(current);
+      r.Parent = current;
+      r.NextSibling = 0;
+      r.FirstChild = 0;
+      if (q.FirstChild == 0) {
+        q.FirstChild = e;
+        r.PrevSibling = e;
+        r.Flags = IsFirstChildFlag;
+      } else {
+        ElementRecord& f = Record(q.FirstChild);
+        const ElementIndex l = f.PrevSibling;
+        Record(l).NextSibling = e;
+        r.PrevSibling = l;
+        f.PrevSibling = e;
+        r.Flags = 0;
+      }
+      r.Start = node.Start;
+      r.SetTagLengths(static_cast<uint32_t>(node.Length), 0);
+      if ((node.Flags & EmptyElementTag) != 0) {
+        r.Length = node.Length;
+      } else {
+        current = e;
+        ++openCount;
+        stack.Push();
+      }
+    } else if (kind == NodeEndTag) {
+      if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxEndTagLength) {
+        failed = true;  // cannot be indexed: treated as malformed markup
+        continue;
+      }
+      int32_t depth = 0;
+      while (depth < openCount && !NameMatchesToken(scanner, stack.Open(depth).Text)) {
+        ++depth;
+      }
+      if (depth == openCount) {
+        failed = true;  // matches no open element
+        continue;
+      }
+      const int32_t endStart = node.Start;
+      const int32_t endLength = node.Length;
+      if (depth > 0) repair(depth);
+      ElementRecord& m = Record(current);
+      m.Length = endStart + endLength - m.Start;
+      m.SetTagLengths(m.StartTagLength(), static_cast<uint32_t>(endLength));
+      current = m.Parent;
+      --openCount;
+      stack.Pop();
+    } else if (kind == NodeError) {
+      failed = true;
+    } else if (kind == NodeEnd) {
+      if (openCount > 0) repair(openCount);
+      break;
+    }
+  }
+
+  if (failed) Record(root).Flags |= ParseFailedFlag;
+  return first;
+}
 
 }  // namespace zarvo

@@ -1,26 +1,319 @@
 // markup/edit/Insertion.cpp
-// PENDING: insertion not built yet.
+// Puts new markup into the document: where it goes relative to a parent
+// and a sibling, the CR LF line breaks around it, the opening of an empty
+// parent into a start and end tag pair, and the markup of new elements and
+// nodes. The index is brought up to date through the splice layer.
 #include <cstdio>
+#include <cstring>
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
+#include "markup/edit/EditSupport.h"
+#include "markup/read/EntityEscaping.h"
 
 namespace zarvo {
 
-std::string WrapCData(const std::string&) { return {}; }
-bool BuildNodeMarkup(int32_t, const char*, std::string&) { return false; }
+// MARK: Markup builders
+
+std::string WrapCData(const std::string& text) {
+  static const char Split[] = "]]]]><![CDATA[>";
+  std::string markup = "<![CDATA[";
+  markup.reserve(text.size() + 12);
+  size_t from = 0;
+  for (size_t at; (at = text.find("]]>", from)) != std::string::npos;
+       from = at + 3) {
+    markup.append(text, from, at - from);
+    markup += Split;
+  }
+  markup.append(text, from, std::string::npos);
+  markup += "]]>";
+  return markup;
+}
+
+bool BuildNodeMarkup(int32_t kind, const char* text, std::string& markup) {
+  if (text == nullptr) return false;
+  std::string built;
+  switch (kind) {
+    case NodeElement:
+      built = std::string("<") + text + "/>";
+      break;
+    case NodeText:
+    case NodeBlank:
+      markup = EscapeText(text, 0);
+      return true;
+    case NodeCData:
+      if (strstr(text, "]]>") != nullptr) return false;
+      built = std::string("<![CDATA[") + text + "]]>";
+      break;
+    case NodeProcessingInstruction:
+      built = std::string("<?") + text + "?>";
+      break;
+    case NodeComment:
+      built = std::string("<!--") + text + "-->";
+      break;
+    case NodeDeclaration:
+      built = text;
+      break;
+    default:
+      return false;
+  }
+  // The text must not end the node early or open further markup: the
+  // built node has to scan as exactly one node of its kind.
+  if (!IsSingleNode(built, kind)) return false;
+  markup = std::move(built);
+  return true;
+}
+
 std::string DecimalText(int32_t value) {
   char buffer[16];
   snprintf(buffer, sizeof buffer, "%d", value);
   return buffer;
 }
-int32_t MarkupDocument::PlaceMarkup(ElementIndex, ElementIndex&,
-                                    PlacementRequest&) {
-  return 0;
+
+// MARK: Placement
+
+PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
+                            ElementIndex previous,
+                            const PlacementRequest& request) {
+  PlacementPlan plan;
+  const std::string& text = doc.DocumentText;
+  const ElementRecord& p = doc.Record(parent);
+  const uint32_t flags = request.flags;
+  const bool before = (flags & InsertBefore) != 0;
+  const bool replaceAll = (flags & ReplaceAllContent) != 0;
+  const bool noBreak = (flags & NoLineBreak) != 0;
+  const bool empty = parent != 0 && p.IsEmpty();
+  const bool contentless = parent != 0 && p.ContentLength() == 0;
+
+  int32_t offset;
+  if (request.length != 0) {
+    offset = before ? request.offset : request.offset + request.length;
+  } else if (previous != 0) {
+    const ElementRecord& prev = doc.Record(previous);
+    offset = before ? prev.Start : prev.End();
+  } else if (empty) {
+    // Behind the ">" of a start tag alone, or on the ">" of "/>".
+    offset = p.IsNotEnded() ? p.ContentStart() : p.ContentStart() - 1;
+  } else if (before || replaceAll) {
+    offset = p.ContentStart();
+  } else {
+    offset = p.ContentEnd();
+  }
+
+  // Blanks up to the next tag stay in front of the new markup, so the
+  // indentation before the following tag is kept and the new line break
+  // goes between the new markup and that tag.
+  if (!noBreak && !replaceAll && !empty) {
+    int32_t o = offset;
+    if (!SkipBlanks(text.c_str(), o) || text[o] == '<') offset = o;
+  }
+
+  if (request.length == 0) {
+    if (before && previous != 0) {
+      const ElementRecord& prev = doc.Record(previous);
+      previous = prev.IsFirstChild() ? 0 : prev.PrevSibling;
+    } else if (!before && previous == 0 && p.FirstChild != 0) {
+      previous = doc.Record(p.FirstChild).PrevSibling;
+    }
+  }
+  plan.previous = previous;
+  plan.ownLength = static_cast<int32_t>(request.markup.size());
+
+  std::string markup = request.markup;
+  if (!noBreak) {
+    if (empty || contentless) offset += 2;
+    markup += "\r\n";
+  }
+
+  if (empty) {
+    // The existing ">" closes the new end tag.
+    std::string name = ScannedTagName(doc, parent);
+    if (name.size() + 3 > ElementRecord::MaxEndTagLength) return plan;
+    markup = (noBreak ? ">" : ">\r\n") + markup + "</" + name;
+    plan.opensParent = true;
+    plan.parentEndTag = static_cast<uint32_t>(name.size() + 3);
+    if (p.IsNotEnded()) {
+      plan.spliceAt = p.End() - 1;
+      plan.replaced = 0;
+    } else {
+      plan.spliceAt = p.End() - 2;  // the "/" of "/>"
+      plan.replaced = 1;
+      plan.shortensStartTag = true;
+    }
+  } else if (replaceAll) {
+    plan.spliceAt = p.ContentStart();
+    plan.replaced = p.ContentLength();
+  } else if (contentless) {
+    if (!noBreak) markup = "\r\n" + markup;
+    plan.spliceAt = p.ContentStart();
+  } else {
+    plan.spliceAt = offset;
+  }
+
+  int64_t newLength = static_cast<int64_t>(text.size()) - plan.replaced +
+                      static_cast<int64_t>(markup.size());
+  if (!FitsDocument(newLength)) return plan;
+  // Markup behind a node that the end of the text cut off would become
+  // part of that node.
+  if (plan.replaced == 0 &&
+      plan.spliceAt == static_cast<int32_t>(text.size()) &&
+      DocumentEndsInsideNode(doc))
+    return plan;
+  // A "<?>" moved away from offset 0 would turn into a complete node and
+  // re-cut the text behind it.
+  if (plan.spliceAt == 0 && StartsWithBarePi(text.c_str())) return plan;
+
+  plan.offset = offset;
+  plan.markup = std::move(markup);
+  plan.ok = true;
+  return plan;
 }
-bool MarkupDocument::PlaceElement(const char*, const char*, uint32_t) {
-  return false;
+
+void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
+                    const PlacementPlan& plan) {
+  doc.SpliceText(plan.spliceAt, plan.replaced, plan.markup);
+  if (!plan.opensParent) return;
+  ElementRecord& p = doc.Record(parent);
+  if (plan.shortensStartTag)
+    p.SetStartTagLength(p.StartTagLength() - 1);
+  else
+    p.Flags &= ~NotEndedFlag;
+  p.SetEndTagLength(plan.parentEndTag);
 }
-bool MarkupDocument::PlaceNode(int32_t, const char*, uint32_t) { return false; }
+
+// Answers the characters of the old text replaced, or -1 when the
+// placement is refused (see PlanPlacement); nothing has changed then.
+int32_t MarkupDocument::PlaceMarkup(ElementIndex parent, ElementIndex& previous,
+                                    PlacementRequest& request) {
+  PlacementPlan plan = PlanPlacement(*this, parent, previous, request);
+  if (!plan.ok) return -1;
+  ReserveText(*this, static_cast<int64_t>(DocumentText.size()) -
+                         plan.replaced +
+                         static_cast<int64_t>(plan.markup.size()));
+  ApplyPlacement(*this, parent, plan);
+  previous = plan.previous;
+  request.offset = plan.offset;
+  request.length = plan.ownLength;
+  request.markup.swap(plan.markup);
+  return plan.replaced;
+}
+
+bool MarkupDocument::PlaceElement(const char* name, const char* data,
+                                  uint32_t flags) {
+  if (name == nullptr) return false;
+  const bool asChild = (flags & AsChild) != 0;
+  if (asChild && MainPosition == 0) return false;
+  const bool hasData = data != nullptr && data[0] != '\0';
+  if ((flags & NoEndTag) != 0 && hasData) return false;
+  if (!IsPlainName(name, true)) return false;
+
+  size_t n = strlen(name);
+  PlacementRequest request;
+  request.flags = flags;
+  uint32_t startTag, endTag = 0, recordFlags = 0;
+  if (hasData) {
+    if (n + 3 > ElementRecord::MaxEndTagLength) return false;
+    std::string value = (flags & AsCData) != 0 ? WrapCData(data)
+                                                : EscapeText(data, flags);
+    request.markup.reserve(value.size() + 2 * n + 5);
+    request.markup.append("<").append(name).append(">");
+    request.markup.append(value);
+    request.markup.append("</").append(name).append(">");
+    startTag = static_cast<uint32_t>(n + 2);
+    endTag = static_cast<uint32_t>(n + 3);
+  } else {
+    const char* close = (flags & NoEndTag) != 0        ? ">"
+                        : (flags & SpacedEmptyTag) != 0 ? " />"
+                                                        : "/>";
+    if (n + 4 > ElementRecord::MaxStartTagLength) return false;
+    request.markup.append("<").append(name).append(close);
+    startTag = static_cast<uint32_t>(request.markup.size());
+    if ((flags & NoEndTag) != 0) recordFlags = NotEndedFlag;
+  }
+
+  ElementIndex parent, previous;
+  if (asChild) {
+    parent = MainPosition;
+    previous = ChildPosition;
+  } else {
+    parent = ParentPosition;
+    previous = MainPosition;
+    request.offset = NodeOffset;
+    request.length = NodeLength;
+  }
+  int32_t length = static_cast<int32_t>(request.markup.size());
+
+  ReserveRecords(*this, 1);
+  int32_t replaced = PlaceMarkup(parent, previous, request);
+  if (replaced < 0) return false;
+
+  ElementIndex r = NewRecord();  // reserved: does not allocate
+  ElementRecord& record = Record(r);
+  record.Start = request.offset;
+  record.Length = length;
+  record.SetTagLengths(startTag, endTag);
+  record.Flags = recordFlags;
+  record.FirstChild = 0;
+  LinkRecord(parent, previous, r);
+  ShiftFollowing(r, static_cast<int32_t>(request.markup.size()) - replaced,
+                 false);
+
+  if (asChild) {
+    ChildPosition = r;
+  } else {
+    MainPosition = r;
+    ChildPosition = 0;
+  }
+  NodeOffset = 0;
+  NodeLength = 0;
+  NodeKind = NodeElement;
+  return true;
+}
+
+bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
+  // Among the node kinds only processing instructions, comments and
+  // declarations get a line break.
+  if ((kind & 0x70) == 0) flags |= NoLineBreak;
+  PlacementRequest request;
+  request.flags = flags;
+  if (!BuildNodeMarkup(kind, text, request.markup)) return false;
+  // An empty text node would leave a current node of length 0.
+  if (request.markup.empty()) return false;
+  if (kind == NodeElement &&
+      request.markup.size() > ElementRecord::MaxStartTagLength)
+    return false;
+
+  ElementIndex parent = ParentPosition;
+  ElementIndex previous = MainPosition;
+  request.offset = NodeOffset;
+  request.length = NodeLength;
+  if (kind == NodeElement) ReserveRecords(*this, 1);
+  int32_t replaced = PlaceMarkup(parent, previous, request);
+  if (replaced < 0) return false;
+
+  ElementIndex reference = previous;
+  if (kind == NodeElement) {
+    ElementIndex r = NewRecord();  // reserved: does not allocate
+    ElementRecord& record = Record(r);
+    record.Start = request.offset;
+    record.Length = request.length;
+    record.SetTagLengths(static_cast<uint32_t>(request.length), 0);
+    record.Flags = 0;
+    record.FirstChild = 0;
+    LinkRecord(parent, previous, r);
+    reference = r;
+    request.offset = 0;
+    request.length = 0;
+  }
+  AdjustAfter(parent, reference,
+              static_cast<int32_t>(request.markup.size()) - replaced);
+
+  ChildPosition = 0;
+  MainPosition = reference;
+  NodeKind = kind;
+  NodeOffset = request.offset;
+  NodeLength = request.length;
+  return true;
+}
 
 }  // namespace zarvo

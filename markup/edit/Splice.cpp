@@ -1,16 +1,216 @@
 // markup/edit/Splice.cpp
-// PENDING: splice layer not built yet.
+// Keeps the element index exact after a text splice: records behind the
+// change move, enclosing elements resize, new records are linked in and
+// removed ones released, and stored positions on released records are
+// dropped. Knows nothing of markup syntax.
+#include <algorithm>
+#include <cstdint>
+#include <new>
+#include <utility>
+
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/EditSupport.h"
+#include "markup/read/NamedPositionTable.h"
 
 namespace zarvo {
 
-void MarkupDocument::SpliceText(int32_t, int32_t, const std::string&) {}
-void MarkupDocument::ShiftFollowing(ElementIndex, int32_t, bool) {}
-void MarkupDocument::AdjustAfter(ElementIndex, ElementIndex, int32_t) {}
-void MarkupDocument::LinkRecord(ElementIndex, ElementIndex, ElementIndex) {}
-ElementIndex MarkupDocument::UnlinkRecord(ElementIndex) { return 0; }
-ElementIndex MarkupDocument::ReleaseRecord(ElementIndex) { return 0; }
-ElementIndex MarkupDocument::ReleaseSubtree(ElementIndex) { return 0; }
-void MarkupDocument::PurgeNamedPositions() {}
+// MARK: Text
+
+void ReserveText(MarkupDocument& doc, int64_t newLength) {
+  std::string& text = doc.DocumentText;
+  if (newLength <= static_cast<int64_t>(text.capacity())) return;
+  // Half again plus 128, so that runs of small insertions seldom move the
+  // text; never more than the string can hold.
+  int64_t grown = newLength + newLength / 2 + 128;
+  int64_t limit = std::min<int64_t>(
+      static_cast<int64_t>(std::min<size_t>(text.max_size(), INT32_MAX)),
+      INT32_MAX);
+  text.reserve(static_cast<size_t>(std::max(newLength, std::min(grown, limit))));
+}
+
+void MarkupDocument::SpliceText(int32_t offset, int32_t removeCount,
+                                const std::string& replacement) {
+  int64_t length = static_cast<int64_t>(DocumentText.size());
+  int64_t removed = std::min<int64_t>(removeCount, length - offset);
+  ReserveText(*this, length - removed +
+                         static_cast<int64_t>(replacement.size()));
+  DocumentText.replace(static_cast<size_t>(offset),
+                       static_cast<size_t>(removed), replacement);
+}
+
+// MARK: Records
+
+void ReserveRecords(MarkupDocument& doc, int64_t count) {
+  int64_t needed = static_cast<int64_t>(doc.RecordsUsed) + count;
+  if (needed > INT32_MAX) throw std::bad_alloc();
+  // EnsureCapacity adds at most one block per call.
+  while (doc.Elements.Capacity < needed)
+    doc.EnsureCapacity(static_cast<int32_t>(needed));
+}
+
+// The walk visits, in document order, every record that begins after r
+// (r's own subtree only when skipOwnSubtree is false) and every ancestor of
+// r up to the nearest pseudo-record, and ends at that pseudo-record. It
+// climbs through ancestors without recursion, so depth costs no stack.
+void MarkupDocument::ShiftFollowing(ElementIndex r, int32_t delta,
+                                    bool skipOwnSubtree) {
+  if (Record(r).StartTagLength() == 0) return;
+  ElementIndex stop = Record(r).Parent;
+  ElementIndex current = r;
+  bool mayDescend = !skipOwnSubtree;
+  for (;;) {
+    ElementIndex target;
+    bool siblingOnly = !mayDescend;
+    if (current == stop) {
+      // stop was adjusted in the previous step; its ancestors come next.
+      stop = Record(current).Parent;
+      siblingOnly = true;
+    }
+    const ElementRecord& c = Record(current);
+    if (!siblingOnly && c.FirstChild != 0) {
+      target = c.FirstChild;
+    } else if (c.NextSibling != 0) {
+      target = c.NextSibling;
+    } else {
+      ElementIndex p = c.Parent;
+      while (p != stop && Record(p).NextSibling == 0) p = Record(p).Parent;
+      target = p == stop ? stop : Record(p).NextSibling;
+    }
+    ElementRecord& t = Record(target);
+    if (target == stop)
+      t.Length += delta;
+    else
+      t.Start += delta;
+    if (t.StartTagLength() == 0) return;
+    current = target;
+    mayDescend = true;
+  }
+}
+
+void MarkupDocument::AdjustAfter(ElementIndex parent, ElementIndex previous,
+                                 int32_t delta) {
+  if (previous != 0) {
+    ShiftFollowing(previous, delta, true);
+    return;
+  }
+  ElementIndex first = Record(parent).FirstChild;
+  if (first != 0) {
+    Record(first).Start += delta;
+    ShiftFollowing(first, delta, false);
+  } else {
+    Record(parent).Length += delta;
+    ShiftFollowing(parent, delta, true);
+  }
+}
+
+void MarkupDocument::LinkRecord(ElementIndex parent, ElementIndex previous,
+                                ElementIndex r) {
+  Record(r).Parent = parent;
+  if (previous != 0) {
+    ElementIndex next = Record(previous).NextSibling;
+    Record(r).Flags &= ~IsFirstChildFlag;
+    Record(r).NextSibling = next;
+    if (next != 0)
+      Record(next).PrevSibling = r;
+    else
+      Record(Record(parent).FirstChild).PrevSibling = r;
+    Record(previous).NextSibling = r;
+    Record(r).PrevSibling = previous;
+    return;
+  }
+  ElementIndex first = Record(parent).FirstChild;
+  Record(r).Flags |= IsFirstChildFlag;
+  if (first != 0) {
+    Record(r).NextSibling = first;
+    Record(r).PrevSibling = Record(first).PrevSibling;
+    Record(first).PrevSibling = r;
+    Record(first).Flags &= ~IsFirstChildFlag;
+  } else {
+    Record(r).NextSibling = 0;
+    Record(r).PrevSibling = r;
+  }
+  Record(parent).FirstChild = r;
+}
+
+ElementIndex MarkupDocument::UnlinkRecord(ElementIndex r) {
+  ElementRecord& x = Record(r);
+  ElementRecord& parent = Record(x.Parent);
+  ElementIndex result = 0;
+  if (x.IsFirstChild()) {
+    if (x.NextSibling != 0) {
+      ElementRecord& n = Record(x.NextSibling);
+      parent.FirstChild = x.NextSibling;
+      n.PrevSibling = x.PrevSibling;
+      n.Flags |= IsFirstChildFlag;
+    } else {
+      parent.FirstChild = 0;
+    }
+  } else {
+    result = x.PrevSibling;
+    Record(result).NextSibling = x.NextSibling;
+    if (x.NextSibling != 0)
+      Record(x.NextSibling).PrevSibling = result;
+    else
+      Record(parent.FirstChild).PrevSibling = result;
+  }
+  ReleaseSubtree(r);
+  return result;
+}
+
+ElementIndex MarkupDocument::ReleaseRecord(ElementIndex r) {
+  ElementIndex next = Record(r).NextSibling;
+  Record(r).Flags = ReleasedFlag;
+  return next;
+}
+
+// Children before their parents, without recursion. A released record
+// keeps its links, which is how the walk finds its way back up.
+ElementIndex MarkupDocument::ReleaseSubtree(ElementIndex r) {
+  ElementIndex x = r;
+  for (;;) {
+    while (Record(x).FirstChild != 0) x = Record(x).FirstChild;
+    for (;;) {
+      ElementIndex next = ReleaseRecord(x);
+      if (x == r) return next;
+      if (next != 0) {
+        x = next;
+        break;
+      }
+      x = Record(x).Parent;
+    }
+  }
+}
+
+// Keeps each bucket's slots in use a prefix of its array and the last-slot
+// mark where it was. Names move rather than copy, so nothing allocates.
+void MarkupDocument::PurgeNamedPositions() {
+  if (!NamedPositions) return;
+  for (PositionBucket& bucket : NamedPositions->Buckets) {
+    if (!bucket.Slots) continue;
+    PositionSlot* slots = bucket.Slots.get();
+    int32_t kept = 0;
+    int32_t last = 0;
+    for (int32_t i = 0; i < bucket.Size; ++i) {
+      last = i;
+      PositionSlot& slot = slots[i];
+      bool survives = (slot.Marks & SlotInUse) != 0 &&
+                      !Record(slot.Element).IsReleased();
+      if (survives) {
+        if (kept != i) {
+          slots[kept].Name = std::move(slot.Name);
+          slots[kept].Element = slot.Element;
+          slots[kept].Marks = slot.Marks & ~LastSlot;  // kept < i <= last
+        }
+        ++kept;
+      }
+      if ((slot.Marks & LastSlot) != 0) break;
+    }
+    for (int32_t i = kept; i <= last; ++i) {
+      slots[i].Name.clear();
+      slots[i].Element = 0;
+      slots[i].Marks &= LastSlot;
+    }
+  }
+}
 
 }  // namespace zarvo

@@ -1,0 +1,95 @@
+// markup/edit/EditSupport.cpp
+// The checks that keep inserted text from adding markup the index does not
+// record: plain names, single nodes, and text that an unterminated node
+// would swallow. They judge markup by scanning it as the parser would.
+#include "markup/edit/EditSupport.h"
+
+#include <cstring>
+
+namespace zarvo {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The characters the scanner accepts right after "<" to open a start tag.
+bool OpensStartTag(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x60;
+}
+
+// The node that ScanNode finds at offset in a NUL-terminated text.
+MarkupNode ScanAt(const char* text, int32_t offset) {
+  MarkupScanner scanner(text, offset, 0);
+  MarkupNode node;
+  ScanNode(scanner, node);
+  return node;
+}
+
+}  // namespace
+
+bool IsPlainName(const char* name, bool asTagName) {
+  if (name == nullptr || name[0] == '\0') return false;
+  if (asTagName && !OpensStartTag(static_cast<unsigned char>(name[0])))
+    return false;
+  for (const char* p = name; *p != '\0'; ++p) {
+    if (IsBlank(*p) || strchr("<>/='\"&\\?!", *p) != nullptr) return false;
+  }
+  return true;
+}
+
+bool IsSingleNode(const std::string& markup, int32_t kind) {
+  if (markup.empty()) return false;
+  // Scanned at offset 1: "<?>" is complete everywhere but at offset 0, and
+  // markup placed at offset 0 never starts with it when it passes here.
+  std::string probe = " " + markup;
+  MarkupNode node = ScanAt(probe.c_str(), 1);
+  if (node.Kind != kind ||
+      node.Length != static_cast<int32_t>(markup.size()))
+    return false;
+  return kind != NodeElement || (node.Flags & EmptyElementTag) != 0;
+}
+
+bool EndsInsideNode(const char* text, int32_t from, int32_t options) {
+  MarkupScanner scanner(text, from, options);
+  MarkupNode node;
+  int32_t lastStart = -1;
+  int32_t lastKind = NodeEnd;
+  int32_t lastLength = 0;
+  for (;;) {
+    int32_t start = scanner.NextOffset;
+    int32_t kind = ScanNode(scanner, node);
+    if (kind == NodeEnd) break;
+    lastStart = start;
+    lastKind = kind;
+    lastLength = node.Length;
+  }
+  if (lastStart < 0 || lastKind == NodeText || lastKind == NodeBlank)
+    return false;
+  // A node that found its terminator keeps its length when more text
+  // follows; one cut off by the end of the text runs on into it.
+  std::string probe = lastStart > 0 ? " " : "";
+  probe += text + lastStart;
+  probe += 'x';
+  return ScanAt(probe.c_str(), lastStart > 0 ? 1 : 0).Length != lastLength;
+}
+
+bool DocumentEndsInsideNode(const MarkupDocument& doc) {
+  if (doc.DocumentText.empty()) return false;
+  const ElementRecord& root = doc.Record(0);
+  int32_t from = 0;
+  if (root.FirstChild != 0)
+    from = doc.Record(doc.Record(root.FirstChild).PrevSibling).End();
+  return EndsInsideNode(doc.DocumentText.c_str(), from, doc.DocumentOptions);
+}
+
+std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e) {
+  const char* text = doc.DocumentText.c_str();
+  int32_t begin = doc.Record(e).Start + 1;
+  int32_t end = begin;
+  while (text[end] != '\0' && !IsBlank(text[end]) && text[end] != '/' &&
+         text[end] != '>')
+    ++end;
+  return std::string(text + begin, text + end);
+}
+
+}  // namespace zarvo

@@ -1,0 +1,92 @@
+// markup/edit/EditSupport.h
+// Checks and reservations shared by the editing operations. Every edit
+// decides everything and allocates everything it needs (text capacity,
+// records, markup) before it changes the first byte or link, so an edit
+// either completes or leaves the document exactly as it was.
+#ifndef ZARVO_MARKUP_EDIT_EDITSUPPORT_H
+#define ZARVO_MARKUP_EDIT_EDITSUPPORT_H
+
+#include <cstdint>
+#include <string>
+
+#include "markup/core/MarkupDocument.h"
+
+namespace zarvo {
+
+// Whether a text of newLength characters can be indexed (offsets are
+// signed 32-bit).
+inline bool FitsDocument(int64_t newLength) {
+  return newLength >= 0 && newLength <= MaxDocumentLength;
+}
+
+// Reserves the capacity SpliceText would reserve for a text of newLength
+// characters, so that the splice itself cannot fail. Throws on allocation
+// failure, with the text unchanged.
+void ReserveText(MarkupDocument& doc, int64_t newLength);
+
+// Grows the element table until count more records can be handed out
+// without allocating. Throws on allocation failure; the records in use are
+// unchanged either way.
+void ReserveRecords(MarkupDocument& doc, int64_t count);
+
+// A name the editor may write as a tag or attribute name: not empty, and
+// none of blank, "<", ">", "/", "=", quotes, "&", or the word delimiters
+// "\\", "?", "!" (so that the name reads back as one word). With
+// asTagName the first character must also open a start tag.
+bool IsPlainName(const char* name, bool asTagName);
+
+// Whether markup, scanned at an offset other than 0, is exactly one node of
+// the given kind covering all of it (a start tag closed by "/>" for
+// NodeElement).
+bool IsSingleNode(const std::string& markup, int32_t kind);
+
+// Whether the last node of text, scanned from `from` (a node boundary),
+// is cut off by the end of the text: a tag, comment, section or
+// declaration whose terminator never came. Text placed right behind such a
+// node would be swallowed by it.
+bool EndsInsideNode(const char* text, int32_t from, int32_t options);
+
+// Whether the document text ends inside an unterminated node.
+bool DocumentEndsInsideNode(const MarkupDocument& doc);
+
+// Whether a text that would start with `head` at offset 0 changes how the
+// scanner reads it: "<?>" is a complete processing instruction everywhere
+// but at offset 0, so moving it to or from offset 0 re-cuts the text.
+inline bool StartsWithBarePi(const char* head) {
+  return head[0] == '<' && head[1] == '?' && head[2] == '>';
+}
+
+// The name of the element at e as the scanner reads it (up to a blank,
+// "/" or ">"): the name an end tag must repeat to close it.
+std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e);
+
+// Every decision of PlaceMarkup, taken without changing anything.
+struct PlacementPlan {
+  bool ok = false;             // false: the placement is refused
+  int32_t offset = 0;          // where the node's own markup begins
+  int32_t spliceAt = 0;        // where the final markup is spliced in
+  int32_t replaced = 0;        // characters of the old text replaced
+  int32_t ownLength = 0;       // length of the node's own markup
+  ElementIndex previous = 0;   // element to link a new record behind
+  bool opensParent = false;    // an empty parent gets an end tag
+  bool shortensStartTag = false;  // its "/" of "/>" is replaced
+  uint32_t parentEndTag = 0;   // the end tag length it then gets
+  std::string markup;          // the final markup
+};
+
+// Decides where request.markup goes under parent (see PlaceMarkup) and
+// builds the final markup; plan.ok is false when the result could not be
+// indexed (text or tag too long, or it would land behind an unterminated
+// node, or in front of a "<?>" at offset 0).
+PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
+                            ElementIndex previous,
+                            const PlacementRequest& request);
+
+// Carries out a plan: splices the text and opens the parent. The caller
+// has reserved the text capacity (ReserveText), so nothing here throws.
+void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
+                    const PlacementPlan& plan);
+
+}  // namespace zarvo
+
+#endif  // ZARVO_MARKUP_EDIT_EDITSUPPORT_H

@@ -1,0 +1,252 @@
+// tests/unit/edit/Splice_test.cpp
+// The splice layer on hand-built indexes: which records a shift moves,
+// linking and unlinking at every sibling position, subtree release, the
+// purge of stored positions on released records, and text growth.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "markup/core/MarkupDocument.h"
+#include "markup/read/NamedPositionTable.h"
+
+namespace zarvo {
+namespace {
+
+// <r><a><b/></a><c/></r>, records 1 r, 2 a, 3 b, 4 c, linked by hand.
+class SpliceTree : public testing::Test {
+ protected:
+  void SetUp() override {
+    Doc.RecordsUsed = 1;
+    memset(&Doc.Record(0), 0, sizeof(ElementRecord));
+    Doc.DocumentText = "<r><a><b/></a><c/></r>";
+    Doc.Record(0).Length = 22;
+    r = Add(0, 22, 3, 4, 0);
+    a = Add(3, 11, 3, 4, r);
+    b = Add(6, 4, 4, 0, a);
+    c = Add(14, 4, 4, 0, r);
+  }
+
+  // Appends a record as the last child of parent, writing every link.
+  ElementIndex Add(int32_t start, int32_t length, uint32_t startTag,
+                   uint32_t endTag, ElementIndex parent) {
+    ElementIndex e = Doc.NewRecord();
+    ElementRecord& x = Doc.Record(e);
+    x.Start = start;
+    x.Length = length;
+    x.SetTagLengths(startTag, endTag);
+    x.Parent = parent;
+    x.FirstChild = 0;
+    x.NextSibling = 0;
+    ElementRecord& p = Doc.Record(parent);
+    if (p.FirstChild == 0) {
+      p.FirstChild = e;
+      x.PrevSibling = e;
+      x.Flags = IsFirstChildFlag;
+    } else {
+      ElementIndex last = Doc.Record(p.FirstChild).PrevSibling;
+      Doc.Record(last).NextSibling = e;
+      x.PrevSibling = last;
+      Doc.Record(p.FirstChild).PrevSibling = e;
+      x.Flags = 0;
+    }
+    return e;
+  }
+
+  struct Span { int32_t start, length; };
+  std::vector<Span> Spans() const {
+    std::vector<Span> spans;
+    for (ElementIndex e = 0; e < Doc.RecordsUsed; ++e)
+      spans.push_back({Doc.Record(e).Start, Doc.Record(e).Length});
+    return spans;
+  }
+  // Expects every record's Start and Length to be as before plus the given
+  // changes, indexed by record.
+  void ExpectMoved(const std::vector<Span>& before,
+                   const std::vector<Span>& change) {
+    for (ElementIndex e = 0; e < Doc.RecordsUsed; ++e) {
+      SCOPED_TRACE(e);
+      EXPECT_EQ(Doc.Record(e).Start, before[e].start + change[e].start);
+      EXPECT_EQ(Doc.Record(e).Length, before[e].length + change[e].length);
+    }
+  }
+
+  MarkupDocument Doc;
+  ElementIndex r = 0, a = 0, b = 0, c = 0;
+};
+
+TEST_F(SpliceTree, ShiftFollowingMovesWhatFollowsAndGrowsAncestors) {
+  struct Case {
+    const char* label;
+    int which;  // 0 record 0, 1 r, 2 a, 3 b, 4 c
+    bool skipOwnSubtree;
+    // Start and Length changes of records 0, r, a, b, c for a delta of 5.
+    Span change[5];
+  };
+  const Case cases[] = {
+      {"record 0 changes nothing", 0, false,
+       {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
+      {"last child of the root, own subtree skipped", 4, true,
+       {{0, 5}, {0, 5}, {0, 0}, {0, 0}, {0, 0}}},
+      {"descendants and followers move, not the record", 2, false,
+       {{0, 5}, {0, 5}, {0, 0}, {5, 0}, {5, 0}}},
+      {"own subtree skipped", 2, true,
+       {{0, 5}, {0, 5}, {0, 0}, {0, 0}, {5, 0}}},
+      {"deepest record climbs two levels", 3, true,
+       {{0, 5}, {0, 5}, {0, 5}, {0, 0}, {5, 0}}},
+      {"the root moves all its descendants", 1, false,
+       {{0, 5}, {0, 0}, {5, 0}, {5, 0}, {5, 0}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    SetUp();
+    std::vector<Span> before = Spans();
+    Doc.ShiftFollowing(k.which, 5, k.skipOwnSubtree);
+    ExpectMoved(before, std::vector<Span>(k.change, k.change + 5));
+  }
+}
+
+TEST_F(SpliceTree, AdjustAfterCoversEveryReference) {
+  std::vector<Span> before = Spans();
+  // A node inserted in front of a's only child b.
+  Doc.AdjustAfter(a, 0, 2);
+  ExpectMoved(before, {{0, 2}, {0, 2}, {0, 2}, {2, 0}, {2, 0}});
+  before = Spans();
+  // A node behind a, before c.
+  Doc.AdjustAfter(r, a, 3);
+  ExpectMoved(before, {{0, 3}, {0, 3}, {0, 0}, {0, 0}, {3, 0}});
+  before = Spans();
+  // A node inside childless c.
+  Doc.AdjustAfter(c, 0, -1);
+  ExpectMoved(before, {{0, -1}, {0, -1}, {0, 0}, {0, 0}, {0, -1}});
+}
+
+TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
+  auto fresh = [&] {
+    ElementIndex e = Doc.NewRecord();
+    ElementRecord& x = Doc.Record(e);
+    memset(&x, 0, sizeof x);
+    x.SetTagLengths(4, 0);
+    return e;
+  };
+  // Into a parent without children.
+  ElementIndex d = fresh();
+  Doc.LinkRecord(b, 0, d);
+  EXPECT_EQ(Doc.Record(b).FirstChild, d);
+  EXPECT_TRUE(Doc.Record(d).IsFirstChild());
+  EXPECT_EQ(Doc.Record(d).NextSibling, 0);
+  EXPECT_EQ(Doc.Record(d).PrevSibling, d);
+  EXPECT_EQ(Doc.Record(d).Parent, b);
+
+  // After the last child: the first child's PrevSibling names it.
+  ElementIndex e = fresh();
+  Doc.LinkRecord(r, c, e);
+  EXPECT_EQ(Doc.Record(a).PrevSibling, e);
+  EXPECT_EQ(Doc.Record(c).NextSibling, e);
+  EXPECT_EQ(Doc.Record(e).PrevSibling, c);
+  EXPECT_FALSE(Doc.Record(e).IsFirstChild());
+
+  // Between two children.
+  ElementIndex f = fresh();
+  Doc.LinkRecord(r, a, f);
+  EXPECT_EQ(Doc.Record(a).NextSibling, f);
+  EXPECT_EQ(Doc.Record(f).NextSibling, c);
+  EXPECT_EQ(Doc.Record(c).PrevSibling, f);
+  EXPECT_EQ(Doc.Record(a).PrevSibling, e);
+
+  // As first child: it takes IsFirstChild and the last-child link.
+  ElementIndex g = fresh();
+  Doc.LinkRecord(r, 0, g);
+  EXPECT_EQ(Doc.Record(r).FirstChild, g);
+  EXPECT_TRUE(Doc.Record(g).IsFirstChild());
+  EXPECT_FALSE(Doc.Record(a).IsFirstChild());
+  EXPECT_EQ(Doc.Record(g).PrevSibling, e);
+  EXPECT_EQ(Doc.Record(a).PrevSibling, g);
+  EXPECT_EQ(Doc.Record(g).NextSibling, a);
+}
+
+TEST_F(SpliceTree, UnlinkRecordKeepsTheChainCircular) {
+  // The first of two children: the second becomes first and its own
+  // previous sibling, and the subtree of the first is released.
+  EXPECT_EQ(Doc.UnlinkRecord(a), 0);
+  EXPECT_EQ(Doc.Record(r).FirstChild, c);
+  EXPECT_TRUE(Doc.Record(c).IsFirstChild());
+  EXPECT_EQ(Doc.Record(c).PrevSibling, c);
+  EXPECT_EQ(Doc.Record(a).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.Record(b).Flags, ReleasedFlag);
+  EXPECT_FALSE(Doc.Record(c).IsReleased());
+  // An only child leaves the parent without children.
+  EXPECT_EQ(Doc.UnlinkRecord(c), 0);
+  EXPECT_EQ(Doc.Record(r).FirstChild, 0);
+}
+
+TEST_F(SpliceTree, UnlinkLastChildAnswersItsPreviousSibling) {
+  EXPECT_EQ(Doc.UnlinkRecord(c), a);
+  EXPECT_EQ(Doc.Record(a).NextSibling, 0);
+  EXPECT_EQ(Doc.Record(a).PrevSibling, a);
+  EXPECT_TRUE(Doc.Record(a).IsFirstChild());
+}
+
+TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
+  // A deep chain under b plus a sibling chain, so the walk both descends
+  // and climbs several levels.
+  ElementIndex x = b;
+  std::vector<ElementIndex> chain;
+  for (int i = 0; i < 2000; ++i) {
+    x = Add(6, 4, 4, 0, x);
+    chain.push_back(x);
+  }
+  ElementIndex side = Add(6, 4, 4, 0, chain[10]);
+  EXPECT_EQ(Doc.ReleaseSubtree(a), c);
+  for (ElementIndex e : chain) ASSERT_EQ(Doc.Record(e).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.Record(side).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.Record(a).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.Record(b).Flags, ReleasedFlag);
+  EXPECT_FALSE(Doc.Record(c).IsReleased());
+  EXPECT_FALSE(Doc.Record(r).IsReleased());
+}
+
+TEST_F(SpliceTree, PurgeNamedPositionsCompactsEachBucket) {
+  Doc.NamedPositions.reset(new NamedPositionTable);
+  PositionBucket& bucket = Doc.NamedPositions->Buckets[3];
+  bucket.Size = 3;
+  bucket.Slots.reset(new PositionSlot[3]);
+  bucket.Slots[0] = {"P", b, SlotInUse | SavedMain};
+  bucket.Slots[1] = {"Q", c, SlotInUse | SavedChild};
+  bucket.Slots[2] = {"R", 0, SlotInUse | LastSlot};
+  PositionBucket& other = Doc.NamedPositions->Buckets[5];
+  other.Size = 2;
+  other.Slots.reset(new PositionSlot[2]);
+  other.Slots[0] = {"S", a, SlotInUse | SavedMain};
+  other.Slots[1] = {"", 0, LastSlot};
+
+  Doc.UnlinkRecord(a);  // releases a and b
+  Doc.PurgeNamedPositions();
+
+  EXPECT_EQ(bucket.Slots[0].Name, "Q");
+  EXPECT_EQ(bucket.Slots[0].Element, c);
+  EXPECT_EQ(bucket.Slots[0].Marks, SlotInUse | SavedChild);
+  EXPECT_EQ(bucket.Slots[1].Name, "R");
+  EXPECT_EQ(bucket.Slots[1].Element, 0);
+  EXPECT_EQ(bucket.Slots[1].Marks, SlotInUse);
+  EXPECT_EQ(bucket.Slots[2].Marks & (SlotInUse | LastSlot), LastSlot);
+  EXPECT_EQ(other.Slots[0].Marks & SlotInUse, 0);
+  EXPECT_EQ(other.Slots[1].Marks, LastSlot);
+}
+
+TEST(SpliceText, GrowsCapacityByHalfThePlus128) {
+  MarkupDocument doc;
+  doc.DocumentText.reserve(100);
+  doc.DocumentText.assign(100, 'x');
+  ASSERT_EQ(doc.DocumentText.capacity(), 100u);
+  doc.SpliceText(50, 0, "0123456789");
+  EXPECT_GE(doc.DocumentText.capacity(), 293u);
+  EXPECT_EQ(doc.DocumentText.substr(48, 14), "xx0123456789xx");
+  // A remove count past the end removes up to the end.
+  doc.SpliceText(100, 1000, "!");
+  EXPECT_EQ(doc.DocumentText.size(), 101u);
+  EXPECT_EQ(doc.DocumentText.back(), '!');
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -2,7 +2,8 @@
 // The whole public surface of the Zarvo XML document module: the two
 // exported functions and the component interfaces a host calls by slot.
 // A host needs nothing else; it may load the module at run time and use
-// this header alone.
+// this header alone. Guides: docs/cursor-model.md (the cursor, with
+// pictures) and docs/examples.md (one worked example per family).
 //
 // Binary contract: IComponent and IXmlDocument have no data, no virtual
 // destructor and no overloaded operations, so slot N of the interface is
@@ -30,8 +31,10 @@
 namespace zarvo {
 
 // MARK: Node kinds
-// Answers of NextNode and GetNodeType, and bits of NextNode's kind mask.
-// Kinds from 1 up are single bits and combine into masks; 0 means no node.
+// Answers of NextNode and GetNodeType, bits of NextNode's kind mask, and the
+// kind argument of AddNode and InsertNode. Kinds from 1 up are single bits
+// and combine into masks (NodeText | NodeCData); a mask of 0 means every
+// kind. NextNode and GetNodeType answer 0 when there is no node.
 enum NodeKind : int32_t {
   NodeEnd = -2,                     // engine-internal: end of text
   NodeError = -1,                   // malformed markup (left by RemoveNode)
@@ -48,14 +51,17 @@ enum NodeKind : int32_t {
 };
 
 // MARK: Edit flags
-// The low word of every edit operation's flags. Mode bits may also be set
-// by the caller: InsertBefore or AsChild select that variant on any slot.
+// The flags argument of the AddElement family and of SetElementText and
+// SetChildText; combine with |. The mode bits InsertBefore and AsChild are
+// what the Insert and Child variants add; a caller that sets them selects
+// that variant on any of those slots (AddElement with AsChild behaves as
+// AddChildElement).
 enum EditFlag : uint32_t {
-  AsCData = 0x0001,          // element data written as a CDATA section
+  AsCData = 0x0001,          // data written as <![CDATA[...]]>, not escaped
   NoLineBreak = 0x0002,      // no CR LF added around the placed markup
   SpacedEmptyTag = 0x0004,   // an element without data ends in " />"
-  KeepReferences = 0x0008,   // entity references in the data kept as written
-  NoEndTag = 0x0010,         // an element without data written as "<name>"
+  KeepReferences = 0x0008,   // "&amp;", "&#65;" ... in the data kept as written
+  NoEndTag = 0x0010,         // no data: "<name>" alone; with data: fails
   EscapeQuotes = 0x0100,     // ' and " escaped in element data as well
   ReplaceAllContent = 0x1000,// reserved for the engine; every slot clears it
   InsertBefore = 0x2000,     // place before the reference instead of after
@@ -63,8 +69,11 @@ enum EditFlag : uint32_t {
 };
 
 // MARK: Document options
+// Bits of the word SetDocumentOptions stores. Other bits are kept and
+// returned but have no effect.
 enum DocumentOption : int32_t {
-  IgnoreNameCase = 8  // names compared without regard to ASCII letter case
+  IgnoreNameCase = 8  // element, end-tag and attribute names compared
+                      // without regard to ASCII letter case
 };
 
 // The host framework's base interface of every component. Slots 0-2.
@@ -80,42 +89,170 @@ class IComponent {
   ~IComponent() = default;  // not virtual: hosts release, never delete
 };
 
-// The XML document component, ComponentID 1. Booleans answer 1 or 0.
-// Text results are copied into the caller's buffer of `length` characters
-// (terminator included): a null buffer or length <= 0 writes nothing and
-// answers 0; a text that does not fit leaves the buffer untouched and still
-// answers 1; otherwise the text and its NUL are copied and the answer is 1.
+// The XML document component, ComponentID 1: one document, held as one
+// text plus an index of every element in it.
+//
+// The cursor. Every operation reads or edits what the cursor names:
+//   parent  the element whose child elements form the main level; none =
+//           the top level of the document
+//   main    an element of the main level, or none (before the first one)
+//   child   a child element of main, or none
+//   current node  normally the element at main. NextNode can stop on a
+//           non-element node instead (text, blanks, comment, CDATA section,
+//           processing instruction, declaration, stray end tag); then main
+//           names the element before that node (or none) and child is none.
+// SetDocumentText and LoadFromFile clear the cursor and every stored
+// position. Edits keep the cursor valid; each edit says where it leaves it.
+//
+// Results. Booleans answer 1 or 0; an answer 0 changes nothing unless the
+// operation says otherwise. Text results go into the caller's buffer of
+// `length` characters, terminator included:
+//   - buffer null or length <= 0: nothing is written; the answer is 0;
+//   - the text does not fit (its size >= length): the buffer is left
+//     untouched and the answer is still 1;
+//   - otherwise the text and its NUL are copied; the answer is 1.
+// 1 thus means a usable buffer, not that there was something to read: a
+// reader answers the empty text whenever there is nothing to read. To tell
+// a text that did not fit, fill the buffer with a non-NUL byte first: no
+// NUL in it afterwards means the text did not fit.
+//
+// Arguments. Texts are NUL-terminated 8-bit strings, taken byte for byte.
+// The interface checks no argument: a text argument may be null only where
+// the operation says so. A name argument matches a tag or attribute name
+// when its characters equal the whole name (ASCII case ignored under
+// IgnoreNameCase); one of " =/[]" after them ends the comparison, so
+// "item[2]" and "item/price" both match <item>; there is no path syntax.
+// Data and attribute values are read with &lt; &gt; &amp; &apos; &quot;
+// and &#...; references decoded, and written with <, & and > escaped.
+// An internal failure (out of memory) answers 0 or the empty text; no
+// exception leaves the module.
+//
+// Threads. A component has no lock: call one component from one thread at
+// a time. Different components may be used on different threads.
 class IXmlDocument : public IComponent {
  public:
+  // MARK: Document
+  // Replaces the document by the file's bytes, unchanged (no byte-order
+  // mark or line-end handling), and parses it; clears the cursor and the
+  // stored positions. 1 when the file was read and is well formed. A file
+  // that cannot be read (or a null path) answers 0 and changes nothing; a
+  // file read but not well formed answers 0 with it loaded and its index
+  // repaired, ready to navigate and edit.
   virtual int32_t LoadFromFile(const char* path) = 0;                        // 3
+  // Replaces the document by markup (null: the empty text) and parses it;
+  // clears the cursor and the stored positions. Answers as
+  // IsDocumentWellFormed. Malformed markup is never refused: unmatched end
+  // tags are ignored, an element never ended covers its start tag alone.
   virtual int32_t SetDocumentText(const char* markup) = 0;                   // 4
+  // 1 when the last parse met no error and the document now has exactly
+  // one top-level element (an edit that adds a second one makes it 0).
   virtual int32_t IsDocumentWellFormed() = 0;                                // 5
+  // MARK: Navigation
+  // Moves main to the next element of the main level named name (null or
+  // "": any element), searching behind main (behind the element before a
+  // current non-element node); clears child. Repeated calls visit the
+  // matches in document order. 0 when there is none.
   virtual int32_t NextElement(const char* name) = 0;                         // 6
+  // Moves child to the next child element of main named name (null or "":
+  // any), searching behind child. With main none it first moves main to
+  // the first element of the main level; that move stays when the search
+  // then answers 0.
   virtual int32_t NextChildElement(const char* name) = 0;                    // 7
+  // One level down: main becomes the parent, child (possibly none) becomes
+  // main, child becomes none. 0 when main is none or the current node is
+  // not an element.
   virtual int32_t Descend() = 0;                                             // 8
+  // One level up: the parent becomes main, main becomes child, the
+  // parent's parent becomes the parent. Undoes Descend. 0 at the top level.
   virtual int32_t Ascend() = 0;                                              // 9
+  // Child becomes none, so NextChildElement starts at main's first child; a
+  // current non-element node is dropped (the element before it is current).
   virtual void RewindChildren() = 0;                                         // 10
+  // Main and child become none: NextElement starts at the level's first.
   virtual void RewindMain() = 0;                                             // 11
+  // Parent, main and child become none: back to the top level.
   virtual void RewindAll() = 0;                                              // 12
+  // MARK: Reading (text results; the cursor does not move)
+  // Name of the current node: main's tag name; for a non-element node
+  // "#text" (text and blanks), "#cdata-section", "#comment", an
+  // instruction's target, a declaration's second word (the DOCTYPE's
+  // name), a stray end tag's name. Empty when nothing is current.
   virtual int32_t GetElementName(char* buffer, int32_t length) = 0;          // 13
+  // Tag name of child; empty when child is none.
   virtual int32_t GetChildName(char* buffer, int32_t length) = 0;            // 14
+  // Character data of main, decoded: its text and CDATA sections joined,
+  // comments, instructions and blanks between markup left out. Empty when
+  // main is none, is empty (<x/>) or has child elements. With a
+  // non-element node current, that node's content instead: a comment's,
+  // instruction's or CDATA section's inside, a text decoded, a stray end
+  // tag's name, blanks and declarations as written.
   virtual int32_t GetElementText(char* buffer, int32_t length) = 0;          // 15
+  // As GetElementText, for child; empty when child is none (except with
+  // main none too and a non-element node current: then that node).
   virtual int32_t GetChildText(char* buffer, int32_t length) = 0;            // 16
+  // Everything between main's start and end tag, unchanged (child elements
+  // and references included); empty when main is none. Reads main even
+  // when a non-element node after it is current.
   virtual int32_t GetElementInnerMarkup(char* buffer, int32_t length) = 0;   // 17
+  // Value of main's attribute name, decoded. An attribute without a value
+  // (<option selected>) answers its own name. With a processing
+  // instruction current, reads its pseudo-attributes (<?xml version=...?>).
+  // Empty when the attribute is missing, name is null, or main is none or
+  // on another kind of node; an empty value reads the same.
   virtual int32_t GetElementAttribute(const char* name, char* buffer,
                                       int32_t length) = 0;                   // 18
+  // As GetElementAttribute, for child; empty when child is none.
   virtual int32_t GetChildAttribute(const char* name, char* buffer,
                                     int32_t length) = 0;                     // 19
+  // Name of main's attribute number index (0 = first), or of the current
+  // instruction's; empty for a negative index or one past the last.
   virtual int32_t GetAttributeNameAt(int32_t index, char* buffer,
                                      int32_t length) = 0;                    // 20
+  // MARK: Nodes, stored positions, options, files
+  // Steps through the main level node by node, from behind the current
+  // node (from the parent's content start when main is none), and stops at
+  // the first node whose kind is in kindMask (0: any kind). An element is
+  // stepped over whole; when it stops there it becomes main. Any other node
+  // becomes the current node, main naming the element before it. Answers
+  // the kind reached; 0 at the end of the level, nothing changed.
   virtual int32_t NextNode(int32_t kindMask) = 0;                            // 21
+  // Kind of the current node: NodeElement for main, a non-element kind, 0
+  // for nothing. After RemoveNode also NodeEndTag (0) or NodeError (-1).
   virtual int32_t GetNodeType() = 0;                                         // 22
+  // Stores the cursor under name (bytes compared exactly, any option): the
+  // child when set, else main, else the parent; not a current non-element
+  // node. Overwrites an entry of that name. 0 for a null name.
   virtual int32_t StorePosition(const char* name) = 0;                       // 23
+  // Restores a stored cursor from the stored element and its ancestors as
+  // they are now. 0 when name is null or not stored. A parse drops every
+  // entry; removing an element drops the entries on it and its content.
   virtual int32_t RecallPosition(const char* name) = 0;                      // 24
+  // The option word as last set (0 for a new component).
   virtual int32_t GetDocumentOptions() = 0;                                  // 25
+  // Stores all 32 bits; IgnoreNameCase acts from the next operation on.
   virtual void SetDocumentOptions(int32_t options) = 0;                      // 26
+  // Writes the document text to path byte for byte, creating or truncating
+  // the file. 1 when written completely; 0 when the file cannot be opened
+  // or the write fails (it may then hold part of the text). The document
+  // and the cursor do not change.
   virtual int32_t SaveToFile(const char* path) = 0;                          // 27
+  // The whole document text, by the text-result rule, without an answer.
   virtual void GetDocumentText(char* buffer, int32_t length) = 0;            // 28
+  // MARK: Element insertion (29-36)
+  // Writes <name>data</name>, data escaped (AsCData: a CDATA section;
+  // KeepReferences, EscapeQuotes as named), or <name/> with null or empty
+  // data (SpacedEmptyTag: <name />; NoEndTag: <name> alone, and 0 with
+  // data). The Int variants write the value in decimal. name is not
+  // checked.
+  //   AddElement     after the current node at the main level; when
+  //                  nothing is current, as the parent's last child
+  //   InsertElement  before the current node; when nothing is current, as
+  //                  the parent's first child
+  //   AddChildElement, InsertChildElement  the same one level down: under
+  //                  main, after or before child; 0 when main is none
+  // Unless NoLineBreak, CR LF puts the new element on a line of its own; an
+  // empty parent (<p/>) is opened into <p>...</p>. Afterwards the new
+  // element is main (child for the Child variants) and the current node.
   virtual int32_t AddElementInt(const char* name, int32_t value,
                                 uint32_t flags) = 0;                         // 29
   virtual int32_t AddElement(const char* name, const char* data,
@@ -132,31 +269,82 @@ class IXmlDocument : public IComponent {
                                         uint32_t flags) = 0;                 // 35
   virtual int32_t InsertChildElement(const char* name, const char* data,
                                      uint32_t flags) = 0;                    // 36
+  // MARK: Attributes (37-40, and the same as 52-55)
+  // Sets attribute name of main (child for the Child variants) to value,
+  // written escaped between double quotes: an existing value is replaced
+  // (any quotes), a new attribute is appended behind the last one. With a
+  // processing instruction current, edits its pseudo-attributes. 0 when
+  // the element is none or the current node is not an element (nor an
+  // instruction). The cursor does not move. Int variants: decimal.
   virtual int32_t SetAttributeInt(const char* name, int32_t value) = 0;      // 37
   virtual int32_t SetAttribute(const char* name, const char* value) = 0;     // 38
   virtual int32_t SetChildAttributeInt(const char* name, int32_t value) = 0; // 39
   virtual int32_t SetChildAttribute(const char* name,
                                     const char* value) = 0;                  // 40
+  // MARK: Sub-documents (41-46)
+  // Parses markup and places it after the current node at the main level
+  // (InsertSubDocument: before it); its elements are indexed at once and
+  // the first becomes main. Text before the first and after the last
+  // element is dropped. 1 when markup is exactly one element without
+  // parse error. Otherwise 0, but the markup is placed all the same (whole,
+  // without line breaks, after a parse error or without any element).
   virtual int32_t AddSubDocument(const char* markup) = 0;                    // 41
   virtual int32_t InsertSubDocument(const char* markup) = 0;                 // 42
+  // Main's whole markup, with the blanks behind it when a tag or the end of
+  // the text follows them (its line break and indentation); the empty text
+  // when main is none. By the text-result rule, without an answer.
   virtual void GetSubDocument(char* buffer, int32_t length) = 0;             // 43
+  // As AddSubDocument and InsertSubDocument one level down: under main,
+  // after or before child; the first element becomes child. 0 when main is
+  // none, and then nothing changes.
   virtual int32_t AddChildSubDocument(const char* markup) = 0;               // 44
   virtual int32_t InsertChildSubDocument(const char* markup) = 0;            // 45
+  // As GetSubDocument, for child.
   virtual void GetChildSubDocument(char* buffer, int32_t length) = 0;        // 46
+  // MARK: Nodes and removal (47-51)
+  // Places a node of kind after the current node at the main level
+  // (InsertNode: before it): NodeElement "<text/>", NodeText and NodeBlank
+  // the text escaped, NodeCData "<![CDATA[text]]>" (0 when text holds
+  // "]]>"), NodeProcessingInstruction "<?text?>", NodeComment
+  // "<!--text-->", NodeDeclaration the text as is; NodeStrayEndTag answers
+  // 0. Instructions, comments and declarations get a CR LF. The new node
+  // becomes the current node.
   virtual int32_t AddNode(int32_t kind, const char* text) = 0;               // 47
   virtual int32_t InsertNode(int32_t kind, const char* text) = 0;            // 48
+  // Removes main with its content, and the blanks behind it when a tag or
+  // the end of the text follows them. Main steps back to the element before
+  // (none for a first child), so NextElement goes on with the one after.
+  // 0 when main is none or the current node is not an element.
   virtual int32_t RemoveElement() = 0;                                       // 49
+  // As RemoveElement, for child; child steps back, main stays.
   virtual int32_t RemoveChildElement() = 0;                                  // 50
+  // Removes exactly the current node (an element with its content, or a
+  // non-element node), no blanks around it. The node in front of it, back
+  // to the element before, becomes current. 0 when nothing is current.
   virtual int32_t RemoveNode() = 0;                                          // 51
+  // Separate slots that behave exactly as 37 to 40.
   virtual int32_t PutAttributeInt(const char* name, int32_t value) = 0;      // 52
   virtual int32_t PutAttribute(const char* name, const char* value) = 0;     // 53
   virtual int32_t PutChildAttributeInt(const char* name, int32_t value) = 0; // 54
   virtual int32_t PutChildAttribute(const char* name,
                                     const char* value) = 0;                  // 55
+  // MARK: Element data and content (56-60)
+  // Replaces main's whole content (text, comments, CDATA) by data escaped
+  // by the flags (AsCData: a CDATA section); <x/> becomes <x>data</x>. No
+  // line break is added. With a non-element node current, replaces that
+  // node's text instead (flags unused). 0 when main has child elements, or
+  // main is none with nothing current. The cursor does not move. Int
+  // variants: the value in decimal, flags 0.
   virtual int32_t SetElementTextInt(int32_t value) = 0;                      // 56
   virtual int32_t SetElementText(const char* data, uint32_t flags) = 0;      // 57
+  // As SetElementTextInt and SetElementText, for child.
   virtual int32_t SetChildTextInt(int32_t value) = 0;                        // 58
   virtual int32_t SetChildText(const char* data, uint32_t flags) = 0;        // 59
+  // Replaces main's whole content by markup, parsed and indexed; the
+  // elements it replaces are dropped with positions stored on them. Child
+  // becomes none. 1 when markup parsed without error (plain text counts);
+  // 0 after a parse error, with the content replaced all the same. 0 with
+  // nothing changed when main is none or a non-element node is current.
   virtual int32_t ReplaceElementContent(const char* markup) = 0;             // 60
 
  protected:
@@ -169,12 +357,17 @@ const int32_t XmlDocumentComponentID = 1;
 }  // namespace zarvo
 
 extern "C" {
-// Export ordinal 1. A new component of the given kind, or null (the reason
-// goes to the debugger output). CreatorID is recorded for the leak report.
+// Export ordinal 1. A new component of ComponentID (only 1 exists), or null
+// with the reason on the debugger output (standard error on POSIX).
+// CreatorID is the host's own tag, shown in the leak report. Release every
+// component: one still alive when the module unloads is reported as a leak
+// and never freed.
 ZARVO_EXPORT zarvo::IComponent* ZARVO_CALL CreateComponent(int32_t ComponentID,
                                                            uint32_t CreatorID);
 // Export ordinal 2. Names the host framework's registry file; null or ""
-// selects "zarvo.ini" beside the host executable. Always answers 0.
+// selects "zarvo.ini" beside the host executable. A file that does not
+// exist is reported on the debugger output and the earlier name kept. The
+// module reads nothing from the file. Always answers 0.
 ZARVO_EXPORT int32_t ZARVO_CALL SetDLLRegistry(const char* path);
 }
 

@@ -61,7 +61,9 @@ void MarkupDocument::RewindAll() { ResetPositions(0, 0, 0); }
 
 int32_t MarkupDocument::NextNode(int32_t kindMask) {
   int32_t start = 0;
-  if (NodeKind > NodeElement) {
+  // A current non-element node is known by its length: node removal may
+  // leave the scanner's own end-tag (0) or error (-1) kind on one.
+  if (NodeLength != 0) {
     start = NodeOffset + NodeLength;
   } else if (MainPosition != 0) {
     start = Record(MainPosition).End();

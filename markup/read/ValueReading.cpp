@@ -41,10 +41,6 @@ std::string WordAt(const MarkupDocument& doc, int32_t offset, int ordinal) {
   return TokenText(scanner);
 }
 
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
 }  // namespace
 
 std::string MarkupDocument::TagNameOf(ElementIndex e) const {

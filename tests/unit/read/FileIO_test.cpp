@@ -140,5 +140,80 @@ TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
   }
 }
 
+// MARK: Through the interface
+
+class ComponentFileTest : public ScratchDirectoryTest {};
+
+TEST_F(ComponentFileTest, LoadAnswersWellFormedness) {
+  struct Case {
+    const char* bytes;
+    bool wellFormed;
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n<r>\r\n <a/>\r\n</r>\r\n", true},
+      {"<r/><s/>", false},
+      {"<r>", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    std::string path = PathOf("doc.xml");
+    PutFileBytes(path, c.bytes);
+    zarvo_test::XmlComponent doc("<old/>");
+    EXPECT_EQ(doc->LoadFromFile(path.c_str()), c.wellFormed ? 1 : 0);
+    EXPECT_EQ(doc.Text(), c.bytes);
+    EXPECT_EQ(doc->IsDocumentWellFormed(), c.wellFormed ? 1 : 0);
+    EXPECT_EQ(doc->GetNodeType(), 0);  // a load is a full parse
+
+    std::string out = PathOf("saved.xml");
+    ASSERT_EQ(doc->SaveToFile(out.c_str()), 1);
+    EXPECT_EQ(FileBytes(out), c.bytes);
+  }
+}
+
+TEST_F(ComponentFileTest, SuccessfulLoadForgetsPositionsAndNames) {
+  std::string path = PathOf("doc.xml");
+  PutFileBytes(path, "<r><a/></r>");
+  zarvo_test::XmlComponent doc("<r><a/></r>");
+  ASSERT_TRUE(doc->NextChildElement("a"));
+  ASSERT_TRUE(doc->StorePosition("p"));
+  ASSERT_EQ(doc->LoadFromFile(path.c_str()), 1);
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetElementName), "");
+  EXPECT_EQ(doc->RecallPosition("p"), 0);
+}
+
+TEST_F(ComponentFileTest, FailedLoadKeepsDocumentCursorAndNames) {
+  zarvo_test::XmlComponent doc("<r><a x='1'>t</a><b/></r>");
+  doc->SetDocumentOptions(IgnoreNameCase);
+  ASSERT_TRUE(doc->NextChildElement("A"));
+  ASSERT_TRUE(doc->StorePosition("p"));
+  ASSERT_TRUE(doc->Descend());  // a is the main position
+  ASSERT_TRUE(doc->Descend());  // a is the parent
+  ASSERT_EQ(doc->NextNode(NodeText), NodeText);
+  std::string missing = PathOf("missing.xml");
+  EXPECT_EQ(doc->LoadFromFile(missing.c_str()), 0);
+  EXPECT_EQ(doc->LoadFromFile(Dir.string().c_str()), 0);
+  EXPECT_EQ(doc->LoadFromFile(nullptr), 0);
+
+  EXPECT_EQ(doc.Text(), "<r><a x='1'>t</a><b/></r>");
+  EXPECT_EQ(doc->GetDocumentOptions(), IgnoreNameCase);
+  EXPECT_EQ(doc->GetNodeType(), NodeText);
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetElementText), "t");
+  ASSERT_EQ(doc->RecallPosition("p"), 1);
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetChildName), "a");
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetChildAttribute, "X"), "1");
+  ASSERT_TRUE(doc->NextChildElement(nullptr));
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetChildName), "b");
+}
+
+TEST_F(ComponentFileTest, SaveFailureKeepsTheDocument) {
+  zarvo_test::XmlComponent doc("<r/>");
+  std::string bad = PathOf("no/such/dir.xml");
+  EXPECT_EQ(doc->SaveToFile(bad.c_str()), 0);
+  EXPECT_EQ(doc->SaveToFile(nullptr), 0);
+  EXPECT_EQ(doc.Text(), "<r/>");
+  EXPECT_EQ(doc->IsDocumentWellFormed(), 1);
+}
+
 }  // namespace
 }  // namespace zarvo

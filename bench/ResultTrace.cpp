@@ -5,8 +5,10 @@
 // the same inputs and compare the outputs (bench/check-results does this):
 // any difference in any result shows as a differing digest.
 //
-// Inputs: files named on the command line, the generated shapes, and a
-// seeded stream of short random markup-like texts (malformed ones included).
+// Inputs: files named on the command line, the generated shapes, a seeded
+// stream of short random markup-like texts (malformed ones included) and
+// every text of up to five characters over the scanner's steering
+// characters.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -217,5 +219,23 @@ int main(int argc, char** argv) {
       printf("random-%d %016llx\n", i, static_cast<unsigned long long>(v));
   }
   printf("random-all %016llx\n", static_cast<unsigned long long>(all.Value));
+  // Every text of up to five characters over the characters that steer the
+  // scanner: the boundaries of every rule.
+  const char alphabet[] = "<>/a \"'!-?";
+  const int letters = sizeof(alphabet) - 1;
+  for (int length = 1; length <= 5; ++length) {
+    Digest group;
+    std::vector<int> digits(length, 0);
+    for (;;) {
+      std::string text;
+      for (int digit : digits) text += alphabet[digit];
+      group.Int(static_cast<int64_t>(Trace(text, true)));
+      int i = 0;
+      while (i < length && ++digits[i] == letters) digits[i++] = 0;
+      if (i == length) break;
+    }
+    printf("all-of-length-%d %016llx\n", length,
+           static_cast<unsigned long long>(group.Value));
+  }
   return 0;
 }

@@ -94,14 +94,16 @@ CallScript::CallScript(HostSession& host, FILE* out, bool echo)
     : Host(host), Out(out), Echo(echo) {}
 
 bool CallScript::Tokenize(const std::string& line, std::vector<Token>& tokens,
-                          std::string& error) const {
+                          size_t& comment, std::string& error) const {
   std::vector<Token> raw;
+  comment = std::string::npos;
   size_t i = 0;
   while (i < line.size()) {
     char c = line[i];
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
       ++i;
     } else if (c == '#') {
+      comment = i;
       break;
     } else if (c == '"') {
       std::string text = ReadQuoted(line, i, error);
@@ -131,7 +133,8 @@ bool CallScript::Tokenize(const std::string& line, std::vector<Token>& tokens,
 
 void CallScript::Show(const std::string& shown, const std::string& answer) {
   if (Echo) {
-    fprintf(Out, "%s -> %s\n", shown.c_str(), answer.c_str());
+    fprintf(Out, "%s -> %s%s%s\n", shown.c_str(), answer.c_str(),
+            Comment.empty() ? "" : "  ", Comment.c_str());
   } else {
     fprintf(Out, "%s\n", answer.c_str());
   }
@@ -145,7 +148,8 @@ bool CallScript::Execute(const std::string& line, std::string& error) {
     shown.pop_back();
   }
   std::vector<Token> tokens;
-  if (!Tokenize(shown, tokens, error)) return false;
+  size_t comment = std::string::npos;
+  if (!Tokenize(shown, tokens, comment, error)) return false;
   if (tokens.empty()) {
     if (Echo) fprintf(Out, "%s\n", shown.c_str());
     return true;
@@ -154,9 +158,14 @@ bool CallScript::Execute(const std::string& line, std::string& error) {
     error = "a line begins with an operation name, not a text";
     return false;
   }
-  // Echo without the leading indentation and trailing comment kept as written.
-  size_t first = shown.find_first_not_of(" \t");
-  shown = shown.substr(first);
+  // Echoed as the call without indentation, then the answer, then the
+  // line's comment.
+  Comment = comment == std::string::npos ? std::string() : shown.substr(comment);
+  shown = shown.substr(0, comment);
+  while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t')) {
+    shown.pop_back();
+  }
+  shown = shown.substr(shown.find_first_not_of(" \t"));
 
   std::string word = tokens[0].Text;
   std::string component = Current;
@@ -196,7 +205,10 @@ bool CallScript::Meta(const std::vector<Token>& tokens, const std::string& shown
     }
     if (Component(tokens[1].Text, error) == nullptr) return false;
     Current = tokens[1].Text;
-    if (Echo) fprintf(Out, "%s\n", shown.c_str());
+    if (Echo) {
+      fprintf(Out, "%s%s%s\n", shown.c_str(), Comment.empty() ? "" : "  ",
+              Comment.c_str());
+    }
     return true;
   }
   if (word == "echo") {

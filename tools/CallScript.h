@@ -19,7 +19,8 @@ namespace zarvo_tool {
 
 class CallScript {
  public:
-  // echo: print each line before its answer, comments and blank lines too.
+  // echo: print each call before its answer ("call -> answer  # comment"),
+  // and comment and blank lines as they stand.
   CallScript(HostSession& host, FILE* out, bool echo);
 
   // Executes one line. False with error set when the line cannot be
@@ -36,8 +37,10 @@ class CallScript {
     bool Quoted;
     std::string Text;
   };
+  // Cuts a line into tokens; comment gets the offset of a "#" that starts
+  // a comment, or npos.
   bool Tokenize(const std::string& line, std::vector<Token>& tokens,
-                std::string& error) const;
+                size_t& comment, std::string& error) const;
   zarvo::IXmlDocument* Component(const std::string& name, std::string& error);
   bool Call(const std::string& component, const SlotOperation& op,
             const std::vector<Token>& args, const std::string& shown,
@@ -45,6 +48,8 @@ class CallScript {
   bool Meta(const std::vector<Token>& tokens, const std::string& shown,
             std::string& error);
   void Show(const std::string& shown, const std::string& answer);
+
+  std::string Comment;  // the comment of the line being executed
 
   HostSession& Host;
   FILE* Out;

@@ -112,14 +112,18 @@ int CheckFiles(HostSession& host, const std::vector<std::string>& files) {
 
 // MARK: tree
 
-static void PrintElementLine(IXmlDocument* d, int depth) {
+// An element with its attributes; with its data as well unless the text
+// nodes are shown on their own lines.
+static void PrintElementLine(IXmlDocument* d, int depth, bool withData) {
   std::string line(static_cast<size_t>(depth) * 2, ' ');
   line += ElementName(d);
   for (const std::string& name : AttributeNames(d)) {
     line += " " + name + "=" + Quote(Attribute(d, name));
   }
-  std::string data = ElementText(d);
-  if (!data.empty()) line += " " + Quote(data);
+  if (withData) {
+    std::string data = ElementText(d);
+    if (!data.empty()) line += " " + Quote(data);
+  }
   printf("%s\n", line.c_str());
 }
 
@@ -137,18 +141,14 @@ static const char* NodeLabel(int32_t kind) {
   }
 }
 
+// A non-element node: its kind, the name of an instruction's target or of
+// a declared document type, and its content as GetElementText reads it.
 static void PrintNodeLine(IXmlDocument* d, int32_t kind, int depth) {
   std::string line(static_cast<size_t>(depth) * 2, ' ');
   line += NodeLabel(kind);
-  if (kind == zarvo::NodeProcessingInstruction || kind == zarvo::NodeDeclaration ||
-      kind == zarvo::NodeStrayEndTag) {
+  if (kind == zarvo::NodeProcessingInstruction || kind == zarvo::NodeDeclaration) {
     std::string name = ElementName(d);
     if (!name.empty()) line += " " + name;
-  }
-  if (kind == zarvo::NodeProcessingInstruction) {
-    for (const std::string& name : AttributeNames(d)) {
-      line += " " + name + "=" + Quote(Attribute(d, name));
-    }
   }
   line += " " + Quote(ElementText(d));
   printf("%s\n", line.c_str());
@@ -163,7 +163,7 @@ int PrintTree(HostSession& host, const std::string& file, bool allNodes) {
   while (true) {
     int32_t kind = allNodes ? d->NextNode(0) : (d->NextElement(nullptr) ? 1 : 0);
     if (kind == zarvo::NodeElement) {
-      PrintElementLine(d, depth);
+      PrintElementLine(d, depth, !allNodes);
       d->Descend();
       ++depth;
     } else if (kind != 0) {

@@ -6,6 +6,7 @@
 // parse root ParseFailed.
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include "markup/core/MarkupDocument.h"
@@ -72,8 +73,14 @@ bool MarkupDocument::ParseDocument() {
 
   const int32_t length = static_cast<int32_t>(DocumentText.size());
   RecordsUsed = 1;
-  EnsureCapacity(length / 64 + 8);
   memset(&Record(0), 0, sizeof(ElementRecord));
+  // Sized so that a typical document needs no growth while it is parsed.
+  // Without memory for that, records are still added one block at a time
+  // as the parse needs them.
+  try {
+    EnsureCapacity(length / 64 + 8);
+  } catch (const std::bad_alloc&) {
+  }
 
   if (length > 0) {
     MarkupScanner scanner = ScannerAt(0);
@@ -105,7 +112,6 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
                                          MarkupScanner& scanner) {
   scanner.NextOffset = 0;
   OpenTagStack stack;
-  stack.Push();
   ElementIndex current = root;
   int32_t openCount = 0;
   ElementIndex first = 0;
@@ -164,70 +170,80 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
     openCount -= count;
   };
 
-  for (;;) {
-    MarkupNode& node = stack.Scratch();
-    const int32_t kind = ScanNode(scanner, node);
-    if (kind == NodeElement) {
-      if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxStartTagLength) {
-        failed = true;  // cannot be indexed: treated as malformed markup
-        continue;
+  // Out of memory for a record, a stack entry or a long name: the index
+  // keeps what was parsed so far, every open element closed as not ended,
+  // and the root is marked ParseFailed. No step below leaves a record half
+  // written when an allocation fails.
+  try {
+    stack.Push();
+    for (;;) {
+      MarkupNode& node = stack.Scratch();
+      const int32_t kind = ScanNode(scanner, node);
+      if (kind == NodeElement) {
+        if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxStartTagLength) {
+          failed = true;  // cannot be indexed: treated as malformed markup
+          continue;
+        }
+        const ElementIndex e = NewRecord();
+        if (first == 0) first = e;
+        ElementRecord& r = Record(e);
+        ElementRecord& q = Record(current);
+        r.Parent = current;
+        r.NextSibling = 0;
+        r.FirstChild = 0;
+        if (q.FirstChild == 0) {
+          q.FirstChild = e;
+          r.PrevSibling = e;
+          r.Flags = IsFirstChildFlag;
+        } else {
+          ElementRecord& f = Record(q.FirstChild);
+          const ElementIndex l = f.PrevSibling;
+          Record(l).NextSibling = e;
+          r.PrevSibling = l;
+          f.PrevSibling = e;
+          r.Flags = 0;
+        }
+        r.Start = node.Start;
+        r.SetTagLengths(static_cast<uint32_t>(node.Length), 0);
+        if ((node.Flags & EmptyElementTag) != 0) {
+          r.Length = node.Length;
+        } else {
+          current = e;
+          ++openCount;
+          stack.Push();
+        }
+      } else if (kind == NodeEndTag) {
+        if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxEndTagLength) {
+          failed = true;  // cannot be indexed: treated as malformed markup
+          continue;
+        }
+        int32_t depth = 0;
+        while (depth < openCount && !NameMatchesToken(scanner, stack.Open(depth).Text)) {
+          ++depth;
+        }
+        if (depth == openCount) {
+          failed = true;  // matches no open element
+          continue;
+        }
+        const int32_t endStart = node.Start;
+        const int32_t endLength = node.Length;
+        if (depth > 0) repair(depth);
+        ElementRecord& m = Record(current);
+        m.Length = endStart + endLength - m.Start;
+        m.SetTagLengths(m.StartTagLength(), static_cast<uint32_t>(endLength));
+        current = m.Parent;
+        --openCount;
+        stack.Pop();
+      } else if (kind == NodeError) {
+        failed = true;
+      } else if (kind == NodeEnd) {
+        if (openCount > 0) repair(openCount);
+        break;
       }
-      const ElementIndex e = NewRecord();
-      if (first == 0) first = e;
-      ElementRecord& r = Record(e);
-      ElementRecord& q = Record(current);
-      r.Parent = current;
-      r.NextSibling = 0;
-      r.FirstChild = 0;
-      if (q.FirstChild == 0) {
-        q.FirstChild = e;
-        r.PrevSibling = e;
-        r.Flags = IsFirstChildFlag;
-      } else {
-        ElementRecord& f = Record(q.FirstChild);
-        const ElementIndex l = f.PrevSibling;
-        Record(l).NextSibling = e;
-        r.PrevSibling = l;
-        f.PrevSibling = e;
-        r.Flags = 0;
-      }
-      r.Start = node.Start;
-      r.SetTagLengths(static_cast<uint32_t>(node.Length), 0);
-      if ((node.Flags & EmptyElementTag) != 0) {
-        r.Length = node.Length;
-      } else {
-        current = e;
-        ++openCount;
-        stack.Push();
-      }
-    } else if (kind == NodeEndTag) {
-      if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxEndTagLength) {
-        failed = true;  // cannot be indexed: treated as malformed markup
-        continue;
-      }
-      int32_t depth = 0;
-      while (depth < openCount && !NameMatchesToken(scanner, stack.Open(depth).Text)) {
-        ++depth;
-      }
-      if (depth == openCount) {
-        failed = true;  // matches no open element
-        continue;
-      }
-      const int32_t endStart = node.Start;
-      const int32_t endLength = node.Length;
-      if (depth > 0) repair(depth);
-      ElementRecord& m = Record(current);
-      m.Length = endStart + endLength - m.Start;
-      m.SetTagLengths(m.StartTagLength(), static_cast<uint32_t>(endLength));
-      current = m.Parent;
-      --openCount;
-      stack.Pop();
-    } else if (kind == NodeError) {
-      failed = true;
-    } else if (kind == NodeEnd) {
-      if (openCount > 0) repair(openCount);
-      break;
     }
+  } catch (const std::bad_alloc&) {
+    failed = true;
+    if (openCount > 0) repair(openCount);
   }
 
   if (failed) Record(root).Flags |= ParseFailedFlag;

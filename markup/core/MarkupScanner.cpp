@@ -68,14 +68,19 @@ const uint16_t StopDoctype = ClassNul | ClassLt | ClassGt;
 const uint16_t StopTag = ClassNul | ClassGt | ClassDQuote | ClassSQuote;
 const uint16_t StopError = StopTag | ClassLt;
 
+// The first offset from p whose character is in `stop`. Unrolled: runs of
+// text and attribute lists are the bulk of every document.
 inline int32_t Skip(const unsigned char* t, int32_t p, uint16_t stop) {
-  while (!HasClass(t[p], stop)) ++p;
-  return p;
+  for (;; p += 4) {
+    if (HasClass(t[p], stop)) return p;
+    if (HasClass(t[p + 1], stop)) return p + 1;
+    if (HasClass(t[p + 2], stop)) return p + 2;
+    if (HasClass(t[p + 3], stop)) return p + 3;
+  }
 }
 
 enum ScanMode {
   ModeNone,
-  ModeBlank,
   ModeAfterLt,
   ModeAfterBang,
   ModeAfterBangDash,
@@ -87,8 +92,7 @@ enum Terminator {
   SeekGt,       // ">"
   SeekPi,       // "?>"
   SeekComment,  // "-->"
-  SeekCData,    // "]]>"
-  SeekLt        // the next "<": end of a text node
+  SeekCData     // "]]>"
 };
 
 inline char LowerAscii(char c) {
@@ -99,11 +103,72 @@ inline char LowerAscii(char c) {
 
 // MARK: ScanNode
 
-// State of one node: kind, mode, InDoctype, the quote flags, the sought
-// terminator and the start of a name being read. Prev and PrevPrev (the two
-// characters before a start tag's ">") are not tracked: every character of a
-// start tag after its name is "seen", so they are the characters just before
-// the ">" as long as those lie behind the end of the name (bodyStart).
+namespace {
+
+inline int32_t Finish(MarkupScanner& scanner, MarkupNode& node, int32_t kind,
+                      int32_t end) {
+  scanner.NextOffset = end + 1;
+  node.Kind = kind;
+  node.Length = end + 1 - node.Start;
+  return kind;
+}
+
+// A start tag outside any declaration: "<" and a name-start character at
+// node.Start. The name runs to a name end; then quotes are tracked and the
+// first ">" outside quotes ends the tag. The end of the text inside it makes
+// the node an error.
+int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
+  const int32_t nameStart = node.Start + 1;
+  int32_t p = Skip(t, nameStart + 1, ClassNameEnd);
+  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  node.Text.assign(scanner.Text + nameStart, static_cast<size_t>(p - nameStart));
+  const int32_t bodyStart = p;
+  for (;;) {
+    p = Skip(t, p, StopTag);
+    const unsigned char ch = t[p];
+    if (ch == '>') break;
+    if (ch == '\0') return Finish(scanner, node, NodeError, p - 1);
+    // A quoted stretch: only its closing quote (or the end of the text) acts.
+    p = Skip(t, p + 1, ch == '"' ? (ClassNul | ClassDQuote) : (ClassNul | ClassSQuote));
+    if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+    ++p;
+  }
+  // An empty-element tag: "/" right before ">", itself after the name and
+  // preceded by a blank, a quote or the end of the name.
+  if (p - 1 >= bodyStart && t[p - 1] == '/' &&
+      (p - 2 < bodyStart || HasClass(t[p - 2], ClassBeforeSlash))) {
+    node.Flags = EmptyElementTag;
+  }
+  return Finish(scanner, node, NodeElement, p);
+}
+
+// An end tag: "</" at node.Start. Its name, up to a name end, becomes the
+// scanner's token; the tag runs to the next ">" (quotes are not tracked).
+int32_t ScanEndTag(MarkupScanner& scanner, MarkupNode& node) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
+  const int32_t nameStart = node.Start + 2;
+  int32_t p = Skip(t, nameStart, ClassNameEnd);
+  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  scanner.TokenStart = nameStart;
+  scanner.TokenEnd = p - 1;
+  p = Skip(t, p, StopGt);
+  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  return Finish(scanner, node, NodeEndTag, p);
+}
+
+}  // namespace
+
+// Text, blanks, and start and end tags (the bulk of every document) take
+// the direct paths above. Everything else that opens with "<" runs through
+// the full state machine: kind, mode, InDoctype, the two quote flags, the
+// sought terminator and the start of a name being read. A document type
+// declaration may nest declarations, comments, processing instructions and
+// tags, so every kind of node can be scanned inside it. Prev and PrevPrev
+// (the two characters before a start tag's ">") need no tracking: every
+// character of a start tag after its name counts, so they are the two
+// characters before the ">" as long as those lie behind the name's end
+// (bodyStart).
 int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
   const int32_t start = scanner.NextOffset;
@@ -127,38 +192,25 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
   int32_t p = start;
 
   // Start mode: the node's first character.
-  {
-    const unsigned char c0 = t[p];
-    if (c0 == '<') {
-      mode = ModeAfterLt;
-      ++p;
-    } else if (HasClass(c0, ClassBlank)) {
-      kind = NodeBlank;
+  const unsigned char c0 = t[p];
+  if (c0 != '<') {
+    // Blanks up to "<" or the end of the text are a blank node; anything
+    // else makes the node, leading blanks included, character data up to
+    // the next "<" (a ">" in it ends nothing).
+    if (HasClass(c0, ClassBlank)) {
       do {
         ++p;
       } while (HasClass(t[p], ClassBlank));
-      if (t[p] == '\0' || t[p] == '<') {
-        scanner.NextOffset = p;
-        node.Kind = NodeBlank;
-        node.Length = p - start;
-        return NodeBlank;
-      }
-      kind = NodeText;
-      seek = SeekLt;
-    } else {
-      kind = NodeText;
-      seek = SeekLt;
+      if (t[p] == '\0' || t[p] == '<') return Finish(scanner, node, NodeBlank, p - 1);
     }
-    if (kind == NodeText) {
-      // Character data runs to the next "<" or the end of the text; a ">"
-      // in it ends nothing.
-      p = Skip(t, p, StopText);
-      scanner.NextOffset = p;
-      node.Kind = NodeText;
-      node.Length = p - start;
-      return NodeText;
-    }
+    p = Skip(t, p, StopText);
+    return Finish(scanner, node, NodeText, p - 1);
   }
+  const unsigned char c1 = t[p + 1];
+  if (HasClass(c1, ClassNameStart)) return ScanStartTag(scanner, node);
+  if (c1 == '/') return ScanEndTag(scanner, node);
+  mode = ModeAfterLt;
+  ++p;
 
   for (;; ++p) {
     // Pass over the characters on which no rule can act in this state.
@@ -187,9 +239,6 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
             p = Skip(t, p, StopGt);  // end tag after its name
           }
           break;
-        case SeekLt:
-          p = Skip(t, p, StopText);
-          break;
         default:
           p = Skip(t, p, StopGt);  // "?>", "-->", "]]>": tested at ">"
           break;
@@ -200,14 +249,14 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
 
     const unsigned char ch = t[p];
 
-    // Rule 1: the end of the text.
+    // The text ends inside markup: the node is unterminated.
     if (ch == '\0') {
       end = p - 1;
-      if (kind != NodeText && kind != NodeBlank) kind = NodeError;
+      kind = NodeError;
       break;
     }
 
-    // Rule 2: the end of a name being read.
+    // The end of a name being read.
     if (nameStart >= 0) {
       if (kind == NodeEndTag) {
         scanner.TokenStart = nameStart;
@@ -220,9 +269,9 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
       bodyStart = p;
     }
 
-    // Rule 3: a terminator is sought.
+    // A terminator is sought.
     if (seek != SeekNothing) {
-      if (ch == '>' && !inSingle && !inDouble && seek != SeekLt) {
+      if (ch == '>' && !inSingle && !inDouble) {
         end = p;
         bool found;
         switch (seek) {
@@ -249,7 +298,7 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
         }
         continue;
       }
-      if (ch == '<' && (kind == NodeText || kind == NodeError)) {
+      if (ch == '<' && kind == NodeError) {
         end = p - 1;
         break;
       }
@@ -263,11 +312,9 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
       continue;
     }
 
-    // Rule 4: no terminator is sought.
+    // No terminator is sought: the mode decides.
     bool error = false;
     switch (mode) {
-      case ModeBlank:  // not reached: blank runs are handled before the loop
-        break;
       case ModeAfterLt:
         mode = ModeNone;
         if (HasClass(ch, ClassNameStart)) {

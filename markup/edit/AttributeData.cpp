@@ -1,15 +1,162 @@
 // markup/edit/AttributeData.cpp
-// PENDING: attribute and data setting not built yet.
+// Changes markup that is already there: one attribute of a start tag or of
+// the current processing instruction, the data of an element, or the text
+// of the current non-element node. The rewritten tag is scanned before it
+// is written, so an edit never changes how the tag reads.
+#include <cstring>
+
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/EditMarkup.h"
+#include "markup/edit/EditSupport.h"
+#include "markup/read/EntityEscaping.h"
 
 namespace zarvo {
 
-bool MarkupDocument::SetAttributeValue(ElementIndex, const char*,
-                                       const char*) {
-  return false;
+namespace {
+
+// The node that the scanner finds in tag, read as it would be read at
+// document offset `at` (only offset 0 reads "<?>" differently).
+MarkupNode ScanTag(const std::string& tag, int32_t at) {
+  std::string probe = at > 0 ? " " + tag : tag;
+  MarkupScanner scanner(probe.c_str(), at > 0 ? 1 : 0, 0);
+  MarkupNode node;
+  ScanNode(scanner, node);
+  return node;
 }
-bool MarkupDocument::SetElementData(ElementIndex, const char*, uint32_t) {
-  return false;
+
+}  // namespace
+
+bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
+                                       const char* value) {
+  if (name == nullptr || value == nullptr) return false;
+  if (!IsPlainName(name, false)) return false;
+
+  bool isPi;
+  int32_t tagStart, tagLength;
+  if (e != 0 && NodeKind == NodeElement) {
+    isPi = false;
+    tagStart = Record(e).Start;
+    tagLength = static_cast<int32_t>(Record(e).StartTagLength());
+  } else if (e == MainPosition && NodeLength != 0 &&
+             NodeKind == NodeProcessingInstruction) {
+    isPi = true;
+    tagStart = NodeOffset;
+    tagLength = NodeLength;
+  } else {
+    return false;
+  }
+
+  std::string quoted = "\"" + EscapeText(value, EscapeQuotes) + "\"";
+  std::string written;
+  int32_t at, removed;
+  MarkupScanner scanner = ScannerAt(tagStart + (isPi ? 2 : 1));
+  const char* text = DocumentText.c_str();
+  if (FindAttribute(scanner, name, 0)) {
+    int32_t nameStart = scanner.AttributeScanStart + scanner.AttributeBlankCount;
+    if (scanner.TokenStart == nameStart) {
+      // Written without a value: the name stays and gets one.
+      at = scanner.TokenEnd + 1;
+      removed = 0;
+      written = "=" + quoted;
+    } else if ((scanner.Options & QuotedToken) != 0) {
+      at = scanner.TokenStart - 1;  // the opening quote
+      removed = scanner.NextOffset - at;
+      written = quoted;
+    } else {
+      at = scanner.TokenStart;
+      removed = scanner.TokenEnd - scanner.TokenStart + 1;
+      if (text[at] == '>') {
+        removed = 0;  // "a=>": the value is empty, the ">" closes the tag
+      } else if (text[scanner.TokenEnd + 1] == '>') {
+        // An unquoted value runs into the tag's end: "?" of "?>" always
+        // stays; "/" of "/>" stays when the element covers its start tag
+        // alone, which the tag then closes as an empty-element tag.
+        char lastChar = text[scanner.TokenEnd];
+        if ((isPi && lastChar == '?') ||
+            (!isPi && lastChar == '/' && Record(e).IsEmpty()))
+          --removed;
+      }
+      written = quoted;
+    }
+  } else {
+    at = scanner.NextOffset;
+    removed = 0;
+    written = std::string(" ") + name + "=" + quoted;
+  }
+
+  int64_t delta = static_cast<int64_t>(written.size()) - removed;
+  if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) + delta))
+    return false;
+  if (!isPi && tagLength + delta > ElementRecord::MaxStartTagLength)
+    return false;
+
+  // The rewritten tag must read as one tag of the same length, closing
+  // itself exactly when the index says it does.
+  std::string tag = DocumentText.substr(tagStart, tagLength);
+  tag.replace(at - tagStart, removed, written);
+  MarkupNode node = ScanTag(tag, tagStart);
+  if (node.Length != static_cast<int32_t>(tag.size())) return false;
+  bool emptyTag = (node.Flags & EmptyElementTag) != 0;
+  bool endsItself = false;
+  if (isPi) {
+    if (node.Kind != NodeProcessingInstruction) return false;
+  } else {
+    const ElementRecord& r = Record(e);
+    if (node.Kind != NodeElement) return false;
+    if (r.IsNotEnded())
+      endsItself = emptyTag;
+    else if (emptyTag != (r.EndTagLength() == 0))
+      return false;
+  }
+
+  ReserveText(*this, static_cast<int64_t>(DocumentText.size()) + delta);
+  SpliceText(at, removed, written);
+  int32_t d = static_cast<int32_t>(delta);
+  if (isPi) {
+    AdjustAfter(ParentPosition, MainPosition, d);
+    NodeLength += d;
+  } else {
+    ElementRecord& r = Record(e);
+    r.SetStartTagLength(r.StartTagLength() + d);
+    r.Length += d;
+    if (endsItself) r.Flags &= ~NotEndedFlag;
+    ShiftFollowing(e, d, false);
+  }
+  return true;
+}
+
+bool MarkupDocument::SetElementData(ElementIndex e, const char* data,
+                                    uint32_t flags) {
+  if (data == nullptr) return false;
+  if (e == MainPosition && NodeLength != 0) {
+    // The text of the current non-element node.
+    std::string markup;
+    if (NodeKind == NodeElement || !BuildNodeMarkup(NodeKind, data, markup))
+      return false;
+    if (markup.empty()) return false;  // would leave a node of length 0
+    int64_t newLength = static_cast<int64_t>(DocumentText.size()) -
+                        NodeLength + static_cast<int64_t>(markup.size());
+    if (!FitsDocument(newLength)) return false;
+    ReserveText(*this, newLength);
+    SpliceText(NodeOffset, NodeLength, markup);
+    int32_t size = static_cast<int32_t>(markup.size());
+    AdjustAfter(ParentPosition, e, size - NodeLength);
+    NodeLength = size;
+    return true;
+  }
+  if (e == 0 || Record(e).FirstChild != 0) return false;
+
+  PlacementRequest request;
+  request.flags = ReplaceAllContent | NoLineBreak;
+  request.markup = (flags & AsCData) != 0 ? WrapCData(data)
+                                          : EscapeText(data, flags);
+  ElementIndex previous = 0;
+  int32_t replaced = PlaceMarkup(e, previous, request);
+  if (replaced < 0) return false;
+  int32_t delta = static_cast<int32_t>(request.markup.size()) - replaced;
+  ShiftFollowing(e, delta, false);
+  Record(e).Length += delta;
+  return true;
 }
 
 }  // namespace zarvo

@@ -4,6 +4,7 @@
 // would swallow. They judge markup by scanning it as the parser would.
 #include "markup/edit/EditSupport.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zarvo {
@@ -90,6 +91,73 @@ std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e) {
          text[end] != '>')
     ++end;
   return std::string(text + begin, text + end);
+}
+
+namespace {
+
+bool ClosesAny(const MarkupScanner& endTag,
+               const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (MatchesName(endTag, name.c_str())) return true;
+  return false;
+}
+
+}  // namespace
+
+bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
+                      int32_t from, const std::vector<std::string>& names) {
+  if (names.empty()) return false;
+  const ElementRecord& p = doc.Record(parent);
+  const char* text = doc.DocumentText.c_str();
+  MarkupNode node;
+
+  // The parent's end tag: the innermost open element it names is closed.
+  if (parent != 0) {
+    std::string written;
+    int32_t at = p.ContentEnd();
+    const char* source = text;
+    if (p.EndTagLength() == 0) {
+      written = "</" + ScannedTagName(doc, parent) + ">";
+      source = written.c_str();
+      at = 0;
+    }
+    MarkupScanner endTag(source, at, doc.DocumentOptions);
+    if (ScanNode(endTag, node) == NodeEndTag && ClosesAny(endTag, names))
+      return true;
+  }
+
+  // End tags owned by elements behind `from`: each closes its own element.
+  std::vector<int32_t> owned;
+  for (ElementIndex c = p.FirstChild; c != 0; c = doc.Record(c).NextSibling) {
+    if (doc.Record(c).End() <= from) continue;
+    ElementIndex x = c;
+    for (;;) {
+      const ElementRecord& r = doc.Record(x);
+      if (r.EndTagLength() != 0) owned.push_back(r.ContentEnd());
+      if (r.FirstChild != 0) {
+        x = r.FirstChild;
+        continue;
+      }
+      while (x != c && doc.Record(x).NextSibling == 0) x = doc.Record(x).Parent;
+      if (x == c) break;
+      x = doc.Record(x).NextSibling;
+    }
+  }
+  std::sort(owned.begin(), owned.end());
+
+  int32_t limit = parent != 0 ? p.ContentEnd()
+                              : static_cast<int32_t>(doc.DocumentText.size());
+  MarkupScanner scanner(text, from, doc.DocumentOptions);
+  while (scanner.NextOffset < limit) {
+    int32_t start = scanner.NextOffset;
+    int32_t kind = ScanNode(scanner, node);
+    if (kind == NodeEnd) break;
+    if (kind == NodeEndTag &&
+        !std::binary_search(owned.begin(), owned.end(), start) &&
+        ClosesAny(scanner, names))
+      return true;
+  }
+  return false;
 }
 
 }  // namespace zarvo

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "markup/core/MarkupDocument.h"
 
@@ -59,6 +60,15 @@ inline bool StartsWithBarePi(const char* head) {
 // The name of the element at e as the scanner reads it (up to a blank,
 // "/" or ">"): the name an end tag must repeat to close it.
 std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e);
+
+// Whether the parser, meeting the start tag of an element without end tag
+// named one of names at offset `from` inside parent's content, would see
+// an end tag close it: the parent's own end tag (present or about to be
+// written), or an end tag between `from` and the end of the parent's
+// content that no element of the index owns. Such an element must not be
+// written there: the index would call it unended while the text ends it.
+bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
+                      int32_t from, const std::vector<std::string>& names);
 
 // Every decision of PlaceMarkup, taken without changing anything.
 struct PlacementPlan {

@@ -243,6 +243,15 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   }
   int32_t length = static_cast<int32_t>(request.markup.size());
 
+  if ((flags & NoEndTag) != 0) {
+    // A start tag alone stays unended only while no end tag ahead of it
+    // would close it.
+    PlacementPlan plan = PlanPlacement(*this, parent, previous, request);
+    if (!plan.ok) return false;
+    if (EndTagWouldClose(*this, parent, plan.spliceAt + plan.replaced,
+                         {std::string(name)}))
+      return false;
+  }
   ReserveRecords(*this, 1);
   int32_t replaced = PlaceMarkup(parent, previous, request);
   if (replaced < 0) return false;

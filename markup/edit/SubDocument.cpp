@@ -1,14 +1,340 @@
 // markup/edit/SubDocument.cpp
-// PENDING: sub-documents and removal not built yet.
+// Grafts parsed fragments into the document, replaces an element's content
+// by parsed markup, and removes elements and nodes. A fragment is parsed
+// by the document's own parser under a holder record, so its elements have
+// records before the text changes; they are then moved to their document
+// offsets and linked in. A fragment that could not be read in place the
+// way it reads alone is refused before anything changes.
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/EditSupport.h"
 
 namespace zarvo {
 
-bool MarkupDocument::PlaceSubDocument(const char*, uint32_t) { return false; }
-bool MarkupDocument::ReplaceElementContent(const char*) { return false; }
-ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex) { return 0; }
-bool MarkupDocument::RemoveElement() { return false; }
-bool MarkupDocument::RemoveChildElement() { return false; }
-bool MarkupDocument::RemoveCurrentNode() { return false; }
+namespace {
+
+struct Fragment {
+  std::string text;       // the fragment, behind `pad` leading blanks
+  int32_t pad = 0;        // 1 when it is read as it reads past offset 0
+  ElementIndex holder = 0;
+  ElementIndex first = 0;  // first top-level element, 0 if none
+  ElementIndex last = 0;
+  bool failed = false;     // the parse met an error
+};
+
+// Parses markup under a new zeroed holder record. pad: the fragment lands
+// past offset 0, where "<?>" reads as a complete node. Throws on
+// allocation failure with every record it took released.
+void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
+                   Fragment& f) {
+  f.pad = pad ? 1 : 0;
+  f.text = pad ? " " : "";
+  f.text += markup;
+  // Every element begins with "<": this many records never allocate.
+  int64_t tags = 1;
+  for (const char* p = markup; *p != '\0'; ++p) tags += *p == '<';
+  ReserveRecords(doc, tags);
+  f.holder = doc.NewRecord();
+  memset(&doc.Record(f.holder), 0, sizeof(ElementRecord));
+  try {
+    MarkupScanner scanner(f.text.c_str(), 0, doc.DocumentOptions);
+    f.first = doc.ParseMarkup(f.holder, scanner);
+  } catch (...) {
+    doc.ReleaseSubtree(f.holder);
+    throw;
+  }
+  f.failed = doc.Record(f.holder).HasParseFailed();
+  if (f.first != 0) f.last = doc.Record(f.first).PrevSibling;
+}
+
+// Whether the fragment reads in the document as it read alone. A fragment
+// that parsed cleanly always does. After an error, it must not end inside
+// an unterminated node (it would swallow the text behind it), hold an end
+// tag of its own that closed nothing (it might close an enclosing element
+// in place), or leave an element unended that an end tag ahead of `from`
+// would close.
+bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
+                 ElementIndex parent, int32_t from) {
+  if (!f.failed) return true;
+  const char* text = f.text.c_str();
+  int32_t tailFrom = f.last != 0 ? doc.Record(f.last).End() : 0;
+  if (EndsInsideNode(text, tailFrom, doc.DocumentOptions)) return false;
+
+  int32_t ownedEndTags = 0;
+  std::vector<std::string> unended;
+  MarkupScanner scanner(text, 0, doc.DocumentOptions);
+  MarkupNode node;
+  int32_t endTags = 0;
+  for (;;) {
+    int32_t kind = ScanNode(scanner, node);
+    if (kind == NodeEnd) break;
+    if (kind == NodeEndTag) ++endTags;
+  }
+  // The fragment's records follow the holder; released ones are not its.
+  for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed; ++e) {
+    const ElementRecord& r = doc.Record(e);
+    if (r.EndTagLength() != 0) ++ownedEndTags;
+    if (r.IsNotEnded()) {
+      int32_t end = r.Start + 1;
+      while (text[end] != '\0' && strchr(" \t\n\r/>", text[end]) == nullptr)
+        ++end;
+      unended.emplace_back(text + r.Start + 1, text + end);
+    }
+  }
+  if (endTags != ownedEndTags) return false;
+  return !EndTagWouldClose(doc, parent, from, unended);
+}
+
+void DropFragment(MarkupDocument& doc, const Fragment& f) {
+  doc.ReleaseSubtree(f.holder);
+}
+
+}  // namespace
+
+bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
+  if (text == nullptr) return false;
+  const bool asChild = (flags & AsChild) != 0;
+  if (asChild && MainPosition == 0) return false;
+  if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) +
+                    static_cast<int64_t>(strlen(text)) + 4))
+    return false;
+
+  ElementIndex parent, previous;
+  PlacementRequest request;
+  request.flags = flags;
+  if (asChild) {
+    parent = MainPosition;
+    previous = ChildPosition;
+  } else {
+    parent = ParentPosition;
+    previous = MainPosition;
+    request.offset = NodeOffset;
+    request.length = NodeLength;
+  }
+  // Where the fragment lands does not depend on what it holds.
+  PlacementPlan where = PlanPlacement(*this, parent, previous, request);
+  if (!where.ok) return false;
+
+  Fragment f;
+  ParseFragment(*this, text, where.offset > 0, f);
+  if (!FitsInPlace(*this, f, parent, where.spliceAt + where.replaced)) {
+    DropFragment(*this, f);
+    return false;
+  }
+
+  int32_t base;
+  bool wellFormed;
+  if (f.first != 0 && !f.failed) {
+    base = Record(f.first).Start;
+    request.markup = f.text.substr(base, Record(f.last).End() - base);
+    wellFormed = f.first == f.last;
+  } else {
+    base = f.pad;
+    request.markup = f.text.substr(f.pad);
+    request.flags |= NoLineBreak;
+    wellFormed = false;
+  }
+
+  int32_t replaced = PlaceMarkup(parent, previous, request);
+  if (replaced < 0) {
+    DropFragment(*this, f);
+    return false;
+  }
+  if (f.first != 0 && request.offset != base) {
+    int32_t shift = request.offset - base;
+    ShiftFollowing(f.first, shift, false);
+    Record(f.first).Start += shift;
+  }
+  for (ElementIndex t = f.first; t != 0;) {
+    ElementIndex next = Record(t).NextSibling;
+    LinkRecord(parent, previous, t);
+    previous = t;
+    t = next;
+  }
+  ReleaseRecord(f.holder);
+  int32_t delta = static_cast<int32_t>(request.markup.size()) - replaced;
+  if (f.first != 0)
+    ShiftFollowing(f.last, delta, true);
+  else
+    AdjustAfter(parent, previous, delta);
+
+  if (asChild) {
+    ChildPosition = f.first;
+  } else {
+    MainPosition = f.first;
+    ChildPosition = 0;
+  }
+  NodeOffset = 0;
+  NodeLength = 0;
+  NodeKind = MainPosition != 0 ? NodeElement : 0;
+  return wellFormed;
+}
+
+bool MarkupDocument::ReplaceElementContent(const char* markup) {
+  if (markup == nullptr) return false;
+  if (MainPosition == 0 || NodeLength != 0) return false;
+  const ElementIndex m = MainPosition;
+  if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) +
+                    static_cast<int64_t>(strlen(markup)) + 4))
+    return false;
+
+  Fragment f;
+  ParseFragment(*this, markup, true, f);
+  PlacementRequest request;
+  request.flags = ReplaceAllContent | NoLineBreak;
+  request.markup = f.text.substr(f.pad);
+  PlacementPlan plan = PlanPlacement(*this, m, 0, request);
+  if (!plan.ok ||
+      !FitsInPlace(*this, f, m, Record(m).ContentEnd())) {
+    DropFragment(*this, f);
+    return false;
+  }
+  ReserveText(*this, static_cast<int64_t>(DocumentText.size()) -
+                         plan.replaced +
+                         static_cast<int64_t>(plan.markup.size()));
+
+  // Nothing below allocates.
+  bool hadChildren = Record(m).FirstChild != 0;
+  for (ElementIndex k = Record(m).FirstChild; k != 0;) k = ReleaseSubtree(k);
+  if (hadChildren) PurgeNamedPositions();
+  ApplyPlacement(*this, m, plan);
+
+  if (f.first != 0) {
+    int32_t shift = plan.offset - f.pad;
+    ShiftFollowing(f.first, shift, false);
+    Record(f.first).Start += shift;
+  }
+  Record(m).FirstChild = f.first;
+  for (ElementIndex t = f.first; t != 0; t = Record(t).NextSibling)
+    Record(t).Parent = m;
+  ReleaseRecord(f.holder);
+  int32_t delta = static_cast<int32_t>(plan.markup.size()) - plan.replaced;
+  ShiftFollowing(m, delta, true);
+  Record(m).Length += delta;
+
+  ChildPosition = 0;
+  NodeOffset = 0;
+  NodeLength = 0;
+  NodeKind = NodeElement;
+  return !f.failed;
+}
+
+// MARK: Removal
+
+namespace {
+
+// Whether removing count characters at start keeps the text reading as
+// before: a "<?>" moved to offset 0 would swallow the text behind it.
+bool RemovalKeepsReading(const MarkupDocument& doc, int32_t start,
+                         int32_t count) {
+  return start != 0 ||
+         !StartsWithBarePi(doc.DocumentText.c_str() + start + count);
+}
+
+// The span RemoveElementRecord takes out: the element, and the blanks
+// behind it when a tag or the end of the text follows them.
+int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
+  const ElementRecord& r = doc.Record(e);
+  int32_t end = r.End();
+  int32_t o = end;
+  if (!SkipBlanks(doc.DocumentText.c_str(), o) || doc.DocumentText[o] == '<')
+    end = o;
+  return end - r.Start;
+}
+
+}  // namespace
+
+ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
+  if (e == 0) return 0;
+  int32_t count = RemovalLength(*this, e);
+  SpliceText(Record(e).Start, count, std::string());
+  ShiftFollowing(e, -count, true);
+  ElementIndex result = UnlinkRecord(e);
+  PurgeNamedPositions();
+  return result;
+}
+
+bool MarkupDocument::RemoveElement() {
+  if (MainPosition == 0 || NodeKind != NodeElement) return false;
+  if (!RemovalKeepsReading(*this, Record(MainPosition).Start,
+                           RemovalLength(*this, MainPosition)))
+    return false;
+  ElementIndex prev = RemoveElementRecord(MainPosition);
+  ChildPosition = 0;
+  NodeOffset = 0;
+  NodeLength = 0;
+  MainPosition = prev;
+  NodeKind = prev != 0 ? NodeElement : 0;
+  return true;
+}
+
+bool MarkupDocument::RemoveChildElement() {
+  if (ChildPosition == 0) return false;
+  if (!RemovalKeepsReading(*this, Record(ChildPosition).Start,
+                           RemovalLength(*this, ChildPosition)))
+    return false;
+  ElementIndex prev = RemoveElementRecord(ChildPosition);
+  NodeOffset = 0;
+  NodeLength = 0;
+  ChildPosition = prev;
+  NodeKind = MainPosition != 0 ? NodeElement : 0;
+  return true;
+}
+
+bool MarkupDocument::RemoveCurrentNode() {
+  if (MainPosition == 0 && NodeLength == 0) return false;
+  const bool element = NodeKind == NodeElement;
+  if (!element && NodeLength == 0) return false;
+
+  int32_t offset, length;
+  ElementIndex previous;
+  if (element) {
+    const ElementRecord& r = Record(MainPosition);
+    offset = r.Start;
+    length = r.Length;
+    previous = r.IsFirstChild() ? 0 : r.PrevSibling;
+  } else {
+    offset = NodeOffset;
+    length = NodeLength;
+    previous = MainPosition;
+  }
+  if (!RemovalKeepsReading(*this, offset, length)) return false;
+
+  // The node in front of the removed one, found before anything changes.
+  int32_t from = previous != 0         ? Record(previous).End()
+                 : ParentPosition != 0 ? Record(ParentPosition).ContentStart()
+                                       : 0;
+  int32_t lastStart = from;
+  int32_t lastKind = 0;
+  MarkupScanner scanner = ScannerAt(from);
+  MarkupNode node;
+  while (scanner.NextOffset < offset) {
+    lastStart = scanner.NextOffset;
+    lastKind = ScanNode(scanner, node);
+    if (lastKind == NodeEnd) break;
+  }
+  int32_t gap = offset - lastStart;
+  if (gap == 0) {
+    lastStart = 0;
+    lastKind = previous != 0 ? NodeElement : 0;
+  }
+
+  if (element) {
+    UnlinkRecord(MainPosition);
+    PurgeNamedPositions();
+  }
+  SpliceText(offset, length, std::string());
+  AdjustAfter(ParentPosition, previous, -length);
+
+  MainPosition = previous;
+  NodeKind = lastKind;
+  NodeOffset = lastStart;
+  NodeLength = gap;
+  ChildPosition = 0;
+  return true;
+}
 
 }  // namespace zarvo

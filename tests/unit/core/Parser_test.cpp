@@ -4,10 +4,12 @@
 // fields, and documents too deep or too large for a recursive parser.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
+#include "tests/support/LongText.h"
 
 namespace zarvo {
 namespace {
@@ -39,17 +41,18 @@ void CheckTree(const MarkupDocument& doc) {
     while (c != 0) {
       ASSERT_LT(c, doc.RecordsUsed);
       const ElementRecord& r = doc.Record(c);
-      SCOPED_TRACE(c);
-      EXPECT_EQ(r.Parent, parent);
-      EXPECT_EQ(r.IsFirstChild(), prev == 0);
-      if (prev != 0) EXPECT_EQ(r.PrevSibling, prev);
-      EXPECT_GT(r.StartTagLength(), 0u);
-      EXPECT_GE(r.Start, limit);
-      EXPECT_LE(r.End(), contentEnd);
+      EXPECT_EQ(r.Parent, parent) << "record " << c;
+      EXPECT_EQ(r.IsFirstChild(), prev == 0) << "record " << c;
+      if (prev != 0) {
+        EXPECT_EQ(r.PrevSibling, prev) << "record " << c;
+      }
+      EXPECT_GT(r.StartTagLength(), 0u) << "record " << c;
+      EXPECT_GE(r.Start, limit) << "record " << c;
+      EXPECT_LE(r.End(), contentEnd) << "record " << c;
       if (r.IsNotEnded()) {
-        EXPECT_EQ(r.FirstChild, 0);
+        EXPECT_EQ(r.FirstChild, 0) << "record " << c;
         EXPECT_EQ(r.Length, static_cast<int32_t>(r.StartTagLength()));
-        EXPECT_EQ(r.EndTagLength(), 0u);
+        EXPECT_EQ(r.EndTagLength(), 0u) << "record " << c;
       }
       limit = r.End();
       pending.push_back(c);
@@ -274,7 +277,9 @@ TEST(DocumentParser, StartTagTooLongForIndexIsMalformed) {
     EXPECT_EQ(doc.SetDocumentText(text.c_str()), c.indexed);
     EXPECT_EQ(doc.Record(0).HasParseFailed(), !c.indexed);
     EXPECT_EQ(doc.RecordsUsed, c.indexed ? 3 : 2);
-    if (c.indexed) EXPECT_EQ(doc.Record(2).StartTagLength(), limit);
+    if (c.indexed) {
+      EXPECT_EQ(doc.Record(2).StartTagLength(), limit);
+    }
     EXPECT_EQ(doc.Record(1).Length, static_cast<int32_t>(text.size()));
   }
 }
@@ -301,6 +306,25 @@ TEST(DocumentParser, EndTagTooLongForIndexIsMalformed) {
       EXPECT_EQ(a.Length, 3);
     }
   }
+}
+
+// Offsets are 32-bit: the shortest text that cannot be indexed is refused
+// and the document stays as it was.
+TEST(DocumentParser, TextTooLongToIndexChangesNothing) {
+  const size_t tooLong = static_cast<size_t>(MaxDocumentLength) + 1;  // 2^31 - 1
+  zarvo_test::LongText text(tooLong);
+  if (text.Text() == nullptr) GTEST_SKIP() << "no room for a 2 GiB text";
+  ASSERT_EQ(strlen(text.Text()), tooLong);
+  MarkupDocument doc;
+  ASSERT_TRUE(doc.SetDocumentText("<a><b/></a>"));
+  doc.MainPosition = 1;
+  doc.NodeKind = NodeElement;
+  EXPECT_FALSE(doc.SetDocumentText(text.Text()));
+  EXPECT_EQ(doc.DocumentText, "<a><b/></a>");
+  EXPECT_EQ(doc.RecordsUsed, 3);
+  EXPECT_EQ(doc.MainPosition, 1);
+  EXPECT_EQ(doc.NodeKind, NodeElement);
+  EXPECT_TRUE(doc.IsDocumentWellFormed());
 }
 
 // MARK: Size and depth

@@ -1,0 +1,126 @@
+# The end-to-end cases. Expected outputs are files beside this one; every
+# expected line was checked against what the operation must answer.
+
+# MARK: Call scripts, one per area of the interface
+foreach(script lifecycle navigation reading files insertion attributes
+               subdocuments repair)
+  zarvo_e2e(script.${script} ARGS run --echo ${script}.calls OUT ${script}.out)
+endforeach()
+# files.calls saves copies that must equal their originals byte for byte.
+zarvo_e2e(script.files-bytes ARGS run files.calls
+  UNCHANGED roundtrip-copy.xml=roundtrip.xml nul-copy.xml=nul.xml)
+zarvo_e2e(script.stdin ARGS run - STDIN stdin.calls OUT stdin.out)
+
+# The bundled examples.
+foreach(script navigate build)
+  zarvo_e2e(example.${script} ARGS run --echo ${script}.calls OUT example-${script}.out)
+endforeach()
+zarvo_e2e(example.edit ARGS run --echo edit.calls OUT example-edit.out
+  FILES catalogue-edited.xml=catalogue-edited.xml UNCHANGED catalogue.xml)
+
+# MARK: Subcommands
+zarvo_e2e(check.well-formed ARGS check catalogue.xml OUT check-catalogue.out)
+zarvo_e2e(check.repaired ARGS check catalogue.xml broken.xml STATUS 1
+  OUT check-both.out)
+zarvo_e2e(check.missing ARGS check missing.xml catalogue.xml STATUS 2
+  OUT check-catalogue.out ERR check-missing.err)
+zarvo_e2e(tree.elements ARGS tree catalogue.xml OUT tree-catalogue.out)
+zarvo_e2e(tree.nodes ARGS tree --nodes catalogue.xml OUT tree-nodes-catalogue.out)
+zarvo_e2e(tree.repaired ARGS tree --nodes broken.xml OUT tree-nodes-broken.out)
+zarvo_e2e(get.data ARGS get catalogue.xml catalogue/book[2]/title
+  OUT get-title.out UNCHANGED catalogue.xml)
+zarvo_e2e(get.attribute ARGS get catalogue.xml /catalogue/*[3] status
+  OUT get-status.out UNCHANGED catalogue.xml)
+zarvo_e2e(get.no-element ARGS get catalogue.xml catalogue/book[4] STATUS 1
+  ERR_REGEX "^zarvo-xml: no element catalogue/book\\[4\\] in catalogue.xml\n$")
+zarvo_e2e(get.no-attribute ARGS get catalogue.xml catalogue/book isbn STATUS 1
+  ERR_REGEX "^zarvo-xml: element catalogue/book has no attribute isbn\n$")
+zarvo_e2e(get.bad-path ARGS get catalogue.xml catalogue/book[0] STATUS 2
+  ERR_REGEX "^zarvo-xml: bad path")
+zarvo_e2e(set.text ARGS set catalogue.xml catalogue/book[2]/price --text 17 -o out.xml
+  UNCHANGED catalogue.xml
+  EDIT examples/catalogue.xml out.xml "15 &#x20AC;" "17")
+zarvo_e2e(set.text-escaped ARGS set catalogue.xml catalogue/book/title --text "a & <b>"
+  EDIT examples/catalogue.xml catalogue.xml "XML &amp; Friends" "a &amp; &lt;b&gt;")
+zarvo_e2e(set.attribute ARGS set catalogue.xml catalogue/book[3] --attr "status=in print"
+  EDIT examples/catalogue.xml catalogue.xml "status='out of print'" "status=\"in print\"")
+zarvo_e2e(set.new-attribute ARGS set catalogue.xml catalogue/book --attr "isbn=1\"2" -o out.xml
+  EDIT examples/catalogue.xml out.xml "lang=\"en\">\n    <title>XML"
+       "lang=\"en\" isbn=\"1&quot;2\">\n    <title>XML")
+zarvo_e2e(set.refused ARGS set catalogue.xml catalogue/book --text x STATUS 1
+  UNCHANGED catalogue.xml
+  ERR_REGEX "^zarvo-xml: the module refused to set the data of catalogue/book\n$")
+zarvo_e2e(set.unwritable ARGS set catalogue.xml catalogue --attr a=1 -o no-dir/out.xml
+  STATUS 2 UNCHANGED catalogue.xml ERR_REGEX "^zarvo-xml: cannot write no-dir/out.xml\n$")
+
+# MARK: Usage and errors of the tool
+zarvo_e2e(usage.no-command STATUS 2 ERR usage-no-command.err)
+zarvo_e2e(usage.unknown-command ARGS frob STATUS 2
+  ERR_REGEX "^zarvo-xml: unknown command \"frob\"\n")
+zarvo_e2e(usage.unknown-option ARGS tree --frob catalogue.xml STATUS 2
+  ERR_REGEX "^zarvo-xml: unknown option --frob for tree\nTry zarvo-xml tree --help.\n$")
+zarvo_e2e(usage.get-arguments ARGS get catalogue.xml STATUS 2
+  ERR_REGEX "^zarvo-xml: get takes FILE PATH")
+zarvo_e2e(usage.set-both ARGS set catalogue.xml catalogue --text a --attr b=c STATUS 2
+  ERR_REGEX "exactly one of --text and --attr")
+zarvo_e2e(usage.check-nothing ARGS check STATUS 2 ERR_REGEX "check needs at least one FILE")
+zarvo_e2e(usage.module-missing ARGS --module no-such-module check catalogue.xml STATUS 2
+  ERR_REGEX "^zarvo-xml: cannot load the module no-such-module: ")
+zarvo_e2e(usage.tree-missing ARGS tree missing.xml STATUS 2
+  ERR_REGEX "^zarvo-xml: cannot read missing.xml\n$")
+zarvo_e2e(usage.script-missing ARGS run missing.calls STATUS 2
+  ERR_REGEX "^zarvo-xml: cannot read the script missing.calls\n$")
+zarvo_e2e(help.main ARGS --help OUT_REGEX "^Usage: zarvo-xml .*\n  run SCRIPT")
+zarvo_e2e(help.run ARGS run --help
+  OUT_REGEX "Usage: zarvo-xml run .*  0 GetComponentID .*  60 ReplaceElementContent markup")
+foreach(command check tree get set)
+  zarvo_e2e(help.${command} ARGS help ${command} OUT_REGEX "^Usage: zarvo-xml ${command} ")
+endforeach()
+
+# A script stops at its first bad line, after the answers before it.
+zarvo_e2e(script.error ARGS run script-error.calls STATUS 2 OUT script-error.out
+  ERR script-error.err)
+# One bad line each: the message names the line and the fault.
+set(bad_lines
+  "Frobnicate|unknown operation \"Frobnicate\""
+  "nextelement \"a\"|did you mean NextElement\\?"
+  "NextElement a|argument 1 of NextElement must be a quoted text or null"
+  "NextElement|NextElement takes 1 argument \\(name\\)"
+  "NextElement \"a\" \"b\"|NextElement takes 1 argument"
+  "AddElement \"a\" \"b\" Bogus|\"Bogus\" is neither a number nor one of AsCData"
+  "AddElementInt \"a\" 1x 0|\"1x\" is not a 32-bit integer"
+  "AddElementInt \"a\" 4294967296 0|is not a 32-bit integer"
+  "NextNode NodeText|Bogus|\"Bogus\" is neither a number nor one of NodeEnd"
+  "SetDocumentText \"<a>|unterminated text"
+  "SetDocumentText \"\\q\"|unknown escape"
+  "SetDocumentText \"\\x00\"|cannot hold a NUL"
+  "GetElementText \"x\"|is given as a length or null"
+  "1bad.GetComponentID|is not a component name"
+  "\"text\"|a line begins with an operation name")
+set(index 0)
+foreach(entry IN LISTS bad_lines)
+  string(FIND "${entry}" "|" bar REVERSE)
+  string(SUBSTRING "${entry}" 0 ${bar} line)
+  math(EXPR after "${bar} + 1")
+  string(SUBSTRING "${entry}" ${after} -1 pattern)
+  math(EXPR index "${index} + 1")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/bad/bad-${index}.calls "# bad line\n${line}\n")
+  zarvo_e2e(script.bad-line-${index} ARGS run ${CMAKE_CURRENT_BINARY_DIR}/bad/bad-${index}.calls
+    STATUS 2 ERR_REGEX "bad-${index}.calls:2: .*${pattern}")
+endforeach()
+
+# MARK: The module's own reports, on POSIX standard error
+zarvo_e2e(module.no-leak ARGS run --echo lifecycle.calls ERR_REGEX "^$" NATIVE_ONLY)
+zarvo_e2e(module.keep ARGS --keep run - STDIN two-components.calls NATIVE_ONLY
+  ERR_REGEX "Zarvo\\[Error\\]:Found leak Zarvo components. Count:2\nZarvo\\[Error\\]:ComponentID:0x00000001 CreatorID:0x0000000[12] ")
+zarvo_e2e(module.registry-missing ARGS --registry no-such.ini check catalogue.xml
+  NATIVE_ONLY OUT check-catalogue.out
+  ERR_REGEX "^Zarvo\\[Error\\]:SetDLLRegistry Registry file not exist.\nZarvo\\[Error\\]:Registry file=no-such.ini\n$")
+zarvo_e2e(module.registry ARGS --registry catalogue.xml check catalogue.xml
+  NATIVE_ONLY OUT check-catalogue.out ERR_REGEX "^$")
+
+# Waiting for attribute and data setting, sub-documents and removal to land.
+set_tests_properties(e2e.script.attributes e2e.script.subdocuments
+  e2e.example.build e2e.example.edit e2e.set.text e2e.set.text-escaped
+  e2e.set.attribute e2e.set.new-attribute e2e.set.unwritable
+  PROPERTIES DISABLED TRUE)

@@ -1,0 +1,262 @@
+// tests/support/IndexOracle.cpp
+// Walks the whole index without recursion and compares it with the text
+// and with a fresh parse. Reports the first violation found.
+#include "IndexOracle.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <utility>
+#include <vector>
+
+#include "markup/core/MarkupDocument.h"
+#include "markup/read/NamedPositionTable.h"
+
+namespace zarvo_test {
+
+using zarvo::ElementIndex;
+using zarvo::ElementRecord;
+using zarvo::MarkupDocument;
+using zarvo::MarkupNode;
+using zarvo::MarkupScanner;
+
+namespace {
+
+const uint32_t AllowedElementFlags =
+    zarvo::IsFirstChildFlag | zarvo::NotEndedFlag;
+
+std::string Describe(const MarkupDocument& doc, ElementIndex e) {
+  std::ostringstream out;
+  const ElementRecord& r = doc.Record(e);
+  out << "record " << e << " (Start " << r.Start << ", Length " << r.Length
+      << ", tags " << r.StartTagLength() << "/" << r.EndTagLength()
+      << ", Flags 0x" << std::hex << r.Flags << std::dec << ", Parent "
+      << r.Parent << ")";
+  return out.str();
+}
+
+// Every record reached from record 0, in preorder; fails on broken links.
+std::string WalkTree(const MarkupDocument& doc,
+                     std::vector<ElementIndex>& order) {
+  const int32_t used = doc.RecordsUsed;
+  std::vector<char> seen(static_cast<size_t>(used), 0);
+  seen[0] = 1;
+  std::vector<ElementIndex> stack(1, 0);
+  const int32_t textLength = static_cast<int32_t>(doc.DocumentText.size());
+  while (!stack.empty()) {
+    ElementIndex p = stack.back();
+    stack.pop_back();
+    order.push_back(p);
+    const ElementRecord& parent = doc.Record(p);
+    int32_t contentStart = parent.ContentStart();
+    int32_t contentEnd = p == 0 ? textLength : parent.ContentEnd();
+    ElementIndex first = parent.FirstChild;
+    ElementIndex prev = 0;
+    int32_t lastEnd = contentStart;
+    std::vector<ElementIndex> children;
+    for (ElementIndex c = first; c != 0;) {
+      if (c < 0 || c >= used) return "link out of range under " + Describe(doc, p);
+      if (seen[c]) return "record reached twice: " + Describe(doc, c);
+      seen[c] = 1;
+      const ElementRecord& r = doc.Record(c);
+      if (r.IsReleased()) return "released record linked: " + Describe(doc, c);
+      if (r.Parent != p) return "Parent does not name the chain's parent: " + Describe(doc, c);
+      if (r.IsFirstChild() != (c == first))
+        return "IsFirstChild wrong: " + Describe(doc, c);
+      if (c != first && r.PrevSibling != prev)
+        return "PrevSibling does not name the previous sibling: " + Describe(doc, c);
+      if ((r.Flags & ~AllowedElementFlags) != 0)
+        return "unexpected flags: " + Describe(doc, c);
+      if (r.StartTagLength() == 0) return "element without start tag: " + Describe(doc, c);
+      if (r.Length < static_cast<int32_t>(r.StartTagLength() + r.EndTagLength()))
+        return "Length shorter than its tags: " + Describe(doc, c);
+      if (r.IsNotEnded() &&
+          (r.Length != static_cast<int32_t>(r.StartTagLength()) ||
+           r.EndTagLength() != 0 || r.FirstChild != 0))
+        return "NotEnded element with content or end tag: " + Describe(doc, c);
+      if (r.EndTagLength() == 0 && r.Length != static_cast<int32_t>(r.StartTagLength()))
+        return "content without end tag: " + Describe(doc, c);
+      if (r.Start < lastEnd) return "overlaps what precedes it: " + Describe(doc, c);
+      if (r.End() > contentEnd) return "runs past its parent's content: " + Describe(doc, c);
+      lastEnd = r.End();
+      children.push_back(c);
+      prev = c;
+      c = r.NextSibling;
+    }
+    if (first != 0 && doc.Record(first).PrevSibling != prev)
+      return "first child's PrevSibling does not name the last child: " + Describe(doc, first);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  for (ElementIndex e = 1; e < used; ++e) {
+    if (!seen[e] && doc.Record(e).Flags != zarvo::ReleasedFlag)
+      return "record neither linked nor released: " + Describe(doc, e);
+  }
+  return "";
+}
+
+std::string CheckTags(const MarkupDocument& doc,
+                      const std::vector<ElementIndex>& live) {
+  const char* text = doc.DocumentText.c_str();
+  const int32_t length = static_cast<int32_t>(doc.DocumentText.size());
+  for (ElementIndex e : live) {
+    if (e == 0) continue;
+    const ElementRecord& r = doc.Record(e);
+    if (r.Start < 0 || r.End() > length) return "outside the text: " + Describe(doc, e);
+    if (text[r.Start] != '<') return "Start not on a \"<\": " + Describe(doc, e);
+    MarkupScanner scanner(text, r.Start, doc.DocumentOptions);
+    MarkupNode tag;
+    if (zarvo::ScanNode(scanner, tag) != zarvo::NodeElement ||
+        tag.Length != static_cast<int32_t>(r.StartTagLength()))
+      return "no start tag of StartTagLength at Start: " + Describe(doc, e);
+    bool closesItself = (tag.Flags & zarvo::EmptyElementTag) != 0;
+    if (closesItself != (r.EndTagLength() == 0 && !r.IsNotEnded()))
+      return "\"/>\" disagrees with the record: " + Describe(doc, e);
+    if (r.EndTagLength() != 0) {
+      MarkupScanner end(text, r.ContentEnd(), doc.DocumentOptions);
+      MarkupNode node;
+      if (zarvo::ScanNode(end, node) != zarvo::NodeEndTag ||
+          node.Length != static_cast<int32_t>(r.EndTagLength()))
+        return "no end tag of EndTagLength at the content's end: " + Describe(doc, e);
+      if (!zarvo::MatchesName(end, tag.Text.c_str()))
+        return "end tag names another element: " + Describe(doc, e);
+    }
+  }
+  // Every start tag of the text begins a live record, and only those.
+  std::vector<int32_t> starts;
+  for (ElementIndex e : live)
+    if (e != 0) starts.push_back(doc.Record(e).Start);
+  std::sort(starts.begin(), starts.end());
+  std::vector<int32_t> scanned;
+  MarkupScanner scanner(text, 0, doc.DocumentOptions);
+  MarkupNode node;
+  for (;;) {
+    int32_t at = scanner.NextOffset;
+    int32_t kind = zarvo::ScanNode(scanner, node);
+    if (kind == zarvo::NodeEnd) break;
+    if (kind == zarvo::NodeElement) scanned.push_back(at);
+  }
+  if (scanned != starts) {
+    size_t i = 0;
+    while (i < scanned.size() && i < starts.size() && scanned[i] == starts[i]) ++i;
+    std::ostringstream out;
+    out << "start tags of the text and records disagree near offset "
+        << (i < scanned.size() ? scanned[i] : (i < starts.size() ? starts[i] : -1))
+        << " (" << scanned.size() << " tags, " << starts.size() << " records)";
+    return out.str();
+  }
+  return "";
+}
+
+bool IsLive(const MarkupDocument& doc, ElementIndex e) {
+  return e >= 0 && e < doc.RecordsUsed && !doc.Record(e).IsReleased();
+}
+
+std::string CheckCursor(const MarkupDocument& doc) {
+  std::ostringstream out;
+  out << "cursor (" << doc.ParentPosition << ", " << doc.MainPosition << ", "
+      << doc.ChildPosition << ", kind " << doc.NodeKind << " at "
+      << doc.NodeOffset << "+" << doc.NodeLength << "): ";
+  const std::string where = out.str();
+  if (!IsLive(doc, doc.ParentPosition) || !IsLive(doc, doc.MainPosition) ||
+      !IsLive(doc, doc.ChildPosition))
+    return where + "names a released record";
+  if (doc.MainPosition != 0 &&
+      doc.Record(doc.MainPosition).Parent != doc.ParentPosition)
+    return where + "main element is not a child of the parent";
+  if (doc.ChildPosition != 0 &&
+      (doc.MainPosition == 0 ||
+       doc.Record(doc.ChildPosition).Parent != doc.MainPosition))
+    return where + "child is not a child of the main element";
+  if (doc.NodeKind == zarvo::NodeElement) {
+    if (doc.MainPosition == 0 || doc.NodeLength != 0 || doc.NodeOffset != 0)
+      return where + "element node without main element";
+  } else if (doc.NodeLength != 0) {
+    if (doc.ChildPosition != 0) return where + "child beside a current node";
+    int64_t end = static_cast<int64_t>(doc.NodeOffset) + doc.NodeLength;
+    if (doc.NodeOffset < 0 || doc.NodeLength < 0 ||
+        end > static_cast<int64_t>(doc.DocumentText.size()))
+      return where + "current node outside the text";
+    if (doc.MainPosition != 0 && doc.Record(doc.MainPosition).End() > doc.NodeOffset)
+      return where + "main element does not precede the node";
+  } else if (doc.NodeKind != 0 && doc.NodeKind != zarvo::NodeError &&
+             doc.NodeKind != zarvo::NodeEndTag) {
+    return where + "node kind without a node";
+  }
+  return "";
+}
+
+std::string CheckNamedPositions(const MarkupDocument& doc) {
+  if (!doc.NamedPositions) return "";
+  for (const zarvo::PositionBucket& bucket : doc.NamedPositions->Buckets) {
+    if (!bucket.Slots) continue;
+    bool inUse = true;
+    for (int32_t i = 0; i < bucket.Size; ++i) {
+      const zarvo::PositionSlot& slot = bucket.Slots[i];
+      bool last = (slot.Marks & zarvo::LastSlot) != 0;
+      if (last != (i == bucket.Size - 1)) return "named positions: LastSlot misplaced";
+      bool used = (slot.Marks & zarvo::SlotInUse) != 0;
+      if (used && !inUse) return "named positions: slots in use are no prefix";
+      inUse = used;
+      if (used && !IsLive(doc, slot.Element))
+        return "named position \"" + slot.Name + "\" names a released record";
+    }
+  }
+  return "";
+}
+
+std::string CompareWithParse(const MarkupDocument& doc,
+                             const std::vector<ElementIndex>& order,
+                             OracleMode mode) {
+  MarkupDocument fresh;
+  fresh.DocumentOptions = doc.DocumentOptions;
+  bool wellFormed = fresh.SetDocumentText(doc.DocumentText.c_str());
+  if (!wellFormed && mode == CompareWhenWellFormed) return "";
+  std::vector<ElementIndex> expected;
+  std::string broken = WalkTree(fresh, expected);
+  if (!broken.empty()) return "fresh parse: " + broken;
+  if (expected.size() != order.size()) {
+    std::ostringstream out;
+    out << "a fresh parse finds " << expected.size() - 1 << " elements, the index "
+        << order.size() - 1;
+    return out.str();
+  }
+  for (size_t i = 1; i < order.size(); ++i) {
+    const ElementRecord& a = doc.Record(order[i]);
+    const ElementRecord& b = fresh.Record(expected[i]);
+    auto depth = [](const MarkupDocument& d, ElementIndex e) {
+      int n = 0;
+      while (e != 0) {
+        e = d.Record(e).Parent;
+        ++n;
+      }
+      return n;
+    };
+    if (a.Start != b.Start || a.Length != b.Length ||
+        a.TagLengths != b.TagLengths || a.Flags != b.Flags ||
+        depth(doc, order[i]) != depth(fresh, expected[i]) ||
+        (a.FirstChild == 0) != (b.FirstChild == 0))
+      return "differs from a fresh parse: " + Describe(doc, order[i]) +
+             " where the parse has " + Describe(fresh, expected[i]);
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CheckIndex(const MarkupDocument& doc, OracleMode mode) {
+  const ElementRecord& root = doc.Record(0);
+  if (root.Start != 0 || root.StartTagLength() != 0 || root.EndTagLength() != 0 ||
+      root.Length != static_cast<int32_t>(doc.DocumentText.size()) ||
+      root.Parent != 0 || root.NextSibling != 0 || root.PrevSibling != 0 ||
+      (root.Flags & ~zarvo::ParseFailedFlag) != 0)
+    return "document record does not span the text: " + Describe(doc, 0);
+  std::vector<ElementIndex> order;
+  std::string problem = WalkTree(doc, order);
+  if (problem.empty()) problem = CheckTags(doc, order);
+  if (problem.empty()) problem = CheckCursor(doc);
+  if (problem.empty()) problem = CheckNamedPositions(doc);
+  if (problem.empty()) problem = CompareWithParse(doc, order, mode);
+  return problem;
+}
+
+}  // namespace zarvo_test

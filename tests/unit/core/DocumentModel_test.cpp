@@ -1,0 +1,153 @@
+// tests/unit/core/DocumentModel_test.cpp
+// The document model: the state of a new document and the growth of the
+// element table (block directory, one block per call, copies of the last
+// partial block, records kept across growth).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "markup/core/MarkupDocument.h"
+
+namespace zarvo {
+namespace {
+
+// Writes a recognisable record into every slot below `used`.
+void FillRecords(MarkupDocument& doc, int32_t from, int32_t used) {
+  doc.RecordsUsed = used;
+  for (int32_t i = from; i < used; ++i) {
+    doc.Record(i) = ElementRecord{i, ~i, 0, 0, i, i + 1, i + 2, i + 3};
+  }
+}
+
+void ExpectRecordsKept(const MarkupDocument& doc, int32_t from, int32_t to) {
+  for (int32_t i = from; i < to; ++i) {
+    const ElementRecord& r = doc.Record(i);
+    if (r.Start != i || r.Length != ~i || r.Parent != i || r.FirstChild != i + 1 ||
+        r.PrevSibling != i + 3) {
+      ADD_FAILURE() << "record " << i << " changed by growth";
+      return;
+    }
+  }
+}
+
+int32_t BlockSize(const MarkupDocument& doc, int32_t block) {
+  const int32_t last = (doc.Elements.Capacity - 1) / RecordsPerBlock;
+  return block < last ? RecordsPerBlock
+                      : doc.Elements.Capacity - last * RecordsPerBlock;
+}
+
+TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
+  MarkupDocument doc;
+  EXPECT_EQ(doc.DocumentText, "");
+  EXPECT_EQ(doc.Elements.Capacity, 8);
+  EXPECT_EQ(doc.Elements.DirectoryCapacity, 4);
+  EXPECT_EQ(doc.RecordsUsed, 1);
+  const ElementRecord& root = doc.Record(0);
+  EXPECT_EQ(root.Start, 0);
+  EXPECT_EQ(root.Length, 0);
+  EXPECT_EQ(root.TagLengths, 0u);
+  EXPECT_EQ(root.Flags, 0u);
+  EXPECT_EQ(root.Parent | root.FirstChild | root.NextSibling | root.PrevSibling, 0);
+  EXPECT_EQ(doc.ParentPosition | doc.MainPosition | doc.ChildPosition, 0);
+  EXPECT_EQ(doc.NodeKind | doc.NodeOffset | doc.NodeLength, 0);
+  EXPECT_EQ(doc.DocumentOptions, 0);
+  EXPECT_EQ(doc.NamedPositions, nullptr);
+  EXPECT_FALSE(doc.IsDocumentWellFormed());
+}
+
+TEST(DocumentModel, GrowthWithinTheFirstBlockByHalfAgain) {
+  MarkupDocument doc;
+  FillRecords(doc, 0, 8);
+  EXPECT_EQ(doc.NewRecord(), 8);
+  EXPECT_EQ(doc.Elements.Capacity, 12);
+  EXPECT_EQ(doc.RecordsUsed, 9);
+  ExpectRecordsKept(doc, 0, 8);
+
+  doc.RecordsUsed = 8;
+  doc.EnsureCapacity(0);  // 8 + 4 = 12: already there
+  EXPECT_EQ(doc.Elements.Capacity, 12);
+  doc.EnsureCapacity(5);  // never shrinks
+  doc.EnsureCapacity(-1);
+  EXPECT_EQ(doc.Elements.Capacity, 12);
+}
+
+TEST(DocumentModel, OneCallAddsAtMostOneBlock) {
+  MarkupDocument doc;
+  FillRecords(doc, 0, 8);
+  doc.EnsureCapacity(200000);
+  EXPECT_EQ(doc.Elements.Capacity, 2 * RecordsPerBlock);
+  EXPECT_EQ(BlockSize(doc, 0), RecordsPerBlock);
+  ExpectRecordsKept(doc, 0, 8);
+
+  // Full table: the next record adds a third full block.
+  FillRecords(doc, 8, 2 * RecordsPerBlock);
+  ElementRecord* block1 = doc.Elements.Directory[1];
+  EXPECT_EQ(doc.NewRecord(), 2 * RecordsPerBlock);
+  EXPECT_EQ(doc.Elements.Capacity, 3 * RecordsPerBlock);
+  EXPECT_EQ(doc.Elements.Directory[1], block1);  // full blocks never move
+  ExpectRecordsKept(doc, 0, 2 * RecordsPerBlock);
+}
+
+TEST(DocumentModel, PartialLastBlockIsWidenedBeforeTheNextBlock) {
+  MarkupDocument doc;
+  const int32_t oneAndHalf = RecordsPerBlock + RecordsPerBlock / 2;
+  doc.EnsureCapacity(oneAndHalf);
+  EXPECT_EQ(doc.Elements.Capacity, oneAndHalf);
+  EXPECT_EQ(BlockSize(doc, 1), RecordsPerBlock / 2);
+  FillRecords(doc, 0, oneAndHalf);
+
+  EXPECT_EQ(doc.NewRecord(), oneAndHalf);
+  // Block 1 grew to a full block (its 32768 records copied), block 2 holds
+  // the rest of 98304 * 1.5 = 147456.
+  EXPECT_EQ(doc.Elements.Capacity, oneAndHalf + oneAndHalf / 2);
+  EXPECT_EQ(BlockSize(doc, 1), RecordsPerBlock);
+  EXPECT_EQ(BlockSize(doc, 2), 16384);
+  ExpectRecordsKept(doc, 0, oneAndHalf);
+}
+
+TEST(DocumentModel, DirectoryGrowsAndKeepsItsBlocks) {
+  MarkupDocument doc;
+  ElementRecord* blocks[4] = {};
+  for (int32_t b = 1; b <= 4; ++b) {
+    doc.EnsureCapacity((b + 1) * RecordsPerBlock);
+    EXPECT_EQ(doc.Elements.Capacity, (b + 1) * RecordsPerBlock);
+    if (b <= 3) blocks[b] = doc.Elements.Directory[b];
+  }
+  // Block 4 did not fit the 4 first entries: 2 * 4 + 4 entries now.
+  EXPECT_EQ(doc.Elements.DirectoryCapacity, 12);
+  for (int32_t b = 1; b <= 3; ++b) EXPECT_EQ(doc.Elements.Directory[b], blocks[b]);
+}
+
+TEST(DocumentModel, ParseKeepsTheLargerTable) {
+  MarkupDocument doc;
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += "<e/>";
+  ASSERT_FALSE(doc.SetDocumentText(big.c_str()));
+  EXPECT_EQ(doc.RecordsUsed, 200001);
+  const int32_t grown = doc.Elements.Capacity;
+  EXPECT_GE(grown, 200001);
+  ASSERT_TRUE(doc.SetDocumentText("<a><b/></a>"));
+  EXPECT_EQ(doc.Elements.Capacity, grown);
+  EXPECT_EQ(doc.RecordsUsed, 3);
+  EXPECT_EQ(doc.Record(0).Length, 11);
+  EXPECT_EQ(doc.Record(0).StartTagLength(), 0u);
+}
+
+TEST(DocumentModel, ResetPositionsSetsTheCursor) {
+  MarkupDocument doc;
+  doc.NodeOffset = 4;
+  doc.NodeLength = 5;
+  doc.NodeKind = NodeText;
+  doc.ResetPositions(1, 2, 3);
+  EXPECT_EQ(doc.ParentPosition, 1);
+  EXPECT_EQ(doc.MainPosition, 2);
+  EXPECT_EQ(doc.ChildPosition, 3);
+  EXPECT_EQ(doc.NodeKind, NodeElement);
+  EXPECT_EQ(doc.NodeOffset, 0);
+  EXPECT_EQ(doc.NodeLength, 0);
+  doc.ResetPositions(1, 0, 0);
+  EXPECT_EQ(doc.NodeKind, 0);
+}
+
+}  // namespace
+}  // namespace zarvo

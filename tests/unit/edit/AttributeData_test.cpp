@@ -1,0 +1,237 @@
+// tests/unit/edit/AttributeData_test.cpp
+// Attributes of start tags and of the current processing instruction, the
+// data of elements and the text of the current node: quoting, placement of
+// new attributes, tags that must keep reading the same, and refusals.
+#include <gtest/gtest.h>
+
+#include "markup/core/MarkupDocument.h"
+#include "markup/edit/EditMarkup.h"
+#include "tests/support/IndexOracle.h"
+#include "tests/unit/edit/EditCase.h"
+
+namespace zarvo {
+namespace {
+
+bool SetA(MarkupDocument& d, const char* value) {
+  return d.SetAttributeValue(d.MainPosition, "a", value);
+}
+
+void MainOnPi(MarkupDocument& d) { d.NextNode(NodeProcessingInstruction); }
+
+const EditCase AttributeCases[] = {
+    {"new attribute in <x/>", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return SetA(d, "1"); }, true, "<x a=\"1\"/>"},
+    {"new attribute before the blank of <x />", "<x />", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetAttributeValue(d.MainPosition, "b", "2"); },
+     true, "<x b=\"2\" />"},
+    {"single quotes replaced", "<x a='1'></x>", MainOnRoot,
+     [](MarkupDocument& d) { return SetA(d, "2"); }, true, "<x a=\"2\"></x>"},
+    {"unquoted value", "<x a=1></x>", MainOnRoot,
+     [](MarkupDocument& d) { return SetA(d, "2"); }, true, "<x a=\"2\"></x>"},
+    {"quotes and ampersand escaped", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return SetA(d, "a\"b&c"); }, true,
+     "<x a=\"a&quot;b&amp;c\"/>"},
+    {"decimal value", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(d.MainPosition, "n", DecimalText(-1).c_str());
+     },
+     true, "<x n=\"-1\"/>"},
+    {"attribute without value keeps its name", "<x hidden>t</x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetAttributeValue(d.MainPosition, "hidden", "v"); },
+     true, "<x hidden=\"v\">t</x>"},
+    {"unquoted value running into \"/>\" of an unended element keeps the \"/\"",
+     "<r><x a=1/></r>", MainOnFirstChild,
+     [](MarkupDocument& d) { return SetA(d, "2"); }, true,
+     "<r><x a=\"2\"/></r>"},
+    {"the same value in an element with an end tag loses it",
+     "<r><x a=1/>t</x></r>", MainOnFirstChild,
+     [](MarkupDocument& d) { return SetA(d, "2"); }, true,
+     "<r><x a=\"2\">t</x></r>"},
+    {"empty unquoted value before \">\"", "<x a=>t</x>", MainOnRoot,
+     [](MarkupDocument& d) { return SetA(d, "2"); }, true, "<x a=\"2\">t</x>"},
+    {"child attribute", "<r><c/></r>",
+     [](MarkupDocument& d) {
+       d.NextElement(nullptr);
+       d.NextChildElement(nullptr);
+     },
+     [](MarkupDocument& d) { return d.SetAttributeValue(d.ChildPosition, "k", "v"); },
+     true, "<r><c k=\"v\"/></r>"},
+    {"the XML declaration", "<?xml version=\"1.0\"?>\n<r/>", MainOnPi,
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(d.MainPosition, "encoding", "UTF-8");
+     },
+     true, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>"},
+    {"unquoted pseudo-attribute before \"?>\" keeps the \"?\"", "<?pi a=1?><r/>",
+     MainOnPi, [](MarkupDocument& d) { return SetA(d, "2"); }, true,
+     "<?pi a=\"2\"?><r/>"},
+    {"no main element", "<x/>", nullptr,
+     [](MarkupDocument& d) { return SetA(d, "1"); }, false, nullptr},
+    {"main position on a text node", "<r><a/>t</r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeText);
+     },
+     [](MarkupDocument& d) { return SetA(d, "1"); }, false, nullptr},
+    {"absent value", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return SetA(d, nullptr); }, false, nullptr},
+    {"absent name", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetAttributeValue(d.MainPosition, nullptr, "v"); },
+     false, nullptr},
+    {"name that would break the tag", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetAttributeValue(d.MainPosition, "a>b", "v"); },
+     false, nullptr},
+    {"name with a quote", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetAttributeValue(d.MainPosition, "a\"", "v"); },
+     false, nullptr},
+    {"unquoted value with a stray quote would open a quote", "<x a=b\"c d\" e=1>t</x>",
+     MainOnRoot, [](MarkupDocument& d) { return SetA(d, "2"); }, false, nullptr},
+};
+
+TEST(SetAttributeValue, Table) {
+  RunEditCases(std::begin(AttributeCases), std::end(AttributeCases));
+}
+
+TEST(SetAttributeValue, LengthsAndCurrentNodeFollow) {
+  MarkupDocument doc;
+  doc.SetDocumentText("<x/>");
+  doc.NextElement(nullptr);
+  ASSERT_TRUE(SetA(doc, "1"));
+  EXPECT_EQ(doc.Record(doc.MainPosition).StartTagLength(), 10u);
+  EXPECT_EQ(doc.Record(doc.MainPosition).Length, 10);
+
+  doc.SetDocumentText("<?xml version=\"1.0\"?><r><a/></r>");
+  MainOnPi(doc);
+  ASSERT_TRUE(doc.SetAttributeValue(doc.MainPosition, "encoding", "UTF-8"));
+  EXPECT_EQ(doc.NodeLength, 21 + 17);
+  EXPECT_EQ(doc.NodeKind, NodeProcessingInstruction);
+  EXPECT_EQ(doc.Record(doc.Record(0).FirstChild).Start, 38);
+  EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
+}
+
+TEST(SetAttributeValue, UnendedElementBecomesEmptyElement) {
+  MarkupDocument doc;
+  doc.SetDocumentText("<r><x a=1/><y/></r>");
+  MainOnFirstChild(doc);
+  ASSERT_TRUE(doc.Record(doc.MainPosition).IsNotEnded());
+  ASSERT_TRUE(SetA(doc, "2"));
+  EXPECT_FALSE(doc.Record(doc.MainPosition).IsNotEnded());
+  // The text is now well formed; the index matches its fresh parse.
+  EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
+}
+
+const EditCase DataCases[] = {
+    {"data escaped over old data", "<x>old</x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "a<b", 0); },
+     true, "<x>a&lt;b</x>"},
+    {"empty element opened", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "a<b", 0); },
+     true, "<x>a&lt;b</x>"},
+    {"unended element opened", "<r><x></r>", MainOnFirstChild,
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "v", 0); },
+     true, "<r><x>v</x></r>"},
+    {"empty data over old data", "<x>old</x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "", 0); },
+     true, "<x></x>"},
+    {"empty data on <x/>", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "", 0); },
+     true, "<x></x>"},
+    {"comments and CDATA replaced too", "<x>a<!--c--><![CDATA[d]]></x>",
+     MainOnRoot,
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "v", 0); },
+     true, "<x>v</x>"},
+    {"as CDATA", "<x>old</x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "v", AsCData); },
+     true, "<x><![CDATA[v]]></x>"},
+    {"decimal", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) {
+       return d.SetElementData(d.MainPosition, DecimalText(7).c_str(), 0);
+     },
+     true, "<x>7</x>"},
+    {"element with child elements", "<x><y/></x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "v", 0); },
+     false, nullptr},
+    {"no element", "<x/>", nullptr,
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "v", 0); },
+     false, nullptr},
+    {"absent data", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, nullptr, 0); },
+     false, nullptr},
+    {"child data", "<r><c>1</c><d/></r>",
+     [](MarkupDocument& d) {
+       d.NextElement(nullptr);
+       d.NextChildElement("c");
+     },
+     [](MarkupDocument& d) { return d.SetElementData(d.ChildPosition, "22", 0); },
+     true, "<r><c>22</c><d/></r>"},
+    {"the current comment's text", "<r><!--c--><a/></r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeComment);
+     },
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "new", 0); },
+     true, "<r><!--new--><a/></r>"},
+    {"the current text node, escaped", "<r><a/>t</r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeText);
+     },
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "<&>", AsCData); },
+     true, "<r><a/>&lt;&amp;&gt;</r>"},
+    {"a comment's text holding \"-->\"", "<r><!--c--><a/></r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeComment);
+     },
+     [](MarkupDocument& d) {
+       return d.SetElementData(d.MainPosition, "--><b/><!--", 0);
+     },
+     false, nullptr},
+    {"a stray end tag's text", "<r></x><a/></r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeStrayEndTag);
+     },
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "y", 0); },
+     false, nullptr},
+    {"a malformed node's text", "<r><1><a/></r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeMalformed);
+     },
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "y", 0); },
+     false, nullptr},
+    {"a text node emptied", "<r><a/>t</r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeText);
+     },
+     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "", 0); },
+     false, nullptr},
+};
+
+TEST(SetElementData, Table) {
+  RunEditCases(std::begin(DataCases), std::end(DataCases));
+}
+
+TEST(SetElementData, LengthsOfAnOpenedElement) {
+  MarkupDocument doc;
+  doc.SetDocumentText("<r><x/><y/></r>");
+  MainOnFirstChild(doc);
+  ASSERT_TRUE(doc.SetElementData(doc.MainPosition, "a<b", 0));
+  const ElementRecord& x = doc.Record(doc.MainPosition);
+  EXPECT_EQ(x.StartTagLength(), 3u);
+  EXPECT_EQ(x.EndTagLength(), 4u);
+  EXPECT_EQ(x.Length, 3 + 6 + 4);
+  EXPECT_EQ(doc.Record(x.NextSibling).Start, 16);
+
+  doc.SetDocumentText("<r><!--c--></r>");
+  InsideRoot(doc);
+  doc.NextNode(NodeComment);
+  ASSERT_TRUE(doc.SetElementData(doc.MainPosition, "new", 0));
+  EXPECT_EQ(doc.NodeLength, 10);
+  EXPECT_EQ(doc.Record(doc.ParentPosition).Length, 17);
+  EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -1,0 +1,269 @@
+// tests/unit/edit/SubDocument_test.cpp
+// Fragments grafted with their records, content replaced by parsed markup,
+// elements and nodes removed; fragments that would read differently in
+// place are refused with the document unchanged.
+#include <gtest/gtest.h>
+
+#include "markup/core/MarkupDocument.h"
+#include "tests/support/IndexOracle.h"
+#include "tests/unit/edit/EditCase.h"
+
+namespace zarvo {
+namespace {
+
+const EditCase SubDocumentCases[] = {
+    {"child fragment into <x/>", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<a><b/></a>", AsChild); },
+     true, "<x>\r\n<a><b/></a>\r\n</x>"},
+    {"leading and trailing blanks dropped", "<r></r>", InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("  <a/>  ", 0); }, true,
+     "<r>\r\n<a/>\r\n</r>"},
+    {"several elements answer false", "<r></r>", InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<a/><b/>", 0); }, false,
+     "<r>\r\n<a/><b/>\r\n</r>"},
+    {"an unclosed element answers false, no line break", "<r></r>", InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<a>", 0); }, false,
+     "<r><a></r>"},
+    {"no element at all", "<r><b/></r>", InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("hello", InsertBefore); },
+     false, "<r>hello<b/></r>"},
+    {"text around elements kept after an error", "<r></r>", InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("t<a><1>u", 0); }, false,
+     "<r>t<a><1>u</r>"},
+    {"InsertChildSubDocument before the child", "<r><b/></r>",
+     [](MarkupDocument& d) {
+       MainOnRoot(d);
+       d.NextChildElement("b");
+     },
+     [](MarkupDocument& d) {
+       return d.PlaceSubDocument("<a/>", AsChild | InsertBefore);
+     },
+     true, "<r><a/>\r\n<b/></r>"},
+    {"child variant without main element", "<r/>", nullptr,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<a/>", AsChild); },
+     false, nullptr},
+    {"absent text", "<r/>", MainOnRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument(nullptr, AsChild); },
+     false, nullptr},
+    {"fragment ending inside a comment", "<r><b/></r>", InsideRoot,
+     [](MarkupDocument& d) {
+       return d.PlaceSubDocument("<a/><!--", InsertBefore);
+     },
+     false, nullptr},
+    {"fragment ending inside a start tag", "<r><b/></r>", InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<a", InsertBefore); },
+     false, nullptr},
+    {"a stray end tag that would close the parent", "<r><b/></r>", InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("</r>", InsertBefore); },
+     false, nullptr},
+    {"an unclosed element the parent's end tag would close", "<a></a>",
+     MainOnRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<a>", AsChild); },
+     false, nullptr},
+    {"an unclosed element a stray end tag ahead would close",
+     "<r><b></a></b></r>", InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<a>", InsertBefore); },
+     false, nullptr},
+    {"\"<?>\" reads as a node of its own past offset 0", "<r/>", nullptr,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<?><a/>?>", 0); },
+     true, "<r/><a/>\r\n"},
+    {"the same fragment at offset 0 is one node", "<r/>", nullptr,
+     [](MarkupDocument& d) {
+       return d.PlaceSubDocument("<?><a/>?>", InsertBefore);
+     },
+     false, "<?><a/>?><r/>"},
+};
+
+TEST(PlaceSubDocument, Table) {
+  RunEditCases(std::begin(SubDocumentCases), std::end(SubDocumentCases));
+}
+
+TEST(PlaceSubDocument, RecordsAndPositions) {
+  MarkupDocument doc;
+  doc.SetDocumentText("<x/>");
+  doc.NextElement(nullptr);
+  ASSERT_TRUE(doc.PlaceSubDocument("<a><b/></a>", AsChild));
+  const ElementRecord& a = doc.Record(doc.ChildPosition);
+  EXPECT_EQ(a.Start, 5);
+  EXPECT_EQ(doc.Record(a.FirstChild).Start, 8);
+  EXPECT_EQ(doc.TagNameOf(doc.ChildPosition), "a");
+
+  doc.SetDocumentText("<r></r>");
+  InsideRoot(doc);
+  EXPECT_FALSE(doc.PlaceSubDocument("<a/><b/>", 0));
+  EXPECT_EQ(doc.TagNameOf(doc.MainPosition), "a");
+  EXPECT_EQ(doc.TagNameOf(doc.Record(doc.MainPosition).NextSibling), "b");
+
+  doc.SetDocumentText("<r><a/>t<b/></r>");
+  MainOnFirstChild(doc);
+  ElementIndex b = doc.Record(doc.MainPosition).NextSibling;
+  EXPECT_FALSE(doc.PlaceSubDocument("hello", 0));
+  EXPECT_EQ(doc.DocumentText, "<r><a/>hellot<b/></r>");
+  EXPECT_EQ(doc.MainPosition, 0);
+  EXPECT_EQ(doc.NodeKind, 0);
+  EXPECT_EQ(doc.Record(b).Start, 13);
+  EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
+}
+
+bool StoreOnChild(MarkupDocument& d) {
+  d.NextChildElement("a");
+  bool stored = d.StorePosition("on-a");
+  d.RewindChildren();
+  return stored;
+}
+
+const EditCase ReplaceCases[] = {
+    {"elements and text replaced", "<x><a/>text</x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.ReplaceElementContent("<c/>"); }, true,
+     "<x><c/></x>"},
+    {"plain text", "<x><a/>text</x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.ReplaceElementContent("plain"); }, true,
+     "<x>plain</x>"},
+    {"empty element opened", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return d.ReplaceElementContent("<c/>"); }, true,
+     "<x><c/></x>"},
+    {"parse error answers false after replacing", "<x>old</x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.ReplaceElementContent("<c><1></c>"); },
+     false, "<x><c><1></c></x>"},
+    {"main position on a text node", "<r><a/>t</r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeText);
+     },
+     [](MarkupDocument& d) { return d.ReplaceElementContent("<c/>"); }, false,
+     nullptr},
+    {"no main element", "<x/>", nullptr,
+     [](MarkupDocument& d) { return d.ReplaceElementContent("<c/>"); }, false,
+     nullptr},
+    {"absent markup", "<x/>", MainOnRoot,
+     [](MarkupDocument& d) { return d.ReplaceElementContent(nullptr); }, false,
+     nullptr},
+    {"markup ending inside a comment", "<x>old</x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.ReplaceElementContent("<!--"); }, false,
+     nullptr},
+    {"a stray end tag", "<x>old</x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.ReplaceElementContent("</x><y/>"); },
+     false, nullptr},
+};
+
+TEST(ReplaceElementContent, Table) {
+  RunEditCases(std::begin(ReplaceCases), std::end(ReplaceCases));
+}
+
+TEST(ReplaceElementContent, ReleasesTheOldChildrenAndTheirNames) {
+  MarkupDocument doc;
+  doc.SetDocumentText("<x><a/>text</x>");
+  doc.NextElement(nullptr);
+  ASSERT_TRUE(StoreOnChild(doc));
+  ElementIndex a = doc.Record(doc.MainPosition).FirstChild;
+  ASSERT_TRUE(doc.ReplaceElementContent("<c/>"));
+  EXPECT_TRUE(doc.Record(a).IsReleased());
+  EXPECT_FALSE(doc.RecallPosition("on-a"));
+  EXPECT_EQ(doc.ChildPosition, 0);
+  EXPECT_EQ(doc.NodeKind, NodeElement);
+  EXPECT_EQ(doc.Record(doc.Record(doc.MainPosition).FirstChild).Start, 3);
+  EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
+}
+
+const EditCase RemovalCases[] = {
+    {"the line break behind goes too", "<r>\r\n<a/>\r\n<b/>\r\n</r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextElement("b");
+     },
+     [](MarkupDocument& d) { return d.RemoveElement(); }, true,
+     "<r>\r\n<a/>\r\n</r>"},
+    {"blanks followed by text stay", "<r><a/>  x</r>", MainOnFirstChild,
+     [](MarkupDocument& d) { return d.RemoveElement(); }, true, "<r>  x</r>"},
+    {"nothing to remove", "<r/>", nullptr,
+     [](MarkupDocument& d) { return d.RemoveElement(); }, false, nullptr},
+    {"main position on a node", "<r><a/>t</r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeText);
+     },
+     [](MarkupDocument& d) { return d.RemoveElement(); }, false, nullptr},
+    {"child element", "<r><a/><b/></r>",
+     [](MarkupDocument& d) {
+       MainOnRoot(d);
+       d.NextChildElement("b");
+     },
+     [](MarkupDocument& d) { return d.RemoveChildElement(); }, true,
+     "<r><a/></r>"},
+    {"no child element", "<r><a/></r>", MainOnRoot,
+     [](MarkupDocument& d) { return d.RemoveChildElement(); }, false, nullptr},
+    {"a comment between line breaks", "<r><a/>\r\n<!--c-->\r\n<b/></r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeComment);
+     },
+     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, true,
+     "<r><a/>\r\n\r\n<b/></r>"},
+    {"an element as node, blanks behind it stay", "<r><a><c/></a>  <b/></r>",
+     MainOnFirstChild, [](MarkupDocument& d) { return d.RemoveCurrentNode(); },
+     true, "<r>  <b/></r>"},
+    {"no node and no element", "<r/>", nullptr,
+     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, false, nullptr},
+    {"removal that would bring \"<?>\" to offset 0", "<a/><?><b/>?>", MainOnRoot,
+     [](MarkupDocument& d) { return d.RemoveElement(); }, false, nullptr},
+};
+
+TEST(Removal, Table) {
+  RunEditCases(std::begin(RemovalCases), std::end(RemovalCases));
+}
+
+TEST(Removal, PositionsAfterRemoval) {
+  MarkupDocument doc;
+  doc.SetDocumentText("<r><a/><b/><c/></r>");
+  InsideRoot(doc);
+  doc.NextElement("b");
+  ASSERT_TRUE(doc.RemoveElement());
+  EXPECT_EQ(doc.TagNameOf(doc.MainPosition), "a");
+  EXPECT_EQ(doc.NodeKind, NodeElement);
+  ASSERT_TRUE(doc.NextElement(nullptr));
+  EXPECT_EQ(doc.TagNameOf(doc.MainPosition), "c");
+
+  // The first child: nothing is current, NextElement finds what followed.
+  doc.SetDocumentText("<r><a/><b/></r>");
+  MainOnFirstChild(doc);
+  ASSERT_TRUE(doc.RemoveElement());
+  EXPECT_EQ(doc.MainPosition, 0);
+  EXPECT_EQ(doc.NodeKind, 0);
+  ASSERT_TRUE(doc.NextElement(nullptr));
+  EXPECT_EQ(doc.TagNameOf(doc.MainPosition), "b");
+
+  // The child moves back to its previous sibling; the main position stays.
+  doc.SetDocumentText("<r><a/><b/></r>");
+  doc.NextElement(nullptr);
+  doc.NextChildElement("b");
+  ElementIndex r = doc.MainPosition;
+  ASSERT_TRUE(doc.RemoveChildElement());
+  EXPECT_EQ(doc.MainPosition, r);
+  EXPECT_EQ(doc.TagNameOf(doc.ChildPosition), "a");
+
+  // The node in front of a removed comment becomes current.
+  doc.SetDocumentText("<r><a/>\r\n<!--c-->\r\n<b/></r>");
+  InsideRoot(doc);
+  doc.NextNode(NodeComment);
+  ASSERT_TRUE(doc.RemoveCurrentNode());
+  EXPECT_EQ(doc.TagNameOf(doc.MainPosition), "a");
+  EXPECT_EQ(doc.NodeKind, NodeBlank);
+  EXPECT_EQ(doc.NodeOffset, 7);
+  EXPECT_EQ(doc.NodeLength, 2);
+  EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
+
+  // Removing an element as a node releases its subtree and stored names.
+  doc.SetDocumentText("<r><a><c/></a>  <b/></r>");
+  MainOnFirstChild(doc);
+  ElementIndex a = doc.MainPosition;
+  ElementIndex c = doc.Record(a).FirstChild;
+  ASSERT_TRUE(doc.StorePosition("a"));
+  ASSERT_TRUE(doc.RemoveCurrentNode());
+  EXPECT_TRUE(doc.Record(a).IsReleased());
+  EXPECT_TRUE(doc.Record(c).IsReleased());
+  EXPECT_FALSE(doc.RecallPosition("a"));
+  EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -1,0 +1,89 @@
+// tests/unit/read/WalkTiling_test.cpp
+// Over generated markup, well formed or not: walking every level with
+// NextNode, each element's content is covered by the nodes and elements met,
+// in order, with no gap and no overlap, and every reader stays inside the
+// text on every node it meets.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "markup/core/MarkupDocument.h"
+
+namespace zarvo {
+namespace {
+
+std::string GeneratedMarkup(std::mt19937& random) {
+  static const char* const Pieces[] = {
+      "<a>", "</a>", "<b x='1' y=\"2\">", "</b>", "<c/>", "<c />", "<d z=>",
+      "</d>", "text", " ", "\r\n", "&amp;", "&#65;", "&", "<!--c-->",
+      "<!-->", "<![CDATA[<a>]]>", "<![C]]>", "<?p q=\"v\"?>", "<?>",
+      "<!DOCTYPE r [<!ENTITY e '>'>]>", "<!ELEMENT a ANY>", "<1>", "<",
+      ">", "</>", "</x>", "<e a=1/>", "<f g>", "'", "\"", "<!-x>", "<a",
+  };
+  std::uniform_int_distribution<int> count(0, 24);
+  std::uniform_int_distribution<int> pick(0, sizeof Pieces / sizeof Pieces[0] - 1);
+  std::string text;
+  for (int n = count(random); n > 0; --n) text += Pieces[pick(random)];
+  return text;
+}
+
+// Exercises every reader on the current node; results only need to exist.
+void ReadEverything(const MarkupDocument& doc) {
+  std::string all = doc.ReadNodeName() + doc.ReadElementData(doc.MainPosition) +
+                    doc.ReadElementData(doc.ChildPosition) +
+                    doc.ReadInnerMarkup(doc.MainPosition) +
+                    doc.ReadSubDocument(doc.MainPosition) +
+                    doc.ReadAttribute(doc.MainPosition, "x") +
+                    doc.ReadAttribute(doc.MainPosition, "q");
+  for (int32_t i = -1; i < 4; ++i) all += doc.ReadAttributeName(i);
+  EXPECT_LE(all.size(), 8 * doc.DocumentText.size() + 64);
+}
+
+// Walks the level under the parent position from its beginning; answers the
+// offset the walk reached.
+int32_t WalkLevel(MarkupDocument& doc, int32_t from) {
+  int32_t at = from;
+  for (int32_t kind = doc.NextNode(0); kind != 0; kind = doc.NextNode(0)) {
+    ReadEverything(doc);
+    if (kind != NodeElement) {
+      EXPECT_EQ(doc.NodeOffset, at);
+      EXPECT_GT(doc.NodeLength, 0);
+      at = doc.NodeOffset + doc.NodeLength;
+      continue;
+    }
+    const ElementRecord& e = doc.Record(doc.MainPosition);
+    EXPECT_EQ(e.Start, at);
+    EXPECT_EQ(doc.DocumentText[e.Start], '<');
+    int32_t end = e.End();
+    ElementIndex element = doc.MainPosition;
+    if (!e.IsEmpty()) {
+      int32_t contentEnd = e.ContentEnd();
+      EXPECT_TRUE(doc.Descend());
+      EXPECT_EQ(WalkLevel(doc, doc.Record(element).ContentStart()),
+                contentEnd);
+      EXPECT_TRUE(doc.Ascend());
+      EXPECT_EQ(doc.MainPosition, element);
+    }
+    at = end;
+  }
+  return at;
+}
+
+TEST(WalkTiling, NodesAndElementsCoverEveryLevel) {
+  std::mt19937 random(1222);
+  for (int i = 0; i < 3000; ++i) {
+    std::string text = GeneratedMarkup(random);
+    SCOPED_TRACE(text);
+    for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
+      MarkupDocument doc;
+      doc.DocumentOptions = options;
+      doc.SetDocumentText(text.c_str());
+      ASSERT_EQ(WalkLevel(doc, 0), static_cast<int32_t>(text.size()));
+      if (HasFailure()) return;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zarvo

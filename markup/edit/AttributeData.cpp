@@ -84,6 +84,10 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
     written = std::string(" ") + name + "=" + quoted;
   }
 
+  // An unclosed quote can carry the attribute scan past the tag's end; a
+  // tag read that way cannot take the attribute.
+  if (at < tagStart || at + removed > tagStart + tagLength) return false;
+
   int64_t delta = static_cast<int64_t>(written.size()) - removed;
   if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) + delta))
     return false;

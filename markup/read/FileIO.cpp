@@ -43,6 +43,9 @@ bool WriteTextFile(const char* path, const std::string& text) {
   bool ok = true;
   if (!text.empty())
     ok = fwrite(text.data(), 1, text.size(), file) == text.size();
+  // The explicit flush reports a full device on every runtime; some fclose
+  // implementations drop the error of their own final flush.
+  if (fflush(file) != 0) ok = false;
   if (fclose(file) != 0) ok = false;
   return ok;
 }

@@ -8,7 +8,7 @@ foreach(script lifecycle navigation reading files insertion attributes
 endforeach()
 # files.calls saves copies that must equal their originals byte for byte.
 zarvo_e2e(script.files-bytes ARGS run files.calls
-  UNCHANGED roundtrip-copy.xml=roundtrip.xml nul-copy.xml=nul.xml)
+  UNCHANGED roundtrip-copy.xml=roundtrip.xml nul-copy.xml=nul-byte.xml)
 zarvo_e2e(script.stdin ARGS run - STDIN stdin.calls OUT stdin.out)
 
 # The bundled examples.

@@ -140,7 +140,9 @@ TEST(SetDLLRegistry, PathTooLongForTheRegistryIsRefused) {
   // An existing path of 260+ characters: the directory plus "./" repeats.
   std::string longPath = dir;
   while (longPath.size() < RegistryPathSize) longPath += "./";
-  ASSERT_TRUE(Platform::PathExists(longPath.c_str()));
+  if (!Platform::PathExists(longPath.c_str())) {
+    GTEST_SKIP() << "the file system refuses paths this long";
+  }
   DebugOutputCapture capture;
   EXPECT_EQ(SetDLLRegistry(longPath.c_str()), 0);
   EXPECT_EQ(capture.Finish(),

@@ -83,11 +83,13 @@ TEST_F(TextFileTest, FailuresLeaveTheTextAlone) {
 }
 
 TEST(TextFile, ErrorAtCloseFailsTheSave) {
-  // The bytes stay in the stream's buffer until fclose, which then reports
-  // that the device is full.
+  // The bytes stay in the stream's buffer until the save flushes and closes
+  // the file; only then does the device report that it is full.
   FILE* probe = fopen("/dev/full", "wb");
-  if (probe == nullptr) GTEST_SKIP() << "no always-full device here";
-  fclose(probe);
+  bool full = probe != nullptr && fputc('x', probe) != EOF &&
+              fflush(probe) != 0;
+  if (probe != nullptr) fclose(probe);
+  if (!full) GTEST_SKIP() << "no device here that fails every write";
   EXPECT_FALSE(WriteTextFile("/dev/full", "<r/>"));
   EXPECT_TRUE(WriteTextFile("/dev/full", ""));
 }

@@ -1,0 +1,39 @@
+// tests/support/win32/ModuleLoader.cpp
+// The DLL is built beside the test programs; it is loaded from the test
+// program's own directory, as a host loads a module installed beside it.
+#include "tests/support/ModuleLoader.h"
+
+#include <windows.h>
+
+namespace zarvo_test {
+
+std::string ModulePath() {
+  std::string built = ZARVO_MODULE_PATH;
+  std::string name = built.substr(built.find_last_of("/\\") + 1);
+  char exe[MAX_PATH + 1] = {0};
+  DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  std::string directory(exe, n <= MAX_PATH ? n : 0);
+  return directory.substr(0, directory.find_last_of('\\') + 1) + name;
+}
+
+LoadedModule::LoadedModule(const std::string& path)
+    : Handle(LoadLibraryA(path.c_str())) {}
+
+LoadedModule::~LoadedModule() { Unload(); }
+
+void* LoadedModule::Symbol(const char* name) const {
+  if (Handle == nullptr) return nullptr;
+  return reinterpret_cast<void*>(
+      GetProcAddress(static_cast<HMODULE>(Handle), name));
+}
+
+void LoadedModule::Unload() {
+  if (Handle != nullptr) FreeLibrary(static_cast<HMODULE>(Handle));
+  Handle = nullptr;
+}
+
+bool LoadedModule::IsResident(const std::string& path) {
+  return GetModuleHandleA(path.c_str()) != nullptr;
+}
+
+}  // namespace zarvo_test

@@ -1,0 +1,38 @@
+// Inputs the fuzz targets once broke the engine with, one row each: the
+// document, the calls that led up to the fault and the call that failed.
+// Every row ends with the index oracle; a refused edit leaves the text and
+// the cursor as they were.
+#include <gtest/gtest.h>
+
+#include "markup/core/MarkupDocument.h"
+#include "tests/unit/edit/EditCase.h"
+
+using namespace zarvo;
+
+namespace {
+
+void OnProcessingInstruction(MarkupDocument& d) {
+  d.NextNode(NodeProcessingInstruction);
+}
+
+const EditCase FuzzRegressions[] = {
+    // The attribute scan of a processing instruction followed an unclosed
+    // quote past the instruction's end; the splice offset then lay outside
+    // the tag and std::string::replace threw out_of_range.
+    {"attribute of a PI whose quote runs past its end", "<?\"?>\n",
+     OnProcessingInstruction,
+     [](MarkupDocument& d) { return d.SetAttributeValue(0, "a", "0"); },
+     false, nullptr},
+    {"attribute of an element whose quote runs past its tag",
+     "<r><a b=\"x></a>\n</r>", MainOnFirstChild,
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(d.MainPosition, "c", "1");
+     },
+     false, nullptr},
+};
+
+}  // namespace
+
+TEST(FuzzRegression, EditsThatOnceFailed) {
+  RunEditCases(std::begin(FuzzRegressions), std::end(FuzzRegressions));
+}

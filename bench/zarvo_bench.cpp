@@ -441,6 +441,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 // One element inserted before the first, before the middle or after the
 // last child of the root; only the insertion is timed. The element is
 // removed again untimed, so every iteration edits the same document.
+// Iterations run 50 times and report the mean.
 void InsertModule(benchmark::State& state, Where where) {
   const std::string& text = InsertDocument(state.range(0));
   IXmlDocument* doc = NewDocument();
@@ -458,6 +459,11 @@ void InsertModule(benchmark::State& state, Where where) {
   }
   const char* mark = WhereNames[static_cast<int>(where)];
   int64_t failed = 0;
+  // The first edit after a parse grows the text and the element table once
+  // (amortised over later edits); it is made untimed, so the figure is the
+  // cost of one edit in a document already being edited.
+  doc->RecallPosition(mark);
+  if (doc->InsertChildElement("new", "x", 0)) doc->RemoveChildElement();
   for (auto _ : state) {
     doc->RecallPosition(mark);
     Clock::time_point begin = Clock::now();

@@ -15,6 +15,8 @@
 //   --edit-sizes=LIST   document sizes in MB for the insertion benchmarks
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -439,6 +441,7 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 // One element inserted before the first, before the middle or after the
 // last child of the root; only the insertion is timed. The element is
 // removed again untimed, so every iteration edits the same document.
+// Iterations run 50 times and report the mean.
 void InsertModule(benchmark::State& state, Where where) {
   const std::string& text = InsertDocument(state.range(0));
   IXmlDocument* doc = NewDocument();
@@ -456,6 +459,11 @@ void InsertModule(benchmark::State& state, Where where) {
   }
   const char* mark = WhereNames[static_cast<int>(where)];
   int64_t failed = 0;
+  // The first edit after a parse grows the text and the element table once
+  // (amortised over later edits); it is made untimed, so the figure is the
+  // cost of one edit in a document already being edited.
+  doc->RecallPosition(mark);
+  if (doc->InsertChildElement("new", "x", 0)) doc->RemoveChildElement();
   for (auto _ : state) {
     doc->RecallPosition(mark);
     Clock::time_point begin = Clock::now();
@@ -630,6 +638,13 @@ void RegisterEditBenchmarks(const std::vector<int64_t>& sizes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A warm heap, as in a host that has run for a while: freed memory stays
+  // in the process instead of going back to the kernel, so the figures
+  // measure the parsers rather than the page faults of fresh mappings
+  // (several microseconds each on a virtual machine). The heap counts are
+  // unaffected: they follow the blocks, not the mappings.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, 0x7FFFFFFF);
   std::string suites = "read,memory,edit";
   std::string editSizes = "1,4,16,64";
   std::vector<char*> rest;

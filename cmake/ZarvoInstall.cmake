@@ -66,8 +66,14 @@ if(NOT WIN32)
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endif()
 
+# The export listing, beside the import library it describes.
+if(WIN32 AND EXISTS ${PROJECT_SOURCE_DIR}/host/zarvo_xml.def)
+  install(FILES ${PROJECT_SOURCE_DIR}/host/zarvo_xml.def
+    DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
+
 install(FILES ${PROJECT_SOURCE_DIR}/README.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/
-  DESTINATION ${CMAKE_INSTALL_DOCDIR} OPTIONAL
-  FILES_MATCHING PATTERN "*.md")
+# The guides.
+file(GLOB ZARVO_GUIDES ${PROJECT_SOURCE_DIR}/docs/*.md)
+install(FILES ${ZARVO_GUIDES} DESTINATION ${CMAKE_INSTALL_DOCDIR})

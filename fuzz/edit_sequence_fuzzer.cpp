@@ -10,6 +10,8 @@
 // - the index oracle accepts the engine's index: every tree invariant, and
 //   when the text is well formed, the same index as a fresh parse.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -97,6 +99,8 @@ uint32_t Caller(uint32_t flags) { return flags & ~ReplaceAllContent; }
 struct Pair {
   IXmlDocument* Component;
   MarkupDocument& Engine;
+  // ZARVO_FUZZ_TRACE=1 prints every call and the text after it.
+  bool Trace = getenv("ZARVO_FUZZ_TRACE") != nullptr;
 
   // The engine side of one call; an exception is a finding, since the
   // slot layer would answer 0 over a document the call may have left half
@@ -310,13 +314,25 @@ struct Pair {
       case 40: {
         int32_t options = in.Byte() < 200 ? (in.Byte() & 1 ? IgnoreNameCase : 0)
                                           : static_cast<int32_t>(in.Word());
+        // The index answers to the options of the parse that built it, so
+        // new options come with a parse of the current text.
         c->SetDocumentOptions(options);
         d.DocumentOptions = options;
+        std::string current = d.DocumentText;
+        Same("SetDocumentText", c->SetDocumentText(current.c_str()),
+             Engine1("SetDocumentText",
+                     [&] { return d.SetDocumentText(current.c_str()); }));
         break;
       }
       default:  // readers
         CompareReaders(in);
         break;
+    }
+    if (Trace) {
+      fprintf(stderr, "call %u name=%s text=%s flags=0x%x value=%d\n  -> %s\n",
+              op, name.Absent ? "(null)" : ("\"" + name.Text + "\"").c_str(),
+              text.Absent ? "(null)" : ("\"" + text.Text + "\"").c_str(), flags,
+              value, d.DocumentText.c_str());
     }
   }
 
@@ -379,6 +395,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (component == nullptr) Fail("CreateComponent failed");
   MarkupDocument engine;
   Pair pair{static_cast<IXmlDocument*>(component), engine};
+  if (pair.Trace) fprintf(stderr, "start: %s\n", start.c_str());
   pair.Component->SetDocumentOptions(options);
   engine.DocumentOptions = options;
   pair.Same("SetDocumentText", pair.Component->SetDocumentText(start.c_str()),

@@ -22,6 +22,15 @@
 #define ZARVO_CALL
 #endif
 
+// The convention of the interface operations, for hosts that call a slot
+// through a plain function pointer taking the interface pointer first:
+// __thiscall on 32-bit Windows (the pointer in ECX, the callee pops).
+#if defined(_WIN32) && !defined(_WIN64)
+#define ZARVO_SLOT_CALL __thiscall
+#else
+#define ZARVO_SLOT_CALL
+#endif
+
 #if defined(ZARVO_BUILDING_MODULE) && !defined(_WIN32)
 #define ZARVO_EXPORT __attribute__((visibility("default")))
 #else
@@ -124,6 +133,9 @@ class IComponent {
 // "item[2]" and "item/price" both match <item>; there is no path syntax.
 // Data and attribute values are read with &lt; &gt; &amp; &apos; &quot;
 // and &#...; references decoded, and written with <, & and > escaped.
+// An edit never writes markup that would read back differently from what
+// the index records: a request that would (a name with a blank or markup
+// characters, node text that ends its node early) answers 0, unchanged.
 // An internal failure (out of memory) answers 0 or the empty text; no
 // exception leaves the module.
 //
@@ -242,8 +254,9 @@ class IXmlDocument : public IComponent {
   // Writes <name>data</name>, data escaped (AsCData: a CDATA section;
   // KeepReferences, EscapeQuotes as named), or <name/> with null or empty
   // data (SpacedEmptyTag: <name />; NoEndTag: <name> alone, and 0 with
-  // data). The Int variants write the value in decimal. name is not
-  // checked.
+  // data). The Int variants write the value in decimal. 0, unchanged,
+  // for a null name or one that is not a plain tag name (empty, with a
+  // blank or one of <>/='"&\?!, or not starting as a tag name does).
   //   AddElement     after the current node at the main level; when
   //                  nothing is current, as the parent's last child
   //   InsertElement  before the current node; when nothing is current, as
@@ -273,9 +286,10 @@ class IXmlDocument : public IComponent {
   // Sets attribute name of main (child for the Child variants) to value,
   // written escaped between double quotes: an existing value is replaced
   // (any quotes), a new attribute is appended behind the last one. With a
-  // processing instruction current, edits its pseudo-attributes. 0 when
-  // the element is none or the current node is not an element (nor an
-  // instruction). The cursor does not move. Int variants: decimal.
+  // processing instruction current, edits its pseudo-attributes. 0,
+  // unchanged, when the element is none, the current node is not an
+  // element (nor an instruction), name or value is null, or name is not a
+  // plain name. The cursor does not move. Int variants: decimal.
   virtual int32_t SetAttributeInt(const char* name, int32_t value) = 0;      // 37
   virtual int32_t SetAttribute(const char* name, const char* value) = 0;     // 38
   virtual int32_t SetChildAttributeInt(const char* name, int32_t value) = 0; // 39
@@ -287,7 +301,9 @@ class IXmlDocument : public IComponent {
   // the first becomes main. Text before the first and after the last
   // element is dropped. 1 when markup is exactly one element without
   // parse error. Otherwise 0, but the markup is placed all the same (whole,
-  // without line breaks, after a parse error or without any element).
+  // without line breaks, after a parse error or without any element) -
+  // unless it would change the markup around it (an end tag closing an
+  // enclosing element, a comment left open) or is null: then 0, unchanged.
   virtual int32_t AddSubDocument(const char* markup) = 0;                    // 41
   virtual int32_t InsertSubDocument(const char* markup) = 0;                 // 42
   // Main's whole markup, with the blanks behind it when a tag or the end of
@@ -306,9 +322,11 @@ class IXmlDocument : public IComponent {
   // (InsertNode: before it): NodeElement "<text/>", NodeText and NodeBlank
   // the text escaped, NodeCData "<![CDATA[text]]>" (0 when text holds
   // "]]>"), NodeProcessingInstruction "<?text?>", NodeComment
-  // "<!--text-->", NodeDeclaration the text as is; NodeStrayEndTag answers
-  // 0. Instructions, comments and declarations get a CR LF. The new node
-  // becomes the current node.
+  // "<!--text-->", NodeDeclaration the text as is. Instructions, comments
+  // and declarations get a CR LF. The new node becomes the current node.
+  // 0, unchanged, for any other kind (NodeStrayEndTag among them), a null
+  // text, or a text that would not make exactly one node of that kind (a
+  // comment holding "-->").
   virtual int32_t AddNode(int32_t kind, const char* text) = 0;               // 47
   virtual int32_t InsertNode(int32_t kind, const char* text) = 0;            // 48
   // Removes main with its content, and the blanks behind it when a tag or
@@ -332,9 +350,10 @@ class IXmlDocument : public IComponent {
   // Replaces main's whole content (text, comments, CDATA) by data escaped
   // by the flags (AsCData: a CDATA section); <x/> becomes <x>data</x>. No
   // line break is added. With a non-element node current, replaces that
-  // node's text instead (flags unused). 0 when main has child elements, or
-  // main is none with nothing current. The cursor does not move. Int
-  // variants: the value in decimal, flags 0.
+  // node's text instead (flags unused). 0, unchanged, when main has child
+  // elements, main is none with nothing current, data is null, or the
+  // node's new text would not make one node. The cursor does not move.
+  // Int variants: the value in decimal, flags 0.
   virtual int32_t SetElementTextInt(int32_t value) = 0;                      // 56
   virtual int32_t SetElementText(const char* data, uint32_t flags) = 0;      // 57
   // As SetElementTextInt and SetElementText, for child.
@@ -344,7 +363,8 @@ class IXmlDocument : public IComponent {
   // elements it replaces are dropped with positions stored on them. Child
   // becomes none. 1 when markup parsed without error (plain text counts);
   // 0 after a parse error, with the content replaced all the same. 0 with
-  // nothing changed when main is none or a non-element node is current.
+  // nothing changed when main is none, a non-element node is current,
+  // markup is null, or it would close an enclosing element.
   virtual int32_t ReplaceElementContent(const char* markup) = 0;             // 60
 
  protected:

@@ -86,7 +86,8 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
 
   // An unclosed quote can carry the attribute scan past the tag's end; a
   // tag read that way cannot take the attribute.
-  if (at < tagStart || at + removed > tagStart + tagLength) return false;
+  if (at < tagStart || removed < 0 || at + removed > tagStart + tagLength)
+    return false;
 
   int64_t delta = static_cast<int64_t>(written.size()) - removed;
   if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) + delta))
@@ -100,6 +101,11 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
   tag.replace(at - tagStart, removed, written);
   MarkupNode node = ScanTag(tag, tagStart);
   if (node.Length != static_cast<int32_t>(tag.size())) return false;
+  // The parser's reading of the tag name must stay, or the end tag would no
+  // longer match it ("<:?>" read as ":" once an attribute follows ":").
+  if (!isPi &&
+      node.Text != ScanTag(DocumentText.substr(tagStart, tagLength), tagStart).Text)
+    return false;
   bool emptyTag = (node.Flags & EmptyElementTag) != 0;
   bool endsItself = false;
   if (isPi) {

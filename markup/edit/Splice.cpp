@@ -43,9 +43,15 @@ void MarkupDocument::SpliceText(int32_t offset, int32_t removeCount,
 void ReserveRecords(MarkupDocument& doc, int64_t count) {
   int64_t needed = static_cast<int64_t>(doc.RecordsUsed) + count;
   if (needed > INT32_MAX) throw std::bad_alloc();
+  if (doc.Elements.Capacity >= needed) return;
+  // Grown by half again at least, as NewRecord grows it: asking for the
+  // exact count would copy the whole last block on every insertion.
   // EnsureCapacity adds at most one block per call.
+  const int64_t halfAgain = static_cast<int64_t>(doc.RecordsUsed) +
+                            doc.RecordsUsed / 2;
+  const int64_t wanted = std::min<int64_t>(std::max(needed, halfAgain), INT32_MAX);
   while (doc.Elements.Capacity < needed)
-    doc.EnsureCapacity(static_cast<int32_t>(needed));
+    doc.EnsureCapacity(static_cast<int32_t>(wanted));
 }
 
 // The walk visits, in document order, every record that begins after r

@@ -55,7 +55,9 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
 // an unterminated node (it would swallow the text behind it), hold an end
 // tag of its own that closed nothing (it might close an enclosing element
 // in place), or leave an element unended that an end tag ahead of `from`
-// would close.
+// would close. A parse cut short by memory exhaustion reports an error
+// too; it then leaves start or end tags without records and is refused
+// here, since the index would miss them.
 bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
                  ElementIndex parent, int32_t from) {
   if (!f.failed) return true;
@@ -63,19 +65,21 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
   int32_t tailFrom = f.last != 0 ? doc.Record(f.last).End() : 0;
   if (EndsInsideNode(text, tailFrom, doc.DocumentOptions)) return false;
 
-  int32_t ownedEndTags = 0;
-  std::vector<std::string> unended;
+  int32_t startTags = 0, endTags = 0;
   MarkupScanner scanner(text, 0, doc.DocumentOptions);
   MarkupNode node;
-  int32_t endTags = 0;
   for (;;) {
     int32_t kind = ScanNode(scanner, node);
     if (kind == NodeEnd) break;
+    if (kind == NodeElement) ++startTags;
     if (kind == NodeEndTag) ++endTags;
   }
-  // The fragment's records follow the holder; released ones are not its.
+  // The fragment's records follow the holder.
+  int32_t records = 0, ownedEndTags = 0;
+  std::vector<std::string> unended;
   for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed; ++e) {
     const ElementRecord& r = doc.Record(e);
+    ++records;
     if (r.EndTagLength() != 0) ++ownedEndTags;
     if (r.IsNotEnded()) {
       int32_t end = r.Start + 1;
@@ -84,7 +88,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
       unended.emplace_back(text + r.Start + 1, text + end);
     }
   }
-  if (endTags != ownedEndTags) return false;
+  if (records != startTags || endTags != ownedEndTags) return false;
   return !EndTagWouldClose(doc, parent, from, unended);
 }
 
@@ -120,25 +124,28 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
 
   Fragment f;
   ParseFragment(*this, text, where.offset > 0, f);
-  if (!FitsInPlace(*this, f, parent, where.spliceAt + where.replaced)) {
+  int32_t base = f.pad;
+  bool wellFormed = false;
+  int32_t replaced;
+  try {
+    if (!FitsInPlace(*this, f, parent, where.spliceAt + where.replaced)) {
+      DropFragment(*this, f);
+      return false;
+    }
+    if (f.first != 0 && !f.failed) {
+      base = Record(f.first).Start;
+      request.markup = f.text.substr(base, Record(f.last).End() - base);
+      wellFormed = f.first == f.last;
+    } else {
+      request.markup = f.text.substr(f.pad);
+      request.flags |= NoLineBreak;
+    }
+    // Throws only before it changes anything.
+    replaced = PlaceMarkup(parent, previous, request);
+  } catch (...) {
     DropFragment(*this, f);
-    return false;
+    throw;
   }
-
-  int32_t base;
-  bool wellFormed;
-  if (f.first != 0 && !f.failed) {
-    base = Record(f.first).Start;
-    request.markup = f.text.substr(base, Record(f.last).End() - base);
-    wellFormed = f.first == f.last;
-  } else {
-    base = f.pad;
-    request.markup = f.text.substr(f.pad);
-    request.flags |= NoLineBreak;
-    wellFormed = false;
-  }
-
-  int32_t replaced = PlaceMarkup(parent, previous, request);
   if (replaced < 0) {
     DropFragment(*this, f);
     return false;
@@ -183,18 +190,23 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
 
   Fragment f;
   ParseFragment(*this, markup, true, f);
-  PlacementRequest request;
-  request.flags = ReplaceAllContent | NoLineBreak;
-  request.markup = f.text.substr(f.pad);
-  PlacementPlan plan = PlanPlacement(*this, m, 0, request);
-  if (!plan.ok ||
-      !FitsInPlace(*this, f, m, Record(m).ContentEnd())) {
+  PlacementPlan plan;
+  try {
+    PlacementRequest request;
+    request.flags = ReplaceAllContent | NoLineBreak;
+    request.markup = f.text.substr(f.pad);
+    plan = PlanPlacement(*this, m, 0, request);
+    if (!plan.ok || !FitsInPlace(*this, f, m, Record(m).ContentEnd())) {
+      DropFragment(*this, f);
+      return false;
+    }
+    ReserveText(*this, static_cast<int64_t>(DocumentText.size()) -
+                           plan.replaced +
+                           static_cast<int64_t>(plan.markup.size()));
+  } catch (...) {
     DropFragment(*this, f);
-    return false;
+    throw;
   }
-  ReserveText(*this, static_cast<int64_t>(DocumentText.size()) -
-                         plan.replaced +
-                         static_cast<int64_t>(plan.markup.size()));
 
   // Nothing below allocates.
   bool hadChildren = Record(m).FirstChild != 0;

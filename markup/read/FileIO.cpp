@@ -4,7 +4,7 @@
 #include "markup/read/TextFile.h"
 
 #include <cstdio>
-#include <new>
+#include <exception>
 
 #include "markup/core/MarkupDocument.h"
 
@@ -24,7 +24,7 @@ bool ReadTextFile(const char* path, std::string& text) {
       if (size > 0) {
         try {
           read.resize(static_cast<size_t>(size));
-        } catch (const std::bad_alloc&) {
+        } catch (const std::exception&) {  // no buffer of that size
           ok = false;
         }
         ok = ok && fread(&read[0], 1, read.size(), file) == read.size();

@@ -16,8 +16,8 @@ bool ReadTextFile(const char* path, std::string& text);
 
 // Creates or truncates the file at path and writes text to it in one block.
 // False when the path is null, the file cannot be opened, the block is not
-// written whole, or closing the file reports an error (the bytes may not
-// have reached the file).
+// written whole, or flushing or closing the file reports an error (the
+// bytes may not have reached the file).
 bool WriteTextFile(const char* path, const std::string& text);
 
 }  // namespace zarvo

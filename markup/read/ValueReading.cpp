@@ -170,14 +170,32 @@ std::string MarkupDocument::ReadSubDocument(ElementIndex e) const {
 
 namespace {
 
-const char NameDelimiters[] = "= \t\n\r>/?";
-const char ValueDelimiters[] = " \t\n\r>";
+// Membership tables of the item delimiters: bit 1 ends a name, bit 2 an
+// unquoted value. NUL is in neither; the loops test it themselves.
+struct DelimiterTable {
+  unsigned char bits[256];
+  constexpr DelimiterTable() : bits() {
+    const char names[] = "= \t\n\r>/?";
+    const char values[] = " \t\n\r>";
+    for (const char* c = names; *c != '\0'; ++c)
+      bits[static_cast<unsigned char>(*c)] |= 1;
+    for (const char* c = values; *c != '\0'; ++c)
+      bits[static_cast<unsigned char>(*c)] |= 2;
+  }
+};
+constexpr DelimiterTable Delimiters;
+const unsigned char EndsName = 1;
+const unsigned char EndsValue = 2;
 
 struct Item {
   int32_t Start;       // NextOffset before the blanks
   int32_t BlankCount;  // blanks skipped before the item
   bool Ended;          // the text ended: there was no item
 };
+
+inline bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool IsTagEnd(const char* text, int32_t p) {
   return text[p] == '>' ||
@@ -192,7 +210,8 @@ Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
   const char* text = scanner.Text;
   Item item{scanner.NextOffset, 0, false};
   int32_t p = scanner.NextOffset;
-  if (!SkipBlanks(text, p)) {
+  while (IsBlank(text[p])) ++p;
+  if (text[p] == '\0') {
     item.Ended = true;
     return item;
   }
@@ -214,9 +233,10 @@ Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
     scanner.NextOffset = item.Start;
     return item;
   }
-  const char* delimiters = valueExpected ? ValueDelimiters : NameDelimiters;
+  const unsigned char stop = valueExpected ? EndsValue : EndsName;
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
   int32_t q = p;
-  while (text[q] != '\0' && strchr(delimiters, text[q]) == nullptr) ++q;
+  while (t[q] != '\0' && (Delimiters.bits[t[q]] & stop) == 0) ++q;
   if (q == p) ++q;  // the delimiter itself is the item
   scanner.TokenStart = p;
   scanner.TokenEnd = q - 1;

@@ -39,14 +39,18 @@ zarvo_e2e(get.bad-path ARGS get catalogue.xml catalogue/book[0] STATUS 2
   ERR_REGEX "^zarvo-xml: bad path")
 zarvo_e2e(set.text ARGS set catalogue.xml catalogue/book[2]/price --text 17 -o out.xml
   UNCHANGED catalogue.xml
-  EDIT examples/catalogue.xml out.xml "15 &#x20AC;" "17")
+  EDIT_ORIGINAL examples/catalogue.xml EDIT_RESULT out.xml
+  EDIT_OLD "15 &#x20AC;" EDIT_NEW "17")
 zarvo_e2e(set.text-escaped ARGS set catalogue.xml catalogue/book/title --text "a & <b>"
-  EDIT examples/catalogue.xml catalogue.xml "XML &amp; Friends" "a &amp; &lt;b&gt;")
+  EDIT_ORIGINAL examples/catalogue.xml EDIT_RESULT catalogue.xml
+  EDIT_OLD "XML &amp; Friends" EDIT_NEW "a &amp; &lt;b&gt;")
 zarvo_e2e(set.attribute ARGS set catalogue.xml catalogue/book[3] --attr "status=in print"
-  EDIT examples/catalogue.xml catalogue.xml "status='out of print'" "status=\"in print\"")
+  EDIT_ORIGINAL examples/catalogue.xml EDIT_RESULT catalogue.xml
+  EDIT_OLD "status='out of print'" EDIT_NEW "status=\"in print\"")
 zarvo_e2e(set.new-attribute ARGS set catalogue.xml catalogue/book --attr "isbn=1\"2" -o out.xml
-  EDIT examples/catalogue.xml out.xml "lang=\"en\">\n    <title>XML"
-       "lang=\"en\" isbn=\"1&quot;2\">\n    <title>XML")
+  EDIT_ORIGINAL examples/catalogue.xml EDIT_RESULT out.xml
+  EDIT_OLD "lang=\"en\">\n    <title>XML"
+  EDIT_NEW "lang=\"en\" isbn=\"1&quot;2\">\n    <title>XML")
 zarvo_e2e(set.refused ARGS set catalogue.xml catalogue/book --text x STATUS 1
   UNCHANGED catalogue.xml
   ERR_REGEX "^zarvo-xml: the module refused to set the data of catalogue/book\n$")
@@ -119,8 +123,3 @@ zarvo_e2e(module.registry-missing ARGS --registry no-such.ini check catalogue.xm
 zarvo_e2e(module.registry ARGS --registry catalogue.xml check catalogue.xml
   NATIVE_ONLY OUT check-catalogue.out ERR_REGEX "^$")
 
-# Waiting for attribute and data setting, sub-documents and removal to land.
-set_tests_properties(e2e.script.attributes e2e.script.subdocuments
-  e2e.example.build e2e.example.edit e2e.set.text e2e.set.text-escaped
-  e2e.set.attribute e2e.set.new-attribute e2e.set.unwritable
-  PROPERTIES DISABLED TRUE)

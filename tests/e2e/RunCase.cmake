@@ -8,8 +8,9 @@
 #   ERR_REGEX, UNCHANGED (files that must equal their originals in DATA:
 #   "name", or "written=name" for a file written under another name),
 #   EXPECT_FILES ("written=name": written must equal EXPECTED_DIR/name),
-#   EDIT_ORIGINAL, EDIT_RESULT, EDIT_OLD, EDIT_NEW (EDIT_RESULT must be
-#   EDIT_ORIGINAL with the one occurrence of EDIT_OLD replaced by EDIT_NEW).
+#   EDIT_ORIGINAL, EDIT_RESULT, EDIT_SPANS (EDIT_RESULT must be
+#   EDIT_ORIGINAL with the one occurrence of the text in EDIT_SPANS.old
+#   replaced by the text in EDIT_SPANS.new).
 cmake_minimum_required(VERSION 3.25)
 
 function(fail message)
@@ -110,6 +111,8 @@ if(EDIT_RESULT)
   # Built from the original by replacing the one edited span; every other
   # byte must come out of the tool unchanged.
   file(READ "${EDIT_ORIGINAL}" original)
+  file(READ "${EDIT_SPANS}.old" EDIT_OLD)
+  file(READ "${EDIT_SPANS}.new" EDIT_NEW)
   string(FIND "${original}" "${EDIT_OLD}" at)
   string(FIND "${original}" "${EDIT_OLD}" last REVERSE)
   if(at EQUAL -1 OR NOT at EQUAL last)

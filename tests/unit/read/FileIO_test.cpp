@@ -82,12 +82,27 @@ TEST_F(TextFileTest, FailuresLeaveTheTextAlone) {
   EXPECT_FALSE(WriteTextFile(Dir.string().c_str(), text));
 }
 
+TEST_F(TextFileTest, FileTooLongToIndexIsRefused) {
+  // A sparse file of 2^31 - 1 bytes: one more than the longest text that
+  // offsets can address. Refused before any buffer is taken.
+  std::string path = PathOf("huge.xml");
+  PutFileBytes(path, "<r/>");
+  std::error_code error;
+  std::filesystem::resize_file(path, 0x7FFFFFFF, error);
+  if (error) GTEST_SKIP() << "no sparse file here: " << error.message();
+  std::string text = "kept";
+  EXPECT_FALSE(ReadTextFile(path.c_str(), text));
+  EXPECT_EQ(text, "kept");
+}
+
 TEST(TextFile, ErrorAtCloseFailsTheSave) {
-  // The bytes stay in the stream's buffer until fclose, which then reports
-  // that the device is full.
+  // The bytes stay in the stream's buffer until the save flushes and closes
+  // the file; only then does the device report that it is full.
   FILE* probe = fopen("/dev/full", "wb");
-  if (probe == nullptr) GTEST_SKIP() << "no always-full device here";
-  fclose(probe);
+  bool full = probe != nullptr && fputc('x', probe) != EOF &&
+              fflush(probe) != 0;
+  if (probe != nullptr) fclose(probe);
+  if (!full) GTEST_SKIP() << "no device here that fails every write";
   EXPECT_FALSE(WriteTextFile("/dev/full", "<r/>"));
   EXPECT_TRUE(WriteTextFile("/dev/full", ""));
 }

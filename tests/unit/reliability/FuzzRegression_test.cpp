@@ -29,6 +29,18 @@ const EditCase FuzzRegressions[] = {
        return d.SetAttributeValue(d.MainPosition, "c", "1");
      },
      false, nullptr},
+    // The attribute went in where the attribute scan stopped, inside the
+    // tag name ":?", which then read as ":" and no longer matched its end
+    // tag.
+    {"attribute that would cut the tag name", "<:?></:?>", MainOnRoot,
+     [](MarkupDocument& d) { return d.SetAttributeValue(1, "a", ""); },
+     false, nullptr},
+    {"attribute that would cut the name of an empty element", "<r><:?/></r>",
+     MainOnFirstChild,
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(d.MainPosition, "a", "1");
+     },
+     false, nullptr},
 };
 
 }  // namespace

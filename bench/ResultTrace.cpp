@@ -1,0 +1,241 @@
+// bench/ResultTrace.cpp
+// Equivalence check for optimisations: prints one digest per input of
+// everything the scanner, the parser, the readers and navigation answer
+// over it. Build it from the code before and after a change, run both on
+// the same inputs and compare the outputs (bench/check-results does this):
+// any difference in any result shows as a differing digest.
+//
+// Inputs: files named on the command line, the generated shapes, a seeded
+// stream of short random markup-like texts (malformed ones included) and
+// every text of up to five characters over the scanner's steering
+// characters.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "BenchInputs.h"
+#include "markup/core/MarkupDocument.h"
+#include "markup/read/EntityEscaping.h"
+
+using namespace zarvo;
+
+namespace {
+
+struct Digest {
+  uint64_t Value = 1469598103934665603ull;
+  void Bytes(const void* data, size_t size) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+      Value ^= p[i];
+      Value *= 1099511628211ull;
+    }
+  }
+  void Int(int64_t v) { Bytes(&v, sizeof v); }
+  void Text(const std::string& s) {
+    Int(static_cast<int64_t>(s.size()));
+    Bytes(s.data(), s.size());
+  }
+};
+
+void TraceScanner(const std::string& text, int32_t options, bool everyOffset,
+                  Digest& d) {
+  MarkupScanner scanner(text.c_str(), 0, options);
+  MarkupNode node;
+  for (;;) {
+    int32_t kind = ScanNode(scanner, node);
+    d.Int(kind);
+    d.Int(node.Start);
+    d.Int(node.Length);
+    d.Int(node.Flags);
+    d.Int(scanner.NextOffset);
+    if (kind == NodeElement) d.Text(node.Text);
+    if (kind == NodeEndTag) {
+      d.Int(scanner.TokenStart);
+      d.Int(scanner.TokenEnd);
+    }
+    if (kind == NodeEnd) break;
+  }
+  if (!everyOffset) return;
+  const int32_t size = static_cast<int32_t>(text.size());
+  for (int32_t at = 0; at <= size; ++at) {
+    MarkupScanner s(text.c_str(), at, options);
+    MarkupNode n;
+    d.Int(ScanNode(s, n));
+    d.Int(n.Length);
+    d.Int(n.Flags);
+    if (n.Kind == NodeElement) d.Text(n.Text);
+    MarkupScanner w(text.c_str(), at, options);
+    for (int i = 0; i < 4; ++i) {
+      d.Int(NextWord(w));
+      d.Int(w.TokenStart);
+      d.Int(w.TokenEnd);
+      d.Int(MatchesName(w, "a"));
+      d.Int(MatchesName(w, "A=x"));
+    }
+    int32_t blank = at;
+    d.Int(SkipBlanks(text.c_str(), blank));
+    d.Int(blank);
+    for (int32_t index = -1; index < 4; ++index) {
+      MarkupScanner f(text.c_str(), at, options);
+      d.Int(MarkupDocument::FindAttribute(f, nullptr, index));
+      d.Int(f.TokenStart);
+      d.Int(f.TokenEnd);
+      d.Int(f.NextOffset);
+      d.Int(f.Options);
+    }
+    for (const char* name : {"a", "b", "id", "A", "x y"}) {
+      MarkupScanner f(text.c_str(), at, options);
+      d.Int(MarkupDocument::FindAttribute(f, name, 0));
+      d.Int(f.TokenStart);
+      d.Int(f.TokenEnd);
+      d.Int(f.NextOffset);
+      d.Int(f.Options);
+      d.Int(f.AttributeScanStart);
+      d.Int(f.AttributeBlankCount);
+    }
+  }
+}
+
+void TraceIndex(const MarkupDocument& doc, Digest& d) {
+  d.Int(doc.RecordsUsed);
+  d.Int(doc.Elements.Capacity);
+  d.Int(doc.IsDocumentWellFormed());
+  for (ElementIndex i = 0; i < doc.RecordsUsed; ++i) {
+    const ElementRecord& r = doc.Record(i);
+    d.Bytes(&r, sizeof r);
+  }
+}
+
+// Walks every element and every node through the readers, as a host does.
+void TraceReaders(MarkupDocument& doc, Digest& d) {
+  doc.RewindAll();
+  int depth = 0;
+  bool have = doc.NextElement(nullptr);
+  int64_t steps = 0;
+  for (; steps < 2000000; ++steps) {
+    if (have) {
+      d.Text(doc.ReadNodeName());
+      d.Text(doc.ReadElementData(doc.MainPosition));
+      d.Text(doc.ReadSubDocument(doc.MainPosition));
+      for (int32_t i = 0; i < 64; ++i) {
+        std::string name = doc.ReadAttributeName(i);
+        d.Text(name);
+        if (name.empty()) break;
+        d.Text(doc.ReadAttribute(doc.MainPosition, name.c_str()));
+      }
+      d.Text(doc.ReadAttribute(doc.MainPosition, "id"));
+      d.Int(doc.Descend());
+      if (doc.NextElement(nullptr)) {
+        ++depth;
+        continue;
+      }
+      doc.Ascend();
+      have = doc.NextElement(nullptr);
+    } else {
+      if (depth == 0) break;
+      doc.Ascend();
+      --depth;
+      have = doc.NextElement(nullptr);
+    }
+  }
+  d.Int(steps);
+  // Every node of the top level and of the root's content.
+  doc.RewindAll();
+  for (int i = 0; i < 2; ++i) {
+    for (int n = 0; n < 100000; ++n) {
+      int32_t kind = doc.NextNode(0);
+      d.Int(kind);
+      if (kind == 0) break;
+      d.Int(doc.NodeOffset);
+      d.Int(doc.NodeLength);
+      d.Text(doc.ReadNodeName());
+      d.Text(doc.ReadElementData(doc.MainPosition));
+      d.Text(doc.ReadAttribute(doc.MainPosition, "version"));
+      d.Text(doc.ReadAttributeName(0));
+    }
+    doc.RewindAll();
+    if (!doc.NextElement(nullptr) || !doc.Descend()) break;
+  }
+}
+
+void TraceEscaping(const std::string& text, Digest& d) {
+  d.Text(UnescapeText(text.c_str(), static_cast<int32_t>(text.size())));
+}
+
+uint64_t Trace(const std::string& text, bool everyOffset) {
+  Digest d;
+  for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
+    TraceScanner(text, options, everyOffset, d);
+    MarkupDocument doc;
+    doc.DocumentOptions = options;
+    d.Int(doc.SetDocumentText(text.c_str()));
+    TraceIndex(doc, d);
+    TraceReaders(doc, d);
+  }
+  TraceEscaping(text, d);
+  return d.Value;
+}
+
+// Short texts over an alphabet rich in markup characters.
+std::string RandomMarkup(uint32_t& state) {
+  static const char* const Pieces[] = {
+      "<", ">", "/", "a", "b", "A", "id", "=", "\"", "'", " ", "\n", "\t",
+      "!", "-", "--", "?", "[", "]", "<![CDATA[", "]]>", "<!--", "-->",
+      "<?xml", "?>", "<!DOCTYPE", "&amp;", "&lt;", "&#65;", "&#x42;", "&",
+      ";", "x", "<a>", "</a>", "<b/>", "<a b=\"1\">", "</b>", "<!E", "\r"};
+  const uint32_t count = sizeof(Pieces) / sizeof(Pieces[0]);
+  state = state * 1103515245u + 12345u;
+  uint32_t pieces = (state >> 16) % 24;
+  std::string out;
+  for (uint32_t i = 0; i < pieces; ++i) {
+    state = state * 1103515245u + 12345u;
+    out += Pieces[(state >> 16) % count];
+  }
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    zarvo_bench::BenchInput input;
+    if (!zarvo_bench::ReadInput(argv[i], input)) continue;
+    printf("%s %016llx\n", input.Label.c_str(),
+           static_cast<unsigned long long>(Trace(input.Bytes, false)));
+  }
+  for (const char* shape : {"flat", "deep", "attrs", "text"}) {
+    std::string text = zarvo_bench::GenerateDocument(shape, 256 << 10);
+    printf("%s %016llx\n", shape,
+           static_cast<unsigned long long>(Trace(text, false)));
+  }
+  uint32_t state = 7;
+  Digest all;
+  for (int i = 0; i < 20000; ++i) {
+    std::string text = RandomMarkup(state);
+    uint64_t v = Trace(text, true);
+    all.Int(static_cast<int64_t>(v));
+    if (i < 5 || i % 1000 == 0)
+      printf("random-%d %016llx\n", i, static_cast<unsigned long long>(v));
+  }
+  printf("random-all %016llx\n", static_cast<unsigned long long>(all.Value));
+  // Every text of up to five characters over the characters that steer the
+  // scanner: the boundaries of every rule.
+  const char alphabet[] = "<>/a \"'!-?";
+  const int letters = sizeof(alphabet) - 1;
+  for (int length = 1; length <= 5; ++length) {
+    Digest group;
+    std::vector<int> digits(length, 0);
+    for (;;) {
+      std::string text;
+      for (int digit : digits) text += alphabet[digit];
+      group.Int(static_cast<int64_t>(Trace(text, true)));
+      int i = 0;
+      while (i < length && ++digits[i] == letters) digits[i++] = 0;
+      if (i == length) break;
+    }
+    printf("all-of-length-%d %016llx\n", length,
+           static_cast<unsigned long long>(group.Value));
+  }
+  return 0;
+}

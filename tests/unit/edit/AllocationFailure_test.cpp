@@ -1,0 +1,146 @@
+// tests/unit/edit/AllocationFailure_test.cpp
+// Every edit under every possible allocation failure: the edit either
+// completes, or it throws std::bad_alloc (which the interface answers as
+// false) with text, index, cursor and stored names exactly as before.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <new>
+#include <sstream>
+#include <string>
+
+#include "markup/core/MarkupDocument.h"
+#include "markup/read/NamedPositionTable.h"
+#include "tests/support/AllocationFailure.h"
+#include "tests/support/IndexOracle.h"
+
+namespace zarvo {
+namespace {
+
+// Text, cursor and every live record in preorder with its depth.
+std::string Snapshot(const MarkupDocument& doc) {
+  std::ostringstream out;
+  out << doc.DocumentText << "|" << doc.ParentPosition << ","
+      << doc.MainPosition << "," << doc.ChildPosition << "," << doc.NodeKind
+      << "," << doc.NodeOffset << "," << doc.NodeLength << "|";
+  std::vector<std::pair<ElementIndex, int>> stack{{0, 0}};
+  while (!stack.empty()) {
+    auto [e, depth] = stack.back();
+    stack.pop_back();
+    const ElementRecord& r = doc.Record(e);
+    out << e << ":" << depth << ":" << r.Start << ":" << r.Length << ":"
+        << r.TagLengths << ":" << r.Flags << ";";
+    std::vector<ElementIndex> children;
+    for (ElementIndex c = r.FirstChild; c != 0; c = doc.Record(c).NextSibling)
+      children.push_back(c);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back({*it, depth + 1});
+  }
+  if (doc.NamedPositions) {
+    for (const PositionBucket& b : doc.NamedPositions->Buckets)
+      for (int32_t i = 0; i < b.Size; ++i)
+        out << b.Slots[i].Name << "=" << b.Slots[i].Element << "/"
+            << b.Slots[i].Marks << ";";
+  }
+  return out.str();
+}
+
+struct FailureCase {
+  const char* label;
+  std::function<void(MarkupDocument&)> position;
+  std::function<bool(MarkupDocument&)> edit;
+};
+
+// Seven elements fill the table a parse of this text sizes (8 records), so
+// a new record has to grow it; the text grows past its capacity too.
+const char* const Full = "<r><a/><a/><a/><a/><a/><a>text</a></r>";
+
+void InsideRoot(MarkupDocument& d) {
+  d.NextElement(nullptr);
+  d.Descend();
+}
+void OnLastA(MarkupDocument& d) {
+  InsideRoot(d);
+  for (int i = 0; i < 6; ++i) d.NextElement("a");
+  d.StorePosition("last");
+}
+
+TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
+  const FailureCase cases[] = {
+      {"AddElement", InsideRoot,
+       [](MarkupDocument& d) {
+         return d.PlaceElement("name", "data that <needs> escaping", 0);
+       }},
+      {"AddChildElement opening an empty element",
+       [](MarkupDocument& d) {
+         InsideRoot(d);
+         d.NextElement("a");
+       },
+       [](MarkupDocument& d) { return d.PlaceElement("n", nullptr, AsChild); }},
+      {"AddNode element", InsideRoot,
+       [](MarkupDocument& d) { return d.PlaceNode(NodeElement, "e k='v'", 0); }},
+      {"AddNode comment", InsideRoot,
+       [](MarkupDocument& d) { return d.PlaceNode(NodeComment, "c", 0); }},
+      {"SetAttribute", OnLastA,
+       [](MarkupDocument& d) {
+         return d.SetAttributeValue(d.MainPosition, "key", "a \"quoted\" value");
+       }},
+      {"SetElementText", OnLastA,
+       [](MarkupDocument& d) {
+         return d.SetElementData(d.MainPosition, "a longer text & more", 0);
+       }},
+      {"AddSubDocument", InsideRoot,
+       [](MarkupDocument& d) {
+         return d.PlaceSubDocument("<s><t/><u>x</u></s>", 0);
+       }},
+      {"AddSubDocument with an error", InsideRoot,
+       [](MarkupDocument& d) { return d.PlaceSubDocument("<s><1>", 0); }},
+      {"ReplaceElementContent", OnLastA,
+       [](MarkupDocument& d) {
+         return d.ReplaceElementContent("<c/><d>y</d>");
+       }},
+      {"RemoveElement", OnLastA,
+       [](MarkupDocument& d) { return d.RemoveElement(); }},
+      {"RemoveNode", OnLastA,
+       [](MarkupDocument& d) { return d.RemoveCurrentNode(); }},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    MarkupDocument reference;
+    reference.SetDocumentText(Full);
+    ASSERT_EQ(reference.RecordsUsed, reference.Elements.Capacity);
+    c.position(reference);
+    const bool answer = c.edit(reference);
+    const std::string after = Snapshot(reference);
+    bool completed = false;
+    for (long allowed = 0; allowed < 400 && !completed; ++allowed) {
+      SCOPED_TRACE(allowed);
+      MarkupDocument doc;
+      doc.SetDocumentText(Full);
+      c.position(doc);
+      const std::string before = Snapshot(doc);
+      bool threw = false, result = false;
+      zarvo_test::FailAllocationsAfter(allowed);
+      try {
+        result = c.edit(doc);
+      } catch (const std::bad_alloc&) {
+        threw = true;
+      }
+      zarvo_test::DisarmAllocationFailure();
+      if (threw || Snapshot(doc) == before) {
+        // Failed for want of memory (thrown, or refused): nothing changed.
+        EXPECT_TRUE(threw || !result);
+        EXPECT_EQ(Snapshot(doc), before);
+      } else {
+        completed = true;
+        EXPECT_EQ(result, answer);
+        EXPECT_EQ(Snapshot(doc), after);
+      }
+      EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
+    }
+    EXPECT_TRUE(completed);
+  }
+}
+
+}  // namespace
+}  // namespace zarvo

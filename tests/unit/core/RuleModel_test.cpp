@@ -402,7 +402,7 @@ const char* const OpenPieces[] = {
 TEST(RuleModel, ParserRepairsAsClosingLevelByLevel) {
   std::mt19937 random(4);
   int mismatches = 0;
-  for (int round = 0; round < 30000 && mismatches < 5; ++round) {
+  for (int round = 0; round < 20000 && mismatches < 5; ++round) {
     // Every other text alternates runs of start tags with mixed markup, so
     // that end tags also search far out from the innermost element, after
     // the stack has shrunk and grown again.

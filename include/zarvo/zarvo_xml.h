@@ -22,6 +22,15 @@
 #define ZARVO_CALL
 #endif
 
+// The convention of the interface operations, for hosts that call a slot
+// through a plain function pointer taking the interface pointer first:
+// __thiscall on 32-bit Windows (the pointer in ECX, the callee pops).
+#if defined(_WIN32) && !defined(_WIN64)
+#define ZARVO_SLOT_CALL __thiscall
+#else
+#define ZARVO_SLOT_CALL
+#endif
+
 #if defined(ZARVO_BUILDING_MODULE) && !defined(_WIN32)
 #define ZARVO_EXPORT __attribute__((visibility("default")))
 #else

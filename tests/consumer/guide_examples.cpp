@@ -273,9 +273,13 @@ void Edit() {
          "after RemoveNode");
   Expect(doc->GetNodeType(), NodeBlank, "the blanks in front are current");
   Expect(doc->NextElement("entry"), 1, "NextElement(entry)");
+  Expect(doc->StorePosition("second"), 1, "StorePosition(second)");
   Expect(doc->RemoveElement(), 1, "RemoveElement");
   Expect(Document(doc), "<list>\r\n<entry/>\r\n</list>",
          "after RemoveElement: the line break behind it went too");
+  Expect(Cursor(doc), "list/entry/-", "main steps back to the first entry");
+  Expect(doc->NextElement(nullptr), 0, "nothing follows it");
+  Expect(doc->RecallPosition("second"), 0, "the stored position is dropped");
   doc->Release();
 }
 

@@ -252,10 +252,11 @@ std::string CheckIndex(const MarkupDocument& doc, OracleMode mode) {
     return "document record does not span the text: " + Describe(doc, 0);
   std::vector<ElementIndex> order;
   std::string problem = WalkTree(doc, order);
-  if (problem.empty()) problem = CheckTags(doc, order);
+  if (problem.empty() && mode != StructureOnly) problem = CheckTags(doc, order);
   if (problem.empty()) problem = CheckCursor(doc);
   if (problem.empty()) problem = CheckNamedPositions(doc);
-  if (problem.empty()) problem = CompareWithParse(doc, order, mode);
+  if (problem.empty() && mode != StructureOnly)
+    problem = CompareWithParse(doc, order, mode);
   return problem;
 }
 

@@ -16,7 +16,11 @@ enum OracleMode {
   // Compares with a fresh parse only when that parse is well formed.
   CompareWhenWellFormed = 0,
   // Compares with a fresh parse of every text.
-  CompareAlways = 1
+  CompareAlways = 1,
+  // Links, offsets, cursor and named positions only: for an index that by
+  // design covers only a part of its text (a parse that ran out of memory
+  // keeps what it had parsed).
+  StructureOnly = 2
 };
 
 // "" when the index is exact, else a description of the first violation:

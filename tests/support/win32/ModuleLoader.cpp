@@ -7,13 +7,17 @@
 
 namespace zarvo_test {
 
+std::string ExecutablePath() {
+  char exe[MAX_PATH + 1] = {0};
+  DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  return std::string(exe, n <= MAX_PATH ? n : 0);
+}
+
 std::string ModulePath() {
   std::string built = ZARVO_MODULE_PATH;
   std::string name = built.substr(built.find_last_of("/\\") + 1);
-  char exe[MAX_PATH + 1] = {0};
-  DWORD n = GetModuleFileNameA(nullptr, exe, MAX_PATH);
-  std::string directory(exe, n <= MAX_PATH ? n : 0);
-  return directory.substr(0, directory.find_last_of('\\') + 1) + name;
+  std::string exe = ExecutablePath();
+  return exe.substr(0, exe.find_last_of('\\') + 1) + name;
 }
 
 LoadedModule::LoadedModule(const std::string& path)
@@ -26,6 +30,14 @@ void* LoadedModule::Symbol(const char* name) const {
   return reinterpret_cast<void*>(
       GetProcAddress(static_cast<HMODULE>(Handle), name));
 }
+
+void* LoadedModule::SymbolAtOrdinal(unsigned ordinal) const {
+  if (Handle == nullptr) return nullptr;
+  return reinterpret_cast<void*>(GetProcAddress(
+      static_cast<HMODULE>(Handle), MAKEINTRESOURCEA(ordinal)));
+}
+
+bool LoadedModule::HasOrdinals() { return true; }
 
 void LoadedModule::Unload() {
   if (Handle != nullptr) FreeLibrary(static_cast<HMODULE>(Handle));

@@ -363,6 +363,24 @@ TEST(DocumentParser, MillionUnendedElements) {
   CheckTree(doc);
 }
 
+// End tags are matched against the open elements without walking the whole
+// stack: stray end tags under 100,000 open elements, then the real ones.
+TEST(DocumentParser, StrayEndTagsUnderADeepStack) {
+  const int32_t depth = 100000;
+  std::string text;
+  for (int32_t i = 0; i < depth; ++i) text += "<a>";
+  for (int32_t i = 0; i < depth; ++i) text += "</b>";
+  for (int32_t i = 0; i < depth; ++i) text += "</a>";
+  MarkupDocument doc;
+  EXPECT_FALSE(doc.SetDocumentText(text.c_str()));
+  EXPECT_TRUE(doc.Record(0).HasParseFailed());
+  ASSERT_EQ(doc.RecordsUsed, depth + 1);
+  EXPECT_EQ(doc.Record(1).Length, static_cast<int32_t>(text.size()));
+  EXPECT_EQ(doc.Record(depth).Length, 3 + 4 * depth + 4);
+  EXPECT_EQ(doc.Record(depth).Flags, IsFirstChildFlag);
+  CheckTree(doc);
+}
+
 TEST(DocumentParser, MillionSiblings) {
   const int32_t count = 1000000;
   std::string text = "<r>";

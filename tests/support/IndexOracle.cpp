@@ -117,6 +117,8 @@ std::string CheckTags(const MarkupDocument& doc,
       if (zarvo::ScanNode(end, node) != zarvo::NodeEndTag ||
           node.Length != static_cast<int32_t>(r.EndTagLength()))
         return "no end tag of EndTagLength at the content's end: " + Describe(doc, e);
+      // Letter case aside: the options may have changed since the parse.
+      end.Options |= zarvo::IgnoreNameCase;
       if (!zarvo::MatchesName(end, tag.Text.c_str()))
         return "end tag names another element: " + Describe(doc, e);
     }

@@ -38,10 +38,14 @@ class ComponentImpl : public IXmlDocument, public ComponentBase {
  protected:
   ComponentImpl() = default;
   ~ComponentImpl() override;
+  // Called by the most derived constructor once every member is built. A
+  // component whose construction failed (out of memory) was never alive,
+  // so unwinding it is no destruction of a live component.
+  void ConstructionDone() { Alive = 1; }
 
  private:
   friend class CallGuard;
-  int32_t Alive = 1;      // 1 until the first Release
+  int32_t Alive = 0;      // 1 from ConstructionDone until the first Release
   int32_t CallDepth = 0;  // CallGuards alive on this component
 };
 

@@ -26,7 +26,7 @@ IComponent* CreateXmlDocumentComponent();
 
 class XmlDocumentComponent : public ComponentImpl {
  public:
-  XmlDocumentComponent() = default;
+  XmlDocumentComponent() { ConstructionDone(); }
 
   // The one document every slot works on; exposed for the module's tests.
   MarkupDocument& Document() { return Doc; }

@@ -314,8 +314,14 @@ struct Pair {
       case 40: {
         int32_t options = in.Byte() < 200 ? (in.Byte() & 1 ? IgnoreNameCase : 0)
                                           : static_cast<int32_t>(in.Word());
+        // The index answers to the options of the parse that built it, so
+        // new options come with a parse of the current text.
         c->SetDocumentOptions(options);
         d.DocumentOptions = options;
+        std::string current = d.DocumentText;
+        Same("SetDocumentText", c->SetDocumentText(current.c_str()),
+             Engine1("SetDocumentText",
+                     [&] { return d.SetDocumentText(current.c_str()); }));
         break;
       }
       default:  // readers

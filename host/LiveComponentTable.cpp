@@ -37,9 +37,17 @@ uintptr_t KeyOf(IComponent* component) {
 
 void RecordLiveComponent(int32_t componentId, uint32_t creatorId,
                          IComponent* component) {
+  // The entry is allocated before the lock is taken: without memory this
+  // throws std::bad_alloc with the table unchanged and the lock free.
+  std::map<uintptr_t, ComponentRecord> entry;
+  entry.emplace(KeyOf(component),
+                ComponentRecord{componentId, creatorId, component});
   LockModule();
-  LiveComponentTable[KeyOf(component)] =
-      ComponentRecord{componentId, creatorId, component};
+  auto found = LiveComponentTable.find(KeyOf(component));
+  if (found != LiveComponentTable.end())
+    found->second = entry.begin()->second;
+  else
+    LiveComponentTable.insert(entry.extract(entry.begin()));
   UnlockModule();
 }
 

@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstdarg>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "platform/Platform.h"
@@ -123,7 +124,14 @@ CreateComponent(int32_t ComponentID, uint32_t CreatorID) {
                CreatorID);
     return nullptr;
   }
-  RecordLiveComponent(ComponentID, CreatorID, component);
+  try {
+    RecordLiveComponent(ComponentID, CreatorID, component);
+  } catch (const std::bad_alloc&) {
+    // No memory to record it: the component is released again (its
+    // removal reports an unrecorded component) and the answer is null.
+    component->Release();
+    return nullptr;
+  }
   return component;
 }
 

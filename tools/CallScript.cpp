@@ -455,9 +455,8 @@ int RunCallScript(HostSession& host, const std::string& path, bool echo) {
     std::string error;
     if (!script.Execute(line, error)) {
       fflush(stdout);
-      if (interactive) {
+      if (interactive) {  // reported; the person at the terminal goes on
         fprintf(stderr, "error: %s\n", error.c_str());
-        status = 2;
         continue;
       }
       fprintf(stderr, "zarvo-xml: %s:%d: %s\n", label.c_str(), number, error.c_str());
@@ -466,7 +465,7 @@ int RunCallScript(HostSession& host, const std::string& path, bool echo) {
     }
     if (script.Finished()) break;
   }
-  if (interactive) fputs("\n", stdout);
+  if (interactive && !script.Finished()) fputs("\n", stdout);  // after ^D
   if (!fromInput) fclose(in);
   return status;
 }

@@ -61,8 +61,9 @@ class CallScript {
 };
 
 // Runs the script at path ("-" for standard input). Script files and piped
-// input stop at the first bad line; a terminal keeps going and prompts.
-// Returns the exit status: 0, or 2 after a bad line or unreadable file.
+// input stop at the first bad line; a terminal prompts, reports a bad line
+// and goes on. Returns the exit status: 0, or 2 after a bad line of a
+// script or piped input, or when the script cannot be read.
 int RunCallScript(HostSession& host, const std::string& path, bool echo);
 
 }  // namespace zarvo_tool

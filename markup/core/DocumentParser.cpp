@@ -4,10 +4,12 @@
 // covers its start tag alone and its former content follows it as siblings;
 // a stray end tag or a malformed node is ignored. Every repair marks the
 // parse root ParseFailed.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/NamedPositionTable.h"
@@ -19,25 +21,138 @@ namespace {
 // Start tags of the open elements, outermost first, with one scratch entry
 // on top into which the next node is scanned. Grows to 2 x capacity + 6
 // entries whenever a push finds it full; lives for one ParseMarkup call.
+//
+// An end tag closes the innermost open element whose name it matches. The
+// innermost LinearSearch open elements are compared one by one; deeper ones
+// are looked up by name. A token matches a name when it equals the whole
+// name or the part before a "=", "[" or "]" in it (a tag name holds no
+// blank and no "/"), so a deep entry is filed under the hash of each such
+// key. Entries are filed bottom-up, only once a search has to reach them,
+// and unfiled when popped; every bucket chain then runs from the innermost
+// filed entry outwards. Shallow documents never file anything, and stray
+// end tags under thousands of open elements cost no more than a few
+// comparisons each.
 class OpenTagStack {
  public:
+  explicit OpenTagStack(bool ignoreCase) : ignoreCase_(ignoreCase) {}
+
   // The top entry, into which the next node is scanned.
   MarkupNode& Scratch() { return entries_[size_ - 1]; }
-  // The start tag of the open element `depth` levels out from the innermost
-  // one (depth 0).
-  const MarkupNode& Open(int32_t depth) const {
-    return entries_[size_ - 2 - depth];
-  }
-  // Keeps the top entry (the start tag just scanned) below a new top.
+
+  // Keeps the top entry (the start tag just scanned) below a new top; the
+  // first push only creates the scratch entry. A push that throws leaves
+  // the stack unchanged.
   void Push() {
     if (size_ == capacity_) Grow();
     ++size_;
   }
+
   // Drops the innermost open start tag; its entry, name buffer included,
   // becomes the top entry and is reused by the next scan.
-  void Pop() { --size_; }
+  void Pop() {
+    const int32_t entry = size_ - 2;
+    if (entry < filed_) {
+      const size_t start = static_cast<size_t>(keyStarts_.back());
+      keyStarts_.pop_back();
+      while (keys_.size() > start) {
+        heads_[keys_.back().hash & (heads_.size() - 1)] = keys_.back().next;
+        keys_.pop_back();
+      }
+      filed_ = entry;
+    }
+    --size_;
+  }
+
+  // How many levels out from the innermost open element (0) lies the one
+  // that the scanner's end-tag token closes; -1 when none matches. May
+  // throw (out of memory) before anything changed.
+  int32_t FindOpen(const MarkupScanner& scanner) {
+    const int32_t open = size_ - 1;
+    const int32_t linearEnd = std::max<int32_t>(0, open - LinearSearch);
+    for (int32_t i = open - 1; i >= linearEnd; --i) {
+      if (MatchesName(scanner, entries_[i].Text.c_str())) return open - 1 - i;
+    }
+    if (linearEnd == 0) return -1;
+    FileUpTo(linearEnd);
+    uint32_t hash = HashSeed;
+    for (int32_t i = scanner.TokenStart; i <= scanner.TokenEnd; ++i) {
+      hash = HashStep(hash, scanner.Text[i]);
+    }
+    for (int32_t k = heads_[hash & (heads_.size() - 1)]; k >= 0;
+         k = keys_[k].next) {
+      const NameKey& key = keys_[k];
+      if (key.hash == hash &&
+          MatchesName(scanner, entries_[key.entry].Text.c_str())) {
+        return open - 1 - key.entry;
+      }
+    }
+    return -1;
+  }
 
  private:
+  struct NameKey {
+    uint32_t hash;
+    int32_t entry;  // stack entry whose name has this key
+    int32_t next;   // the key filed before it in the same bucket, or -1
+  };
+
+  static const int32_t LinearSearch = 16;
+  static const uint32_t HashSeed = 2166136261u;  // FNV-1a
+  static bool IsKeyEnd(char c) { return c == '=' || c == '[' || c == ']'; }
+  uint32_t HashStep(uint32_t hash, char c) const {
+    if (ignoreCase_ && c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+
+  // Room for `count` items, growing geometrically.
+  template <typename T>
+  static void Reserve(std::vector<T>& items, size_t count) {
+    if (items.capacity() < count) items.reserve(std::max(count, 2 * items.capacity()));
+  }
+
+  // Files the entries below `end`. All allocation comes first: a failure
+  // leaves the filing as it was.
+  void FileUpTo(int32_t end) {
+    if (filed_ >= end) return;
+    size_t count = keys_.size();
+    for (int32_t i = filed_; i < end; ++i) {
+      count += 1;
+      for (char c : entries_[i].Text) count += IsKeyEnd(c) ? 1 : 0;
+    }
+    Reserve(keys_, count);
+    Reserve(keyStarts_, static_cast<size_t>(end));
+    if (2 * count > heads_.size()) Rehash(count);
+    for (; filed_ < end; ++filed_) {
+      keyStarts_.push_back(static_cast<int32_t>(keys_.size()));
+      uint32_t hash = HashSeed;
+      for (char c : entries_[filed_].Text) {
+        if (IsKeyEnd(c)) File(hash, filed_);
+        hash = HashStep(hash, c);
+      }
+      File(hash, filed_);
+    }
+  }
+
+  void File(uint32_t hash, int32_t entry) {
+    int32_t& head = heads_[hash & (heads_.size() - 1)];
+    keys_.push_back(NameKey{hash, entry, head});
+    head = static_cast<int32_t>(keys_.size()) - 1;
+  }
+
+  // Buckets for twice `count` keys or more; chains are rebuilt in filing
+  // order, so each still runs from the innermost key outwards.
+  void Rehash(size_t count) {
+    size_t size = heads_.empty() ? 64 : heads_.size();
+    while (size < 2 * count) size *= 2;
+    std::vector<int32_t> heads(size, -1);
+    for (size_t k = 0; k < keys_.size(); ++k) {
+      int32_t& head = heads[keys_[k].hash & (size - 1)];
+      keys_[k].next = head;
+      head = static_cast<int32_t>(k);
+    }
+    heads_.swap(heads);
+  }
+
   void Grow() {
     const int32_t grownCapacity = 2 * capacity_ + 6;
     std::unique_ptr<MarkupNode[]> grown(new MarkupNode[grownCapacity]);
@@ -49,11 +164,12 @@ class OpenTagStack {
   std::unique_ptr<MarkupNode[]> entries_;
   int32_t capacity_ = 0;
   int32_t size_ = 0;
+  bool ignoreCase_;
+  int32_t filed_ = 0;               // entries below this one are filed
+  std::vector<NameKey> keys_;       // in filing order
+  std::vector<int32_t> keyStarts_;  // per filed entry: its first key
+  std::vector<int32_t> heads_;      // per bucket: the last key filed, or -1
 };
-
-bool NameMatchesToken(const MarkupScanner& scanner, const std::string& name) {
-  return MatchesName(scanner, name.c_str());
-}
 
 }  // namespace
 
@@ -111,7 +227,8 @@ bool MarkupDocument::IsDocumentWellFormed() const {
 ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
                                          MarkupScanner& scanner) {
   scanner.NextOffset = 0;
-  OpenTagStack stack;
+  OpenTagStack stack((scanner.Options & IgnoreNameCase) != 0);
+  ElementIndex unopened = 0;  // linked, not yet on the stack
   ElementIndex current = root;
   int32_t openCount = 0;
   ElementIndex first = 0;
@@ -205,23 +322,21 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
         }
         r.Start = node.Start;
         r.SetTagLengths(static_cast<uint32_t>(node.Length), 0);
-        if ((node.Flags & EmptyElementTag) != 0) {
-          r.Length = node.Length;
-        } else {
+        r.Length = node.Length;  // until its end tag is found
+        if ((node.Flags & EmptyElementTag) == 0) {
+          unopened = e;
+          stack.Push();
+          unopened = 0;
           current = e;
           ++openCount;
-          stack.Push();
         }
       } else if (kind == NodeEndTag) {
         if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxEndTagLength) {
           failed = true;  // cannot be indexed: treated as malformed markup
           continue;
         }
-        int32_t depth = 0;
-        while (depth < openCount && !NameMatchesToken(scanner, stack.Open(depth).Text)) {
-          ++depth;
-        }
-        if (depth == openCount) {
+        const int32_t depth = stack.FindOpen(scanner);
+        if (depth < 0) {
           failed = true;  // matches no open element
           continue;
         }
@@ -243,6 +358,8 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
     }
   } catch (const std::bad_alloc&) {
     failed = true;
+    // An element whose push failed covers its start tag alone.
+    if (unopened != 0) Record(unopened).Flags |= NotEndedFlag;
     if (openCount > 0) repair(openCount);
   }
 

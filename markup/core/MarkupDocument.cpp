@@ -13,7 +13,13 @@
 namespace zarvo {
 
 MarkupDocument::MarkupDocument() {
-  EnsureCapacity(8);
+  // A failed construction runs no destructor: free what growth took.
+  try {
+    EnsureCapacity(8);
+  } catch (...) {
+    ReleaseTable();
+    throw;
+  }
   RecordsUsed = 1;
   memset(&Record(0), 0, sizeof(ElementRecord));
 }

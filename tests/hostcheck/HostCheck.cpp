@@ -2,7 +2,8 @@
 // A host that knows the module only as a host built by another compiler
 // does: it loads the built module, resolves both exports, calls the
 // interface through its own slot numbers with plain function pointers,
-// releases, leaves two components alive and unloads.
+// releases, leaves two components alive and unloads; then loads it again
+// and leaves one component alive until the process exits.
 //
 // Usage: zarvo_host_check TRANSCRIPT EXPECTED-DEBUG
 // TRANSCRIPT gets the results, which are the same on every platform.
@@ -284,6 +285,16 @@ int main(int argc, char** argv) {
     if (doc != nullptr) CallSlot<void>(doc, SlotRelease);
     module.Unload();
     Check(!LoadedModule::IsResident(path), "reloaded module unloaded");
+  }
+  {
+    // Loaded until the process exits, with one component alive: the leak
+    // report comes from the exit's detach handling.
+    auto* module = new LoadedModule(path);
+    auto create = reinterpret_cast<ZarvoCreateComponentFn>(
+        module->Symbol("CreateComponent"));
+    void* doc = create != nullptr ? create(1, 3) : nullptr;
+    Check(doc != nullptr, "component left alive until exit");
+    if (doc != nullptr) LeakReport({{reinterpret_cast<uintptr_t>(doc), 3u}});
   }
   if (!WriteFile(argv[1], Transcript) || !WriteFile(argv[2], ExpectedDebug)) {
     return 2;

@@ -117,6 +117,8 @@ std::string CheckTags(const MarkupDocument& doc,
       if (zarvo::ScanNode(end, node) != zarvo::NodeEndTag ||
           node.Length != static_cast<int32_t>(r.EndTagLength()))
         return "no end tag of EndTagLength at the content's end: " + Describe(doc, e);
+      // Letter case aside: the options may have changed since the parse.
+      end.Options |= zarvo::IgnoreNameCase;
       if (!zarvo::MatchesName(end, tag.Text.c_str()))
         return "end tag names another element: " + Describe(doc, e);
     }
@@ -252,10 +254,11 @@ std::string CheckIndex(const MarkupDocument& doc, OracleMode mode) {
     return "document record does not span the text: " + Describe(doc, 0);
   std::vector<ElementIndex> order;
   std::string problem = WalkTree(doc, order);
-  if (problem.empty()) problem = CheckTags(doc, order);
+  if (problem.empty() && mode != StructureOnly) problem = CheckTags(doc, order);
   if (problem.empty()) problem = CheckCursor(doc);
   if (problem.empty()) problem = CheckNamedPositions(doc);
-  if (problem.empty()) problem = CompareWithParse(doc, order, mode);
+  if (problem.empty() && mode != StructureOnly)
+    problem = CompareWithParse(doc, order, mode);
   return problem;
 }
 

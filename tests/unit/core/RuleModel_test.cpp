@@ -390,14 +390,31 @@ ModelIndex ModelParse(const std::string& text, int32_t options) {
 const char* const TagPieces[] = {
     "<a>", "<b>", "<A>", "<c x='1'>", "</a>", "</b>", "</A>", "</c>", "</d>",
     "<a/>", "<b />", "x", " ", "<1>", "<!-- -->", "<a", "</",
+    // Names with the characters that may follow a matched token.
+    "<a=1>", "<a[x]>", "<A[X]=>", "<ab>", "</a[x>", "</a[x]>", "</A[x]=>",
+    "</ab>", "</a=1>", "</a[>",
+};
+
+const char* const OpenPieces[] = {
+    "<a>", "<b>", "<A>", "<c x='1'>", "<a=1>", "<a[x]>", "<A[X]=>", "<ab>",
 };
 
 TEST(RuleModel, ParserRepairsAsClosingLevelByLevel) {
   std::mt19937 random(4);
   int mismatches = 0;
   for (int round = 0; round < 20000 && mismatches < 5; ++round) {
-    const std::string text = RandomText(
-        random, TagPieces, sizeof TagPieces / sizeof TagPieces[0], 40);
+    // Every other text alternates runs of start tags with mixed markup, so
+    // that end tags also search far out from the innermost element, after
+    // the stack has shrunk and grown again.
+    std::string text;
+    for (int run = 0; run < (round % 2 == 1 ? 4 : 1); ++run) {
+      if (round % 2 == 1) {
+        text += RandomText(random, OpenPieces,
+                           sizeof OpenPieces / sizeof OpenPieces[0], 40);
+      }
+      text += RandomText(random, TagPieces,
+                         sizeof TagPieces / sizeof TagPieces[0], 50);
+    }
     for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
       MarkupDocument doc;
       doc.DocumentOptions = options;
@@ -408,6 +425,40 @@ TEST(RuleModel, ParserRepairsAsClosingLevelByLevel) {
                       << same.message();
         ++mismatches;
       }
+    }
+  }
+}
+
+std::string Repeat(const char* piece, int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
+// End tags whose element lies just inside and just beyond the innermost
+// levels compared one by one, and deep matches after the stack shrank and
+// grew again.
+TEST(RuleModel, DeepEndTagsMatchAsTheModel) {
+  const std::string cases[] = {
+      "<m>" + Repeat("<a>", 15) + "</m>",
+      "<m>" + Repeat("<a>", 16) + "</m>",
+      "<m>" + Repeat("<a>", 17) + "</m>",
+      "<m=1>" + Repeat("<a>", 40) + "</m>" + "</m=1>",
+      "<M[2]>" + Repeat("<a>", 40) + "</m[2></m[2]>",
+      Repeat("<x>", 30) + "</q>" + Repeat("</x>", 20) + "<m>" +
+          Repeat("<x>", 20) + "</m>" + Repeat("</x>", 10),
+      Repeat("<x>", 30) + "</q>" + Repeat("</x>", 25) + "<m>" +
+          Repeat("<y>", 40) + "</q></m></x>",
+      Repeat("<a>", 20) + "<b>" + Repeat("<a>", 20) + "</b>" + "</b>" +
+          Repeat("<b>", 20) + "</a></a>",
+  };
+  for (const std::string& text : cases) {
+    for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
+      SCOPED_TRACE(text + (options ? " (IgnoreNameCase)" : ""));
+      MarkupDocument doc;
+      doc.DocumentOptions = options;
+      doc.SetDocumentText(text.c_str());
+      EXPECT_TRUE(SameIndex(doc, ModelParse(text, options)));
     }
   }
 }

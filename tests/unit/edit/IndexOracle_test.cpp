@@ -1,0 +1,71 @@
+// tests/unit/edit/IndexOracle_test.cpp
+// The oracle accepts every parsed index and names each kind of corruption
+// an edit could leave behind.
+#include <gtest/gtest.h>
+
+#include "markup/core/MarkupDocument.h"
+#include "tests/support/IndexOracle.h"
+
+namespace zarvo {
+namespace {
+
+const char* const Text = "<r><a k='1'>text</a><b/><c></c></r>";
+
+TEST(IndexOracle, AcceptsParsedIndexes) {
+  for (const char* text : {Text, "", "x", "<a><b></a>", "<x><y><z/>",
+                           "<a/><b/>", "</q><1><r/>", "<?><a/>?>"}) {
+    SCOPED_TRACE(text);
+    MarkupDocument doc;
+    doc.SetDocumentText(text);
+    EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
+  }
+}
+
+TEST(IndexOracle, NamesEachCorruption) {
+  struct Case {
+    const char* label;
+    void (*corrupt)(MarkupDocument&);
+  };
+  // Records: 1 r, 2 a, 3 b, 4 c.
+  const Case cases[] = {
+      {"Start moved", [](MarkupDocument& d) { d.Record(3).Start += 1; }},
+      {"Length grown", [](MarkupDocument& d) { d.Record(2).Length += 1; }},
+      {"document length", [](MarkupDocument& d) { d.Record(0).Length -= 1; }},
+      {"IsFirstChild on a later child",
+       [](MarkupDocument& d) { d.Record(3).Flags |= IsFirstChildFlag; }},
+      {"PrevSibling of the first child",
+       [](MarkupDocument& d) { d.Record(2).PrevSibling = 3; }},
+      {"Parent", [](MarkupDocument& d) { d.Record(4).Parent = 2; }},
+      {"record unlinked but not released",
+       [](MarkupDocument& d) {
+         d.Record(3).NextSibling = 0;
+         d.Record(2).PrevSibling = 3;
+         d.Record(4).Parent = 1;
+       }},
+      {"released record still linked",
+       [](MarkupDocument& d) { d.Record(3).Flags = ReleasedFlag; }},
+      {"start tag the index does not record",
+       [](MarkupDocument& d) { d.DocumentText.replace(12, 4, "<q/>"); }},
+      {"end tag of another name",
+       [](MarkupDocument& d) { d.DocumentText[29] = 'd'; }},
+      {"cursor on a released record",
+       [](MarkupDocument& d) {
+         d.Record(4).Flags = ReleasedFlag;
+         d.Record(3).NextSibling = 0;
+         d.Record(2).PrevSibling = 3;
+       }},
+      {"NotEnded with an end tag",
+       [](MarkupDocument& d) { d.Record(4).Flags |= NotEndedFlag; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MarkupDocument doc;
+    doc.SetDocumentText(Text);
+    ASSERT_EQ(doc.RecordsUsed, 5);
+    c.corrupt(doc);
+    EXPECT_NE(zarvo_test::CheckIndex(doc), "");
+  }
+}
+
+}  // namespace
+}  // namespace zarvo

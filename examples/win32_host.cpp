@@ -19,10 +19,14 @@ int main(int argc, char** argv) {
             GetLastError());
     return 1;
   }
-  auto create = reinterpret_cast<ZarvoCreateComponentFn>(
+  // GetProcAddress answers a generic function pointer; the header's
+  // typedefs give each export its real type and convention.
+  void* first = reinterpret_cast<void*>(
       GetProcAddress(module, MAKEINTRESOURCEA(1)));  // CreateComponent
-  auto setRegistry = reinterpret_cast<ZarvoSetDLLRegistryFn>(
+  void* second = reinterpret_cast<void*>(
       GetProcAddress(module, MAKEINTRESOURCEA(2)));  // SetDLLRegistry
+  auto create = reinterpret_cast<ZarvoCreateComponentFn>(first);
+  auto setRegistry = reinterpret_cast<ZarvoSetDLLRegistryFn>(second);
   if (create == nullptr || setRegistry == nullptr) {
     fprintf(stderr, "win32_host: %s lacks the module exports\n", path);
     FreeLibrary(module);

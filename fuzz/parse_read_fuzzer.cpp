@@ -1,12 +1,13 @@
 // fuzz/parse_read_fuzzer.cpp
-// Arbitrary bytes as a document, parsed with and without IgnoreNameCase and
-// then walked through the whole reading interface: every element at every
-// level with every reader, every node by NextNode under each mask, named
-// positions stored on the way and recalled at the end. Besides sanitizer
-// reports, it aborts when the interface contradicts itself: a reader that
-// breaks the caller-buffer rule, a search that finds an element of another
-// name, NextNode answering a kind outside its mask or never reaching the end,
-// Ascend not undoing Descend, a recalled position naming another element.
+// Arbitrary bytes as a document, parsed with and without IgnoreNameCase,
+// its index checked by the index oracle, then walked through the whole
+// reading interface: every element at every level with every reader, every
+// node by NextNode under each mask, named positions stored on the way and
+// recalled at the end. Besides sanitizer reports, it aborts when the
+// interface contradicts itself: a reader that breaks the caller-buffer
+// rule, a search that finds an element of another name, NextNode answering
+// a kind outside its mask or never reaching the end, Ascend not undoing
+// Descend, a recalled position naming another element.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "markup/core/MarkupDocument.h"
+#include "tests/support/IndexOracle.h"
 #include "zarvo/zarvo_xml.h"
 
 using namespace zarvo;
@@ -209,6 +212,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool hasNul = bytes.find('\0') != std::string::npos;
   zarvo_fuzz::NewInput();
   for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
+    // The index the parser builds is exact for the text, NULs included.
+    MarkupDocument parsed;
+    parsed.DocumentOptions = options;
+    parsed.DocumentText = bytes;
+    parsed.ParseDocument();
+    std::string violation = zarvo_test::CheckIndex(parsed);
+    if (!violation.empty()) Fail("index oracle after a parse: " + violation);
+
     IComponent* c = CreateComponent(XmlDocumentComponentID, 1);
     if (c == nullptr) Fail("CreateComponent failed");
     auto* doc = static_cast<IXmlDocument*>(c);

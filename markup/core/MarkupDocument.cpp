@@ -35,9 +35,10 @@ void MarkupDocument::ReleaseTable() {
   Elements = ElementTable();
 }
 
-// Every allocation happens before the table changes, so a failed one
-// (std::bad_alloc) leaves the table as it was, apart from a last block that
-// may already have been widened to a full one.
+// A failed allocation (std::bad_alloc) leaves a consistent table with its
+// old Capacity and records: the directory may already have been enlarged and
+// the old last block widened to a full one, which a later call takes as it
+// finds it.
 void MarkupDocument::EnsureCapacity(int32_t requested) {
   ElementTable& t = Elements;
   if (requested == 0) {

@@ -121,6 +121,15 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   // Where the fragment lands does not depend on what it holds.
   PlacementPlan where = PlanPlacement(*this, parent, previous, request);
   if (!where.ok) return false;
+  // A fragment is parsed as it reads where it lands, at offset 0 or past
+  // it; that differs only for a leading "<?>". Without line breaks (after
+  // a parse error, or without elements) it may land elsewhere.
+  PlacementRequest plain = request;
+  plain.flags |= NoLineBreak;
+  PlacementPlan wherePlain = PlanPlacement(*this, parent, previous, plain);
+  if (StartsWithBarePi(text) && wherePlain.ok &&
+      (where.offset > 0) != (wherePlain.offset > 0))
+    return false;
 
   Fragment f;
   ParseFragment(*this, text, where.offset > 0, f);

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
+#include "tests/support/AllocationFailure.h"
 #include "tests/support/LongText.h"
 
 namespace zarvo {
@@ -325,6 +327,46 @@ TEST(DocumentParser, TextTooLongToIndexChangesNothing) {
   EXPECT_EQ(doc.MainPosition, 1);
   EXPECT_EQ(doc.NodeKind, NodeElement);
   EXPECT_TRUE(doc.IsDocumentWellFormed());
+}
+
+// Out of memory at every allocation a parse makes (the text copy, the
+// table, the open-tag stack, long names, the name index of a deep stack):
+// the parse either throws before changing anything, or completes with a
+// consistent index of what it parsed.
+TEST(DocumentParser, AllocationFailureLeavesAUsableIndex) {
+  std::string text = "<root_element_with_a_long_name>";
+  for (int i = 0; i < 40; ++i) text += "<level_with_a_long_name_" + std::to_string(i) + ">";
+  for (int i = 0; i < 100; ++i) text += "<e/>";
+  text += "</root_element_with_a_long_name>";
+  for (int i = 0; i < 40; ++i) text += "</x>";
+  const std::string before = "<old/>";
+  int failures = 0;
+  for (long allowed = 0;; ++allowed) {
+    MarkupDocument doc;
+    ASSERT_TRUE(doc.SetDocumentText(before.c_str()));
+    bool threw = false;
+    zarvo_test::FailAllocationsAfter(allowed);
+    try {
+      doc.SetDocumentText(text.c_str());
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    const bool fired = zarvo_test::AllocationFailureFired();
+    zarvo_test::DisarmAllocationFailure();
+    SCOPED_TRACE(allowed);
+    if (threw) {
+      EXPECT_EQ(doc.DocumentText, before);
+      EXPECT_EQ(doc.RecordsUsed, 2);
+      EXPECT_TRUE(doc.IsDocumentWellFormed());
+    } else {
+      EXPECT_EQ(doc.DocumentText, text);
+      EXPECT_EQ(doc.Record(0).Length, static_cast<int32_t>(text.size()));
+      CheckTree(doc);
+    }
+    if (!fired) break;
+    ++failures;
+  }
+  EXPECT_GT(failures, 5);
 }
 
 // MARK: Size and depth

@@ -51,6 +51,7 @@ const char* const Seeds[] = {
     "<r></b><1><a></a></r>",
     "<d><d><d><d><d><d><d><d>deep</d></d></d></d></d></d></d></d>",
     "<r>\n\t<a hidden b = 'q' c=\"w\" />\n\t<![CDATA[z]]><?pi v=1?>\n</r>",
+    "  <r><a/></r>  ",
 };
 
 const char* const Names[] = {"a", "b", "c", "d", "n", "r", "x", "y",
@@ -65,7 +66,8 @@ const char* const Fragments[] = {
     "<a/>",         "  <a><b/></a>  ", "<a/><b/>",     "<a>",
     "hello",        "t<c>1</c>u",      "<a><1></a>",   "</r>",
     "<a/><!--",     "<!--c-->",        "<x k='v'>&lt;</x>", "",
-    "<?><a/>?>",    "<a",              "<b></b></a>",  "<d><e/></d>"};
+    "<?><a/>?>",    "<a",              "<b></b></a>",  "<d><e/></d>",
+    "<?><a/>?><1>", "<x><y>"};
 const char* const AttributeNames[] = {"a", "x", "k", "hidden", "n", "a>b", ""};
 const int32_t Kinds[] = {NodeElement,     NodeText,    NodeBlank,
                          NodeCData,       NodeProcessingInstruction,

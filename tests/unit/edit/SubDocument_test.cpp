@@ -67,6 +67,12 @@ const EditCase SubDocumentCases[] = {
     {"\"<?>\" reads as a node of its own past offset 0", "<r/>", nullptr,
      [](MarkupDocument& d) { return d.PlaceSubDocument("<?><a/>?>", 0); },
      true, "<r/><a/>\r\n"},
+    {"a leading \"<?>\" when the offset depends on the parse", "  <r/>",
+     nullptr,
+     [](MarkupDocument& d) {
+       return d.PlaceSubDocument("<?><a/>?><1>", InsertBefore);
+     },
+     false, nullptr},
     {"the same fragment at offset 0 is one node", "<r/>", nullptr,
      [](MarkupDocument& d) {
        return d.PlaceSubDocument("<?><a/>?>", InsertBefore);

@@ -90,10 +90,17 @@ TEST(FactoryTable, InvalidAndOverflowingRegistrationsChangeNothing) {
   RegisterFactory(50, nullptr);
   EXPECT_EQ(FindFactory(0), nullptr);
   EXPECT_EQ(FindFactory(50), nullptr);
-  // Start-up registered ComponentID 1: 99 more entries fill the table.
-  for (int id = 1000; id < 1099; ++id) RegisterFactory(id, &NullFactory);
-  EXPECT_EQ(FindFactory(1098), &NullFactory);
-  RegisterFactory(2000, &NullFactory);  // the 101st
+  // Start-up registered ComponentID 1, so at most 99 more entries fit (in a
+  // fresh process exactly 99; other tests in the same process take some).
+  int id = 1000;
+  while (id < 1200) {
+    RegisterFactory(id, &NullFactory);
+    if (FindFactory(id) == nullptr) break;
+    ++id;
+  }
+  EXPECT_LE(id - 1000, 99);
+  EXPECT_GE(id - 1000, 90);
+  RegisterFactory(2000, &NullFactory);  // beyond the 100th
   EXPECT_EQ(FindFactory(2000), nullptr);
   EXPECT_EQ(FindFactory(1), &CreateXmlDocumentComponent);
 }
@@ -114,7 +121,7 @@ TEST(SetDLLRegistry, NullAndEmptySelectTheExecutablesDirectory) {
 }
 
 TEST(SetDLLRegistry, MissingFileIsReportedAndKeepsThePath) {
-  EXPECT_EQ(RegistryPathNow(), "");
+  std::string before = RegistryPathNow();  // "" in a fresh process
   const char* missing = "/nonexistent/zarvo-registry.ini";
   DebugOutputCapture capture;
   EXPECT_EQ(SetDLLRegistry(missing), 0);
@@ -122,7 +129,7 @@ TEST(SetDLLRegistry, MissingFileIsReportedAndKeepsThePath) {
             std::string("Zarvo[Error]:SetDLLRegistry Registry file not "
                         "exist.\nZarvo[Error]:Registry file=") +
                 missing + "\n");
-  EXPECT_EQ(RegistryPathNow(), "");
+  EXPECT_EQ(RegistryPathNow(), before);
 }
 
 TEST(SetDLLRegistry, ExistingFileOrDirectoryIsStoredUnchanged) {

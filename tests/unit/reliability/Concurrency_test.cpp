@@ -99,6 +99,12 @@ TEST(Concurrency, ThreadsUsingTheirOwnComponentsSeeWhatOneThreadSees) {
     for (int r = 0; r < distinctRounds; ++r)
       expected.push_back(UseOneComponent(v, r));
 
+  // The rounds do real work: the first document parses well formed and
+  // gains its new child with the escaped attribute.
+  ASSERT_EQ(expected[1].compare(0, 4, "1;1;"), 0) << expected[1];
+  EXPECT_NE(expected[1].find("<n t=\"a&lt;b\">1</n>"), std::string::npos)
+      << expected[1];
+
   zarvo_test::DebugOutputCapture capture;
   const auto deadline = std::chrono::steady_clock::now() + TimeBudget;
   std::atomic<int> mismatches{0};

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
+#include "markup/core/ScanNodeName.h"
 #include "markup/read/NamedPositionTable.h"
 
 namespace zarvo {
 
 namespace {
 
-// Start tags of the open elements, outermost first, with one scratch entry
-// on top into which the next node is scanned. Grows to 2 x capacity + 6
-// entries whenever a push finds it full; lives for one ParseMarkup call.
+// Names of the open elements, outermost first, each kept as its place in
+// the text being parsed; lives for one ParseMarkup call.
 //
 // An end tag closes the innermost open element whose name it matches. The
 // innermost LinearSearch open elements are compared one by one; deeper ones
@@ -34,23 +34,16 @@ namespace {
 // comparisons each.
 class OpenTagStack {
  public:
-  explicit OpenTagStack(bool ignoreCase) : ignoreCase_(ignoreCase) {}
+  OpenTagStack(const char* text, bool ignoreCase)
+      : text_(text), ignoreCase_(ignoreCase) {}
 
-  // The top entry, into which the next node is scanned.
-  MarkupNode& Scratch() { return entries_[size_ - 1]; }
+  // Opens an element named by `name`. A push that throws leaves the stack
+  // unchanged.
+  void Push(NodeName name) { entries_.push_back(name); }
 
-  // Keeps the top entry (the start tag just scanned) below a new top; the
-  // first push only creates the scratch entry. A push that throws leaves
-  // the stack unchanged.
-  void Push() {
-    if (size_ == capacity_) Grow();
-    ++size_;
-  }
-
-  // Drops the innermost open start tag; its entry, name buffer included,
-  // becomes the top entry and is reused by the next scan.
+  // Drops the innermost open element.
   void Pop() {
-    const int32_t entry = size_ - 2;
+    const int32_t entry = static_cast<int32_t>(entries_.size()) - 1;
     if (entry < filed_) {
       const size_t start = static_cast<size_t>(keyStarts_.back());
       keyStarts_.pop_back();
@@ -60,17 +53,17 @@ class OpenTagStack {
       }
       filed_ = entry;
     }
-    --size_;
+    entries_.pop_back();
   }
 
   // How many levels out from the innermost open element (0) lies the one
   // that the scanner's end-tag token closes; -1 when none matches. May
   // throw (out of memory) before anything changed.
   int32_t FindOpen(const MarkupScanner& scanner) {
-    const int32_t open = size_ - 1;
+    const int32_t open = static_cast<int32_t>(entries_.size());
     const int32_t linearEnd = std::max<int32_t>(0, open - LinearSearch);
     for (int32_t i = open - 1; i >= linearEnd; --i) {
-      if (MatchesName(scanner, entries_[i].Text.c_str())) return open - 1 - i;
+      if (Matches(scanner, entries_[i])) return open - 1 - i;
     }
     if (linearEnd == 0) return -1;
     FileUpTo(linearEnd);
@@ -81,8 +74,7 @@ class OpenTagStack {
     for (int32_t k = heads_[hash & (heads_.size() - 1)]; k >= 0;
          k = keys_[k].next) {
       const NameKey& key = keys_[k];
-      if (key.hash == hash &&
-          MatchesName(scanner, entries_[key.entry].Text.c_str())) {
+      if (key.hash == hash && Matches(scanner, entries_[key.entry])) {
         return open - 1 - key.entry;
       }
     }
@@ -103,6 +95,27 @@ class OpenTagStack {
     if (ignoreCase_ && c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
     return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
   }
+  static char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+  }
+
+  // MatchesName for a name that stands in the text: the token equals the
+  // name, or the part of it before a key end.
+  bool Matches(const MarkupScanner& scanner, NodeName name) const {
+    int32_t n = scanner.TokenEnd - scanner.TokenStart + 1;
+    if (n < 0) n = 0;
+    if (n > name.Length) return false;
+    const char* a = text_ + name.Start;
+    const char* token = scanner.Text + scanner.TokenStart;
+    if (!ignoreCase_) {
+      if (memcmp(a, token, static_cast<size_t>(n)) != 0) return false;
+    } else {
+      for (int32_t i = 0; i < n; ++i) {
+        if (a[i] != token[i] && Lower(a[i]) != Lower(token[i])) return false;
+      }
+    }
+    return n == name.Length || IsKeyEnd(a[n]);
+  }
 
   // Room for `count` items, growing geometrically.
   template <typename T>
@@ -117,7 +130,8 @@ class OpenTagStack {
     size_t count = keys_.size();
     for (int32_t i = filed_; i < end; ++i) {
       count += 1;
-      for (char c : entries_[i].Text) count += IsKeyEnd(c) ? 1 : 0;
+      const char* a = text_ + entries_[i].Start;
+      for (int32_t j = 0; j < entries_[i].Length; ++j) count += IsKeyEnd(a[j]) ? 1 : 0;
     }
     Reserve(keys_, count);
     Reserve(keyStarts_, static_cast<size_t>(end));
@@ -125,9 +139,10 @@ class OpenTagStack {
     for (; filed_ < end; ++filed_) {
       keyStarts_.push_back(static_cast<int32_t>(keys_.size()));
       uint32_t hash = HashSeed;
-      for (char c : entries_[filed_].Text) {
-        if (IsKeyEnd(c)) File(hash, filed_);
-        hash = HashStep(hash, c);
+      const char* a = text_ + entries_[filed_].Start;
+      for (int32_t j = 0; j < entries_[filed_].Length; ++j) {
+        if (IsKeyEnd(a[j])) File(hash, filed_);
+        hash = HashStep(hash, a[j]);
       }
       File(hash, filed_);
     }
@@ -153,18 +168,9 @@ class OpenTagStack {
     heads_.swap(heads);
   }
 
-  void Grow() {
-    const int32_t grownCapacity = 2 * capacity_ + 6;
-    std::unique_ptr<MarkupNode[]> grown(new MarkupNode[grownCapacity]);
-    for (int32_t i = 0; i < size_; ++i) grown[i] = std::move(entries_[i]);
-    entries_ = std::move(grown);
-    capacity_ = grownCapacity;
-  }
-
-  std::unique_ptr<MarkupNode[]> entries_;
-  int32_t capacity_ = 0;
-  int32_t size_ = 0;
+  const char* text_;
   bool ignoreCase_;
+  std::vector<NodeName> entries_;
   int32_t filed_ = 0;               // entries below this one are filed
   std::vector<NameKey> keys_;       // in filing order
   std::vector<int32_t> keyStarts_;  // per filed entry: its first key
@@ -227,7 +233,9 @@ bool MarkupDocument::IsDocumentWellFormed() const {
 ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
                                          MarkupScanner& scanner) {
   scanner.NextOffset = 0;
-  OpenTagStack stack((scanner.Options & IgnoreNameCase) != 0);
+  OpenTagStack stack(scanner.Text, (scanner.Options & IgnoreNameCase) != 0);
+  MarkupNode node;
+  NodeName name{0, 0};
   ElementIndex unopened = 0;  // linked, not yet on the stack
   ElementIndex current = root;
   int32_t openCount = 0;
@@ -287,15 +295,13 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
     openCount -= count;
   };
 
-  // Out of memory for a record, a stack entry or a long name: the index
+  // Out of memory for a record or a stack entry: the index
   // keeps what was parsed so far, every open element closed as not ended,
   // and the root is marked ParseFailed. No step below leaves a record half
   // written when an allocation fails.
   try {
-    stack.Push();
     for (;;) {
-      MarkupNode& node = stack.Scratch();
-      const int32_t kind = ScanNode(scanner, node);
+      const int32_t kind = ScanNodeName(scanner, node, name);
       if (kind == NodeElement) {
         if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxStartTagLength) {
           failed = true;  // cannot be indexed: treated as malformed markup
@@ -325,7 +331,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
         r.Length = node.Length;  // until its end tag is found
         if ((node.Flags & EmptyElementTag) == 0) {
           unopened = e;
-          stack.Push();
+          stack.Push(name);
           unopened = 0;
           current = e;
           ++openCount;

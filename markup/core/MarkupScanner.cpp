@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "markup/core/ScanNodeName.h"
+
 namespace zarvo {
 
 namespace {
@@ -117,12 +119,14 @@ inline int32_t Finish(MarkupScanner& scanner, MarkupNode& node, int32_t kind,
 // node.Start. The name runs to a name end; then quotes are tracked and the
 // first ">" outside quotes ends the tag. The end of the text inside it makes
 // the node an error.
-int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node) {
+int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node,
+                     NodeName& name) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
   const int32_t nameStart = node.Start + 1;
   int32_t p = Skip(t, nameStart + 1, ClassNameEnd);
   if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
-  node.Text.assign(scanner.Text + nameStart, static_cast<size_t>(p - nameStart));
+  name.Start = nameStart;
+  name.Length = p - nameStart;
   const int32_t bodyStart = p;
   for (;;) {
     p = Skip(t, p, StopTag);
@@ -169,7 +173,7 @@ int32_t ScanEndTag(MarkupScanner& scanner, MarkupNode& node) {
 // character of a start tag after its name counts, so they are the two
 // characters before the ">" as long as those lie behind the name's end
 // (bodyStart).
-int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
+int32_t ScanNodeName(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
   const int32_t start = scanner.NextOffset;
   node.Start = start;
@@ -207,7 +211,7 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
     return Finish(scanner, node, NodeText, p - 1);
   }
   const unsigned char c1 = t[p + 1];
-  if (HasClass(c1, ClassNameStart)) return ScanStartTag(scanner, node);
+  if (HasClass(c1, ClassNameStart)) return ScanStartTag(scanner, node, name);
   if (c1 == '/') return ScanEndTag(scanner, node);
   mode = ModeAfterLt;
   ++p;
@@ -262,8 +266,8 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
         scanner.TokenStart = nameStart;
         scanner.TokenEnd = p - 1;
       } else if (kind == NodeElement) {
-        node.Text.assign(scanner.Text + nameStart,
-                         static_cast<size_t>(p - nameStart));
+        name.Start = nameStart;
+        name.Length = p - nameStart;
       }
       nameStart = -1;
       bodyStart = p;
@@ -391,6 +395,15 @@ finish:
   scanner.NextOffset = end + 1;
   node.Kind = kind;
   node.Length = end + 1 - start;
+  return kind;
+}
+
+int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
+  NodeName name{0, -1};
+  const int32_t kind = ScanNodeName(scanner, node, name);
+  if (name.Length >= 0) {
+    node.Text.assign(scanner.Text + name.Start, static_cast<size_t>(name.Length));
+  }
   return kind;
 }
 

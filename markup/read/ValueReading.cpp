@@ -171,7 +171,7 @@ std::string MarkupDocument::ReadSubDocument(ElementIndex e) const {
 namespace {
 
 // Membership tables of the item delimiters: bit 1 ends a name, bit 2 an
-// unquoted value. NUL is in neither; the loops test it themselves.
+// unquoted value. NUL ends both, so a scan stops at the end of the text.
 struct DelimiterTable {
   unsigned char bits[256];
   constexpr DelimiterTable() : bits() {
@@ -181,6 +181,7 @@ struct DelimiterTable {
       bits[static_cast<unsigned char>(*c)] |= 1;
     for (const char* c = values; *c != '\0'; ++c)
       bits[static_cast<unsigned char>(*c)] |= 2;
+    bits[0] = 1 | 2;
   }
 };
 constexpr DelimiterTable Delimiters;
@@ -236,7 +237,14 @@ Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
   const unsigned char stop = valueExpected ? EndsValue : EndsName;
   const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
   int32_t q = p;
-  while (t[q] != '\0' && (Delimiters.bits[t[q]] & stop) == 0) ++q;
+  // Unrolled by four; a byte is read only after the one before it was
+  // found not to be a delimiter, so never past the terminating NUL.
+  for (;; q += 4) {
+    if ((Delimiters.bits[t[q]] & stop) != 0) break;
+    if ((Delimiters.bits[t[q + 1]] & stop) != 0) { q += 1; break; }
+    if ((Delimiters.bits[t[q + 2]] & stop) != 0) { q += 2; break; }
+    if ((Delimiters.bits[t[q + 3]] & stop) != 0) { q += 3; break; }
+  }
   if (q == p) ++q;  // the delimiter itself is the item
   scanner.TokenStart = p;
   scanner.TokenEnd = q - 1;

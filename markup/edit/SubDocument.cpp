@@ -131,6 +131,16 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
       (where.offset > 0) != (wherePlain.offset > 0))
     return false;
 
+  // Markup placed right behind a node that runs on until its terminator (a
+  // malformed tag, an unclosed comment) would be read as part of it.
+  {
+    int32_t from = parent != 0 ? Record(parent).ContentStart() : 0;
+    std::string head = from > 0 ? " " : "";
+    head.append(DocumentText, from, where.spliceAt - from);
+    if (EndsInsideNode(head.c_str(), from > 0 ? 1 : 0, DocumentOptions))
+      return false;
+  }
+
   Fragment f;
   ParseFragment(*this, text, where.offset > 0, f);
   int32_t base = f.pad;

@@ -41,6 +41,15 @@ const EditCase FuzzRegressions[] = {
        return d.SetAttributeValue(d.MainPosition, "a", "1");
      },
      false, nullptr},
+    // A malformed node ends at the next "<"; a sub-document placed behind
+    // it that begins with text and holds a ">" extended it over the start
+    // tag that followed, which the index still listed.
+    {"sub-document behind a malformed node", "<!D<<<b>",
+     [](MarkupDocument& d) { d.NextNode(NodeElement); },
+     [](MarkupDocument& d) {
+       return d.PlaceSubDocument("x]]>y", InsertBefore);
+     },
+     false, nullptr},
 };
 
 }  // namespace

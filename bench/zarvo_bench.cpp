@@ -662,8 +662,8 @@ int main(int argc, char** argv) {
         continue;
       }
       Inputs.push_back(std::move(input));
-    } else if (const char* spec = value("--generate=")) {
-      std::string shapeSize = spec;
+    } else if (const char* generate = value("--generate=")) {
+      std::string shapeSize = generate;
       size_t colon = shapeSize.find(':');
       std::string shape = shapeSize.substr(0, colon);
       int64_t megabytes =

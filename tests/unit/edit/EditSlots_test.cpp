@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/unit/read/ReadTestSupport.h"
 #include "zarvo/zarvo_xml.h"
 
 namespace zarvo {
@@ -13,24 +14,13 @@ namespace {
 
 class EditSlots : public testing::Test {
  protected:
-  void SetUp() override {
-    IComponent* component = CreateComponent(XmlDocumentComponentID, 0xED17);
-    ASSERT_NE(component, nullptr);
-    Doc = static_cast<IXmlDocument*>(component);
-  }
-  void TearDown() override {
-    if (Doc != nullptr) Doc->Release();
-  }
-  std::string Text() {
-    std::string buffer(4096, '\0');
-    Doc->GetDocumentText(&buffer[0], static_cast<int32_t>(buffer.size()));
-    return buffer.c_str();
-  }
+  void SetUp() override { ASSERT_TRUE(Doc); }
+  std::string Text() { return Doc.Text(); }
   void Load(const char* text) {
     Doc->SetDocumentText(text);
     Doc->NextElement(nullptr);  // main position on the root element
   }
-  IXmlDocument* Doc = nullptr;
+  zarvo_test::XmlComponent Doc;
 };
 
 TEST_F(EditSlots, ElementSlotsSelectTheirVariant) {

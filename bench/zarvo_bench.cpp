@@ -572,38 +572,29 @@ void CheckWalksAgree(const BenchInput& input) {
 }
 
 void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
+  using Body = void (*)(benchmark::State&, const BenchInput*);
+  struct Row {
+    const char* name;
+    Body body;
+  };
   const std::string& label = input->Label;
   if (read) {
-    benchmark::RegisterBenchmark(("parse/zarvo/" + label).c_str(), ParseModule,
-                                 input)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("parse/pugixml/" + label).c_str(), ParsePugi,
-                                 input)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("walk/zarvo/" + label).c_str(),
-                                 WalkModuleBench, input)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("walk/pugixml/" + label).c_str(),
-                                 WalkPugiBench, input)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("loadwalk/zarvo/" + label).c_str(),
-                                 LoadWalkModule, input)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("loadwalk/pugixml/" + label).c_str(),
-                                 LoadWalkPugi, input)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("memcpy/baseline/" + label).c_str(),
-                                 MemcpyBaseline, input)
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("memchr/baseline/" + label).c_str(),
-                                 MemchrBaseline, input)
-        ->Unit(benchmark::kMillisecond);
+    const Row rows[] = {
+        {"parse/zarvo/", ParseModule},        {"parse/pugixml/", ParsePugi},
+        {"walk/zarvo/", WalkModuleBench},     {"walk/pugixml/", WalkPugiBench},
+        {"loadwalk/zarvo/", LoadWalkModule},  {"loadwalk/pugixml/", LoadWalkPugi},
+        {"memcpy/baseline/", MemcpyBaseline}, {"memchr/baseline/", MemchrBaseline},
+    };
+    for (const Row& row : rows)
+      benchmark::RegisterBenchmark((row.name + label).c_str(), row.body, input)
+          ->Unit(benchmark::kMillisecond);
   }
   if (memory) {
-    benchmark::RegisterBenchmark(("memory/zarvo/" + label).c_str(),
-                                 MemoryModule, input)
-        ->Iterations(1)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("memory/pugixml/" + label).c_str(),
-                                 MemoryPugi, input)
-        ->Iterations(1)->Unit(benchmark::kMillisecond);
+    const Row rows[] = {{"memory/zarvo/", MemoryModule},
+                        {"memory/pugixml/", MemoryPugi}};
+    for (const Row& row : rows)
+      benchmark::RegisterBenchmark((row.name + label).c_str(), row.body, input)
+          ->Iterations(1)->Unit(benchmark::kMillisecond);
   }
 }
 
@@ -662,8 +653,8 @@ int main(int argc, char** argv) {
         continue;
       }
       Inputs.push_back(std::move(input));
-    } else if (const char* spec = value("--generate=")) {
-      std::string shapeSize = spec;
+    } else if (const char* generate = value("--generate=")) {
+      std::string shapeSize = generate;
       size_t colon = shapeSize.find(':');
       std::string shape = shapeSize.substr(0, colon);
       int64_t megabytes =

@@ -84,8 +84,11 @@ bool DocumentEndsInsideNode(const MarkupDocument& doc) {
 }
 
 std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e) {
-  const char* text = doc.DocumentText.c_str();
-  int32_t begin = doc.Record(e).Start + 1;
+  return ScannedTagName(doc.DocumentText.c_str(), doc.Record(e).Start);
+}
+
+std::string ScannedTagName(const char* text, int32_t start) {
+  int32_t begin = start + 1;
   int32_t end = begin;
   while (text[end] != '\0' && !IsBlank(text[end]) && text[end] != '/' &&
          text[end] != '>')

@@ -60,6 +60,8 @@ inline bool StartsWithBarePi(const char* head) {
 // The name of the element at e as the scanner reads it (up to a blank,
 // "/" or ">"): the name an end tag must repeat to close it.
 std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e);
+// The same for the start tag at offset start of any NUL-terminated text.
+std::string ScannedTagName(const char* text, int32_t start);
 
 // Whether the parser, meeting the start tag of an element without end tag
 // named one of names at offset `from` inside parent's content, would see

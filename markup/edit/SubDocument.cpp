@@ -81,12 +81,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
     const ElementRecord& r = doc.Record(e);
     ++records;
     if (r.EndTagLength() != 0) ++ownedEndTags;
-    if (r.IsNotEnded()) {
-      int32_t end = r.Start + 1;
-      while (text[end] != '\0' && strchr(" \t\n\r/>", text[end]) == nullptr)
-        ++end;
-      unended.emplace_back(text + r.Start + 1, text + end);
-    }
+    if (r.IsNotEnded()) unended.push_back(ScannedTagName(text, r.Start));
   }
   if (records != startTags || endTags != ownedEndTags) return false;
   return !EndTagWouldClose(doc, parent, from, unended);

@@ -22,9 +22,8 @@ void ReserveText(MarkupDocument& doc, int64_t newLength) {
   // Half again plus 128, so that runs of small insertions seldom move the
   // text; never more than the string can hold.
   int64_t grown = newLength + newLength / 2 + 128;
-  int64_t limit = std::min<int64_t>(
-      static_cast<int64_t>(std::min<size_t>(text.max_size(), INT32_MAX)),
-      INT32_MAX);
+  int64_t limit =
+      static_cast<int64_t>(std::min<size_t>(text.max_size(), INT32_MAX));
   text.reserve(static_cast<size_t>(std::max(newLength, std::min(grown, limit))));
 }
 

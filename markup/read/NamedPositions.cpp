@@ -2,7 +2,6 @@
 // Cursor positions saved under names: 7 buckets chosen by a byte sum, each a
 // fixed-length slot array that is replaced by a larger one when full. Names
 // are compared byte for byte, whatever IgnoreNameCase says.
-#include <cstring>
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/NamedPositionTable.h"

@@ -119,7 +119,6 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
       return false;
   }
 
-  ReserveText(*this, static_cast<int64_t>(DocumentText.size()) + delta);
   SpliceText(at, removed, written);
   int32_t d = static_cast<int32_t>(delta);
   if (isPi) {
@@ -147,7 +146,6 @@ bool MarkupDocument::SetElementData(ElementIndex e, const char* data,
     int64_t newLength = static_cast<int64_t>(DocumentText.size()) -
                         NodeLength + static_cast<int64_t>(markup.size());
     if (!FitsDocument(newLength)) return false;
-    ReserveText(*this, newLength);
     SpliceText(NodeOffset, NodeLength, markup);
     int32_t size = static_cast<int32_t>(markup.size());
     AdjustAfter(ParentPosition, e, size - NodeLength);

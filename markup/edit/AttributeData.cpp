@@ -12,20 +12,6 @@
 
 namespace zarvo {
 
-namespace {
-
-// The node that the scanner finds in tag, read as it would be read at
-// document offset `at` (only offset 0 reads "<?>" differently).
-MarkupNode ScanTag(const std::string& tag, int32_t at) {
-  std::string probe = at > 0 ? " " + tag : tag;
-  MarkupScanner scanner(probe.c_str(), at > 0 ? 1 : 0, 0);
-  MarkupNode node;
-  ScanNode(scanner, node);
-  return node;
-}
-
-}  // namespace
-
 bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
                                        const char* value) {
   if (name == nullptr || value == nullptr) return false;
@@ -99,12 +85,13 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
   // itself exactly when the index says it does.
   std::string tag = DocumentText.substr(tagStart, tagLength);
   tag.replace(at - tagStart, removed, written);
-  MarkupNode node = ScanTag(tag, tagStart);
+  MarkupNode node = ScanAsPlaced(tag, tagStart);
   if (node.Length != static_cast<int32_t>(tag.size())) return false;
   // The parser's reading of the tag name must stay, or the end tag would no
   // longer match it ("<:?>" read as ":" once an attribute follows ":").
   if (!isPi &&
-      node.Text != ScanTag(DocumentText.substr(tagStart, tagLength), tagStart).Text)
+      node.Text !=
+          ScanAsPlaced(DocumentText.substr(tagStart, tagLength), tagStart).Text)
     return false;
   bool emptyTag = (node.Flags & EmptyElementTag) != 0;
   bool endsItself = false;

@@ -18,15 +18,15 @@ bool OpensStartTag(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x60;
 }
 
-// The node that ScanNode finds at offset in a NUL-terminated text.
-MarkupNode ScanAt(const char* text, int32_t offset) {
-  MarkupScanner scanner(text, offset, 0);
+}  // namespace
+
+MarkupNode ScanAsPlaced(const std::string& markup, int32_t at) {
+  std::string probe = at > 0 ? " " + markup : markup;
+  MarkupScanner scanner(probe.c_str(), at > 0 ? 1 : 0, 0);
   MarkupNode node;
   ScanNode(scanner, node);
   return node;
 }
-
-}  // namespace
 
 bool IsPlainName(const char* name, bool asTagName) {
   if (name == nullptr || name[0] == '\0') return false;
@@ -42,8 +42,7 @@ bool IsSingleNode(const std::string& markup, int32_t kind) {
   if (markup.empty()) return false;
   // Scanned at offset 1: "<?>" is complete everywhere but at offset 0, and
   // markup placed at offset 0 never starts with it when it passes here.
-  std::string probe = " " + markup;
-  MarkupNode node = ScanAt(probe.c_str(), 1);
+  MarkupNode node = ScanAsPlaced(markup, 1);
   if (node.Kind != kind ||
       node.Length != static_cast<int32_t>(markup.size()))
     return false;
@@ -68,10 +67,8 @@ bool EndsInsideNode(const char* text, int32_t from, int32_t options) {
     return false;
   // A node that found its terminator keeps its length when more text
   // follows; one cut off by the end of the text runs on into it.
-  std::string probe = lastStart > 0 ? " " : "";
-  probe += text + lastStart;
-  probe += 'x';
-  return ScanAt(probe.c_str(), lastStart > 0 ? 1 : 0).Length != lastLength;
+  return ScanAsPlaced(std::string(text + lastStart) + 'x', lastStart).Length !=
+         lastLength;
 }
 
 bool DocumentEndsInsideNode(const MarkupDocument& doc) {

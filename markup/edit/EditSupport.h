@@ -57,6 +57,10 @@ inline bool StartsWithBarePi(const char* head) {
   return head[0] == '<' && head[1] == '?' && head[2] == '>';
 }
 
+// The node that ScanNode finds at the start of markup, read as it would be
+// read at document offset `at` (only offset 0 reads "<?>" differently).
+MarkupNode ScanAsPlaced(const std::string& markup, int32_t at);
+
 // The name of the element at e as the scanner reads it (up to a blank,
 // "/" or ">"): the name an end tag must repeat to close it.
 std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e);

@@ -119,12 +119,13 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   // A fragment is parsed as it reads where it lands, at offset 0 or past
   // it; that differs only for a leading "<?>". Without line breaks (after
   // a parse error, or without elements) it may land elsewhere.
-  PlacementRequest plain = request;
-  plain.flags |= NoLineBreak;
-  PlacementPlan wherePlain = PlanPlacement(*this, parent, previous, plain);
-  if (StartsWithBarePi(text) && wherePlain.ok &&
-      (where.offset > 0) != (wherePlain.offset > 0))
-    return false;
+  if (StartsWithBarePi(text)) {
+    PlacementRequest plain = request;
+    plain.flags |= NoLineBreak;
+    PlacementPlan wherePlain = PlanPlacement(*this, parent, previous, plain);
+    if (wherePlain.ok && (where.offset > 0) != (wherePlain.offset > 0))
+      return false;
+  }
 
   // Markup placed right behind a node that runs on until its terminator (a
   // malformed tag, an unclosed comment) would be read as part of it.

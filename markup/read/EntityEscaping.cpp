@@ -16,15 +16,13 @@ namespace {
 struct EntityName {
   char Character;
   const char* Reference;  // as written, "&" through ";"
-  const char* Name;       // what follows the "&", ";" included
-  int32_t NameLength;
+  int32_t NameLength;     // what follows the "&", ";" included
 };
 
 // One table for both directions; UnescapeText tries the names in this order.
 const EntityName Entities[] = {
-    {'<', "&lt;", "lt;", 3},     {'&', "&amp;", "amp;", 4},
-    {'>', "&gt;", "gt;", 3},     {'\'', "&apos;", "apos;", 5},
-    {'"', "&quot;", "quot;", 5},
+    {'<', "&lt;", 3},     {'&', "&amp;", 4},    {'>', "&gt;", 3},
+    {'\'', "&apos;", 5}, {'"', "&quot;", 5},
 };
 const int PlainEntityCount = 3;  // <, & and >; the quotes only on request
 const int EntityCount = 5;
@@ -158,7 +156,7 @@ std::string UnescapeText(const char* text, int32_t length) {
       for (int k = 0; k < EntityCount; ++k) {
         const EntityName& e = Entities[k];
         if (i + e.NameLength < n &&
-            memcmp(text + i + 1, e.Name, e.NameLength) == 0) {
+            memcmp(text + i + 1, e.Reference + 1, e.NameLength) == 0) {
           out += e.Character;
           behind = i + 1 + e.NameLength;
           break;

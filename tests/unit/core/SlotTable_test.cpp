@@ -8,6 +8,7 @@
 #include <string>
 
 #include "component/XmlDocumentComponent.h"
+#include "tests/unit/read/ReadTestSupport.h"
 #include "zarvo/zarvo_xml.h"
 
 namespace zarvo {
@@ -15,14 +16,7 @@ namespace {
 
 class SlotTable : public testing::Test {
  protected:
-  void SetUp() override {
-    IComponent* component = CreateComponent(XmlDocumentComponentID, 0x5107);
-    ASSERT_NE(component, nullptr);
-    Doc = static_cast<IXmlDocument*>(component);
-  }
-  void TearDown() override {
-    if (Doc != nullptr) Doc->Release();
-  }
+  void SetUp() override { ASSERT_TRUE(Doc); }
 
   // GetDocumentText into a buffer of `size` characters (all '#'), called
   // with `length`; the buffer's content afterwards.
@@ -32,7 +26,7 @@ class SlotTable : public testing::Test {
     return buffer;
   }
 
-  IXmlDocument* Doc = nullptr;
+  zarvo_test::XmlComponent Doc;
 };
 
 TEST_F(SlotTable, NewComponentHasAnEmptyDocument) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "component/XmlDocumentComponent.h"
-#include "tests/unit/read/ReadTestSupport.h"
+#include "tests/support/ComponentTestSupport.h"
 #include "zarvo/zarvo_xml.h"
 
 namespace zarvo {

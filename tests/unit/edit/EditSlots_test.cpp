@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/unit/read/ReadTestSupport.h"
+#include "tests/support/ComponentTestSupport.h"
 #include "zarvo/zarvo_xml.h"
 
 namespace zarvo {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/unit/read/ReadTestSupport.h"
+#include "tests/support/ComponentTestSupport.h"
 
 namespace zarvo {
 namespace {

@@ -11,7 +11,7 @@
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/NamedPositionTable.h"
 #include "markup/read/TextFile.h"
-#include "tests/unit/read/ReadTestSupport.h"
+#include "tests/support/ComponentTestSupport.h"
 
 namespace zarvo {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "markup/core/MarkupDocument.h"
-#include "tests/unit/read/ReadTestSupport.h"
+#include "tests/support/ComponentTestSupport.h"
 
 namespace zarvo {
 namespace {

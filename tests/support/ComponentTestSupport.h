@@ -1,8 +1,8 @@
-// tests/unit/read/ReadTestSupport.h
+// tests/support/ComponentTestSupport.h
 // A document component as a host holds it, and a scratch directory for
 // file tests.
-#ifndef ZARVO_TESTS_UNIT_READ_READTESTSUPPORT_H
-#define ZARVO_TESTS_UNIT_READ_READTESTSUPPORT_H
+#ifndef ZARVO_TESTS_SUPPORT_COMPONENTTESTSUPPORT_H
+#define ZARVO_TESTS_SUPPORT_COMPONENTTESTSUPPORT_H
 
 #include <gtest/gtest.h>
 
@@ -92,4 +92,4 @@ class ScratchDirectoryTest : public testing::Test {
 
 }  // namespace zarvo_test
 
-#endif  // ZARVO_TESTS_UNIT_READ_READTESTSUPPORT_H
+#endif  // ZARVO_TESTS_SUPPORT_COMPONENTTESTSUPPORT_H

@@ -3,8 +3,6 @@
 // the current processing instruction, the data of an element, or the text
 // of the current non-element node. The rewritten tag is scanned before it
 // is written, so an edit never changes how the tag reads.
-#include <cstring>
-
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditSupport.h"

@@ -98,6 +98,14 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
                             ElementIndex previous,
                             const PlacementRequest& request);
 
+// The reference of a placement at the cursor. With AsChild the main element
+// is the parent and the child position the element placed after; otherwise
+// the parent and main positions, with the current non-element node, if any,
+// as the request's span.
+void ChooseReference(const MarkupDocument& doc, bool asChild,
+                     ElementIndex& parent, ElementIndex& previous,
+                     PlacementRequest& request);
+
 // Carries out a plan: splices the text and opens the parent. The caller
 // has reserved the text capacity (ReserveText), so nothing here throws.
 void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,

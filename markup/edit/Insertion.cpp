@@ -169,6 +169,20 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
   return plan;
 }
 
+void ChooseReference(const MarkupDocument& doc, bool asChild,
+                     ElementIndex& parent, ElementIndex& previous,
+                     PlacementRequest& request) {
+  if (asChild) {
+    parent = doc.MainPosition;
+    previous = doc.ChildPosition;
+  } else {
+    parent = doc.ParentPosition;
+    previous = doc.MainPosition;
+    request.offset = doc.NodeOffset;
+    request.length = doc.NodeLength;
+  }
+}
+
 void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
                     const PlacementPlan& plan) {
   doc.SpliceText(plan.spliceAt, plan.replaced, plan.markup);
@@ -232,15 +246,7 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   }
 
   ElementIndex parent, previous;
-  if (asChild) {
-    parent = MainPosition;
-    previous = ChildPosition;
-  } else {
-    parent = ParentPosition;
-    previous = MainPosition;
-    request.offset = NodeOffset;
-    request.length = NodeLength;
-  }
+  ChooseReference(*this, asChild, parent, previous, request);
   int32_t length = static_cast<int32_t>(request.markup.size());
 
   if ((flags & NoEndTag) != 0) {

@@ -104,15 +104,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   ElementIndex parent, previous;
   PlacementRequest request;
   request.flags = flags;
-  if (asChild) {
-    parent = MainPosition;
-    previous = ChildPosition;
-  } else {
-    parent = ParentPosition;
-    previous = MainPosition;
-    request.offset = NodeOffset;
-    request.length = NodeLength;
-  }
+  ChooseReference(*this, asChild, parent, previous, request);
   // Where the fragment lands does not depend on what it holds.
   PlacementPlan where = PlanPlacement(*this, parent, previous, request);
   if (!where.ok) return false;

@@ -318,7 +318,7 @@ struct Pair {
         // new options come with a parse of the current text.
         c->SetDocumentOptions(options);
         d.DocumentOptions = options;
-        std::string current = d.DocumentText;
+        std::string current(d.GetDocumentText());
         Same("SetDocumentText", c->SetDocumentText(current.c_str()),
              Engine1("SetDocumentText",
                      [&] { return d.SetDocumentText(current.c_str()); }));
@@ -332,13 +332,13 @@ struct Pair {
       fprintf(stderr, "call %u name=%s text=%s flags=0x%x value=%d\n  -> %s\n",
               op, name.Absent ? "(null)" : ("\"" + name.Text + "\"").c_str(),
               text.Absent ? "(null)" : ("\"" + text.Text + "\"").c_str(), flags,
-              value, d.DocumentText.c_str());
+              value, std::string(d.GetDocumentText()).c_str());
     }
   }
 
   void CompareReaders(FuzzInput& in) {
     MarkupDocument& d = Engine;
-    size_t limit = d.DocumentText.size() + 16;
+    size_t limit = d.GetDocumentText().size() + 16;
     auto read = [&](int32_t (IXmlDocument::*slot)(char*, int32_t)) {
       return zarvo_fuzz::ReadThrough(
           [&](char* b, int32_t n) { return (Component->*slot)(b, n); }, limit);
@@ -405,12 +405,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pair.Step(in);
     std::string text = zarvo_fuzz::ReadCopied(
         [&](char* b, int32_t n) { pair.Component->GetDocumentText(b, n); },
-        engine.DocumentText.size() + 16);
-    if (text != engine.DocumentText)
+        engine.GetDocumentText().size() + 16);
+    if (text != engine.GetDocumentText())
       Fail("component and engine hold different texts");
     std::string violation = zarvo_test::CheckIndex(engine);
     if (!violation.empty()) Fail("index oracle: " + violation);
-    if (engine.DocumentText.size() > MaxDocument) break;
+    if (engine.GetDocumentText().size() > MaxDocument) break;
   }
   component->Release();
   return 0;

@@ -20,7 +20,7 @@ namespace {
 // Text, cursor and every live record in preorder with its depth.
 std::string Snapshot(const MarkupDocument& doc) {
   std::ostringstream out;
-  out << doc.DocumentText << "|" << doc.ParentPosition << ","
+  out << doc.GetDocumentText() << "|" << doc.ParentPosition << ","
       << doc.MainPosition << "," << doc.ChildPosition << "," << doc.NodeKind
       << "," << doc.NodeOffset << "," << doc.NodeLength << "|";
   std::vector<std::pair<ElementIndex, int>> stack{{0, 0}};

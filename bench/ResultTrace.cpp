@@ -10,14 +10,24 @@
 // every text of up to five characters over the scanner's steering
 // characters, runs around the strides of block-wise scanning, and stored
 // positions recalled before and after removals and a re-parse.
+//
+// Edits: edit programs (--edit=FILE: a file of the edit-sequence fuzzer's
+// corpus, decoded as that fuzzer decodes it) and a seeded stream of random
+// programs of up to 64 calls over small documents, each run on a component
+// through its slots alone, so that the trace of one commit builds over the
+// engine of another. Each program's digest covers every answer, the text
+// and every reader after every call, and a node-by-node walk at its end.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "BenchInputs.h"
+#include "fuzz/EditProgram.h"
+#include "fuzz/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/EntityEscaping.h"
+#include "zarvo/zarvo_xml.h"
 
 using namespace zarvo;
 
@@ -291,10 +301,169 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
   recallAll();
 }
 
+
+// MARK: Edit programs
+
+// Every reader of the cursor's state through the slots.
+void DigestReads(IXmlDocument* c, size_t limit, Digest& d) {
+  using zarvo_fuzz::ReadCopied;
+  using zarvo_fuzz::ReadThrough;
+  auto read = [&](int32_t (IXmlDocument::*slot)(char*, int32_t)) {
+    d.Text(ReadThrough([&](char* b, int32_t n) { return (c->*slot)(b, n); },
+                       limit));
+  };
+  read(&IXmlDocument::GetElementName);
+  read(&IXmlDocument::GetChildName);
+  read(&IXmlDocument::GetElementText);
+  read(&IXmlDocument::GetChildText);
+  read(&IXmlDocument::GetElementInnerMarkup);
+  for (const char* name : {"a", "x", "version", "A"}) {
+    d.Text(ReadThrough(
+        [&](char* b, int32_t n) { return c->GetElementAttribute(name, b, n); },
+        limit));
+    d.Text(ReadThrough(
+        [&](char* b, int32_t n) { return c->GetChildAttribute(name, b, n); },
+        limit));
+  }
+  for (int32_t i = -1; i < 3; ++i)
+    d.Text(ReadThrough(
+        [&](char* b, int32_t n) { return c->GetAttributeNameAt(i, b, n); },
+        limit));
+  d.Text(ReadCopied([&](char* b, int32_t n) { c->GetSubDocument(b, n); },
+                    limit));
+  d.Text(ReadCopied([&](char* b, int32_t n) { c->GetChildSubDocument(b, n); },
+                    limit));
+  d.Int(c->GetNodeType());
+  d.Int(c->IsDocumentWellFormed());
+  d.Int(c->GetDocumentOptions());
+}
+
+// Every node of every level in document order, through NextNode, Descend
+// and Ascend: the index as a host can see it.
+void DigestWalk(IXmlDocument* c, size_t limit, Digest& d) {
+  c->RewindAll();
+  int depth = 0;
+  for (int steps = 0; steps < 100000; ++steps) {
+    int32_t kind = c->NextNode(0);
+    d.Int(kind);
+    if (kind == 0) {
+      if (depth == 0) break;
+      c->Ascend();
+      --depth;
+      continue;
+    }
+    d.Text(zarvo_fuzz::ReadThrough(
+        [&](char* b, int32_t n) { return c->GetElementName(b, n); }, limit));
+    d.Text(zarvo_fuzz::ReadThrough(
+        [&](char* b, int32_t n) { return c->GetElementText(b, n); }, limit));
+    if (kind == NodeElement && c->Descend()) {
+      c->RewindMain();
+      ++depth;
+    }
+  }
+}
+
+uint64_t TraceEditProgram(const std::string& bytes) {
+  zarvo_fuzz::FuzzInput in(reinterpret_cast<const uint8_t*>(bytes.data()),
+                           bytes.size());
+  zarvo_fuzz::NewInput();
+  zarvo_fuzz::EditStart start = zarvo_fuzz::DecodeStart(in);
+  IComponent* created = CreateComponent(XmlDocumentComponentID, 2);
+  IXmlDocument* c = static_cast<IXmlDocument*>(created);
+  Digest d;
+  c->SetDocumentOptions(start.Options);
+  d.Int(c->SetDocumentText(start.Text.c_str()));
+  std::string text = start.Text;
+  for (int call = 0; call < zarvo_fuzz::MaxCalls && !in.Empty(); ++call) {
+    zarvo_fuzz::EditCall next = zarvo_fuzz::DecodeCall(in);
+    zarvo_fuzz::CallResult r = zarvo_fuzz::CallComponent(c, next, text);
+    d.Int(next.Op);
+    d.Int(r.Answer);
+    for (const std::string& t : r.Texts) d.Text(t);
+    for (int32_t n : r.Numbers) d.Int(n);
+    // An edit grows the text by at most a few times its arguments.
+    text = zarvo_fuzz::ComponentText(c, text.size() * 2 + 4096);
+    d.Text(text);
+    DigestReads(c, text.size() + 16, d);
+    if (text.size() > zarvo_fuzz::MaxDocument) break;
+  }
+  DigestWalk(c, text.size() + 16, d);
+  created->Release();
+  return d.Value;
+}
+
+// Documents the random programs start from.
+const char* const EditStarts[] = {
+    "",
+    "<r/>",
+    "<?xml version=\"1.0\"?>\r\n<r a=\"1\">\r\n  <b>x</b>\r\n  <!--c-->\r\n"
+    "  <c x='2'><d/><![CDATA[z]]></c>\r\n  <?pi q?>\r\n</r>\r\n",
+    "<r><item id=\"1\">value 1</item><item id=\"2\">value 2</item>"
+    "<item id=\"3\">value 3</item></r>",
+    "<a><b><c><d>deep</d></c></b><e/></a>",
+    "<a><B></b></A><c>text &amp; more</c>",
+    "<!DOCTYPE r><r>\n<x>1</x>\n<x>2</x>\n</r><tail/>",
+    "<r><a>unended<b/></r>"};
+
+// A program as the fuzzer's bytes: the option byte, a starting document,
+// then random bytes for the calls.
+std::string RandomEditProgram(uint32_t& state) {
+  auto next = [&]() {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  std::string bytes(1, static_cast<char>(next() & 1));
+  const uint32_t starts = sizeof(EditStarts) / sizeof(EditStarts[0]);
+  uint32_t choice = next() % (starts + 2);
+  bytes += choice < starts ? std::string(EditStarts[choice]) : RandomMarkup(state);
+  bytes += '\xFF';
+  // Half of the bytes come from markup characters, so that the texts the
+  // decoding takes from the input (rather than from its tables) are
+  // markup-like too.
+  static const char Markup[] = "<>/ab=\"' !-?[]&;#x\r\n";
+  uint32_t length = 256 + next() % 4096;
+  for (uint32_t i = 0; i < length; ++i) {
+    uint32_t r = next();
+    bytes += (r & 1) ? Markup[(r >> 1) % (sizeof(Markup) - 1)]
+                     : static_cast<char>((r >> 1) & 0xFF);
+  }
+  return bytes;
+}
+
+// The edit part of the trace: the programs named on the command line, then
+// 20000 random ones.
+void TraceEdits(const std::vector<std::string>& programs) {
+  for (const std::string& path : programs) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (f == nullptr) continue;
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    fclose(f);
+    printf("edit %s %016llx\n", path.c_str(),
+           static_cast<unsigned long long>(TraceEditProgram(bytes)));
+  }
+  uint32_t state = 11;
+  Digest all;
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t v = TraceEditProgram(RandomEditProgram(state));
+    all.Int(static_cast<int64_t>(v));
+    if (i < 5 || i % 1000 == 0)
+      printf("edit-random-%d %016llx\n", i, static_cast<unsigned long long>(v));
+  }
+  printf("edit-random-all %016llx\n", static_cast<unsigned long long>(all.Value));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> programs;
   for (int i = 1; i < argc; ++i) {
+    if (strncmp(argv[i], "--edit=", 7) == 0) {
+      programs.push_back(argv[i] + 7);
+      continue;
+    }
     zarvo_bench::BenchInput input;
     if (!zarvo_bench::ReadInput(argv[i], input)) continue;
     printf("%s %016llx\n", input.Label.c_str(),
@@ -347,5 +516,6 @@ int main(int argc, char** argv) {
     printf("all-of-length-%d %016llx\n", length,
            static_cast<unsigned long long>(group.Value));
   }
+  TraceEdits(programs);
   return 0;
 }

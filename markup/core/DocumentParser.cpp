@@ -13,7 +13,7 @@
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/ScanNodeName.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
 

@@ -11,7 +11,7 @@
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditSupport.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
 
@@ -217,36 +217,10 @@ ElementIndex MarkupDocument::ReleaseSubtree(ElementIndex r) {
   }
 }
 
-// Keeps each bucket's slots in use a prefix of its array and the last-slot
-// mark where it was. Names move rather than copy, so nothing allocates.
 void MarkupDocument::PurgeNamedPositions() {
   if (!NamedPositions) return;
-  for (PositionBucket& bucket : NamedPositions->Buckets) {
-    if (!bucket.Slots) continue;
-    PositionSlot* slots = bucket.Slots.get();
-    int32_t kept = 0;
-    int32_t last = 0;
-    for (int32_t i = 0; i < bucket.Size; ++i) {
-      last = i;
-      PositionSlot& slot = slots[i];
-      bool survives = (slot.Marks & SlotInUse) != 0 &&
-                      !Record(slot.Element).IsReleased();
-      if (survives) {
-        if (kept != i) {
-          slots[kept].Name = std::move(slot.Name);
-          slots[kept].Element = slot.Element;
-          slots[kept].Marks = slot.Marks & ~LastSlot;  // kept < i <= last
-        }
-        ++kept;
-      }
-      if ((slot.Marks & LastSlot) != 0) break;
-    }
-    for (int32_t i = kept; i <= last; ++i) {
-      slots[i].Name.clear();
-      slots[i].Element = 0;
-      slots[i].Marks &= LastSlot;
-    }
-  }
+  NamedPositions->DropWhere(
+      [this](ElementIndex e) { return Record(e).IsReleased(); });
 }
 
 }  // namespace zarvo

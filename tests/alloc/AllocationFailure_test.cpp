@@ -80,8 +80,11 @@ const EngineCase EngineCases[] = {
      [](MarkupDocument& d) { return d.SetDocumentText(Document); }, true},
     {"StorePosition", OnSecondBook,
      [](MarkupDocument& d) {
-       return d.StorePosition("a") && d.StorePosition("h") &&
-              d.StorePosition("o");  // one bucket, grown once
+       // Enough names to grow the entries, the chains and the names' text.
+       bool stored = true;
+       for (int i = 0; i < 20; ++i)
+         stored = stored && d.StorePosition(("position " + std::to_string(i)).c_str());
+       return stored;
      },
      false},
     {"PlaceElement as child", OnSecondBook,

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo_test {
 
@@ -191,21 +191,14 @@ std::string CheckCursor(const MarkupDocument& doc) {
 
 std::string CheckNamedPositions(const MarkupDocument& doc) {
   if (!doc.NamedPositions) return "";
-  for (const zarvo::PositionBucket& bucket : doc.NamedPositions->Buckets) {
-    if (!bucket.Slots) continue;
-    bool inUse = true;
-    for (int32_t i = 0; i < bucket.Size; ++i) {
-      const zarvo::PositionSlot& slot = bucket.Slots[i];
-      bool last = (slot.Marks & zarvo::LastSlot) != 0;
-      if (last != (i == bucket.Size - 1)) return "named positions: LastSlot misplaced";
-      bool used = (slot.Marks & zarvo::SlotInUse) != 0;
-      if (used && !inUse) return "named positions: slots in use are no prefix";
-      inUse = used;
-      if (used && !IsLive(doc, slot.Element))
-        return "named position \"" + slot.Name + "\" names a released record";
-    }
-  }
-  return "";
+  std::string problem;
+  doc.NamedPositions->ForEach(
+      [&](const char* name, size_t length, zarvo::StoredPosition position) {
+        if (problem.empty() && !IsLive(doc, position.Element))
+          problem = "named position \"" + std::string(name, length) +
+                    "\" names a released record";
+      });
+  return problem;
 }
 
 std::string CompareWithParse(const MarkupDocument& doc,

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "tests/support/IndexOracle.h"
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
 namespace {
@@ -248,32 +249,32 @@ TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
   EXPECT_FALSE(Doc.Record(r).IsReleased());
 }
 
-TEST_F(SpliceTree, PurgeNamedPositionsCompactsEachBucket) {
-  Doc.NamedPositions.reset(new NamedPositionTable);
-  PositionBucket& bucket = Doc.NamedPositions->Buckets[3];
-  bucket.Size = 3;
-  bucket.Slots.reset(new PositionSlot[3]);
-  bucket.Slots[0] = {"P", b, SlotInUse | SavedMain};
-  bucket.Slots[1] = {"Q", c, SlotInUse | SavedChild};
-  bucket.Slots[2] = {"R", 0, SlotInUse | LastSlot};
-  PositionBucket& other = Doc.NamedPositions->Buckets[5];
-  other.Size = 2;
-  other.Slots.reset(new PositionSlot[2]);
-  other.Slots[0] = {"S", a, SlotInUse | SavedMain};
-  other.Slots[1] = {"", 0, LastSlot};
+TEST_F(SpliceTree, PurgeNamedPositionsDropsReleasedRecordsOnly) {
+  NamedPositionTable& table = *(Doc.NamedPositions = std::make_unique<NamedPositionTable>());
+  table.Store("P", {b, SavedMain});
+  table.Store("Q", {c, SavedChild});
+  table.Store("R", {0, 0});
+  table.Store("S", {a, SavedMain});
+  table.Store("T", {r, 0});
 
   Doc.UnlinkRecord(a);  // releases a and b
   Doc.PurgeNamedPositions();
 
-  EXPECT_EQ(bucket.Slots[0].Name, "Q");
-  EXPECT_EQ(bucket.Slots[0].Element, c);
-  EXPECT_EQ(bucket.Slots[0].Marks, SlotInUse | SavedChild);
-  EXPECT_EQ(bucket.Slots[1].Name, "R");
-  EXPECT_EQ(bucket.Slots[1].Element, 0);
-  EXPECT_EQ(bucket.Slots[1].Marks, SlotInUse);
-  EXPECT_EQ(bucket.Slots[2].Marks & (SlotInUse | LastSlot), LastSlot);
-  EXPECT_EQ(other.Slots[0].Marks & SlotInUse, 0);
-  EXPECT_EQ(other.Slots[1].Marks, LastSlot);
+  EXPECT_EQ(table.Find("P"), nullptr);
+  EXPECT_EQ(table.Find("S"), nullptr);
+  struct Kept { const char* name; ElementIndex element; int32_t marks; };
+  for (const Kept& k : {Kept{"Q", c, SavedChild}, Kept{"R", 0, 0}, Kept{"T", r, 0}}) {
+    SCOPED_TRACE(k.name);
+    const StoredPosition* stored = table.Find(k.name);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Element, k.element);
+    EXPECT_EQ(stored->Marks, k.marks);
+  }
+  EXPECT_EQ(table.Count(), 3u);
+  // The names that moved down are still found after further stores.
+  table.Store("U", {c, SavedMain});
+  EXPECT_EQ(table.Find("T")->Element, r);
+  EXPECT_EQ(table.Find("U")->Element, c);
 }
 
 TEST(DocumentText, GrowsCapacityByHalfAgainPlus128) {

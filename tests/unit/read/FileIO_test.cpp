@@ -9,7 +9,7 @@
 #include <string>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 #include "markup/read/TextFile.h"
 #include "tests/support/ComponentTestSupport.h"
 

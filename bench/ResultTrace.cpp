@@ -8,7 +8,8 @@
 // Inputs: files named on the command line, the generated shapes, a seeded
 // stream of short random markup-like texts (malformed ones included) and
 // every text of up to five characters over the scanner's steering
-// characters.
+// characters, runs around the strides of block-wise scanning, and stored
+// positions recalled before and after removals and a re-parse.
 //
 // Edits: edit programs (--edit=FILE: a file of the edit-sequence fuzzer's
 // corpus, decoded as that fuzzer decodes it) and a seeded stream of random
@@ -111,8 +112,13 @@ void TraceIndex(const MarkupDocument& doc, Digest& d) {
   d.Int(doc.RecordsUsed);
   d.Int(doc.Elements.Capacity);
   d.Int(doc.IsDocumentWellFormed());
+  // Records byte for byte, less the pseudo-record mark (PseudoRecordFlag,
+  // written by value so that the trace builds over engines without the
+  // name): it tells how a record is kept, not what the index holds.
+  const uint32_t PseudoRecordMark = 0x40000;
   for (ElementIndex i = 0; i < doc.RecordsUsed; ++i) {
-    const ElementRecord& r = doc.Record(i);
+    ElementRecord r = doc.Record(i);
+    r.Flags &= ~PseudoRecordMark;
     d.Bytes(&r, sizeof r);
   }
 }
@@ -204,6 +210,100 @@ std::string RandomMarkup(uint32_t& state) {
     out += Pieces[(state >> 16) % count];
   }
   return out;
+}
+
+// MARK: Strides and named positions
+
+// Texts built around the strides of block-wise scanning: runs of 0 to 70
+// bytes (every end offset within two 32-byte blocks) in every place where a
+// run is passed over at once (character data, blanks, tag and attribute
+// names, quoted and unquoted values, comment, CDATA, instruction and
+// declaration bodies), ended by each thing that can end it, including the
+// end of the text. The fillers bring the characters that stop a run, or
+// must not, into the middle of it: quotes, ">", "<" and references.
+std::vector<std::string> StrideTexts() {
+  static const char* const Contexts[] = {
+      "<r>@</r>",          "<r>@&amp;</r>",       "<r>@",
+      "<r>@<![CDATA[@]]>@</r>", "@<r/>",          "<@>x</@>",
+      "<@/>",              "<@ a='1'/>",          "<@\t>@</@ >",
+      "<r @='v'/>",        "<r @/>",              "<r @>",
+      "<r a=\"@\"/>",      "<r a='@'>x</r>",      "<r a=@ b='1'/>",
+      "<r a=\"@",          "<!--@-->",            "<?p @?><r/>",
+      "<!DOCTYPE r [@]><r/>", "<r a=\"@\" b='@'>@</r>"};
+  static const char* const Fillers[] = {"x", " ", "x>", "x&amp;", "'\"",
+                                        "-]?", "\xC3\xA9", "\t\n", "a<b"};
+  std::vector<std::string> texts;
+  for (const char* context : Contexts) {
+    for (const char* filler : Fillers) {
+      const size_t fillerLength = strlen(filler);
+      for (size_t n = 0; n <= 70; ++n) {
+        std::string run;
+        for (size_t i = 0; i < n; ++i) run += filler[i % fillerLength];
+        for (size_t lead : {0, 7}) {
+          std::string text(lead, ' ');
+          for (const char* c = context; *c != '\0'; ++c) {
+            if (*c == '@') {
+              text += run;
+            } else {
+              text += *c;
+            }
+          }
+          texts.push_back(text);
+        }
+      }
+    }
+  }
+  return texts;
+}
+
+// Stores a position on every element (names differing in letter case and
+// in length, some stored twice), recalls them all, removes every third
+// element and recalls them again, then re-parses and recalls once more.
+void TraceNamedPositions(const std::string& text, Digest& d) {
+  MarkupDocument doc;
+  doc.SetDocumentText(text.c_str());
+  std::vector<std::string> names;
+  doc.RewindAll();
+  int depth = 0;
+  bool have = doc.NextElement(nullptr);
+  for (int steps = 0; steps < 20000; ++steps) {
+    if (have) {
+      std::string name = std::to_string(names.size());
+      if (names.size() % 3 == 1) name = "p" + name;
+      if (names.size() % 3 == 2) name = "P" + name + std::string(names.size() % 40, 'x');
+      d.Int(doc.StorePosition(name.c_str()));
+      if (names.size() % 5 == 0) d.Int(doc.StorePosition(name.c_str()));
+      names.push_back(name);
+      if (doc.Descend() && doc.NextElement(nullptr)) {
+        ++depth;
+        continue;
+      }
+      if (doc.ParentPosition != 0 || doc.MainPosition != 0) doc.Ascend();
+      have = doc.NextElement(nullptr);
+    } else {
+      if (depth == 0) break;
+      doc.Ascend();
+      --depth;
+      have = doc.NextElement(nullptr);
+    }
+  }
+  auto recallAll = [&] {
+    for (const std::string& name : names) {
+      d.Int(doc.RecallPosition(name.c_str()));
+      d.Int(doc.ParentPosition);
+      d.Int(doc.MainPosition);
+      d.Int(doc.ChildPosition);
+      d.Int(doc.NodeKind);
+    }
+    d.Int(doc.RecallPosition("P1"));
+  };
+  recallAll();
+  for (size_t i = 0; i < names.size(); i += 3) {
+    if (doc.RecallPosition(names[i].c_str())) d.Int(doc.RemoveElement());
+  }
+  recallAll();
+  doc.SetDocumentText(text.c_str());
+  recallAll();
 }
 
 
@@ -373,12 +473,26 @@ int main(int argc, char** argv) {
     if (!zarvo_bench::ReadInput(argv[i], input)) continue;
     printf("%s %016llx\n", input.Label.c_str(),
            static_cast<unsigned long long>(Trace(input.Bytes, false)));
+    Digest positions;
+    TraceNamedPositions(input.Bytes, positions);
+    printf("%s-positions %016llx\n", input.Label.c_str(),
+           static_cast<unsigned long long>(positions.Value));
   }
   for (const char* shape : {"flat", "deep", "attrs", "text"}) {
     std::string text = zarvo_bench::GenerateDocument(shape, 256 << 10);
     printf("%s %016llx\n", shape,
            static_cast<unsigned long long>(Trace(text, false)));
+    Digest positions;
+    TraceNamedPositions(text, positions);
+    printf("%s-positions %016llx\n", shape,
+           static_cast<unsigned long long>(positions.Value));
   }
+  Digest strides;
+  for (const std::string& text : StrideTexts()) {
+    strides.Int(static_cast<int64_t>(Trace(text, true)));
+    TraceNamedPositions(text, strides);
+  }
+  printf("strides %016llx\n", static_cast<unsigned long long>(strides.Value));
   uint32_t state = 7;
   Digest all;
   for (int i = 0; i < 20000; ++i) {

@@ -93,7 +93,7 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
     case OpSetDocumentText: a = d.SetDocumentText(data); break;
     case OpSetOptions: {
       d.DocumentOptions = call.Number;
-      std::string current = d.DocumentText;
+      std::string current(d.GetDocumentText());
       a = d.SetDocumentText(current.c_str());
       break;
     }
@@ -117,7 +117,7 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
 // changed.
 void Step(IXmlDocument* component, MarkupDocument& engine,
           const EditCall& call) {
-  CallResult a = CallComponent(component, call, engine.DocumentText);
+  CallResult a = CallComponent(component, call, std::string(engine.GetDocumentText()));
   CallResult b;
   try {
     b = CallEngine(engine, call);
@@ -163,15 +163,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       fprintf(stderr, "call %u name=%s text=%s flags=0x%x value=%d\n  -> %s\n",
               next.Op, n.Absent ? "(null)" : ("\"" + n.Text + "\"").c_str(),
               t.Absent ? "(null)" : ("\"" + t.Text + "\"").c_str(),
-              next.Flags, next.Value, engine.DocumentText.c_str());
+              next.Flags, next.Value, std::string(engine.GetDocumentText()).c_str());
     }
     std::string text =
-        zarvo_fuzz::ComponentText(component, engine.DocumentText.size() + 16);
-    if (text != engine.DocumentText)
+        zarvo_fuzz::ComponentText(component, engine.GetDocumentText().size() + 16);
+    if (text != engine.GetDocumentText())
       Fail("component and engine hold different texts");
     std::string violation = zarvo_test::CheckIndex(engine);
     if (!violation.empty()) Fail("index oracle: " + violation);
-    if (engine.DocumentText.size() > zarvo_fuzz::MaxDocument) break;
+    if (engine.GetDocumentText().size() > zarvo_fuzz::MaxDocument) break;
   }
   created->Release();
   return 0;

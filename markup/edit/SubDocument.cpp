@@ -124,7 +124,11 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   {
     int32_t from = parent != 0 ? ContentStartOf(parent) : 0;
     std::string head = from > 0 ? " " : "";
-    head.append(Text.View(from, where.spliceAt - from));
+    // An empty parent is opened at its "/>", in front of `from`: the check
+    // then reads the rest of the text, as it always has.
+    int32_t length = where.spliceAt >= from ? where.spliceAt - from
+                                            : Text.Size() - from;
+    head.append(Text.View(from, length));
     if (EndsInsideNode(head.c_str(), from > 0 ? 1 : 0, DocumentOptions))
       return false;
   }

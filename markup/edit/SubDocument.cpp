@@ -288,11 +288,8 @@ bool RemovalKeepsReading(const MarkupDocument& doc, int32_t start,
 // The span RemoveElementRecord takes out: the element, and the blanks
 // behind it when a tag or the end of the text follows them.
 int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
-  int32_t end = doc.EndOf(e);
-  int32_t o = end;
-  const char* text = doc.ScannerAt(end).Text;
-  if (!SkipBlanks(text, o) || text[o] == '<') end = o;
-  return end - doc.StartOf(e);
+  const int32_t end = doc.EndOf(e);
+  return BlanksToNextTag(doc.ScannerAt(end).Text, end) - doc.StartOf(e);
 }
 
 }  // namespace

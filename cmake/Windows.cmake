@@ -27,8 +27,9 @@ add_custom_command(OUTPUT ${ZARVO_MSVC_IMPORT_LIBRARY}
     -d ${CMAKE_CURRENT_SOURCE_DIR}/host/zarvo_xml.def
     -l ${ZARVO_MSVC_IMPORT_LIBRARY}
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host/zarvo_xml.def VERBATIM)
-add_custom_target(zarvo_xml_msvc_import ALL
-  DEPENDS ${ZARVO_MSVC_IMPORT_LIBRARY})
+add_custom_target(zarvo_xml_msvc_import DEPENDS ${ZARVO_MSVC_IMPORT_LIBRARY})
+# Building the DLL builds both of its import libraries.
+add_dependencies(zarvo_xml zarvo_xml_msvc_import)
 
 # Test programs and examples run beside the DLL, so LoadLibrary finds it.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)

@@ -82,16 +82,12 @@ std::string ScannedTagName(const char* text, int32_t start) {
   return std::string(text + begin, text + end);
 }
 
-namespace {
-
 bool ClosesAny(const MarkupScanner& endTag,
                const std::vector<std::string>& names) {
   for (const std::string& name : names)
     if (MatchesName(endTag, name.c_str())) return true;
   return false;
 }
-
-}  // namespace
 
 bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
                       int32_t from, const std::vector<std::string>& names) {

@@ -80,6 +80,8 @@ PathKind InspectPath(const char* path) {
 // The new file's attributes and security descriptor come from the old one
 // when ReplaceFileA puts it in place; like is not needed.
 CreateResult CreateNew(const char* path, const char*, FileHandle* file) {
+  // Beyond MAX_PATH the call fails as if the folder did not exist.
+  if (std::strlen(path) >= MAX_PATH) return CreateResult::NotPermitted;
   HANDLE created = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
   if (created == INVALID_HANDLE_VALUE) {

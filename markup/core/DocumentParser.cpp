@@ -13,7 +13,7 @@
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/ScanNodeName.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
 
@@ -92,11 +92,8 @@ class OpenTagStack {
   static const uint32_t HashSeed = 2166136261u;  // FNV-1a
   static bool IsKeyEnd(char c) { return c == '=' || c == '[' || c == ']'; }
   uint32_t HashStep(uint32_t hash, char c) const {
-    if (ignoreCase_ && c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    if (ignoreCase_) c = LowerAscii(c);
     return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
-  static char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
   }
 
   // MatchesName for a name that stands in the text: the token equals the
@@ -111,7 +108,7 @@ class OpenTagStack {
       if (memcmp(a, token, static_cast<size_t>(n)) != 0) return false;
     } else {
       for (int32_t i = 0; i < n; ++i) {
-        if (a[i] != token[i] && Lower(a[i]) != Lower(token[i])) return false;
+        if (a[i] != token[i] && LowerAscii(a[i]) != LowerAscii(token[i])) return false;
       }
     }
     return n == name.Length || IsKeyEnd(a[n]);
@@ -185,7 +182,7 @@ bool MarkupDocument::SetDocumentText(const char* text) {
   if (text == nullptr) text = "";
   size_t length = strlen(text);
   if (length > static_cast<uint64_t>(MaxDocumentLength)) return false;
-  DocumentText.assign(text, length);
+  Text.Assign(std::string_view(text, length));
   return ParseDocument();
 }
 
@@ -193,9 +190,9 @@ bool MarkupDocument::ParseDocument() {
   ResetPositions(0, 0, 0);
   NamedPositions.reset();
 
-  const int32_t length = static_cast<int32_t>(DocumentText.size());
-  RecordsUsed = 1;
-  memset(&Record(0), 0, sizeof(ElementRecord));
+  const int32_t length = Text.Size();
+  RecordsUsed = 0;
+  NewPseudoRecord();  // the table always holds record 0
   // Sized so that a typical document needs no growth while it is parsed.
   // Without memory for that, records are still added one block at a time
   // as the parse needs them.

@@ -20,11 +20,6 @@ inline bool FitsDocument(int64_t newLength) {
   return newLength >= 0 && newLength <= MaxDocumentLength;
 }
 
-// Reserves the capacity SpliceText would reserve for a text of newLength
-// characters, so that the splice itself cannot fail. Throws on allocation
-// failure, with the text unchanged.
-void ReserveText(MarkupDocument& doc, int64_t newLength);
-
 // Grows the element table until count more records can be handed out
 // without allocating. Throws on allocation failure; the records in use are
 // unchanged either way.
@@ -67,6 +62,10 @@ std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e);
 // The same for the start tag at offset start of any NUL-terminated text.
 std::string ScannedTagName(const char* text, int32_t start);
 
+// Whether the end tag that is the scanner's token names one of names.
+bool ClosesAny(const MarkupScanner& endTag,
+               const std::vector<std::string>& names);
+
 // Whether the parser, meeting the start tag of an element without end tag
 // named one of names at offset `from` inside parent's content, would see
 // an end tag close it: the parent's own end tag (present or about to be
@@ -107,7 +106,8 @@ void ChooseReference(const MarkupDocument& doc, bool asChild,
                      PlacementRequest& request);
 
 // Carries out a plan: splices the text and opens the parent. The caller
-// has reserved the text capacity (ReserveText), so nothing here throws.
+// has reserved the text capacity (DocumentText::Reserve), so nothing here
+// throws.
 void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
                     const PlacementPlan& plan);
 

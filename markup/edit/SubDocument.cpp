@@ -25,7 +25,7 @@ struct Fragment {
   bool failed = false;     // the parse met an error
 };
 
-// Parses markup under a new zeroed holder record. pad: the fragment lands
+// Parses markup under a new pseudo-record, the holder. pad: the fragment lands
 // past offset 0, where "<?>" reads as a complete node. Throws on
 // allocation failure with every record it took released.
 void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
@@ -37,8 +37,7 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
   int64_t tags = 1;
   for (const char* p = markup; *p != '\0'; ++p) tags += *p == '<';
   ReserveRecords(doc, tags);
-  f.holder = doc.NewRecord();
-  memset(&doc.Record(f.holder), 0, sizeof(ElementRecord));
+  f.holder = doc.NewPseudoRecord();
   try {
     MarkupScanner scanner(f.text.c_str(), 0, doc.DocumentOptions);
     f.first = doc.ParseMarkup(f.holder, scanner);
@@ -50,40 +49,97 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
   if (f.first != 0) f.last = doc.Record(f.first).PrevSibling;
 }
 
-// Whether the fragment reads in the document as it read alone. A fragment
-// that parsed cleanly always does. After an error, it must not end inside
-// an unterminated node (it would swallow the text behind it), hold an end
-// tag of its own that closed nothing (it might close an enclosing element
-// in place), or leave an element unended that an end tag ahead of `from`
-// would close. A parse cut short by memory exhaustion reports an error
-// too; it then leaves start or end tags without records and is refused
-// here, since the index would miss them.
+// The names of the elements a fresh parse of the document holds open at
+// offset `at` inside parent's content: parent and its ancestors, and at
+// each of their levels the elements without end tag in front of `at`, which
+// stay open until the end tag of the element holding them (or the end of
+// the text).
+std::vector<std::string> OpenNamesAt(const MarkupDocument& doc,
+                                     ElementIndex parent, int32_t at) {
+  std::vector<std::string> names;
+  int32_t limit = at;
+  for (ElementIndex level = parent;; level = doc.Record(level).Parent) {
+    for (ElementIndex c = doc.Record(level).FirstChild;
+         c != 0 && doc.StartOf(c) < limit; c = doc.Record(c).NextSibling)
+      if (doc.Record(c).IsNotEnded()) names.push_back(ScannedTagName(doc, c));
+    if (level == 0) break;
+    names.push_back(ScannedTagName(doc, level));
+    limit = doc.StartOf(level);
+  }
+  return names;
+}
+
+// Whether the fragment, landing at offset `at` inside parent, reads in the
+// document as it read alone. A fragment that parsed cleanly always does.
+// After an error, it must not end inside an unterminated node (it would
+// swallow the text behind it), nor leave an element unended that an end
+// tag ahead of `from` would close. An end tag of its own that closed
+// nothing is ignored in the document too, unless it names an element that
+// a fresh parse holds open at `at` (letter case ignored under
+// IgnoreNameCase): that element would be closed there.
+//
+// The fragment's own end tags are replayed against its records, as the
+// parser met them. A parse cut short by memory exhaustion leaves start
+// tags without records, or end tags unmatched that name an element still
+// open; both are refused, since the index would miss what they make.
 bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
-                 ElementIndex parent, int32_t from) {
+                 ElementIndex parent, int32_t at, int32_t from) {
   if (!f.failed) return true;
   const char* text = f.text.c_str();
-  int32_t tailFrom = f.last != 0 ? doc.Record(f.last).End() : 0;
+  // Before the fragment is grafted its records hold offsets into f.text.
+  int32_t tailFrom = f.last != 0 ? doc.EndOf(f.last) : 0;
   if (EndsInsideNode(text, tailFrom, doc.DocumentOptions)) return false;
 
-  int32_t startTags = 0, endTags = 0;
+  // The fragment's records follow the holder, in the order of their start
+  // tags.
+  ElementIndex next = f.holder + 1;
+  std::vector<ElementIndex> open;
+  std::vector<std::string> openNames;
+  bool openAtLanding = false;
+  std::vector<std::string> landing;
   MarkupScanner scanner(text, 0, doc.DocumentOptions);
   MarkupNode node;
   for (;;) {
     int32_t kind = ScanNode(scanner, node);
     if (kind == NodeEnd) break;
-    if (kind == NodeElement) ++startTags;
-    if (kind == NodeEndTag) ++endTags;
+    if (kind == NodeElement) {
+      if (next >= doc.RecordsUsed || doc.StartOf(next) != node.Start)
+        return false;
+      if ((node.Flags & EmptyElementTag) == 0) {
+        open.push_back(next);
+        openNames.push_back(ScannedTagName(text, node.Start));
+      }
+      ++next;
+    } else if (kind == NodeEndTag) {
+      if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxEndTagLength)
+        continue;  // malformed markup to the parser, here and in place
+      size_t owner = open.size();
+      while (owner > 0) {
+        const ElementIndex r = open[owner - 1];
+        if (doc.Record(r).EndTagLength() != 0 &&
+            doc.ContentEndOf(r) == node.Start)
+          break;
+        --owner;
+      }
+      if (owner > 0) {
+        open.resize(owner - 1);
+        openNames.resize(owner - 1);
+        continue;
+      }
+      if (ClosesAny(scanner, openNames)) return false;
+      if (!openAtLanding) {
+        landing = OpenNamesAt(doc, parent, at);
+        openAtLanding = true;
+      }
+      if (ClosesAny(scanner, landing)) return false;
+    }
   }
-  // The fragment's records follow the holder.
-  int32_t records = 0, ownedEndTags = 0;
+  if (next != doc.RecordsUsed) return false;
+
   std::vector<std::string> unended;
-  for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed; ++e) {
-    const ElementRecord& r = doc.Record(e);
-    ++records;
-    if (r.EndTagLength() != 0) ++ownedEndTags;
-    if (r.IsNotEnded()) unended.push_back(ScannedTagName(text, r.Start));
-  }
-  if (records != startTags || endTags != ownedEndTags) return false;
+  for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed; ++e)
+    if (doc.Record(e).IsNotEnded())
+      unended.push_back(ScannedTagName(text, doc.StartOf(e)));
   return !EndTagWouldClose(doc, parent, from, unended);
 }
 
@@ -97,7 +153,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   if (text == nullptr) return false;
   const bool asChild = (flags & AsChild) != 0;
   if (asChild && MainPosition == 0) return false;
-  if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) +
+  if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(text)) + 4))
     return false;
 
@@ -122,9 +178,13 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   // Markup placed right behind a node that runs on until its terminator (a
   // malformed tag, an unclosed comment) would be read as part of it.
   {
-    int32_t from = parent != 0 ? Record(parent).ContentStart() : 0;
+    int32_t from = parent != 0 ? ContentStartOf(parent) : 0;
     std::string head = from > 0 ? " " : "";
-    head.append(DocumentText, from, where.spliceAt - from);
+    // An empty parent is opened at its "/>", in front of `from`: the check
+    // then reads the rest of the text, as it always has.
+    int32_t length = where.spliceAt >= from ? where.spliceAt - from
+                                            : Text.Size() - from;
+    head.append(Text.View(from, length));
     if (EndsInsideNode(head.c_str(), from > 0 ? 1 : 0, DocumentOptions))
       return false;
   }
@@ -133,47 +193,30 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   ParseFragment(*this, text, where.offset > 0, f);
   int32_t base = f.pad;
   bool wellFormed = false;
-  int32_t replaced;
   try {
-    if (!FitsInPlace(*this, f, parent, where.spliceAt + where.replaced)) {
+    if (!FitsInPlace(*this, f, parent, where.spliceAt,
+                     where.spliceAt + where.replaced)) {
       DropFragment(*this, f);
       return false;
     }
     if (f.first != 0 && !f.failed) {
-      base = Record(f.first).Start;
-      request.markup = f.text.substr(base, Record(f.last).End() - base);
+      base = StartOf(f.first);
+      request.markup = f.text.substr(base, EndOf(f.last) - base);
       wellFormed = f.first == f.last;
     } else {
       request.markup = f.text.substr(f.pad);
       request.flags |= NoLineBreak;
     }
     // Throws only before it changes anything.
-    replaced = PlaceMarkup(parent, previous, request);
+    if (PlaceMarkup(parent, previous, request) < 0) {
+      DropFragment(*this, f);
+      return false;
+    }
   } catch (...) {
     DropFragment(*this, f);
     throw;
   }
-  if (replaced < 0) {
-    DropFragment(*this, f);
-    return false;
-  }
-  if (f.first != 0 && request.offset != base) {
-    int32_t shift = request.offset - base;
-    ShiftFollowing(f.first, shift, false);
-    Record(f.first).Start += shift;
-  }
-  for (ElementIndex t = f.first; t != 0;) {
-    ElementIndex next = Record(t).NextSibling;
-    LinkRecord(parent, previous, t);
-    previous = t;
-    t = next;
-  }
-  ReleaseRecord(f.holder);
-  int32_t delta = static_cast<int32_t>(request.markup.size()) - replaced;
-  if (f.first != 0)
-    ShiftFollowing(f.last, delta, true);
-  else
-    AdjustAfter(parent, previous, delta);
+  GraftRecords(f.holder, request.offset - base, parent, previous);
 
   if (asChild) {
     ChildPosition = f.first;
@@ -191,7 +234,7 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
   if (markup == nullptr) return false;
   if (MainPosition == 0 || NodeLength != 0) return false;
   const ElementIndex m = MainPosition;
-  if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) +
+  if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(markup)) + 4))
     return false;
 
@@ -203,13 +246,13 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
     request.flags = ReplaceAllContent | NoLineBreak;
     request.markup = f.text.substr(f.pad);
     plan = PlanPlacement(*this, m, 0, request);
-    if (!plan.ok || !FitsInPlace(*this, f, m, Record(m).ContentEnd())) {
+    if (!plan.ok ||
+        !FitsInPlace(*this, f, m, ContentStartOf(m), ContentEndOf(m))) {
       DropFragment(*this, f);
       return false;
     }
-    ReserveText(*this, static_cast<int64_t>(DocumentText.size()) -
-                           plan.replaced +
-                           static_cast<int64_t>(plan.markup.size()));
+    Text.Reserve(static_cast<int64_t>(Text.Size()) - plan.replaced +
+                 static_cast<int64_t>(plan.markup.size()));
   } catch (...) {
     DropFragment(*this, f);
     throw;
@@ -217,22 +260,11 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
 
   // Nothing below allocates.
   bool hadChildren = Record(m).FirstChild != 0;
-  for (ElementIndex k = Record(m).FirstChild; k != 0;) k = ReleaseSubtree(k);
+  ReleaseChildren(m);
   if (hadChildren) PurgeNamedPositions();
+  plan.previous = 0;  // the whole content goes, children and all
   ApplyPlacement(*this, m, plan);
-
-  if (f.first != 0) {
-    int32_t shift = plan.offset - f.pad;
-    ShiftFollowing(f.first, shift, false);
-    Record(f.first).Start += shift;
-  }
-  Record(m).FirstChild = f.first;
-  for (ElementIndex t = f.first; t != 0; t = Record(t).NextSibling)
-    Record(t).Parent = m;
-  ReleaseRecord(f.holder);
-  int32_t delta = static_cast<int32_t>(plan.markup.size()) - plan.replaced;
-  ShiftFollowing(m, delta, true);
-  Record(m).Length += delta;
+  GraftRecords(f.holder, plan.offset - f.pad, m, 0);
 
   ChildPosition = 0;
   NodeOffset = 0;
@@ -250,35 +282,32 @@ namespace {
 bool RemovalKeepsReading(const MarkupDocument& doc, int32_t start,
                          int32_t count) {
   return start != 0 ||
-         !StartsWithBarePi(doc.DocumentText.c_str() + start + count);
+         !StartsWithBarePi(doc.ScannerAt(start + count).Text + start + count);
 }
 
 // The span RemoveElementRecord takes out: the element, and the blanks
 // behind it when a tag or the end of the text follows them.
 int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
-  const ElementRecord& r = doc.Record(e);
-  int32_t end = r.End();
-  int32_t o = end;
-  if (!SkipBlanks(doc.DocumentText.c_str(), o) || doc.DocumentText[o] == '<')
-    end = o;
-  return end - r.Start;
+  const int32_t end = doc.EndOf(e);
+  return BlanksToNextTag(doc.ScannerAt(end).Text, end) - doc.StartOf(e);
 }
 
 }  // namespace
 
 ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
   if (e == 0) return 0;
-  int32_t count = RemovalLength(*this, e);
-  SpliceText(Record(e).Start, count, std::string());
-  ShiftFollowing(e, -count, true);
+  const int32_t start = StartOf(e);
+  const int32_t count = RemovalLength(*this, e);
+  const ElementIndex parent = Record(e).Parent;
   ElementIndex result = UnlinkRecord(e);
+  Replace(start, count, std::string_view(), SpliceAnchor{parent, result});
   PurgeNamedPositions();
   return result;
 }
 
 bool MarkupDocument::RemoveElement() {
   if (MainPosition == 0 || NodeKind != NodeElement) return false;
-  if (!RemovalKeepsReading(*this, Record(MainPosition).Start,
+  if (!RemovalKeepsReading(*this, StartOf(MainPosition),
                            RemovalLength(*this, MainPosition)))
     return false;
   ElementIndex prev = RemoveElementRecord(MainPosition);
@@ -292,7 +321,7 @@ bool MarkupDocument::RemoveElement() {
 
 bool MarkupDocument::RemoveChildElement() {
   if (ChildPosition == 0) return false;
-  if (!RemovalKeepsReading(*this, Record(ChildPosition).Start,
+  if (!RemovalKeepsReading(*this, StartOf(ChildPosition),
                            RemovalLength(*this, ChildPosition)))
     return false;
   ElementIndex prev = RemoveElementRecord(ChildPosition);
@@ -312,7 +341,7 @@ bool MarkupDocument::RemoveCurrentNode() {
   ElementIndex previous;
   if (element) {
     const ElementRecord& r = Record(MainPosition);
-    offset = r.Start;
+    offset = StartOf(MainPosition);
     length = r.Length;
     previous = r.IsFirstChild() ? 0 : r.PrevSibling;
   } else {
@@ -323,8 +352,8 @@ bool MarkupDocument::RemoveCurrentNode() {
   if (!RemovalKeepsReading(*this, offset, length)) return false;
 
   // The node in front of the removed one, found before anything changes.
-  int32_t from = previous != 0         ? Record(previous).End()
-                 : ParentPosition != 0 ? Record(ParentPosition).ContentStart()
+  int32_t from = previous != 0         ? EndOf(previous)
+                 : ParentPosition != 0 ? ContentStartOf(ParentPosition)
                                        : 0;
   int32_t lastStart = from;
   int32_t lastKind = 0;
@@ -345,8 +374,8 @@ bool MarkupDocument::RemoveCurrentNode() {
     UnlinkRecord(MainPosition);
     PurgeNamedPositions();
   }
-  SpliceText(offset, length, std::string());
-  AdjustAfter(ParentPosition, previous, -length);
+  Replace(offset, length, std::string_view(),
+          SpliceAnchor{ParentPosition, previous});
 
   MainPosition = previous;
   NodeKind = lastKind;

@@ -43,12 +43,12 @@ bool MarkupDocument::LoadFromFile(const char* path) {
   // The parse's first request for records, made while a failure still
   // leaves the document untouched.
   EnsureCapacity(static_cast<int32_t>(text.size() / 64 + 8));
-  DocumentText.swap(text);
+  Text.Swap(text);
   return ParseDocument();
 }
 
 bool MarkupDocument::SaveToFile(const char* path) const {
-  return WriteTextFile(path, DocumentText);
+  return WriteTextFile(path, GetDocumentText());
 }
 
 }  // namespace zarvo

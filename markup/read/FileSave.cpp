@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "markup/read/TextFile.h"
 #include "platform/Platform.h"
@@ -83,7 +84,7 @@ std::string SaveFileStem(const std::string& target, const std::string& token) {
 
 // Today's way, for what cannot be renamed over and as the fallback: the
 // file is truncated, then written.
-bool WriteInPlace(const char* path, const std::string& text) {
+bool WriteInPlace(const char* path, std::string_view text) {
   FILE* file = fopen(path, "wb");
   if (file == nullptr) return false;
   bool ok = true;
@@ -96,7 +97,7 @@ bool WriteInPlace(const char* path, const std::string& text) {
   return ok;
 }
 
-bool WriteAll(const FileCalls& calls, FileHandle file, const std::string& text) {
+bool WriteAll(const FileCalls& calls, FileHandle file, std::string_view text) {
   const char* at = text.data();
   size_t left = text.size();
   while (left > 0) {
@@ -122,7 +123,7 @@ void UndoReplace(const FileCalls& calls, const std::string& target,
 
 }  // namespace
 
-bool WriteTextFile(const char* path, const std::string& text) {
+bool WriteTextFile(const char* path, std::string_view text) {
   if (path == nullptr) return false;
   const FileCalls& calls = Platform::SaveFileCalls();
   // Links are followed by the check, so /dev/stdout or a link to a device

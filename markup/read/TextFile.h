@@ -5,6 +5,7 @@
 #define ZARVO_MARKUP_READ_TEXTFILE_H
 
 #include <string>
+#include <string_view>
 
 namespace zarvo {
 
@@ -24,7 +25,7 @@ bool ReadTextFile(const char* path, std::string& text);
 // A device or FIFO is written in place. So is a file in a directory that
 // takes no new file but lets the file be written, since refusing would
 // leave no way to save it; that case keeps the risk of a write in place.
-bool WriteTextFile(const char* path, const std::string& text);
+bool WriteTextFile(const char* path, std::string_view text);
 
 }  // namespace zarvo
 

@@ -419,14 +419,14 @@ void SaveStoppingAtEachStep() {
   };
   table.Remove = [](const char* p) { zarvo_test::ChildMark(); return counted.Remove(p); };
   MarkupDocument doc;
-  doc.DocumentText = CrashNew;
+  doc.Text.Assign(CrashNew);
   doc.SaveToFile(CrashPath.c_str());
 }
 
 // The child's save through the system's own calls, after one mark.
 void SaveUnmarked() {
   MarkupDocument doc;
-  doc.DocumentText = CrashNew;
+  doc.Text.Assign(CrashNew);
   zarvo_test::ChildMark();
   doc.SaveToFile(CrashPath.c_str());
 }

@@ -97,11 +97,15 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
                             ElementIndex previous,
                             const PlacementRequest& request);
 
-// The reference of a placement at the cursor. With AsChild the main element
-// is the parent and the child position the element placed after; otherwise
-// the parent and main positions, with the current non-element node, if any,
-// as the request's span.
-void ChooseReference(const MarkupDocument& doc, bool asChild,
+// Where a placement goes by its flags: AsChild places at the child
+// position, else at the main position.
+Target PlacementTarget(uint32_t flags);
+
+// The reference of a placement at the cursor. At the child position the
+// main element is the parent and the child position the element placed
+// after; at the main position the parent and main positions, with the
+// current non-element node, if any, as the request's span.
+void ChooseReference(const MarkupDocument& doc, Target target,
                      ElementIndex& parent, ElementIndex& previous,
                      PlacementRequest& request);
 

@@ -151,8 +151,8 @@ void DropFragment(MarkupDocument& doc, const Fragment& f) {
 
 bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   if (text == nullptr) return false;
-  const bool asChild = (flags & AsChild) != 0;
-  if (asChild && MainPosition == 0) return false;
+  const Target target = PlacementTarget(flags);
+  if (target == Target::Child && Cursor.MainPosition == 0) return false;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(text)) + 4))
     return false;
@@ -160,7 +160,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   ElementIndex parent, previous;
   PlacementRequest request;
   request.flags = flags;
-  ChooseReference(*this, asChild, parent, previous, request);
+  ChooseReference(*this, target, parent, previous, request);
   // Where the fragment lands does not depend on what it holds.
   PlacementPlan where = PlanPlacement(*this, parent, previous, request);
   if (!where.ok) return false;
@@ -218,22 +218,14 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   }
   GraftRecords(f.holder, request.offset - base, parent, previous);
 
-  if (asChild) {
-    ChildPosition = f.first;
-  } else {
-    MainPosition = f.first;
-    ChildPosition = 0;
-  }
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = MainPosition != 0 ? NodeElement : 0;
+  Cursor.OnPlaced(target, f.first);
   return wellFormed;
 }
 
 bool MarkupDocument::ReplaceElementContent(const char* markup) {
   if (markup == nullptr) return false;
-  if (MainPosition == 0 || NodeLength != 0) return false;
-  const ElementIndex m = MainPosition;
+  if (Cursor.MainPosition == 0 || Cursor.HasNode()) return false;
+  const ElementIndex m = Cursor.MainPosition;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(markup)) + 4))
     return false;
@@ -266,10 +258,7 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
   ApplyPlacement(*this, m, plan);
   GraftRecords(f.holder, plan.offset - f.pad, m, 0);
 
-  ChildPosition = 0;
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = NodeElement;
+  Cursor.OnPlaced(Target::Main, m);
   return !f.failed;
 }
 
@@ -305,55 +294,38 @@ ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
   return result;
 }
 
-bool MarkupDocument::RemoveElement() {
-  if (MainPosition == 0 || NodeKind != NodeElement) return false;
-  if (!RemovalKeepsReading(*this, StartOf(MainPosition),
-                           RemovalLength(*this, MainPosition)))
+bool MarkupDocument::RemoveElement(Target t) {
+  const ElementIndex e = Cursor.ElementOf(t);
+  if (e == 0) return false;
+  // The main element goes only while it is the current node.
+  if (t == Target::Main && Cursor.NodeKind != NodeElement) return false;
+  if (!RemovalKeepsReading(*this, StartOf(e), RemovalLength(*this, e)))
     return false;
-  ElementIndex prev = RemoveElementRecord(MainPosition);
-  ChildPosition = 0;
-  NodeOffset = 0;
-  NodeLength = 0;
-  MainPosition = prev;
-  NodeKind = prev != 0 ? NodeElement : 0;
-  return true;
-}
-
-bool MarkupDocument::RemoveChildElement() {
-  if (ChildPosition == 0) return false;
-  if (!RemovalKeepsReading(*this, StartOf(ChildPosition),
-                           RemovalLength(*this, ChildPosition)))
-    return false;
-  ElementIndex prev = RemoveElementRecord(ChildPosition);
-  NodeOffset = 0;
-  NodeLength = 0;
-  ChildPosition = prev;
-  NodeKind = MainPosition != 0 ? NodeElement : 0;
+  Cursor.OnPlaced(t, RemoveElementRecord(e));
   return true;
 }
 
 bool MarkupDocument::RemoveCurrentNode() {
-  if (MainPosition == 0 && NodeLength == 0) return false;
-  const bool element = NodeKind == NodeElement;
-  if (!element && NodeLength == 0) return false;
+  const bool element = Cursor.NodeKind == NodeElement;
+  if (!element && !Cursor.HasNode()) return false;
 
   int32_t offset, length;
   ElementIndex previous;
   if (element) {
-    const ElementRecord& r = Record(MainPosition);
-    offset = StartOf(MainPosition);
+    const ElementRecord& r = Record(Cursor.MainPosition);
+    offset = StartOf(Cursor.MainPosition);
     length = r.Length;
     previous = r.IsFirstChild() ? 0 : r.PrevSibling;
   } else {
-    offset = NodeOffset;
-    length = NodeLength;
-    previous = MainPosition;
+    offset = Cursor.NodeOffset;
+    length = Cursor.NodeLength;
+    previous = Cursor.MainPosition;
   }
   if (!RemovalKeepsReading(*this, offset, length)) return false;
 
   // The node in front of the removed one, found before anything changes.
   int32_t from = previous != 0         ? EndOf(previous)
-                 : ParentPosition != 0 ? ContentStartOf(ParentPosition)
+                 : Cursor.ParentPosition != 0 ? ContentStartOf(Cursor.ParentPosition)
                                        : 0;
   int32_t lastStart = from;
   int32_t lastKind = 0;
@@ -364,24 +336,20 @@ bool MarkupDocument::RemoveCurrentNode() {
     lastKind = ScanNode(scanner, node);
     if (lastKind == NodeEnd) break;
   }
-  int32_t gap = offset - lastStart;
-  if (gap == 0) {
-    lastStart = 0;
-    lastKind = previous != 0 ? NodeElement : 0;
-  }
+  const int32_t gap = offset - lastStart;
 
   if (element) {
-    UnlinkRecord(MainPosition);
+    UnlinkRecord(Cursor.MainPosition);
     PurgeNamedPositions();
   }
   Replace(offset, length, std::string_view(),
-          SpliceAnchor{ParentPosition, previous});
+          SpliceAnchor{Cursor.ParentPosition, previous});
 
-  MainPosition = previous;
-  NodeKind = lastKind;
-  NodeOffset = lastStart;
-  NodeLength = gap;
-  ChildPosition = 0;
+  // The node in front becomes current: an element, a node, or nothing.
+  if (gap == 0)
+    Cursor.ResetPositions(Cursor.ParentPosition, previous, 0);
+  else
+    Cursor.OnNode(previous, lastKind, TextSpan{lastStart, gap});
   return true;
 }
 

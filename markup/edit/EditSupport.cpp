@@ -28,6 +28,37 @@ MarkupNode ScanAsPlaced(const std::string& markup, int32_t at) {
   return node;
 }
 
+bool JoinKeepsReading(const char* text, int32_t from, int32_t at,
+                      const std::string& inserted, const char* rest,
+                      int32_t options) {
+  MarkupScanner scanner(text, from, options);
+  MarkupNode node;
+  int32_t lastStart = from;
+  int32_t lastKind = NodeEnd;
+  while (scanner.NextOffset < at) {
+    lastStart = scanner.NextOffset;
+    lastKind = ScanNode(scanner, node);
+    if (lastKind == NodeEnd) break;
+  }
+  if (lastKind == NodeText || lastKind == NodeBlank) return true;
+  if (lastKind == NodeEnd) return lastStart == at;  // nothing in front
+  if (scanner.NextOffset != at) return false;
+
+  // The node in front, followed by the new text up to its first "<".
+  std::string probe(text + lastStart, static_cast<size_t>(at - lastStart));
+  size_t lt = inserted.find('<');
+  probe.append(inserted, 0, lt == std::string::npos ? lt : lt + 1);
+  if (lt == std::string::npos) {
+    const char* p = strchr(rest, '<');
+    if (p != nullptr) probe.append(rest, static_cast<size_t>(p - rest) + 1);
+    else probe += rest;
+  }
+  int32_t length = ScanAsPlaced(probe, lastStart).Length;
+  if (length == at - lastStart) return true;
+  // Past `at` the node must stop short of that "<".
+  return probe.back() != '<' || length < static_cast<int32_t>(probe.size());
+}
+
 bool IsPlainName(const char* name, bool asTagName) {
   if (name == nullptr || name[0] == '\0') return false;
   if (asTagName && !OpensStartTag(static_cast<unsigned char>(name[0])))

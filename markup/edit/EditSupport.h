@@ -61,6 +61,21 @@ inline bool StartsWithBarePi(const char* head) {
 // read at document offset `at` (only offset 0 reads "<?>" differently).
 MarkupNode ScanAsPlaced(const std::string& markup, int32_t at);
 
+// Whether text still reads as before up to offset `at` when what stands
+// from `at` on is replaced by `inserted` followed by `rest` (the text that
+// then follows, NUL-terminated). This is the check of every edit that puts
+// two texts next to each other. The node in front of `at`, found by
+// scanning from the node boundary `from`, is read as placed in front of
+// the new text. It may end at `at`; character data may run on over
+// character data. Any other node that now runs on past `at` (a malformed
+// node that ended only because a "<" came next, a node cut off by the end
+// of the text) may do so only as far as the next "<": there the old and
+// the new reading meet again, with no tag moved. A node other than
+// character data that spans `at` fails the check.
+bool JoinKeepsReading(const char* text, int32_t from, int32_t at,
+                      const std::string& inserted, const char* rest,
+                      int32_t options);
+
 // The name of the element at e as the scanner reads it (up to a blank,
 // "/" or ">"): the name an end tag must repeat to close it.
 std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e);

@@ -245,14 +245,6 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
 
 namespace {
 
-// Whether removing count characters at start keeps the text reading as
-// before: a "<?>" moved to offset 0 would swallow the text behind it.
-bool RemovalKeepsReading(const MarkupDocument& doc, int32_t start,
-                         int32_t count) {
-  return start != 0 ||
-         !StartsWithBarePi(doc.DocumentText.c_str() + start + count);
-}
-
 // The span RemoveElementRecord takes out: the element, and the blanks
 // behind it when a tag or the end of the text follows them.
 int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
@@ -263,6 +255,34 @@ int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
     end = o;
   return end - r.Start;
 }
+
+// Whether removing count characters at start keeps the text reading as
+// before. The removal joins the text in front of start (scanned from the
+// node boundary `from`) with the text behind the removed span: the node in
+// front must not run on into it (JoinKeepsReading), and a "<?>" must not
+// come to offset 0, where it would swallow the text behind it.
+bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from,
+                         int32_t start, int32_t count) {
+  const char* text = doc.DocumentText.c_str();
+  if (start == 0 && StartsWithBarePi(text + start + count)) return false;
+  return JoinKeepsReading(text, from, start, std::string(),
+                          text + start + count, doc.DocumentOptions);
+}
+
+// The node boundary nearest in front of element e that the index gives:
+// the end of its previous sibling, else the start of its parent's content.
+int32_t BoundaryBefore(const MarkupDocument& doc, ElementIndex e) {
+  const ElementRecord& r = doc.Record(e);
+  if (!r.IsFirstChild()) return doc.Record(r.PrevSibling).End();
+  return doc.Record(r.Parent).ContentStart();
+}
+
+// Whether RemoveElementRecord may take e out.
+bool ElementRemovalKeepsReading(const MarkupDocument& doc, ElementIndex e) {
+  return RemovalKeepsReading(doc, BoundaryBefore(doc, e), doc.Record(e).Start,
+                             RemovalLength(doc, e));
+}
+
 
 }  // namespace
 
@@ -278,9 +298,7 @@ ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
 
 bool MarkupDocument::RemoveElement() {
   if (MainPosition == 0 || NodeKind != NodeElement) return false;
-  if (!RemovalKeepsReading(*this, Record(MainPosition).Start,
-                           RemovalLength(*this, MainPosition)))
-    return false;
+  if (!ElementRemovalKeepsReading(*this, MainPosition)) return false;
   ElementIndex prev = RemoveElementRecord(MainPosition);
   ChildPosition = 0;
   NodeOffset = 0;
@@ -292,9 +310,7 @@ bool MarkupDocument::RemoveElement() {
 
 bool MarkupDocument::RemoveChildElement() {
   if (ChildPosition == 0) return false;
-  if (!RemovalKeepsReading(*this, Record(ChildPosition).Start,
-                           RemovalLength(*this, ChildPosition)))
-    return false;
+  if (!ElementRemovalKeepsReading(*this, ChildPosition)) return false;
   ElementIndex prev = RemoveElementRecord(ChildPosition);
   NodeOffset = 0;
   NodeLength = 0;
@@ -320,12 +336,11 @@ bool MarkupDocument::RemoveCurrentNode() {
     length = NodeLength;
     previous = MainPosition;
   }
-  if (!RemovalKeepsReading(*this, offset, length)) return false;
-
   // The node in front of the removed one, found before anything changes.
   int32_t from = previous != 0         ? Record(previous).End()
                  : ParentPosition != 0 ? Record(ParentPosition).ContentStart()
                                        : 0;
+  if (!RemovalKeepsReading(*this, from, offset, length)) return false;
   int32_t lastStart = from;
   int32_t lastKind = 0;
   MarkupScanner scanner = ScannerAt(from);

@@ -29,34 +29,42 @@ MarkupNode ScanAsPlaced(const std::string& markup, int32_t at) {
 }
 
 bool JoinKeepsReading(const char* text, int32_t from, int32_t at,
-                      const std::string& inserted, const char* rest,
-                      int32_t options) {
+                      const char* follower, int32_t options) {
   MarkupScanner scanner(text, from, options);
   MarkupNode node;
-  int32_t lastStart = from;
+  int32_t lastStart = -1;
   int32_t lastKind = NodeEnd;
   while (scanner.NextOffset < at) {
-    lastStart = scanner.NextOffset;
-    lastKind = ScanNode(scanner, node);
-    if (lastKind == NodeEnd) break;
+    int32_t start = scanner.NextOffset;
+    int32_t kind = ScanNode(scanner, node);
+    if (kind == NodeEnd) {
+      // A NUL ends the text for the scanner in front of `at`: the node it
+      // cuts off is judged as one that anything may follow.
+      at = start;
+      follower = nullptr;
+      break;
+    }
+    lastStart = start;
+    lastKind = kind;
   }
-  if (lastKind == NodeText || lastKind == NodeBlank) return true;
-  if (lastKind == NodeEnd) return lastStart == at;  // nothing in front
-  if (scanner.NextOffset != at) return false;
+  if (lastStart < 0 || lastKind == NodeText || lastKind == NodeBlank)
+    return true;
 
-  // The node in front, followed by the new text up to its first "<".
+  // The node in front (it may reach past `at` as the text reads now)
+  // followed by the follower up to its first "<", or by any character but
+  // "<" when the follower is not known.
   std::string probe(text + lastStart, static_cast<size_t>(at - lastStart));
-  size_t lt = inserted.find('<');
-  probe.append(inserted, 0, lt == std::string::npos ? lt : lt + 1);
-  if (lt == std::string::npos) {
-    const char* p = strchr(rest, '<');
-    if (p != nullptr) probe.append(rest, static_cast<size_t>(p - rest) + 1);
-    else probe += rest;
-  }
+  const char* lt = follower != nullptr ? strchr(follower, '<') : nullptr;
+  if (follower == nullptr)
+    probe += 'x';
+  else if (lt != nullptr)
+    probe.append(follower, static_cast<size_t>(lt - follower) + 1);
+  else
+    probe += follower;
   int32_t length = ScanAsPlaced(probe, lastStart).Length;
   if (length == at - lastStart) return true;
-  // Past `at` the node must stop short of that "<".
-  return probe.back() != '<' || length < static_cast<int32_t>(probe.size());
+  if (follower == nullptr) return false;
+  return lt == nullptr || length < static_cast<int32_t>(probe.size());
 }
 
 bool IsPlainName(const char* name, bool asTagName) {
@@ -81,25 +89,7 @@ bool IsSingleNode(const std::string& markup, int32_t kind) {
 }
 
 bool EndsInsideNode(const char* text, int32_t from, int32_t options) {
-  MarkupScanner scanner(text, from, options);
-  MarkupNode node;
-  int32_t lastStart = -1;
-  int32_t lastKind = NodeEnd;
-  int32_t lastLength = 0;
-  for (;;) {
-    int32_t start = scanner.NextOffset;
-    int32_t kind = ScanNode(scanner, node);
-    if (kind == NodeEnd) break;
-    lastStart = start;
-    lastKind = kind;
-    lastLength = node.Length;
-  }
-  if (lastStart < 0 || lastKind == NodeText || lastKind == NodeBlank)
-    return false;
-  // A node that found its terminator keeps its length when more text
-  // follows; one cut off by the end of the text runs on into it.
-  return ScanAsPlaced(std::string(text + lastStart) + 'x', lastStart).Length !=
-         lastLength;
+  return !JoinKeepsReading(text, from, MaxDocumentLength, nullptr, options);
 }
 
 bool DocumentEndsInsideNode(const MarkupDocument& doc) {

@@ -120,12 +120,17 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   }
 
   // Markup placed right behind a node that runs on until its terminator (a
-  // malformed tag, an unclosed comment) would be read as part of it.
+  // malformed tag, an unclosed comment) would be read as part of it. What
+  // the fragment places there depends on its parse, so no follower is
+  // assumed. An empty parent is opened inside its own start tag; there the
+  // text from its content start to the end is read instead, so such a
+  // placement is refused whenever the text ends inside a node.
   {
     int32_t from = parent != 0 ? ContentStartOf(parent) : 0;
-    std::string head = from > 0 ? " " : "";
-    head.append(Text.View(from, where.spliceAt - from));
-    if (EndsInsideNode(head.c_str(), from > 0 ? 1 : 0, DocumentOptions))
+    int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
+                                   : where.spliceAt;
+    if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr,
+                          DocumentOptions))
       return false;
   }
 
@@ -235,8 +240,8 @@ bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from,
   // Contiguous from `from` on, which is all the check reads.
   const char* text = doc.ScannerAt(from).Text;
   if (start == 0 && StartsWithBarePi(text + start + count)) return false;
-  return JoinKeepsReading(text, from, start, std::string(),
-                          text + start + count, doc.DocumentOptions);
+  return JoinKeepsReading(text, from, start, text + start + count,
+                          doc.DocumentOptions);
 }
 
 // The node boundary nearest in front of element e that the index gives:

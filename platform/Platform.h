@@ -1,7 +1,8 @@
 // platform/Platform.h
 // One function per operating-system service the module uses. The bodies in
 // platform/posix/ and platform/win32/ only call the system; every decision
-// (message texts, default paths, when to lock) lives in host/.
+// (message texts, default paths, when to lock) lives in host/. This is the
+// bottom layer: it includes nothing of the module's other folders.
 #ifndef ZARVO_PLATFORM_H
 #define ZARVO_PLATFORM_H
 
@@ -36,20 +37,6 @@ char DirectorySeparator();
 // Formats into buffer[size]: at most size - 1 characters, always
 // NUL-terminated. size must be at least 1.
 void FormatText(char* buffer, size_t size, const char* format, va_list args);
-
-// Calls attach at construction and detach at destruction on platforms where
-// the module has no entry point of its own (POSIX: dlopen/dlclose and
-// process exit); does nothing where the entry point makes those calls.
-class ModuleLifetime {
- public:
-  ModuleLifetime(void (*attach)(), void (*detach)());
-  ~ModuleLifetime();
-  ModuleLifetime(const ModuleLifetime&) = delete;
-  ModuleLifetime& operator=(const ModuleLifetime&) = delete;
-
- private:
-  void (*Detach)();
-};
 
 }  // namespace Platform
 }  // namespace zarvo

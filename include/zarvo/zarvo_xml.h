@@ -110,6 +110,12 @@ class IComponent {
 //           non-element node instead (text, blanks, comment, CDATA section,
 //           processing instruction, declaration, stray end tag); then main
 //           names the element before that node (or none) and child is none.
+// Main or child: the Child readers and editors act on child as the others
+// act on main, with one exception. With main and child both none and a
+// non-element node current, they act on that node as the main ones do:
+// GetChildText reads it, GetChildAttribute reads a current processing
+// instruction's pseudo-attributes, SetChildText and SetChildAttribute
+// rewrite it.
 // SetDocumentText and LoadFromFile clear the cursor and every stored
 // position. Edits keep the cursor valid; each edit says where it leaves it.
 //
@@ -199,8 +205,8 @@ class IXmlDocument : public IComponent {
   // instruction's or CDATA section's inside, a text decoded, a stray end
   // tag's name, blanks and declarations as written.
   virtual int32_t GetElementText(char* buffer, int32_t length) = 0;          // 15
-  // As GetElementText, for child; empty when child is none (except with
-  // main none too and a non-element node current: then that node).
+  // As GetElementText, for child; empty when child is none (but see the
+  // cursor's exception above).
   virtual int32_t GetChildText(char* buffer, int32_t length) = 0;            // 16
   // Everything between main's start and end tag, unchanged (child elements
   // and references included); empty when main is none. Reads main even
@@ -213,7 +219,8 @@ class IXmlDocument : public IComponent {
   // on another kind of node; an empty value reads the same.
   virtual int32_t GetElementAttribute(const char* name, char* buffer,
                                       int32_t length) = 0;                   // 18
-  // As GetElementAttribute, for child; empty when child is none.
+  // As GetElementAttribute, for child; empty when child is none (but see
+  // the cursor's exception above).
   virtual int32_t GetChildAttribute(const char* name, char* buffer,
                                     int32_t length) = 0;                     // 19
   // Name of main's attribute number index (0 = first), or of the current
@@ -364,7 +371,8 @@ class IXmlDocument : public IComponent {
   // Int variants: the value in decimal, flags 0.
   virtual int32_t SetElementTextInt(int32_t value) = 0;                      // 56
   virtual int32_t SetElementText(const char* data, uint32_t flags) = 0;      // 57
-  // As SetElementTextInt and SetElementText, for child.
+  // As SetElementTextInt and SetElementText, for child (and see the
+  // cursor's exception above).
   virtual int32_t SetChildTextInt(int32_t value) = 0;                        // 58
   virtual int32_t SetChildText(const char* data, uint32_t flags) = 0;        // 59
   // Replaces main's whole content by markup, parsed and indexed; the

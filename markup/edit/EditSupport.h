@@ -82,6 +82,10 @@ std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e);
 // The same for the start tag at offset start of any NUL-terminated text.
 std::string ScannedTagName(const char* text, int32_t start);
 
+// Whether the end tag that is the scanner's token names one of names.
+bool ClosesAny(const MarkupScanner& endTag,
+               const std::vector<std::string>& names);
+
 // Whether the parser, meeting the start tag of an element without end tag
 // named one of names at offset `from` inside parent's content, would see
 // an end tag close it: the parent's own end tag (present or about to be
@@ -113,11 +117,15 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
                             ElementIndex previous,
                             const PlacementRequest& request);
 
-// The reference of a placement at the cursor. With AsChild the main element
-// is the parent and the child position the element placed after; otherwise
-// the parent and main positions, with the current non-element node, if any,
-// as the request's span.
-void ChooseReference(const MarkupDocument& doc, bool asChild,
+// Where a placement goes by its flags: AsChild places at the child
+// position, else at the main position.
+Target PlacementTarget(uint32_t flags);
+
+// The reference of a placement at the cursor. At the child position the
+// main element is the parent and the child position the element placed
+// after; at the main position the parent and main positions, with the
+// current non-element node, if any, as the request's span.
+void ChooseReference(const MarkupDocument& doc, Target target,
                      ElementIndex& parent, ElementIndex& previous,
                      PlacementRequest& request);
 

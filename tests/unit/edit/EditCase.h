@@ -26,8 +26,8 @@ struct Cursor {
   ElementIndex parent, main, child;
   int32_t kind, offset, length;
   static Cursor Of(const MarkupDocument& d) {
-    return {d.ParentPosition, d.MainPosition, d.ChildPosition,
-            d.NodeKind,       d.NodeOffset,   d.NodeLength};
+    return {d.Cursor.ParentPosition, d.Cursor.MainPosition, d.Cursor.ChildPosition,
+            d.Cursor.NodeKind,       d.Cursor.NodeOffset,   d.Cursor.NodeLength};
   }
   bool operator==(const Cursor& o) const {
     return parent == o.parent && main == o.main && child == o.child &&

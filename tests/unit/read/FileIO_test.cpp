@@ -132,9 +132,9 @@ TEST_F(DocumentFileTest, SavingAnEmptyDocumentCreatesAnEmptyFile) {
 TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
   MarkupDocument doc;
   doc.Text.Assign("<r>before</r>");
-  doc.NodeKind = NodeText;
-  doc.NodeOffset = 3;
-  doc.NodeLength = 6;
+  doc.Cursor.NodeKind = NodeText;
+  doc.Cursor.NodeOffset = 3;
+  doc.Cursor.NodeLength = 6;
   doc.DocumentOptions = IgnoreNameCase;
   ASSERT_TRUE(doc.StorePosition("p"));
   const std::string missing = PathOf("missing.xml"), dir = Dir.string();
@@ -143,15 +143,15 @@ TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
     SCOPED_TRACE(path == nullptr ? "null" : path);
     EXPECT_FALSE(doc.LoadFromFile(path));
     EXPECT_EQ(doc.GetDocumentText(), "<r>before</r>");
-    EXPECT_EQ(doc.NodeKind, NodeText);
-    EXPECT_EQ(doc.NodeOffset, 3);
-    EXPECT_EQ(doc.NodeLength, 6);
+    EXPECT_EQ(doc.Cursor.NodeKind, NodeText);
+    EXPECT_EQ(doc.Cursor.NodeOffset, 3);
+    EXPECT_EQ(doc.Cursor.NodeLength, 6);
     EXPECT_EQ(doc.DocumentOptions, IgnoreNameCase);
     ASSERT_NE(doc.NamedPositions, nullptr);
     EXPECT_TRUE(doc.RecallPosition("p"));
-    doc.NodeKind = NodeText;
-    doc.NodeOffset = 3;
-    doc.NodeLength = 6;
+    doc.Cursor.NodeKind = NodeText;
+    doc.Cursor.NodeOffset = 3;
+    doc.Cursor.NodeLength = 6;
   }
 }
 

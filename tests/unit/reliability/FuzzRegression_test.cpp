@@ -22,24 +22,24 @@ const EditCase FuzzRegressions[] = {
     // the tag and std::string::replace threw out_of_range.
     {"attribute of a PI whose quote runs past its end", "<?\"?>\n",
      OnProcessingInstruction,
-     [](MarkupDocument& d) { return d.SetAttributeValue(0, "a", "0"); },
+     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "a", "0"); },
      false, nullptr},
     {"attribute of an element whose quote runs past its tag",
      "<r><a b=\"x></a>\n</r>", MainOnFirstChild,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(d.MainPosition, "c", "1");
+       return d.SetAttributeValue(Target::Main, "c", "1");
      },
      false, nullptr},
     // The attribute went in where the attribute scan stopped, inside the
     // tag name ":?", which then read as ":" and no longer matched its end
     // tag.
     {"attribute that would cut the tag name", "<:?></:?>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(1, "a", ""); },
+     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "a", ""); },
      false, nullptr},
     {"attribute that would cut the name of an empty element", "<r><:?/></r>",
      MainOnFirstChild,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(d.MainPosition, "a", "1");
+       return d.SetAttributeValue(Target::Main, "a", "1");
      },
      false, nullptr},
     // A malformed node ends at the next "<"; a sub-document placed behind
@@ -67,7 +67,7 @@ const EditCase FuzzRegressions[] = {
      [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, false, nullptr},
     {"removed first element behind a malformed node", "<!D<!D<o>><n>",
      [](MarkupDocument& d) { d.NextChildElement(""); },
-     [](MarkupDocument& d) { return d.RemoveElement(); }, false, nullptr},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false, nullptr},
 };
 
 }  // namespace

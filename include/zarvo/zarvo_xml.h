@@ -346,13 +346,21 @@ class IXmlDocument : public IComponent {
   // Removes main with its content, and the blanks behind it when a tag or
   // the end of the text follows them. Main steps back to the element before
   // (none for a first child), so NextElement goes on with the one after.
-  // 0 when main is none or the current node is not an element.
+  // 0 when main is none or the current node is not an element. 0,
+  // unchanged, too when the markup in front would run on into what the
+  // removal brings next to it: a malformed node that ended only because
+  // the removed markup began with "<" (<!DOCTYPE r [<!D<o/>><b/> keeps o,
+  // since without it the declaration would take in b), or a "<?>" that
+  // would come to offset 0. The same holds for RemoveChildElement and
+  // RemoveNode.
   virtual int32_t RemoveElement() = 0;                                       // 49
   // As RemoveElement, for child; child steps back, main stays.
   virtual int32_t RemoveChildElement() = 0;                                  // 50
   // Removes exactly the current node (an element with its content, or a
   // non-element node), no blanks around it. The node in front of it, back
-  // to the element before, becomes current. 0 when nothing is current.
+  // to the element before, becomes current. 0 when nothing is current, or
+  // when the removal would let the markup in front run on (as for
+  // RemoveElement).
   virtual int32_t RemoveNode() = 0;                                          // 51
   // Separate slots that behave exactly as 37 to 40.
   virtual int32_t PutAttributeInt(const char* name, int32_t value) = 0;      // 52

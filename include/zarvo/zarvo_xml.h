@@ -250,10 +250,17 @@ class IXmlDocument : public IComponent {
   virtual int32_t GetDocumentOptions() = 0;                                  // 25
   // Stores all 32 bits; IgnoreNameCase acts from the next operation on.
   virtual void SetDocumentOptions(int32_t options) = 0;                      // 26
-  // Writes the document text to path byte for byte, creating or truncating
-  // the file. 1 when written completely; 0 when the file cannot be opened
-  // or the write fails (it may then hold part of the text). The document
-  // and the cursor do not change.
+  // Writes the document text to path byte for byte. An existing file is
+  // never truncated: the text goes to a new file beside it, which is synced
+  // and then replaces the file in one step, keeping its permissions and
+  // owner (POSIX) or attributes and security (Windows); a symbolic link
+  // stays a link to the replaced file. So the file holds its complete old
+  // or complete new text even when the save fails or the process dies.
+  // 1 when the new text is in place; 0 on any failure (null path, no such
+  // folder, a directory, a read-only file, a full disk), with the file
+  // exactly as it was. Devices (NUL, /dev/null) are written directly, and
+  // so is a file whose folder takes no new file; such a write may be left
+  // partial. The document and the cursor do not change.
   virtual int32_t SaveToFile(const char* path) = 0;                          // 27
   // The whole document text, by the text-result rule, without an answer.
   virtual void GetDocumentText(char* buffer, int32_t length) = 0;            // 28
@@ -339,13 +346,21 @@ class IXmlDocument : public IComponent {
   // Removes main with its content, and the blanks behind it when a tag or
   // the end of the text follows them. Main steps back to the element before
   // (none for a first child), so NextElement goes on with the one after.
-  // 0 when main is none or the current node is not an element.
+  // 0 when main is none or the current node is not an element. 0,
+  // unchanged, too when the markup in front would run on into what the
+  // removal brings next to it: a malformed node that ended only because
+  // the removed markup began with "<" (<!DOCTYPE r [<!D<o/>><b/> keeps o,
+  // since without it the declaration would take in b), or a "<?>" that
+  // would come to offset 0. The same holds for RemoveChildElement and
+  // RemoveNode.
   virtual int32_t RemoveElement() = 0;                                       // 49
   // As RemoveElement, for child; child steps back, main stays.
   virtual int32_t RemoveChildElement() = 0;                                  // 50
   // Removes exactly the current node (an element with its content, or a
   // non-element node), no blanks around it. The node in front of it, back
-  // to the element before, becomes current. 0 when nothing is current.
+  // to the element before, becomes current. 0 when nothing is current, or
+  // when the removal would let the markup in front run on (as for
+  // RemoveElement).
   virtual int32_t RemoveNode() = 0;                                          // 51
   // Separate slots that behave exactly as 37 to 40.
   virtual int32_t PutAttributeInt(const char* name, int32_t value) = 0;      // 52

@@ -186,16 +186,17 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   }
 
   // Markup placed right behind a node that runs on until its terminator (a
-  // malformed tag, an unclosed comment) would be read as part of it.
+  // malformed tag, an unclosed comment) would be read as part of it. What
+  // the fragment places there depends on its parse, so no follower is
+  // assumed. An empty parent is opened inside its own start tag; there the
+  // text from its content start to the end is read instead, so such a
+  // placement is refused whenever the text ends inside a node.
   {
     int32_t from = parent != 0 ? ContentStartOf(parent) : 0;
-    std::string head = from > 0 ? " " : "";
-    // An empty parent is opened at its "/>", in front of `from`: the check
-    // then reads the rest of the text, as it always has.
-    int32_t length = where.spliceAt >= from ? where.spliceAt - from
-                                            : Text.Size() - from;
-    head.append(Text.View(from, length));
-    if (EndsInsideNode(head.c_str(), from > 0 ? 1 : 0, DocumentOptions))
+    int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
+                                   : where.spliceAt;
+    if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr,
+                          DocumentOptions))
       return false;
   }
 
@@ -279,19 +280,39 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
 
 namespace {
 
-// Whether removing count characters at start keeps the text reading as
-// before: a "<?>" moved to offset 0 would swallow the text behind it.
-bool RemovalKeepsReading(const MarkupDocument& doc, int32_t start,
-                         int32_t count) {
-  return start != 0 ||
-         !StartsWithBarePi(doc.ScannerAt(start + count).Text + start + count);
-}
-
 // The span RemoveElementRecord takes out: the element, and the blanks
 // behind it when a tag or the end of the text follows them.
 int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
   const int32_t end = doc.EndOf(e);
   return BlanksToNextTag(doc.ScannerAt(end).Text, end) - doc.StartOf(e);
+}
+
+// Whether removing count characters at start keeps the text reading as
+// before. The removal joins the text in front of start (scanned from the
+// node boundary `from`) with the text behind the removed span: the node in
+// front must not run on into it (JoinKeepsReading), and a "<?>" must not
+// come to offset 0, where it would swallow the text behind it.
+bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from,
+                         int32_t start, int32_t count) {
+  // Contiguous from `from` on, which is all the check reads.
+  const char* text = doc.ScannerAt(from).Text;
+  if (start == 0 && StartsWithBarePi(text + start + count)) return false;
+  return JoinKeepsReading(text, from, start, text + start + count,
+                          doc.DocumentOptions);
+}
+
+// The node boundary nearest in front of element e that the index gives:
+// the end of its previous sibling, else the start of its parent's content.
+int32_t BoundaryBefore(const MarkupDocument& doc, ElementIndex e) {
+  const ElementRecord& r = doc.Record(e);
+  if (!r.IsFirstChild()) return doc.EndOf(r.PrevSibling);
+  return r.Parent != 0 ? doc.ContentStartOf(r.Parent) : 0;
+}
+
+// Whether RemoveElementRecord may take e out.
+bool ElementRemovalKeepsReading(const MarkupDocument& doc, ElementIndex e) {
+  return RemovalKeepsReading(doc, BoundaryBefore(doc, e), doc.StartOf(e),
+                             RemovalLength(doc, e));
 }
 
 }  // namespace
@@ -312,8 +333,7 @@ bool MarkupDocument::RemoveElement(Target t) {
   if (e == 0) return false;
   // The main element goes only while it is the current node.
   if (t == Target::Main && Cursor.NodeKind != NodeElement) return false;
-  if (!RemovalKeepsReading(*this, StartOf(e), RemovalLength(*this, e)))
-    return false;
+  if (!ElementRemovalKeepsReading(*this, e)) return false;
   Cursor.OnPlaced(t, RemoveElementRecord(e));
   return true;
 }
@@ -334,12 +354,12 @@ bool MarkupDocument::RemoveCurrentNode() {
     length = Cursor.NodeLength;
     previous = Cursor.MainPosition;
   }
-  if (!RemovalKeepsReading(*this, offset, length)) return false;
-
   // The node in front of the removed one, found before anything changes.
-  int32_t from = previous != 0         ? EndOf(previous)
-                 : Cursor.ParentPosition != 0 ? ContentStartOf(Cursor.ParentPosition)
-                                       : 0;
+  int32_t from = previous != 0 ? EndOf(previous)
+                 : Cursor.ParentPosition != 0
+                     ? ContentStartOf(Cursor.ParentPosition)
+                     : 0;
+  if (!RemovalKeepsReading(*this, from, offset, length)) return false;
   int32_t lastStart = from;
   int32_t lastKind = 0;
   MarkupScanner scanner = ScannerAt(from);

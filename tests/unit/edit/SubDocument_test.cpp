@@ -4,6 +4,8 @@
 // place are refused with the document unchanged.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
@@ -278,6 +280,73 @@ const EditCase RemovalCases[] = {
 
 TEST(Removal, Table) {
   RunEditCases(std::begin(RemovalCases), std::end(RemovalCases));
+}
+
+// A removal joins the node in front of the removed markup with what
+// follows it. Inside a document type declaration, a malformed nested
+// declaration, comment, CDATA section or instruction ends the whole node
+// at the next "<"; joined with a ">" it would run on over the tags behind.
+// Each such front, before an element, text and a comment, for each
+// removal: refused. The same fronts directly before a tag, and malformed
+// nodes outside a declaration (which end before any "<" whatever they
+// are joined with), are removed as usual.
+struct Removal {
+  const char* label;
+  const char* removed;  // the markup between front and behind
+  void (*position)(MarkupDocument&);
+  bool (*edit)(MarkupDocument&);
+};
+
+const Removal Removals[] = {
+    {"RemoveElement", "<o/>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextElement("o");
+     },
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }},
+    {"RemoveChildElement", "<o/>",
+     [](MarkupDocument& d) {
+       MainOnRoot(d);
+       d.NextChildElement("o");
+     },
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Child); }},
+    {"RemoveNode on an element", "<o/>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextElement("o");
+     },
+     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }},
+    {"RemoveNode on a comment", "<!--o-->",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeComment);
+     },
+     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }},
+};
+
+TEST(Removal, RefusedWhereTheNodeInFrontWouldRunOn) {
+  const char* fronts[] = {"<!DOCTYPE r [<!D", "<!DOCTYPE r [<!-x",
+                          "<!DOCTYPE r [<![C", "<!DOCTYPE r [<<?"};
+  const char* behinds[] = {"><b/>", ">t", "><!--c-->"};
+  for (const Removal& r : Removals) {
+    // Removed: front and behind are joined; else refused, the text stays.
+    auto run = [&r](const std::string& front, const std::string& behind,
+                    bool removed) {
+      std::string text = "<r>" + front + r.removed + behind + "</r>";
+      std::string label = std::string(r.label) + " in " + text;
+      std::string joined = "<r>" + front + behind + "</r>";
+      MarkupDocument doc;
+      RunEditCase({label.c_str(), text.c_str(), r.position, r.edit, removed,
+                   removed ? joined.c_str() : nullptr},
+                  doc, zarvo_test::CompareAlways);
+    };
+    for (const char* front : fronts) {
+      for (const char* behind : behinds) run(front, behind, false);
+      run(front, "<b/>", true);
+    }
+    for (const char* front : {"<!-x", "<![x", "<1"})
+      run(front, ">t<b/>", true);
+  }
 }
 
 TEST(Removal, PositionsAfterRemoval) {

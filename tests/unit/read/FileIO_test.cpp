@@ -4,30 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
 #include "markup/read/TextFile.h"
 #include "tests/support/ComponentTestSupport.h"
+#include "tests/support/FileSaveSupport.h"
 
 namespace zarvo {
 namespace {
 
+using zarvo_test::FileBytes;
+using zarvo_test::PutFileBytes;
 using zarvo_test::ScratchDirectoryTest;
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in),
-                     std::istreambuf_iterator<char>());
-}
-
-void PutFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string EveryByteValue() {
   std::string bytes;

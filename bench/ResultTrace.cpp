@@ -8,15 +8,26 @@
 // Inputs: files named on the command line, the generated shapes, a seeded
 // stream of short random markup-like texts (malformed ones included) and
 // every text of up to five characters over the scanner's steering
-// characters.
+// characters, runs around the strides of block-wise scanning, and stored
+// positions recalled before and after removals and a re-parse.
+//
+// Edits: edit programs (--edit=FILE: a file of the edit-sequence fuzzer's
+// corpus, decoded as that fuzzer decodes it) and a seeded stream of random
+// programs of up to 64 calls over small documents, each run on a component
+// through its slots alone, so that the trace of one commit builds over the
+// engine of another. Each program's digest covers every answer, the text
+// and every reader after every call, and a node-by-node walk at its end.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "BenchInputs.h"
+#include "fuzz/EditProgram.h"
+#include "fuzz/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/EntityEscaping.h"
+#include "zarvo/zarvo_xml.h"
 
 using namespace zarvo;
 
@@ -101,8 +112,13 @@ void TraceIndex(const MarkupDocument& doc, Digest& d) {
   d.Int(doc.RecordsUsed);
   d.Int(doc.Elements.Capacity);
   d.Int(doc.IsDocumentWellFormed());
+  // Records byte for byte, less the pseudo-record mark (PseudoRecordFlag,
+  // written by value so that the trace builds over engines without the
+  // name): it tells how a record is kept, not what the index holds.
+  const uint32_t PseudoRecordMark = 0x40000;
   for (ElementIndex i = 0; i < doc.RecordsUsed; ++i) {
-    const ElementRecord& r = doc.Record(i);
+    ElementRecord r = doc.Record(i);
+    r.Flags &= ~PseudoRecordMark;
     d.Bytes(&r, sizeof r);
   }
 }
@@ -196,20 +212,287 @@ std::string RandomMarkup(uint32_t& state) {
   return out;
 }
 
+// MARK: Strides and named positions
+
+// Texts built around the strides of block-wise scanning: runs of 0 to 70
+// bytes (every end offset within two 32-byte blocks) in every place where a
+// run is passed over at once (character data, blanks, tag and attribute
+// names, quoted and unquoted values, comment, CDATA, instruction and
+// declaration bodies), ended by each thing that can end it, including the
+// end of the text. The fillers bring the characters that stop a run, or
+// must not, into the middle of it: quotes, ">", "<" and references.
+std::vector<std::string> StrideTexts() {
+  static const char* const Contexts[] = {
+      "<r>@</r>",          "<r>@&amp;</r>",       "<r>@",
+      "<r>@<![CDATA[@]]>@</r>", "@<r/>",          "<@>x</@>",
+      "<@/>",              "<@ a='1'/>",          "<@\t>@</@ >",
+      "<r @='v'/>",        "<r @/>",              "<r @>",
+      "<r a=\"@\"/>",      "<r a='@'>x</r>",      "<r a=@ b='1'/>",
+      "<r a=\"@",          "<!--@-->",            "<?p @?><r/>",
+      "<!DOCTYPE r [@]><r/>", "<r a=\"@\" b='@'>@</r>"};
+  static const char* const Fillers[] = {"x", " ", "x>", "x&amp;", "'\"",
+                                        "-]?", "\xC3\xA9", "\t\n", "a<b"};
+  std::vector<std::string> texts;
+  for (const char* context : Contexts) {
+    for (const char* filler : Fillers) {
+      const size_t fillerLength = strlen(filler);
+      for (size_t n = 0; n <= 70; ++n) {
+        std::string run;
+        for (size_t i = 0; i < n; ++i) run += filler[i % fillerLength];
+        for (size_t lead : {0, 7}) {
+          std::string text(lead, ' ');
+          for (const char* c = context; *c != '\0'; ++c) {
+            if (*c == '@') {
+              text += run;
+            } else {
+              text += *c;
+            }
+          }
+          texts.push_back(text);
+        }
+      }
+    }
+  }
+  return texts;
+}
+
+// Stores a position on every element (names differing in letter case and
+// in length, some stored twice), recalls them all, removes every third
+// element and recalls them again, then re-parses and recalls once more.
+void TraceNamedPositions(const std::string& text, Digest& d) {
+  MarkupDocument doc;
+  doc.SetDocumentText(text.c_str());
+  std::vector<std::string> names;
+  doc.RewindAll();
+  int depth = 0;
+  bool have = doc.NextElement(nullptr);
+  for (int steps = 0; steps < 20000; ++steps) {
+    if (have) {
+      std::string name = std::to_string(names.size());
+      if (names.size() % 3 == 1) name = "p" + name;
+      if (names.size() % 3 == 2) name = "P" + name + std::string(names.size() % 40, 'x');
+      d.Int(doc.StorePosition(name.c_str()));
+      if (names.size() % 5 == 0) d.Int(doc.StorePosition(name.c_str()));
+      names.push_back(name);
+      if (doc.Descend() && doc.NextElement(nullptr)) {
+        ++depth;
+        continue;
+      }
+      if (doc.ParentPosition != 0 || doc.MainPosition != 0) doc.Ascend();
+      have = doc.NextElement(nullptr);
+    } else {
+      if (depth == 0) break;
+      doc.Ascend();
+      --depth;
+      have = doc.NextElement(nullptr);
+    }
+  }
+  auto recallAll = [&] {
+    for (const std::string& name : names) {
+      d.Int(doc.RecallPosition(name.c_str()));
+      d.Int(doc.ParentPosition);
+      d.Int(doc.MainPosition);
+      d.Int(doc.ChildPosition);
+      d.Int(doc.NodeKind);
+    }
+    d.Int(doc.RecallPosition("P1"));
+  };
+  recallAll();
+  for (size_t i = 0; i < names.size(); i += 3) {
+    if (doc.RecallPosition(names[i].c_str())) d.Int(doc.RemoveElement());
+  }
+  recallAll();
+  doc.SetDocumentText(text.c_str());
+  recallAll();
+}
+
+
+// MARK: Edit programs
+
+// Every reader of the cursor's state through the slots.
+void DigestReads(IXmlDocument* c, size_t limit, Digest& d) {
+  using zarvo_fuzz::ReadCopied;
+  using zarvo_fuzz::ReadThrough;
+  auto read = [&](int32_t (IXmlDocument::*slot)(char*, int32_t)) {
+    d.Text(ReadThrough([&](char* b, int32_t n) { return (c->*slot)(b, n); },
+                       limit));
+  };
+  read(&IXmlDocument::GetElementName);
+  read(&IXmlDocument::GetChildName);
+  read(&IXmlDocument::GetElementText);
+  read(&IXmlDocument::GetChildText);
+  read(&IXmlDocument::GetElementInnerMarkup);
+  for (const char* name : {"a", "x", "version", "A"}) {
+    d.Text(ReadThrough(
+        [&](char* b, int32_t n) { return c->GetElementAttribute(name, b, n); },
+        limit));
+    d.Text(ReadThrough(
+        [&](char* b, int32_t n) { return c->GetChildAttribute(name, b, n); },
+        limit));
+  }
+  for (int32_t i = -1; i < 3; ++i)
+    d.Text(ReadThrough(
+        [&](char* b, int32_t n) { return c->GetAttributeNameAt(i, b, n); },
+        limit));
+  d.Text(ReadCopied([&](char* b, int32_t n) { c->GetSubDocument(b, n); },
+                    limit));
+  d.Text(ReadCopied([&](char* b, int32_t n) { c->GetChildSubDocument(b, n); },
+                    limit));
+  d.Int(c->GetNodeType());
+  d.Int(c->IsDocumentWellFormed());
+  d.Int(c->GetDocumentOptions());
+}
+
+// Every node of every level in document order, through NextNode, Descend
+// and Ascend: the index as a host can see it.
+void DigestWalk(IXmlDocument* c, size_t limit, Digest& d) {
+  c->RewindAll();
+  int depth = 0;
+  for (int steps = 0; steps < 100000; ++steps) {
+    int32_t kind = c->NextNode(0);
+    d.Int(kind);
+    if (kind == 0) {
+      if (depth == 0) break;
+      c->Ascend();
+      --depth;
+      continue;
+    }
+    d.Text(zarvo_fuzz::ReadThrough(
+        [&](char* b, int32_t n) { return c->GetElementName(b, n); }, limit));
+    d.Text(zarvo_fuzz::ReadThrough(
+        [&](char* b, int32_t n) { return c->GetElementText(b, n); }, limit));
+    if (kind == NodeElement && c->Descend()) {
+      c->RewindMain();
+      ++depth;
+    }
+  }
+}
+
+uint64_t TraceEditProgram(const std::string& bytes) {
+  zarvo_fuzz::FuzzInput in(reinterpret_cast<const uint8_t*>(bytes.data()),
+                           bytes.size());
+  zarvo_fuzz::NewInput();
+  zarvo_fuzz::EditStart start = zarvo_fuzz::DecodeStart(in);
+  IComponent* created = CreateComponent(XmlDocumentComponentID, 2);
+  IXmlDocument* c = static_cast<IXmlDocument*>(created);
+  Digest d;
+  c->SetDocumentOptions(start.Options);
+  d.Int(c->SetDocumentText(start.Text.c_str()));
+  std::string text = start.Text;
+  for (int call = 0; call < zarvo_fuzz::MaxCalls && !in.Empty(); ++call) {
+    zarvo_fuzz::EditCall next = zarvo_fuzz::DecodeCall(in);
+    zarvo_fuzz::CallResult r = zarvo_fuzz::CallComponent(c, next, text);
+    d.Int(next.Op);
+    d.Int(r.Answer);
+    for (const std::string& t : r.Texts) d.Text(t);
+    for (int32_t n : r.Numbers) d.Int(n);
+    // An edit grows the text by at most a few times its arguments.
+    text = zarvo_fuzz::ComponentText(c, text.size() * 2 + 4096);
+    d.Text(text);
+    DigestReads(c, text.size() + 16, d);
+    if (text.size() > zarvo_fuzz::MaxDocument) break;
+  }
+  DigestWalk(c, text.size() + 16, d);
+  created->Release();
+  return d.Value;
+}
+
+// Documents the random programs start from.
+const char* const EditStarts[] = {
+    "",
+    "<r/>",
+    "<?xml version=\"1.0\"?>\r\n<r a=\"1\">\r\n  <b>x</b>\r\n  <!--c-->\r\n"
+    "  <c x='2'><d/><![CDATA[z]]></c>\r\n  <?pi q?>\r\n</r>\r\n",
+    "<r><item id=\"1\">value 1</item><item id=\"2\">value 2</item>"
+    "<item id=\"3\">value 3</item></r>",
+    "<a><b><c><d>deep</d></c></b><e/></a>",
+    "<a><B></b></A><c>text &amp; more</c>",
+    "<!DOCTYPE r><r>\n<x>1</x>\n<x>2</x>\n</r><tail/>",
+    "<r><a>unended<b/></r>"};
+
+// A program as the fuzzer's bytes: the option byte, a starting document,
+// then random bytes for the calls.
+std::string RandomEditProgram(uint32_t& state) {
+  auto next = [&]() {
+    state = state * 1103515245u + 12345u;
+    return state >> 16;
+  };
+  std::string bytes(1, static_cast<char>(next() & 1));
+  const uint32_t starts = sizeof(EditStarts) / sizeof(EditStarts[0]);
+  uint32_t choice = next() % (starts + 2);
+  bytes += choice < starts ? std::string(EditStarts[choice]) : RandomMarkup(state);
+  bytes += '\xFF';
+  // Half of the bytes come from markup characters, so that the texts the
+  // decoding takes from the input (rather than from its tables) are
+  // markup-like too.
+  static const char Markup[] = "<>/ab=\"' !-?[]&;#x\r\n";
+  uint32_t length = 256 + next() % 4096;
+  for (uint32_t i = 0; i < length; ++i) {
+    uint32_t r = next();
+    bytes += (r & 1) ? Markup[(r >> 1) % (sizeof(Markup) - 1)]
+                     : static_cast<char>((r >> 1) & 0xFF);
+  }
+  return bytes;
+}
+
+// The edit part of the trace: the programs named on the command line, then
+// 20000 random ones.
+void TraceEdits(const std::vector<std::string>& programs) {
+  for (const std::string& path : programs) {
+    FILE* f = fopen(path.c_str(), "rb");
+    if (f == nullptr) continue;
+    std::string bytes;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    fclose(f);
+    printf("edit %s %016llx\n", path.c_str(),
+           static_cast<unsigned long long>(TraceEditProgram(bytes)));
+  }
+  uint32_t state = 11;
+  Digest all;
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t v = TraceEditProgram(RandomEditProgram(state));
+    all.Int(static_cast<int64_t>(v));
+    if (i < 5 || i % 1000 == 0)
+      printf("edit-random-%d %016llx\n", i, static_cast<unsigned long long>(v));
+  }
+  printf("edit-random-all %016llx\n", static_cast<unsigned long long>(all.Value));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::vector<std::string> programs;
   for (int i = 1; i < argc; ++i) {
+    if (strncmp(argv[i], "--edit=", 7) == 0) {
+      programs.push_back(argv[i] + 7);
+      continue;
+    }
     zarvo_bench::BenchInput input;
     if (!zarvo_bench::ReadInput(argv[i], input)) continue;
     printf("%s %016llx\n", input.Label.c_str(),
            static_cast<unsigned long long>(Trace(input.Bytes, false)));
+    Digest positions;
+    TraceNamedPositions(input.Bytes, positions);
+    printf("%s-positions %016llx\n", input.Label.c_str(),
+           static_cast<unsigned long long>(positions.Value));
   }
   for (const char* shape : {"flat", "deep", "attrs", "text"}) {
     std::string text = zarvo_bench::GenerateDocument(shape, 256 << 10);
     printf("%s %016llx\n", shape,
            static_cast<unsigned long long>(Trace(text, false)));
+    Digest positions;
+    TraceNamedPositions(text, positions);
+    printf("%s-positions %016llx\n", shape,
+           static_cast<unsigned long long>(positions.Value));
   }
+  Digest strides;
+  for (const std::string& text : StrideTexts()) {
+    strides.Int(static_cast<int64_t>(Trace(text, true)));
+    TraceNamedPositions(text, strides);
+  }
+  printf("strides %016llx\n", static_cast<unsigned long long>(strides.Value));
   uint32_t state = 7;
   Digest all;
   for (int i = 0; i < 20000; ++i) {
@@ -238,5 +521,6 @@ int main(int argc, char** argv) {
     printf("all-of-length-%d %016llx\n", length,
            static_cast<unsigned long long>(group.Value));
   }
+  TraceEdits(programs);
   return 0;
 }

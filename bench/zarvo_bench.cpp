@@ -5,13 +5,14 @@
 // reaches it; pugixml through its ordinary API with default options.
 //
 // Families (name/engine/input): parse, walk, loadwalk, memory, memcpy,
-// memchr, and the edits append, setattr, insert. bench/run turns the JSON
+// memchr, the edits append, setattr, insert, and at scale positions and
+// attributes. bench/run turns the JSON
 // output into the table of bench/RESULTS.md.
 //
 // Own options, read before Google Benchmark's:
 //   --input=FILE        a document to measure (repeatable)
 //   --generate=SHAPE:MB a generated document: flat, deep, attrs, text
-//   --suite=LIST        read,memory,edit (default: all three)
+//   --suite=LIST        read,memory,edit,scale (default: all four)
 //   --edit-sizes=LIST   document sizes in MB for the insertion benchmarks
 #include <benchmark/benchmark.h>
 
@@ -626,6 +627,80 @@ void RegisterEditBenchmarks(const std::vector<int64_t>& sizes) {
   }
 }
 
+// MARK: Scale
+
+// A component holding text with its root element as the main position,
+// made while the clock is stopped.
+IXmlDocument* UntimedDocument(benchmark::State& state, const std::string& text) {
+  state.PauseTiming();
+  IXmlDocument* doc = NewDocument();
+  doc->SetDocumentText(text.c_str());
+  doc->NextElement(nullptr);
+  state.ResumeTiming();
+  return doc;
+}
+
+// Stores a position on each of N elements under its own name, then recalls
+// every one. The parse is not timed.
+void PositionsModule(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  std::string text = "<r>";
+  for (int64_t i = 0; i < count; ++i) text += "<e/>";
+  text += "</r>";
+  std::vector<std::string> names;
+  for (int64_t i = 0; i < count; ++i) names.push_back("position " + std::to_string(i));
+  int64_t failed = 0;
+  for (auto _ : state) {
+    IXmlDocument* doc = UntimedDocument(state, text);
+    for (int64_t i = 0; i < count; ++i) {
+      if (!doc->NextChildElement(nullptr) || !doc->StorePosition(names[i].c_str())) ++failed;
+    }
+    for (int64_t i = 0; i < count; ++i)
+      if (!doc->RecallPosition(names[i].c_str())) ++failed;
+    state.PauseTiming();
+    doc->Release();
+    state.ResumeTiming();
+  }
+  state.counters["failed"] = static_cast<double>(failed);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Enumerates the N attributes of one element as a host must: each name by
+// GetAttributeNameAt (i), then its value by GetElementAttribute (name). The
+// parse is not timed.
+void AttributesModule(benchmark::State& state) {
+  const int64_t count = state.range(0);
+  std::string text = "<r";
+  for (int64_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"v\"";
+  text += "/>";
+  std::vector<char> name(64), value(64);
+  int64_t seen = 0;
+  for (auto _ : state) {
+    IXmlDocument* doc = UntimedDocument(state, text);
+    for (int32_t i = 0;; ++i) {
+      name[0] = '\0';
+      doc->GetAttributeNameAt(i, name.data(), static_cast<int32_t>(name.size()));
+      if (name[0] == '\0') break;
+      doc->GetElementAttribute(name.data(), value.data(), static_cast<int32_t>(value.size()));
+      ++seen;
+    }
+    state.PauseTiming();
+    doc->Release();
+    state.ResumeTiming();
+  }
+  state.counters["attributes"] = static_cast<double>(seen) / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void RegisterScaleBenchmarks() {
+  benchmark::RegisterBenchmark("positions/zarvo", PositionsModule)
+      ->Arg(10000)->Arg(100000)->Arg(1000000)
+      ->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("attributes/zarvo", AttributesModule)
+      ->Arg(2000)->Arg(8000)->Arg(32000)->Arg(100000)
+      ->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -636,7 +711,7 @@ int main(int argc, char** argv) {
   // unaffected: they follow the blocks, not the mappings.
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 0x7FFFFFFF);
-  std::string suites = "read,memory,edit";
+  std::string suites = "read,memory,edit,scale";
   std::string editSizes = "1,4,16,64";
   std::vector<char*> rest;
   rest.push_back(argv[0]);
@@ -685,6 +760,7 @@ int main(int argc, char** argv) {
     RegisterReadBenchmarks(input.get(), memory, read);
   }
   if (HasSuite(suites, "edit")) RegisterEditBenchmarks(ParseSizes(editSizes));
+  if (HasSuite(suites, "scale")) RegisterScaleBenchmarks();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

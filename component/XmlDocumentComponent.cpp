@@ -216,7 +216,7 @@ int32_t XmlDocumentComponent::SaveToFile(const char* path) {
 
 void XmlDocumentComponent::GetDocumentText(char* buffer, int32_t length) {
   CallGuard guard(this);
-  const std::string& text = Doc.GetDocumentText();
+  const std::string_view text = Doc.GetDocumentText();
   CopyTextResult(text.data(), text.size(), buffer, length);
 }
 

@@ -15,6 +15,7 @@
 #include <exception>
 #include <string>
 
+#include "fuzz/EditProgram.h"
 #include "fuzz/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
@@ -22,396 +23,156 @@
 #include "zarvo/zarvo_xml.h"
 
 using namespace zarvo;
-using zarvo_fuzz::Fail;
-using zarvo_fuzz::FuzzInput;
+using namespace zarvo_fuzz;
 
 namespace {
 
-const int MaxCalls = 64;
-const size_t MaxDocument = 1 << 16;
-
-const char* const Names[] = {"a", "b", "r", "item", "x", "A", "n", "a[2]",
-                             "x y", ""};
-const char* const Texts[] = {
-    "",          "v",        "a<b&c",     "x]]>y",        "<a/>",
-    "<a><b/></a>", "  <a/>  ", "<a/><b/>",  "<a>",          "hello",
-    "&amp;&#65;", "\"q'",    "</a>",      "<!--c-->",     "<?pi x?>",
-    "<![CDATA[c]]>", "\r\n  ", "<a x='1'>t</a>", "<b>"};
-const int32_t Kinds[] = {NodeText,    NodeBlank,   NodeCData,
-                         NodeProcessingInstruction, NodeComment,
-                         NodeDeclaration, NodeStrayEndTag, NodeMalformed,
-                         NodeElement, NodeEndTag,  NodeError,   NodeEnd};
-const uint32_t FlagWords[] = {0,         AsCData,        NoLineBreak,
-                              SpacedEmptyTag, KeepReferences, NoEndTag,
-                              EscapeQuotes,   ReplaceAllContent,
-                              InsertBefore,   AsChild,  AsCData | NoLineBreak};
-const uint32_t Modes[] = {0, InsertBefore, AsChild, AsChild | InsertBefore};
-
-template <typename T, size_t N>
-const T& Pick(FuzzInput& in, const T (&table)[N]) {
-  return table[in.Below(N)];
-}
-
-// A text argument: held here so its pointer outlives the call.
-struct Argument {
-  std::string Text;
-  bool Absent = false;
-  const char* Get() const { return Absent ? nullptr : Text.c_str(); }
-};
-
-Argument NameArgument(FuzzInput& in) {
-  Argument a;
-  uint8_t choice = in.Byte();
-  if (choice < 160) a.Text = Pick(in, Names);
-  else if (choice < 168) a.Absent = true;
-  else a.Text = in.Text(16);
-  a.Text = a.Text.substr(0, a.Text.find('\0'));
-  return a;
-}
-
-Argument TextArgument(FuzzInput& in) {
-  Argument a;
-  uint8_t choice = in.Byte();
-  if (choice < 128) a.Text = Pick(in, Texts);
-  else if (choice < 144) a.Absent = true;
-  else a.Text = in.Text(96);
-  a.Text = a.Text.substr(0, a.Text.find('\0'));
-  return a;
-}
-
-uint32_t FlagArgument(FuzzInput& in) {
-  uint8_t choice = in.Byte();
-  if (choice < 200) return Pick(in, FlagWords) | Pick(in, FlagWords);
-  return in.Word();
-}
-
-int32_t IntArgument(FuzzInput& in) {
-  switch (in.Byte() % 4) {
-    case 0: return 0;
-    case 1: return -1;
-    case 2: return INT32_MIN;
-    default: return static_cast<int32_t>(in.Word());
-  }
-}
-
 uint32_t Caller(uint32_t flags) { return flags & ~ReplaceAllContent; }
 
-struct Pair {
-  IXmlDocument* Component;
-  MarkupDocument& Engine;
-  // ZARVO_FUZZ_TRACE=1 prints every call and the text after it.
-  bool Trace = getenv("ZARVO_FUZZ_TRACE") != nullptr;
+const uint32_t Modes[] = {0, InsertBefore, AsChild, AsChild | InsertBefore};
 
-  // The engine side of one call; an exception is a finding, since the
-  // slot layer would answer 0 over a document the call may have left half
-  // changed.
-  template <typename Call>
-  int32_t Engine1(const char* what, Call call) {
-    try {
-      return call() ? 1 : 0;
-    } catch (const std::exception& e) {
-      Fail(std::string(what) + ": the engine threw " + e.what());
+// The engine's side of a call, as the slot table maps it.
+CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
+  CallResult r;
+  const char* name = call.Name.Get();
+  const char* data = call.Text.Get();
+  const uint32_t op = call.Op;
+  int32_t& a = r.Answer;
+  switch (op) {
+    case OpNextElement: a = d.NextElement(name); break;
+    case OpNextChildElement: a = d.NextChildElement(name); break;
+    case OpDescend: a = d.Descend(); break;
+    case OpAscend: a = d.Ascend(); break;
+    case OpRewindChildren: d.RewindChildren(); break;
+    case OpRewindMain: d.RewindMain(); break;
+    case OpRewindAll: d.RewindAll(); break;
+    case OpNextNodeKind: case OpNextNodeMask: a = d.NextNode(call.Number); break;
+    case OpStorePosition: a = d.StorePosition(name); break;
+    case OpRecallPosition: a = d.RecallPosition(name); break;
+    case OpAddElement: case OpInsertElement: case OpAddChildElement:
+    case OpInsertChildElement:
+      a = d.PlaceElement(name, data,
+                         Caller(call.Flags) | Modes[op - OpAddElement]);
+      break;
+    case OpAddElementInt: case OpInsertElementInt: case OpAddChildElementInt:
+    case OpInsertChildElementInt:
+      a = d.PlaceElement(name, DecimalText(call.Value).c_str(),
+                         Caller(call.Flags) | Modes[op - OpAddElementInt]);
+      break;
+    case OpSetAttribute: case OpPutAttribute:
+      a = d.SetAttributeValue(d.MainPosition, name, data);
+      break;
+    case OpSetChildAttribute: case OpPutChildAttribute:
+      a = d.SetAttributeValue(d.ChildPosition, name, data);
+      break;
+    case OpAttributeInt: case OpChildAttributeInt:
+      a = d.SetAttributeValue(
+          op == OpAttributeInt ? d.MainPosition : d.ChildPosition, name,
+          DecimalText(call.Value).c_str());
+      break;
+    case OpAddSubDocument: case OpInsertSubDocument:
+    case OpAddChildSubDocument: case OpInsertChildSubDocument:
+      a = d.PlaceSubDocument(data, Modes[op - OpAddSubDocument]);
+      break;
+    case OpAddNode: case OpInsertNode:
+      a = d.PlaceNode(call.Number, data, op == OpInsertNode ? InsertBefore : 0);
+      break;
+    case OpRemoveElement: a = d.RemoveElement(); break;
+    case OpRemoveChildElement: a = d.RemoveChildElement(); break;
+    case OpRemoveNode: a = d.RemoveCurrentNode(); break;
+    case OpElementTextInt: case OpChildTextInt:
+      a = d.SetElementData(
+          op == OpElementTextInt ? d.MainPosition : d.ChildPosition,
+          DecimalText(call.Value).c_str(), 0);
+      break;
+    case OpElementText: case OpChildText:
+      a = d.SetElementData(op == OpElementText ? d.MainPosition : d.ChildPosition,
+                           data, Caller(call.Flags));
+      break;
+    case OpReplaceElementContent: a = d.ReplaceElementContent(data); break;
+    case OpSetDocumentText: a = d.SetDocumentText(data); break;
+    case OpSetOptions: {
+      d.DocumentOptions = call.Number;
+      std::string current(d.GetDocumentText());
+      a = d.SetDocumentText(current.c_str());
+      break;
     }
+    default:  // readers, in the order of CallComponent
+      r.Texts = {d.ReadNodeName(),
+                 d.TagNameOf(d.ChildPosition),
+                 d.ReadElementData(d.MainPosition),
+                 d.ReadElementData(d.ChildPosition),
+                 d.ReadInnerMarkup(d.MainPosition),
+                 d.ReadAttribute(d.MainPosition, name),
+                 d.ReadAttributeName(call.Number),
+                 d.ReadSubDocument(d.ChildPosition)};
+      r.Numbers = {d.GetNodeType(), d.IsDocumentWellFormed() ? 1 : 0};
+      break;
   }
+  return r;
+}
 
-  void Same(const char* what, int32_t component, int32_t engine) {
-    if (component != engine)
-      Fail(std::string(what) + ": component answered " +
-           std::to_string(component) + ", engine " + std::to_string(engine));
+// One call on both sides. An exception from the engine is a finding, since
+// the slot layer would answer 0 over a document the call may have left half
+// changed.
+void Step(IXmlDocument* component, MarkupDocument& engine,
+          const EditCall& call) {
+  CallResult a = CallComponent(component, call, std::string(engine.GetDocumentText()));
+  CallResult b;
+  try {
+    b = CallEngine(engine, call);
+  } catch (const std::exception& e) {
+    Fail("call " + std::to_string(call.Op) + ": the engine threw " + e.what());
   }
-
-  // One call of the program.
-  void Step(FuzzInput& in) {
-    MarkupDocument& d = Engine;
-    IXmlDocument* c = Component;
-    uint32_t op = in.Below(44);
-    Argument name, text;
-    uint32_t flags = 0;
-    int32_t value = 0;
-    switch (op) {
-      case 0: case 1: {
-        name = NameArgument(in);
-        bool child = op == 1;
-        int32_t a = child ? c->NextChildElement(name.Get())
-                          : c->NextElement(name.Get());
-        int32_t b = Engine1("NextElement", [&] {
-          return child ? d.NextChildElement(name.Get())
-                       : d.NextElement(name.Get());
-        });
-        Same("NextElement", a, b);
-        break;
-      }
-      case 2: Same("Descend", c->Descend(), d.Descend() ? 1 : 0); break;
-      case 3: Same("Ascend", c->Ascend(), d.Ascend() ? 1 : 0); break;
-      case 4: c->RewindChildren(); d.RewindChildren(); break;
-      case 5: c->RewindMain(); d.RewindMain(); break;
-      case 6: c->RewindAll(); d.RewindAll(); break;
-      case 7: case 8: {
-        int32_t mask = op == 7 ? Pick(in, Kinds) : static_cast<int32_t>(in.Word());
-        int32_t a = c->NextNode(mask);
-        int32_t b;
-        try {
-          b = d.NextNode(mask);
-        } catch (const std::exception& e) {
-          Fail(std::string("NextNode: the engine threw ") + e.what());
-        }
-        Same("NextNode", a, b);
-        break;
-      }
-      case 9: case 10: {
-        name = NameArgument(in);
-        bool store = op == 9;
-        int32_t a = store ? c->StorePosition(name.Get())
-                          : c->RecallPosition(name.Get());
-        int32_t b = Engine1("StorePosition", [&] {
-          return store ? d.StorePosition(name.Get())
-                       : d.RecallPosition(name.Get());
-        });
-        Same("Store/RecallPosition", a, b);
-        break;
-      }
-      case 11: case 12: case 13: case 14: {  // element with data
-        name = NameArgument(in);
-        text = TextArgument(in);
-        flags = FlagArgument(in);
-        uint32_t mode = Modes[op - 11];
-        int32_t a = 0;
-        switch (op) {
-          case 11: a = c->AddElement(name.Get(), text.Get(), flags); break;
-          case 12: a = c->InsertElement(name.Get(), text.Get(), flags); break;
-          case 13: a = c->AddChildElement(name.Get(), text.Get(), flags); break;
-          case 14: a = c->InsertChildElement(name.Get(), text.Get(), flags); break;
-        }
-        Same("PlaceElement", a, Engine1("PlaceElement", [&] {
-               return d.PlaceElement(name.Get(), text.Get(),
-                                     Caller(flags) | mode);
-             }));
-        break;
-      }
-      case 15: case 16: case 17: case 18: {  // element with a number
-        name = NameArgument(in);
-        value = IntArgument(in);
-        flags = FlagArgument(in);
-        uint32_t mode = Modes[op - 15];
-        int32_t a = 0;
-        switch (op) {
-          case 15: a = c->AddElementInt(name.Get(), value, flags); break;
-          case 16: a = c->InsertElementInt(name.Get(), value, flags); break;
-          case 17: a = c->AddChildElementInt(name.Get(), value, flags); break;
-          case 18: a = c->InsertChildElementInt(name.Get(), value, flags); break;
-        }
-        Same("PlaceElementInt", a, Engine1("PlaceElementInt", [&] {
-               return d.PlaceElement(name.Get(), DecimalText(value).c_str(),
-                                     Caller(flags) | mode);
-             }));
-        break;
-      }
-      case 19: case 20: case 21: case 22: {  // attributes, Set and Put
-        name = NameArgument(in);
-        text = TextArgument(in);
-        bool child = op >= 21;
-        bool put = (op % 2) == 0;
-        ElementIndex e = child ? d.ChildPosition : d.MainPosition;
-        int32_t a = child ? (put ? c->PutChildAttribute(name.Get(), text.Get())
-                                 : c->SetChildAttribute(name.Get(), text.Get()))
-                          : (put ? c->PutAttribute(name.Get(), text.Get())
-                                 : c->SetAttribute(name.Get(), text.Get()));
-        Same("SetAttribute", a, Engine1("SetAttribute", [&] {
-               return d.SetAttributeValue(e, name.Get(), text.Get());
-             }));
-        break;
-      }
-      case 23: case 24: {  // attributes with a number
-        name = NameArgument(in);
-        value = IntArgument(in);
-        bool child = op == 24;
-        ElementIndex e = child ? d.ChildPosition : d.MainPosition;
-        int32_t a = child ? c->SetChildAttributeInt(name.Get(), value)
-                          : c->PutAttributeInt(name.Get(), value);
-        Same("SetAttributeInt", a, Engine1("SetAttributeInt", [&] {
-               return d.SetAttributeValue(e, name.Get(),
-                                          DecimalText(value).c_str());
-             }));
-        break;
-      }
-      case 25: case 26: case 27: case 28: {  // sub-documents
-        text = TextArgument(in);
-        uint32_t mode = Modes[op - 25];
-        int32_t a = 0;
-        switch (op) {
-          case 25: a = c->AddSubDocument(text.Get()); break;
-          case 26: a = c->InsertSubDocument(text.Get()); break;
-          case 27: a = c->AddChildSubDocument(text.Get()); break;
-          case 28: a = c->InsertChildSubDocument(text.Get()); break;
-        }
-        Same("PlaceSubDocument", a, Engine1("PlaceSubDocument", [&] {
-               return d.PlaceSubDocument(text.Get(), mode);
-             }));
-        break;
-      }
-      case 29: case 30: {  // nodes
-        int32_t kind = in.Byte() < 240 ? Pick(in, Kinds)
-                                       : static_cast<int32_t>(in.Word());
-        text = TextArgument(in);
-        bool before = op == 30;
-        int32_t a = before ? c->InsertNode(kind, text.Get())
-                           : c->AddNode(kind, text.Get());
-        Same("PlaceNode", a, Engine1("PlaceNode", [&] {
-               return d.PlaceNode(kind, text.Get(), before ? InsertBefore : 0);
-             }));
-        break;
-      }
-      case 31:
-        Same("RemoveElement", c->RemoveElement(),
-             Engine1("RemoveElement", [&] { return d.RemoveElement(); }));
-        break;
-      case 32:
-        Same("RemoveChildElement", c->RemoveChildElement(),
-             Engine1("RemoveChildElement",
-                     [&] { return d.RemoveChildElement(); }));
-        break;
-      case 33:
-        Same("RemoveNode", c->RemoveNode(),
-             Engine1("RemoveNode", [&] { return d.RemoveCurrentNode(); }));
-        break;
-      case 34: case 35: {  // data with a number
-        value = IntArgument(in);
-        bool child = op == 35;
-        ElementIndex e = child ? d.ChildPosition : d.MainPosition;
-        int32_t a = child ? c->SetChildTextInt(value)
-                          : c->SetElementTextInt(value);
-        Same("SetElementTextInt", a, Engine1("SetElementTextInt", [&] {
-               return d.SetElementData(e, DecimalText(value).c_str(), 0);
-             }));
-        break;
-      }
-      case 36: case 37: {  // data
-        text = TextArgument(in);
-        flags = FlagArgument(in);
-        bool child = op == 37;
-        ElementIndex e = child ? d.ChildPosition : d.MainPosition;
-        int32_t a = child ? c->SetChildText(text.Get(), flags)
-                          : c->SetElementText(text.Get(), flags);
-        Same("SetElementText", a, Engine1("SetElementText", [&] {
-               return d.SetElementData(e, text.Get(), Caller(flags));
-             }));
-        break;
-      }
-      case 38: {
-        text = TextArgument(in);
-        Same("ReplaceElementContent", c->ReplaceElementContent(text.Get()),
-             Engine1("ReplaceElementContent",
-                     [&] { return d.ReplaceElementContent(text.Get()); }));
-        break;
-      }
-      case 39: {
-        text = TextArgument(in);
-        Same("SetDocumentText", c->SetDocumentText(text.Get()),
-             Engine1("SetDocumentText",
-                     [&] { return d.SetDocumentText(text.Get()); }));
-        break;
-      }
-      case 40: {
-        int32_t options = in.Byte() < 200 ? (in.Byte() & 1 ? IgnoreNameCase : 0)
-                                          : static_cast<int32_t>(in.Word());
-        // The index answers to the options of the parse that built it, so
-        // new options come with a parse of the current text.
-        c->SetDocumentOptions(options);
-        d.DocumentOptions = options;
-        std::string current = d.DocumentText;
-        Same("SetDocumentText", c->SetDocumentText(current.c_str()),
-             Engine1("SetDocumentText",
-                     [&] { return d.SetDocumentText(current.c_str()); }));
-        break;
-      }
-      default:  // readers
-        CompareReaders(in);
-        break;
-    }
-    if (Trace) {
-      fprintf(stderr, "call %u name=%s text=%s flags=0x%x value=%d\n  -> %s\n",
-              op, name.Absent ? "(null)" : ("\"" + name.Text + "\"").c_str(),
-              text.Absent ? "(null)" : ("\"" + text.Text + "\"").c_str(), flags,
-              value, d.DocumentText.c_str());
-    }
-  }
-
-  void CompareReaders(FuzzInput& in) {
-    MarkupDocument& d = Engine;
-    size_t limit = d.DocumentText.size() + 16;
-    auto read = [&](int32_t (IXmlDocument::*slot)(char*, int32_t)) {
-      return zarvo_fuzz::ReadThrough(
-          [&](char* b, int32_t n) { return (Component->*slot)(b, n); }, limit);
-    };
-    auto same = [&](const char* what, const std::string& a,
-                    const std::string& b) {
-      if (a != b) Fail(std::string(what) + ": component and engine differ");
-    };
-    same("GetElementName", read(&IXmlDocument::GetElementName),
-         d.ReadNodeName());
-    same("GetChildName", read(&IXmlDocument::GetChildName),
-         d.TagNameOf(d.ChildPosition));
-    same("GetElementText", read(&IXmlDocument::GetElementText),
-         d.ReadElementData(d.MainPosition));
-    same("GetChildText", read(&IXmlDocument::GetChildText),
-         d.ReadElementData(d.ChildPosition));
-    same("GetElementInnerMarkup", read(&IXmlDocument::GetElementInnerMarkup),
-         d.ReadInnerMarkup(d.MainPosition));
-    Argument name = NameArgument(in);
-    std::string attribute = zarvo_fuzz::ReadThrough(
-        [&](char* b, int32_t n) {
-          return Component->GetElementAttribute(name.Get(), b, n);
-        },
-        limit);
-    same("GetElementAttribute", attribute,
-         d.ReadAttribute(d.MainPosition, name.Get()));
-    int32_t index = static_cast<int32_t>(in.Below(6)) - 1;
-    std::string attributeName = zarvo_fuzz::ReadThrough(
-        [&](char* b, int32_t n) {
-          return Component->GetAttributeNameAt(index, b, n);
-        },
-        limit);
-    same("GetAttributeNameAt", attributeName, d.ReadAttributeName(index));
-    std::string sub = zarvo_fuzz::ReadCopied(
-        [&](char* b, int32_t n) { Component->GetChildSubDocument(b, n); },
-        limit);
-    same("GetChildSubDocument", sub, d.ReadSubDocument(d.ChildPosition));
-    Same("GetNodeType", Component->GetNodeType(), d.GetNodeType());
-    Same("IsDocumentWellFormed", Component->IsDocumentWellFormed(),
-         d.IsDocumentWellFormed() ? 1 : 0);
-  }
-};
+  if (a.Answer != b.Answer)
+    Fail("call " + std::to_string(call.Op) + ": component answered " +
+         std::to_string(a.Answer) + ", engine " + std::to_string(b.Answer));
+  for (size_t i = 0; i < a.Texts.size(); ++i)
+    if (a.Texts[i] != b.Texts[i])
+      Fail("reader " + std::to_string(i) + ": component and engine differ");
+  if (a.Numbers != b.Numbers)
+    Fail("GetNodeType or IsDocumentWellFormed: component and engine differ");
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   zarvo_fuzz::NewInput();
-  int32_t options = (in.Byte() & 1) != 0 ? IgnoreNameCase : 0;
-  std::string start = in.Text(1024);
-  start = start.substr(0, start.find('\0'));
+  EditStart start = DecodeStart(in);
+  // ZARVO_FUZZ_TRACE=1 prints every call and the text after it.
+  const bool trace = getenv("ZARVO_FUZZ_TRACE") != nullptr;
 
-  IComponent* component = CreateComponent(XmlDocumentComponentID, 2);
-  if (component == nullptr) Fail("CreateComponent failed");
+  IComponent* created = CreateComponent(XmlDocumentComponentID, 2);
+  if (created == nullptr) Fail("CreateComponent failed");
+  IXmlDocument* component = static_cast<IXmlDocument*>(created);
   MarkupDocument engine;
-  Pair pair{static_cast<IXmlDocument*>(component), engine};
-  if (pair.Trace) fprintf(stderr, "start: %s\n", start.c_str());
-  pair.Component->SetDocumentOptions(options);
-  engine.DocumentOptions = options;
-  pair.Same("SetDocumentText", pair.Component->SetDocumentText(start.c_str()),
-            engine.SetDocumentText(start.c_str()) ? 1 : 0);
+  if (trace) fprintf(stderr, "start: %s\n", start.Text.c_str());
+  component->SetDocumentOptions(start.Options);
+  engine.DocumentOptions = start.Options;
+  if (component->SetDocumentText(start.Text.c_str()) !=
+      (engine.SetDocumentText(start.Text.c_str()) ? 1 : 0))
+    Fail("SetDocumentText: component and engine answer differently");
 
-  for (int call = 0; call < MaxCalls && !in.Empty(); ++call) {
-    pair.Step(in);
-    std::string text = zarvo_fuzz::ReadCopied(
-        [&](char* b, int32_t n) { pair.Component->GetDocumentText(b, n); },
-        engine.DocumentText.size() + 16);
-    if (text != engine.DocumentText)
+  for (int call = 0; call < zarvo_fuzz::MaxCalls && !in.Empty(); ++call) {
+    EditCall next = DecodeCall(in);
+    Step(component, engine, next);
+    if (trace) {
+      const Argument& n = next.Name;
+      const Argument& t = next.Text;
+      fprintf(stderr, "call %u name=%s text=%s flags=0x%x value=%d\n  -> %s\n",
+              next.Op, n.Absent ? "(null)" : ("\"" + n.Text + "\"").c_str(),
+              t.Absent ? "(null)" : ("\"" + t.Text + "\"").c_str(),
+              next.Flags, next.Value, std::string(engine.GetDocumentText()).c_str());
+    }
+    std::string text =
+        zarvo_fuzz::ComponentText(component, engine.GetDocumentText().size() + 16);
+    if (text != engine.GetDocumentText())
       Fail("component and engine hold different texts");
     std::string violation = zarvo_test::CheckIndex(engine);
     if (!violation.empty()) Fail("index oracle: " + violation);
-    if (engine.DocumentText.size() > MaxDocument) break;
+    if (engine.GetDocumentText().size() > zarvo_fuzz::MaxDocument) break;
   }
-  component->Release();
+  created->Release();
   return 0;
 }

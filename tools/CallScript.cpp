@@ -1,6 +1,7 @@
 // tools/CallScript.cpp
 #include "CallScript.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -36,6 +37,16 @@ static bool ParseInteger(const std::string& word, int32_t& value) {
     value = static_cast<int32_t>(static_cast<uint32_t>(magnitude));
   }
   return true;
+}
+
+// What an argument of a number kind may be, for messages.
+static std::string NumberOrName(char kind) {
+  switch (kind) {
+    case 'I': return "a number";
+    case 'F': return "a number or a constant name such as NoLineBreak";
+    case 'O': return "a number or a constant name such as IgnoreNameCase";
+    default: return "a number or a constant name such as NodeText";
+  }
 }
 
 // Names and numbers joined with "|", combined by bitwise or.
@@ -77,14 +88,56 @@ static bool IsComponentName(const std::string& name) {
   return true;
 }
 
-static bool EqualIgnoringCase(const std::string& a, const char* b) {
-  if (a.size() != strlen(b)) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (tolower(static_cast<unsigned char>(a[i])) !=
-        tolower(static_cast<unsigned char>(b[i])))
-      return false;
+// Edit distance (insertions, deletions, substitutions; letter case
+// ignored) between a word and a name.
+static size_t EditDistance(const std::string& word, const char* name) {
+  const size_t n = strlen(name);
+  std::vector<size_t> row(n + 1);
+  for (size_t j = 0; j <= n; ++j) row[j] = j;
+  for (size_t i = 1; i <= word.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= n; ++j) {
+      const bool same = tolower(static_cast<unsigned char>(word[i - 1])) ==
+                        tolower(static_cast<unsigned char>(name[j - 1]));
+      const size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = row[j];
+      row[j] = next;
+    }
   }
-  return true;
+  return row[n];
+}
+
+// The words a line may begin with besides the operations.
+static const char* const MetaWords[] = {"use", "echo", "help", "quit", "exit"};
+
+// "unknown operation "word"" with the nearest known names: those at the
+// smallest edit distance, when it is at most a third of the word's length
+// (at least 2), so that a slip finds its name and a stray word none.
+static std::string UnknownOperation(const std::string& word) {
+  std::vector<const char*> names;
+  for (const SlotOperation& op : SlotOperations()) names.push_back(op.Name);
+  for (const char* meta : MetaWords) names.push_back(meta);
+  const size_t limit = std::max<size_t>(2, word.size() / 3);
+  size_t best = limit;
+  std::vector<const char*> nearest;
+  for (const char* name : names) {
+    const size_t distance = EditDistance(word, name);
+    if (distance > limit) continue;
+    if (distance < best) {
+      best = distance;
+      nearest.clear();
+    }
+    if (distance == best) nearest.push_back(name);
+  }
+  std::string message = "unknown operation \"" + word + "\"";
+  if (nearest.empty() || nearest.size() > 3) return message + " (\"help\" lists them)";
+  message += "; did you mean ";
+  for (size_t i = 0; i < nearest.size(); ++i) {
+    if (i > 0) message += i + 1 == nearest.size() ? " or " : ", ";
+    message += nearest[i];
+  }
+  return message + "?";
 }
 
 // MARK: Lines
@@ -183,14 +236,7 @@ bool CallScript::Execute(const std::string& line, std::string& error) {
   }
   if (dot == std::string::npos) return Meta(tokens, shown, error);
 
-  error = "unknown operation \"" + word + "\"";
-  for (const SlotOperation& op : SlotOperations()) {
-    if (EqualIgnoringCase(word, op.Name)) {
-      error += std::string("; did you mean ") + op.Name + "?";
-      return false;
-    }
-  }
-  error += " (\"help\" lists them)";
+  error = UnknownOperation(word);
   return false;
 }
 
@@ -212,7 +258,7 @@ bool CallScript::Meta(const std::vector<Token>& tokens, const std::string& shown
   }
   if (word == "echo") {
     if (tokens.size() != 2 || !tokens[1].Quoted) {
-      error = "echo takes one quoted text";
+      error = "echo takes one double-quoted text";
       return false;
     }
     fprintf(Out, "%s\n", tokens[1].Text.c_str());
@@ -223,9 +269,13 @@ bool CallScript::Meta(const std::vector<Token>& tokens, const std::string& shown
       PrintOperations(Out);
       return true;
     }
-    const SlotOperation* op = FindSlotOperation(tokens[1].Text);
-    if (op == nullptr || tokens.size() > 2) {
+    if (tokens.size() > 2 || tokens[1].Quoted) {
       error = "help takes one operation name";
+      return false;
+    }
+    const SlotOperation* op = FindSlotOperation(tokens[1].Text);
+    if (op == nullptr) {
+      error = "help: " + UnknownOperation(tokens[1].Text);
       return false;
     }
     fprintf(Out, "%d %s", op->Slot, op->Name);
@@ -239,12 +289,7 @@ bool CallScript::Meta(const std::vector<Token>& tokens, const std::string& shown
     Quit = true;
     return true;
   }
-  error = "unknown operation \"" + word + "\" (\"help\" lists them)";
-  for (const SlotOperation& op : SlotOperations()) {
-    if (EqualIgnoringCase(word, op.Name)) {
-      error = "unknown operation \"" + word + "\"; did you mean " + op.Name + "?";
-    }
-  }
+  error = UnknownOperation(word);
   return false;
 }
 
@@ -285,13 +330,13 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
                        op.Name;
     if (kind == 'T') {
       if (!token.Quoted && token.Text != "null") {
-        error = what + " must be a quoted text or null";
+        error = what + " must be a double-quoted text or null";
         return false;
       }
       value.IsNull = !token.Quoted;
       value.Text = token.Text;
     } else if (token.Quoted) {
-      error = what + " must be a number or a name, not a text";
+      error = what + " must be " + NumberOrName(kind) + ", not a text";
       return false;
     } else if (kind == 'I') {
       if (!ParseInteger(token.Text, value.Number)) {

@@ -7,7 +7,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
+#include "FileProbe.h"
+#include "Refusals.h"
 #include "TextFormat.h"
 
 namespace zarvo_tool {
@@ -32,18 +35,31 @@ static std::string Attribute(IXmlDocument* d, const std::string& name) {
   });
 }
 
-static bool Readable(const std::string& file) {
-  FILE* f = fopen(file.c_str(), "rb");
-  if (f == nullptr) return false;
-  fclose(f);
-  return true;
+// The text a component holds while a file is loaded into it. It is well
+// formed, so a file with exactly this text loads with the answer 1: after
+// an answer 0 the marker is still there only when the file was not read.
+static const char UnreadMarker[] = "<zarvo-xml-unread/>";
+
+// Whether the document text is the marker, read through a buffer of its
+// size: a longer text does not fit and leaves the buffer untouched.
+static bool HoldsUnreadMarker(IXmlDocument* d) {
+  char buffer[sizeof UnreadMarker];
+  memset(buffer, '\xFF', sizeof buffer);
+  d->GetDocumentText(buffer, static_cast<int32_t>(sizeof buffer));
+  return memcmp(buffer, UnreadMarker, sizeof buffer) == 0;
 }
 
-// A component with the file loaded, or null after an error message.
+// A component with the file loaded (well formed or repaired), or null
+// after a message that says why the file could not be loaded. The module
+// answers 0 alike for a file it could not read and one it read but found
+// not well formed; the host tells them apart: by the file system before
+// the load, and after it by whether the file's text replaced a marker.
 static IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
                                   bool& wellFormed) {
-  if (!Readable(file)) {
-    fprintf(stderr, "zarvo-xml: cannot read %s\n", file.c_str());
+  const FileFacts facts = ProbeFile(file);
+  const std::string refusal = LoadRefusal(facts);
+  if (!refusal.empty()) {
+    fprintf(stderr, "zarvo-xml: cannot load %s: %s\n", file.c_str(), refusal.c_str());
     return nullptr;
   }
   IXmlDocument* document = host.Create(1);
@@ -51,7 +67,16 @@ static IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
     fprintf(stderr, "zarvo-xml: the module handed out no component\n");
     return nullptr;
   }
+  document->SetDocumentText(UnreadMarker);
   wellFormed = document->LoadFromFile(file.c_str()) != 0;
+  if (!wellFormed && HoldsUnreadMarker(document)) {
+    fprintf(stderr,
+            "zarvo-xml: cannot load %s: the module could not read its %llu bytes "
+            "(out of memory or a read error)\n",
+            file.c_str(), static_cast<unsigned long long>(facts.Size));
+    host.Release(document);
+    return nullptr;
+  }
   return document;
 }
 
@@ -234,15 +259,71 @@ static bool HasAttribute(IXmlDocument* d, const std::string& name) {
   return false;
 }
 
+// The path with its attribute step ("/@name" at its end) cut off; name
+// gets the attribute's name. False when no step names an attribute.
+static bool SplitAttributeStep(const std::string& path, std::string& element,
+                               std::string& name) {
+  size_t at = path.find("@");
+  if (at == std::string::npos) return false;
+  name = path.substr(at + 1);
+  element = path.substr(0, at);
+  while (!element.empty() && element.back() == '/') element.pop_back();
+  return true;
+}
+
+// The name of the document's first top-level element, "" when it has none.
+static std::string RootName(IXmlDocument* d) {
+  d->RewindAll();
+  std::string name = d->NextElement(nullptr) ? ElementName(d) : std::string();
+  d->RewindAll();
+  return name;
+}
+
+// The message for a path that names no element. A path that misses the
+// root element is the usual slip: it is shown corrected when that finds
+// the element.
+static std::string NoElementMessage(IXmlDocument* d, const std::string& file,
+                                    const std::string& path,
+                                    std::vector<PathStep> steps) {
+  std::string message = "no element " + path + " in " + file;
+  const std::string root = RootName(d);
+  if (root.empty() || steps[0].Name.empty() ||
+      (steps[0].Name == root && steps[0].Number == 1))
+    return message;
+  message += "; a path starts at the root element, " + root;
+  steps.insert(steps.begin(), PathStep{root, 1});
+  if (Resolve(d, steps)) {
+    size_t start = path[0] == '/' ? 1 : 0;
+    message += ": did you mean " + root + "/" + path.substr(start) + "?";
+  }
+  return message;
+}
+
 // Loads the file and finds the element; null after an error message, with
-// status set.
+// status set. attributeUse shows how the command takes an attribute, for
+// a path that names one.
 static IXmlDocument* OpenElement(HostSession& host, const std::string& file,
-                                 const std::string& path, int& status) {
+                                 const std::string& path,
+                                 const std::string& attributeUse, int& status) {
   std::vector<PathStep> steps;
+  std::string element, attribute;
+  if (SplitAttributeStep(path, element, attribute)) {
+    std::string use = attributeUse;
+    size_t mark = use.find("PATH");
+    use.replace(mark, 4, element.empty() ? "PATH" : element);
+    mark = use.find("NAME");
+    use.replace(mark, 4, attribute.empty() ? "NAME" : attribute);
+    fprintf(stderr,
+            "zarvo-xml: bad path \"%s\": a path names elements only; the "
+            "attribute is a separate argument: zarvo-xml %s\n",
+            path.c_str(), use.c_str());
+    status = 2;
+    return nullptr;
+  }
   if (!ParsePath(path, steps)) {
     fprintf(stderr,
             "zarvo-xml: bad path \"%s\": element names separated by \"/\", each "
-            "with an optional [n] from 1\n",
+            "with an optional [n] from 1, starting at the root element\n",
             path.c_str());
     status = 2;
     return nullptr;
@@ -254,7 +335,7 @@ static IXmlDocument* OpenElement(HostSession& host, const std::string& file,
     return nullptr;
   }
   if (!Resolve(d, steps)) {
-    fprintf(stderr, "zarvo-xml: no element %s in %s\n", path.c_str(), file.c_str());
+    fprintf(stderr, "zarvo-xml: %s\n", NoElementMessage(d, file, path, steps).c_str());
     host.Release(d);
     status = 1;
     return nullptr;
@@ -265,7 +346,8 @@ static IXmlDocument* OpenElement(HostSession& host, const std::string& file,
 int GetValue(HostSession& host, const std::string& file, const std::string& path,
              const std::string* attribute) {
   int status = 0;
-  IXmlDocument* d = OpenElement(host, file, path, status);
+  IXmlDocument* d =
+      OpenElement(host, file, path, "get " + file + " PATH NAME", status);
   if (d == nullptr) return status;
   if (attribute != nullptr && !HasAttribute(d, *attribute)) {
     fprintf(stderr, "zarvo-xml: element %s has no attribute %s\n", path.c_str(),
@@ -278,6 +360,15 @@ int GetValue(HostSession& host, const std::string& file, const std::string& path
   fputc('\n', stdout);
   host.Release(d);
   return 0;
+}
+
+// The likely reason why SetElementText refused the element at main.
+static std::string DataRefusal(IXmlDocument* d) {
+  d->RewindChildren();
+  bool children = d->NextChildElement(nullptr) != 0;
+  d->RewindChildren();
+  return children ? "it has child elements (set the data of one of them)"
+                  : std::string();
 }
 
 int SetValue(HostSession& host, const std::string& file, const std::string& path,
@@ -294,13 +385,16 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
     value = attribute->substr(equals + 1);
   }
   int status = 0;
-  IXmlDocument* d = OpenElement(host, file, path, status);
+  IXmlDocument* d = OpenElement(host, file, path,
+                                "set " + file + " PATH --attr NAME=VALUE", status);
   if (d == nullptr) return status;
   int32_t done = text != nullptr ? d->SetElementText(text->c_str(), 0)
                                  : d->SetAttribute(name.c_str(), value.c_str());
   if (!done) {
-    fprintf(stderr, "zarvo-xml: the module refused to set %s of %s\n",
-            text != nullptr ? "the data" : name.c_str(), path.c_str());
+    std::string reason = text != nullptr ? DataRefusal(d) : NameProblem(name, false);
+    fprintf(stderr, "zarvo-xml: the module refused to set %s of %s%s%s\n",
+            text != nullptr ? "the data" : name.c_str(), path.c_str(),
+            reason.empty() ? "" : ": ", reason.c_str());
     host.Release(d);
     return 1;
   }

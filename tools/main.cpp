@@ -46,15 +46,25 @@ struct CommandHelp {
   const char* Text;
 };
 
+// Each help ends with examples run in examples/ of the sources: a line
+// "  $ zarvo-xml ..." and what it prints, each line indented by two; for
+// run, the transcript that run --echo prints of the example script. The
+// end-to-end tests run every example and compare.
 const CommandHelp CommandHelps[] = {
     {"check",
      "Usage: zarvo-xml check FILE...\n"
      "\n"
      "Loads each file (LoadFromFile) and prints whether it is well formed and how\n"
-     "many elements the parser indexed, repaired markup included:\n"
-     "  catalogue.xml: well formed, 14 elements\n"
+     "many elements the parser indexed, repaired markup included. A file that\n"
+     "cannot be loaded (no such file, a directory, no permission, over the\n"
+     "module's limit of 2147483646 bytes) is named with the reason.\n"
      "Exit status: 0 when every file is well formed, 1 when one is not, 2 when a\n"
-     "file cannot be read.\n"},
+     "file cannot be loaded.\n"
+     "\n"
+     "Example:\n"
+     "  $ zarvo-xml check catalogue.xml broken.xml\n"
+     "  catalogue.xml: well formed, 16 elements\n"
+     "  broken.xml: not well formed, 5 elements\n"},
     {"tree",
      "Usage: zarvo-xml tree [--nodes] FILE\n"
      "\n"
@@ -63,16 +73,34 @@ const CommandHelp CommandHelps[] = {
      "its data as a last quoted text. Texts are decoded and shown with C escapes.\n"
      "--nodes also shows the other nodes by kind: #text, #blank, #comment, #cdata,\n"
      "#processing-instruction, #declaration, #stray-end-tag and #malformed, each\n"
-     "with its content as the module reads it.\n"},
+     "with its content as the module reads it. A document that is not well formed\n"
+     "is shown as the parser repaired it. Exit status 2 when the file cannot be\n"
+     "loaded.\n"
+     "\n"
+     "Example:\n"
+     "  $ zarvo-xml tree broken.xml\n"
+     "  inventory\n"
+     "    item sku=\"A1\"\n"
+     "    item sku=\"A2\" \"Nuts\"\n"
+     "    shelf\n"
+     "    item sku=\"A3\" \"Washers\"\n"},
     {"get",
      "Usage: zarvo-xml get FILE PATH [ATTRIBUTE]\n"
      "\n"
      "Prints the data of the element at PATH (decoded), or the value of its\n"
      "attribute ATTRIBUTE, followed by a line break.\n"
-     "PATH: element names separated by \"/\", each with an optional 1-based [n]\n"
-     "counting the elements of that name at its level; \"*\" is any name.\n"
-     "Example: catalogue/book[2]/title\n"
-     "Exit status 1 when there is no such element or attribute.\n"},
+     "PATH: element names separated by \"/\", starting at the root element, each\n"
+     "with an optional 1-based [n] counting the elements of that name at its\n"
+     "level; \"*\" is any name. An attribute is not part of the path: it is the\n"
+     "separate argument ATTRIBUTE.\n"
+     "Exit status 1 when there is no such element or attribute, 2 when the file\n"
+     "cannot be loaded.\n"
+     "\n"
+     "Examples:\n"
+     "  $ zarvo-xml get catalogue.xml catalogue/book[2]/title\n"
+     "  Caf\xC3\xA9 des Id\xC3\xA9" "es\n"
+     "  $ zarvo-xml get catalogue.xml catalogue/book[3] status\n"
+     "  out of print\n"},
     {"set",
      "Usage: zarvo-xml set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
      "\n"
@@ -80,7 +108,13 @@ const CommandHelp CommandHelps[] = {
      "attributes (SetAttribute), then saves the document to FILE, or to OUT.\n"
      "Only the edited span changes; every other byte of the file stays as it was.\n"
      "The value is written escaped: < & > (and quotes in attributes) become\n"
-     "references. PATH as for get.\n"},
+     "references. PATH as for get. An element with child elements has no data\n"
+     "to set: the module refuses, and the tool exits with 1 without writing.\n"
+     "\n"
+     "Example:\n"
+     "  $ zarvo-xml set catalogue.xml catalogue/book[2]/price --text 17 -o out.xml\n"
+     "  $ zarvo-xml get out.xml catalogue/book[2]/price\n"
+     "  17\n"},
     {"run",
      "Usage: zarvo-xml run [--echo] SCRIPT|-\n"
      "\n"
@@ -89,17 +123,20 @@ const CommandHelp CommandHelps[] = {
      "standard input; on a terminal that is an interactive shell.\n"
      "  --echo   print each line of the script before its answer (\"line -> answer\")\n"
      "\n"
-     "  # a comment\n"
-     "  SetDocumentText \"<r><a x=\\\"1\\\">t</a></r>\"     -> 1\n"
-     "  NextElement \"r\"                               -> 1\n"
-     "  NextChildElement null                         -> 1\n"
-     "  GetChildAttribute \"x\"                         -> 1 \"1\"\n"
-     "  other.SetDocumentText \"<b/>\"                  -> 1 (a second component)\n"
-     "\n"
      "Answers: numbers; node kinds with their name (32 NodeComment); \"-\" for\n"
      "none; a text answer as 1 \"text\", or (untouched) when the buffer was left\n"
      "as it was. A text operation takes the whole answer by default; give a\n"
      "buffer LENGTH (or null) as last argument to call it with that buffer.\n"
+     "\n"
+     "Example, as run --echo prints it:\n"
+     "  # a comment\n"
+     "  SetDocumentText \"<r><a x=\\\"1\\\">t</a></r>\" -> 1\n"
+     "  NextElement \"r\" -> 1\n"
+     "  NextChildElement null -> 1\n"
+     "  GetChildAttribute \"x\" -> 1 \"1\"\n"
+     "  GetChildAttribute \"x\" 2 -> 1 \"1\"\n"
+     "  GetChildAttribute \"x\" 1 -> 1 (untouched)\n"
+     "  other.SetDocumentText \"<b/>\" -> 1  # a second component\n"
      "\n"},
 };
 

@@ -13,7 +13,7 @@
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/ScanNodeName.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
 
@@ -185,7 +185,7 @@ bool MarkupDocument::SetDocumentText(const char* text) {
   if (text == nullptr) text = "";
   size_t length = strlen(text);
   if (length > static_cast<uint64_t>(MaxDocumentLength)) return false;
-  DocumentText.assign(text, length);
+  Text.Assign(std::string_view(text, length));
   return ParseDocument();
 }
 
@@ -193,9 +193,9 @@ bool MarkupDocument::ParseDocument() {
   ResetPositions(0, 0, 0);
   NamedPositions.reset();
 
-  const int32_t length = static_cast<int32_t>(DocumentText.size());
-  RecordsUsed = 1;
-  memset(&Record(0), 0, sizeof(ElementRecord));
+  const int32_t length = Text.Size();
+  RecordsUsed = 0;
+  NewPseudoRecord();  // the table always holds record 0
   // Sized so that a typical document needs no growth while it is parsed.
   // Without memory for that, records are still added one block at a time
   // as the parse needs them.

@@ -1,5 +1,5 @@
 // markup/core/ElementRecord.h
-// One indexed element: offsets into the document text plus links to its
+// One indexed element: its place in the document text plus links to its
 // relatives by ElementIndex. Packed words are read and written only through
 // the accessors here.
 #ifndef ZARVO_MARKUP_CORE_ELEMENTRECORD_H
@@ -15,6 +15,7 @@ namespace zarvo {
 typedef int32_t ElementIndex;
 
 const uint32_t ReleasedFlag = 0x20000;      // out of the tree; only bit set
+const uint32_t PseudoRecordFlag = 0x40000;  // stands for a whole text
 const uint32_t IsFirstChildFlag = 0x80000;  // first child of its parent
 const uint32_t NotEndedFlag = 0x100000;     // start tag alone, never ended
 const uint32_t ParseFailedFlag = 0x800000;  // on a parse root: errors met
@@ -49,22 +50,18 @@ struct ElementRecord {  // 32 bytes; copied when a block grows
 
   bool IsFirstChild() const { return (Flags & IsFirstChildFlag) != 0; }
   bool IsReleased() const { return (Flags & ReleasedFlag) != 0; }
+  bool IsPseudoRecord() const { return (Flags & PseudoRecordFlag) != 0; }
   bool IsNotEnded() const { return (Flags & NotEndedFlag) != 0; }
   bool HasParseFailed() const { return (Flags & ParseFailedFlag) != 0; }
   // An element covering its start tag alone: "<x/>" or a NotEnded "<x>".
   bool IsEmpty() const { return StartTagLength() == static_cast<uint32_t>(Length); }
 
-  //   Start      ContentStart()          ContentEnd()     End()
-  //     |<x a="1">|......content........|</x>|
-  //     '-StartTagLength-'              '-EndTagLength-'
-  int32_t ContentStart() const {
-    return Start + static_cast<int32_t>(StartTagLength());
+  // Length less both tags. Offsets are read through MarkupDocument's
+  // span helpers (StartOf, ContentOf, EndOf), never from Start here.
+  int32_t ContentLength() const {
+    return Length - static_cast<int32_t>(StartTagLength()) -
+           static_cast<int32_t>(EndTagLength());
   }
-  int32_t ContentEnd() const {
-    return Start + Length - static_cast<int32_t>(EndTagLength());
-  }
-  int32_t ContentLength() const { return ContentEnd() - ContentStart(); }
-  int32_t End() const { return Start + Length; }
 };
 static_assert(sizeof(ElementRecord) == 32, "ElementRecord must be 8 words");
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
 
@@ -20,8 +20,8 @@ MarkupDocument::MarkupDocument() {
     ReleaseTable();
     throw;
   }
-  RecordsUsed = 1;
-  memset(&Record(0), 0, sizeof(ElementRecord));
+  RecordsUsed = 0;
+  NewPseudoRecord();
 }
 
 MarkupDocument::~MarkupDocument() { ReleaseTable(); }
@@ -89,6 +89,20 @@ void MarkupDocument::EnsureCapacity(int32_t requested) {
 ElementIndex MarkupDocument::NewRecord() {
   if (RecordsUsed == Elements.Capacity) EnsureCapacity(0);
   return RecordsUsed++;
+}
+
+ElementIndex MarkupDocument::NewPseudoRecord() {
+  ElementIndex e = NewRecord();
+  ElementRecord& r = Record(e);
+  r.Start = 0;
+  r.Length = 0;
+  r.TagLengths = 0;
+  r.Flags = PseudoRecordFlag;
+  r.Parent = 0;
+  r.FirstChild = 0;
+  r.NextSibling = 0;
+  r.PrevSibling = 0;
+  return e;
 }
 
 void MarkupDocument::ResetPositions(ElementIndex parent, ElementIndex main,

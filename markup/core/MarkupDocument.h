@@ -1,7 +1,7 @@
 // markup/core/MarkupDocument.h
-// The engine behind one component: the document as one text, an index of
-// every element in it, the cursor (parent, main and child positions plus
-// the current non-element node) and the option bits. The operations are
+// The engine behind one component: the document's text, an index of every
+// element in it, the cursor (parent, main and child positions plus the
+// current non-element node) and the option bits. The operations are
 // grouped by subsystem; each group is defined in its own directory:
 // markup/core (model, parser), markup/read (navigation, reading, files),
 // markup/edit (splice, insertion, attributes and data, sub-documents).
@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "markup/core/DocumentText.h"
 #include "markup/core/ElementRecord.h"
 #include "markup/core/MarkupScanner.h"
 
@@ -20,13 +21,21 @@ namespace zarvo {
 struct NamedPositionTable;
 
 const int32_t RecordsPerBlock = 65536;
-// Offsets are signed 32-bit: the longest text that can be indexed.
-const int64_t MaxDocumentLength = 0x7FFFFFFE;
 
 struct ElementTable {
   ElementRecord** Directory = nullptr;  // blocks of records
   int32_t Capacity = 0;                 // record slots over all blocks
   int32_t DirectoryCapacity = 0;        // entries allocated in Directory
+};
+
+// Where in the tree a change of the text lies: in the content of Parent
+// (0: the document level), behind its child Previous (0: in front of its
+// first child) and in front of the child after that. With InStartTag the
+// change lies inside Parent's start tag instead, which grows with it.
+struct SpliceAnchor {
+  ElementIndex Parent = 0;
+  ElementIndex Previous = 0;
+  bool InStartTag = false;
 };
 
 // In and out of PlaceMarkup.
@@ -44,7 +53,7 @@ class MarkupDocument {
   MarkupDocument(const MarkupDocument&) = delete;
   MarkupDocument& operator=(const MarkupDocument&) = delete;
 
-  std::string DocumentText;
+  DocumentText Text;
   ElementIndex ParentPosition = 0;  // 0: document level
   ElementIndex MainPosition = 0;    // 0: none
   ElementIndex ChildPosition = 0;   // 0: none
@@ -65,6 +74,10 @@ class MarkupDocument {
   // Hands out the next unused record, growing the table when full. Its
   // fields are unset: the caller writes every one.
   ElementIndex NewRecord();
+  // Hands out a new pseudo-record: all fields 0 but PseudoRecordFlag. It
+  // stands for a whole text (record 0 for the document, a holder for a
+  // fragment being parsed); shifts and resizes stop at it.
+  ElementIndex NewPseudoRecord();
   ElementRecord& Record(ElementIndex index) {
     assert(index >= 0 && index < RecordsUsed);
     return Elements.Directory[index >> 16][index & 0xFFFF];
@@ -77,17 +90,46 @@ class MarkupDocument {
   // main is not 0, else 0.
   void ResetPositions(ElementIndex parent, ElementIndex main,
                       ElementIndex child);
-  // A scanner over DocumentText at offset, with the document's options.
+  // A scanner over the text at offset, with the document's options; see
+  // DocumentText for how long it may be used.
   MarkupScanner ScannerAt(int32_t offset) const {
-    return MarkupScanner(DocumentText.c_str(), offset, DocumentOptions);
+    return Text.ScannerAt(offset, DocumentOptions);
   }
+
+  // MARK: Spans of elements (markup/core/MarkupDocument.h)
+  // The one place that turns a record into text offsets: every reader of
+  // an element's place asks these, never Record(e).Start. Record offsets
+  // are written only by the parser (over a text it indexes afresh) and by
+  // the splice (markup/edit/Splice.cpp).
+  //
+  //   StartOf     ContentOf(e)                       EndOf
+  //     |<x a="1">|......content........|</x>|
+  //     '-StartTagLength-'              '-EndTagLength-'
+  int32_t StartOf(ElementIndex e) const { return Record(e).Start; }
+  int32_t EndOf(ElementIndex e) const {
+    return Record(e).Start + Record(e).Length;
+  }
+  TextSpan SpanOf(ElementIndex e) const {
+    return TextSpan{Record(e).Start, Record(e).Length};
+  }
+  TextSpan StartTagOf(ElementIndex e) const {
+    return TextSpan{Record(e).Start,
+                    static_cast<int32_t>(Record(e).StartTagLength())};
+  }
+  TextSpan ContentOf(ElementIndex e) const {
+    const ElementRecord& r = Record(e);
+    return TextSpan{r.Start + static_cast<int32_t>(r.StartTagLength()),
+                    r.ContentLength()};
+  }
+  int32_t ContentStartOf(ElementIndex e) const { return ContentOf(e).Offset; }
+  int32_t ContentEndOf(ElementIndex e) const { return ContentOf(e).End(); }
 
   // MARK: Parser (markup/core/DocumentParser.cpp)
 
-  // DocumentText := text (null: empty), then ParseDocument. A text too long
+  // The text := text (null: empty), then ParseDocument. A text too long
   // to index answers false and changes nothing.
   bool SetDocumentText(const char* text);
-  // Rebuilds the index from DocumentText; answers IsDocumentWellFormed.
+  // Rebuilds the index from the text; answers IsDocumentWellFormed.
   bool ParseDocument();
   // Indexes every start tag of the scanner's text under root; answers the
   // first top-level element created, 0 if none.
@@ -119,7 +161,8 @@ class MarkupDocument {
   std::string ReadAttribute(ElementIndex e, const char* name) const;
   std::string ReadAttributeName(int32_t index) const;
   std::string ReadSubDocument(ElementIndex e) const;
-  const std::string& GetDocumentText() const { return DocumentText; }
+  // The whole text, valid as a DocumentText view is.
+  std::string_view GetDocumentText() const { return Text.Whole(); }
   // Reads the attribute list from the scanner's NextOffset (just behind
   // "<" or "<?"); see the definition for the token results.
   static bool FindAttribute(MarkupScanner& scanner, const char* name,
@@ -131,9 +174,31 @@ class MarkupDocument {
   bool SaveToFile(const char* path) const;
 
   // MARK: Splice and index maintenance (markup/edit/Splice.cpp)
+  // The one owner of a change of the text: every edit changes characters
+  // through Replace, and record offsets change nowhere else.
 
-  void SpliceText(int32_t offset, int32_t removeCount,
-                  const std::string& replacement);
+  // Replaces `removed` characters at offset by text and keeps the index
+  // exact: records behind the change move, the elements around it (at's
+  // parent and its ancestors) resize, and with at.InStartTag the parent's
+  // start tag too. Reserves text capacity as DocumentText::Reserve does;
+  // nothing else allocates.
+  void Replace(int32_t offset, int32_t removed, std::string_view text,
+               SpliceAnchor at);
+  // Indexes a new element at span (already in the text), linked under
+  // parent behind previous. Its record must have been reserved.
+  ElementIndex AddRecord(ElementIndex parent, ElementIndex previous,
+                         TextSpan span, uint32_t startTag, uint32_t endTag,
+                         uint32_t flags);
+  // Moves the elements parsed under the pseudo-record holder by shift (from
+  // their fragment's offsets to the document's), links them under parent
+  // behind previous, in order, and releases the holder. Answers the last
+  // one linked, previous when there were none.
+  ElementIndex GraftRecords(ElementIndex holder, int32_t shift,
+                            ElementIndex parent, ElementIndex previous);
+  // Releases every child of e (and their subtrees); e keeps no children.
+  void ReleaseChildren(ElementIndex e);
+
+  // Steps of Replace, exposed for its tests.
   void ShiftFollowing(ElementIndex r, int32_t delta, bool skipOwnSubtree);
   void AdjustAfter(ElementIndex parent, ElementIndex previous, int32_t delta);
   void LinkRecord(ElementIndex parent, ElementIndex previous, ElementIndex r);

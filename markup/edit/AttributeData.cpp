@@ -19,8 +19,8 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
   int32_t tagStart, tagLength;
   if (e != 0 && NodeKind == NodeElement) {
     isPi = false;
-    tagStart = Record(e).Start;
-    tagLength = static_cast<int32_t>(Record(e).StartTagLength());
+    tagStart = StartOf(e);
+    tagLength = StartTagOf(e).Length;
   } else if (e == MainPosition && NodeLength != 0 &&
              NodeKind == NodeProcessingInstruction) {
     isPi = true;
@@ -34,7 +34,7 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
   std::string written;
   int32_t at, removed;
   MarkupScanner scanner = ScannerAt(tagStart + (isPi ? 2 : 1));
-  const char* text = DocumentText.c_str();
+  const char* text = scanner.Text;
   if (FindAttribute(scanner, name, 0)) {
     int32_t nameStart = scanner.AttributeScanStart + scanner.AttributeBlankCount;
     if (scanner.TokenStart == nameStart) {
@@ -74,22 +74,21 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
     return false;
 
   int64_t delta = static_cast<int64_t>(written.size()) - removed;
-  if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) + delta))
+  if (!FitsDocument(static_cast<int64_t>(Text.Size()) + delta))
     return false;
   if (!isPi && tagLength + delta > ElementRecord::MaxStartTagLength)
     return false;
 
   // The rewritten tag must read as one tag of the same length, closing
   // itself exactly when the index says it does.
-  std::string tag = DocumentText.substr(tagStart, tagLength);
+  const std::string oldTag = Text.Copy(tagStart, tagLength);
+  std::string tag = oldTag;
   tag.replace(at - tagStart, removed, written);
   MarkupNode node = ScanAsPlaced(tag, tagStart);
   if (node.Length != static_cast<int32_t>(tag.size())) return false;
   // The parser's reading of the tag name must stay, or the end tag would no
   // longer match it ("<:?>" read as ":" once an attribute follows ":").
-  if (!isPi &&
-      node.Text !=
-          ScanAsPlaced(DocumentText.substr(tagStart, tagLength), tagStart).Text)
+  if (!isPi && node.Text != ScanAsPlaced(oldTag, tagStart).Text)
     return false;
   bool emptyTag = (node.Flags & EmptyElementTag) != 0;
   bool endsItself = false;
@@ -104,17 +103,12 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
       return false;
   }
 
-  SpliceText(at, removed, written);
-  int32_t d = static_cast<int32_t>(delta);
   if (isPi) {
-    AdjustAfter(ParentPosition, MainPosition, d);
-    NodeLength += d;
+    Replace(at, removed, written, SpliceAnchor{ParentPosition, MainPosition});
+    NodeLength += static_cast<int32_t>(delta);
   } else {
-    ElementRecord& r = Record(e);
-    r.SetStartTagLength(r.StartTagLength() + d);
-    r.Length += d;
-    if (endsItself) r.Flags &= ~NotEndedFlag;
-    ShiftFollowing(e, d, false);
+    Replace(at, removed, written, SpliceAnchor{e, 0, true});
+    if (endsItself) Record(e).Flags &= ~NotEndedFlag;
   }
   return true;
 }
@@ -128,13 +122,11 @@ bool MarkupDocument::SetElementData(ElementIndex e, const char* data,
     if (NodeKind == NodeElement || !BuildNodeMarkup(NodeKind, data, markup))
       return false;
     if (markup.empty()) return false;  // would leave a node of length 0
-    int64_t newLength = static_cast<int64_t>(DocumentText.size()) -
+    int64_t newLength = static_cast<int64_t>(Text.Size()) -
                         NodeLength + static_cast<int64_t>(markup.size());
     if (!FitsDocument(newLength)) return false;
-    SpliceText(NodeOffset, NodeLength, markup);
-    int32_t size = static_cast<int32_t>(markup.size());
-    AdjustAfter(ParentPosition, e, size - NodeLength);
-    NodeLength = size;
+    Replace(NodeOffset, NodeLength, markup, SpliceAnchor{ParentPosition, e});
+    NodeLength = static_cast<int32_t>(markup.size());
     return true;
   }
   if (e == 0 || Record(e).FirstChild != 0) return false;
@@ -144,12 +136,7 @@ bool MarkupDocument::SetElementData(ElementIndex e, const char* data,
   request.markup = (flags & AsCData) != 0 ? WrapCData(data)
                                           : EscapeText(data, flags);
   ElementIndex previous = 0;
-  int32_t replaced = PlaceMarkup(e, previous, request);
-  if (replaced < 0) return false;
-  int32_t delta = static_cast<int32_t>(request.markup.size()) - replaced;
-  ShiftFollowing(e, delta, false);
-  Record(e).Length += delta;
-  return true;
+  return PlaceMarkup(e, previous, request) >= 0;
 }
 
 }  // namespace zarvo

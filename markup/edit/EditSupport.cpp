@@ -72,16 +72,18 @@ bool EndsInsideNode(const char* text, int32_t from, int32_t options) {
 }
 
 bool DocumentEndsInsideNode(const MarkupDocument& doc) {
-  if (doc.DocumentText.empty()) return false;
+  if (doc.Text.Empty()) return false;
   const ElementRecord& root = doc.Record(0);
   int32_t from = 0;
   if (root.FirstChild != 0)
-    from = doc.Record(doc.Record(root.FirstChild).PrevSibling).End();
-  return EndsInsideNode(doc.DocumentText.c_str(), from, doc.DocumentOptions);
+    from = doc.EndOf(doc.Record(root.FirstChild).PrevSibling);
+  MarkupScanner tail = doc.ScannerAt(from);
+  return EndsInsideNode(tail.Text, from, tail.Options);
 }
 
 std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e) {
-  return ScannedTagName(doc.DocumentText.c_str(), doc.Record(e).Start);
+  const int32_t start = doc.StartOf(e);
+  return ScannedTagName(doc.ScannerAt(start).Text, start);
 }
 
 std::string ScannedTagName(const char* text, int32_t start) {
@@ -108,20 +110,16 @@ bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
                       int32_t from, const std::vector<std::string>& names) {
   if (names.empty()) return false;
   const ElementRecord& p = doc.Record(parent);
-  const char* text = doc.DocumentText.c_str();
   MarkupNode node;
 
   // The parent's end tag: the innermost open element it names is closed.
   if (parent != 0) {
     std::string written;
-    int32_t at = p.ContentEnd();
-    const char* source = text;
+    MarkupScanner endTag = doc.ScannerAt(doc.ContentEndOf(parent));
     if (p.EndTagLength() == 0) {
       written = "</" + ScannedTagName(doc, parent) + ">";
-      source = written.c_str();
-      at = 0;
+      endTag = MarkupScanner(written.c_str(), 0, doc.DocumentOptions);
     }
-    MarkupScanner endTag(source, at, doc.DocumentOptions);
     if (ScanNode(endTag, node) == NodeEndTag && ClosesAny(endTag, names))
       return true;
   }
@@ -129,11 +127,11 @@ bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
   // End tags owned by elements behind `from`: each closes its own element.
   std::vector<int32_t> owned;
   for (ElementIndex c = p.FirstChild; c != 0; c = doc.Record(c).NextSibling) {
-    if (doc.Record(c).End() <= from) continue;
+    if (doc.EndOf(c) <= from) continue;
     ElementIndex x = c;
     for (;;) {
       const ElementRecord& r = doc.Record(x);
-      if (r.EndTagLength() != 0) owned.push_back(r.ContentEnd());
+      if (r.EndTagLength() != 0) owned.push_back(doc.ContentEndOf(x));
       if (r.FirstChild != 0) {
         x = r.FirstChild;
         continue;
@@ -145,9 +143,8 @@ bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
   }
   std::sort(owned.begin(), owned.end());
 
-  int32_t limit = parent != 0 ? p.ContentEnd()
-                              : static_cast<int32_t>(doc.DocumentText.size());
-  MarkupScanner scanner(text, from, doc.DocumentOptions);
+  int32_t limit = parent != 0 ? doc.ContentEndOf(parent) : doc.Text.Size();
+  MarkupScanner scanner = doc.ScannerAt(from);
   while (scanner.NextOffset < limit) {
     int32_t start = scanner.NextOffset;
     int32_t kind = ScanNode(scanner, node);

@@ -20,11 +20,6 @@ inline bool FitsDocument(int64_t newLength) {
   return newLength >= 0 && newLength <= MaxDocumentLength;
 }
 
-// Reserves the capacity SpliceText would reserve for a text of newLength
-// characters, so that the splice itself cannot fail. Throws on allocation
-// failure, with the text unchanged.
-void ReserveText(MarkupDocument& doc, int64_t newLength);
-
 // Grows the element table until count more records can be handed out
 // without allocating. Throws on allocation failure; the records in use are
 // unchanged either way.
@@ -107,7 +102,8 @@ void ChooseReference(const MarkupDocument& doc, bool asChild,
                      PlacementRequest& request);
 
 // Carries out a plan: splices the text and opens the parent. The caller
-// has reserved the text capacity (ReserveText), so nothing here throws.
+// has reserved the text capacity (DocumentText::Reserve), so nothing here
+// throws.
 void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
                     const PlacementPlan& plan);
 

@@ -76,8 +76,8 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
                             ElementIndex previous,
                             const PlacementRequest& request) {
   PlacementPlan plan;
-  const std::string& text = doc.DocumentText;
   const ElementRecord& p = doc.Record(parent);
+  const TextSpan content = doc.ContentOf(parent);
   const uint32_t flags = request.flags;
   const bool before = (flags & InsertBefore) != 0;
   const bool replaceAll = (flags & ReplaceAllContent) != 0;
@@ -89,15 +89,14 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
   if (request.length != 0) {
     offset = before ? request.offset : request.offset + request.length;
   } else if (previous != 0) {
-    const ElementRecord& prev = doc.Record(previous);
-    offset = before ? prev.Start : prev.End();
+    offset = before ? doc.StartOf(previous) : doc.EndOf(previous);
   } else if (empty) {
     // Behind the ">" of a start tag alone, or on the ">" of "/>".
-    offset = p.IsNotEnded() ? p.ContentStart() : p.ContentStart() - 1;
+    offset = p.IsNotEnded() ? content.Offset : content.Offset - 1;
   } else if (before || replaceAll) {
-    offset = p.ContentStart();
+    offset = content.Offset;
   } else {
-    offset = p.ContentEnd();
+    offset = content.End();
   }
 
   // Blanks up to the next tag stay in front of the new markup, so the
@@ -105,7 +104,8 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
   // goes between the new markup and that tag.
   if (!noBreak && !replaceAll && !empty) {
     int32_t o = offset;
-    if (!SkipBlanks(text.c_str(), o) || text[o] == '<') offset = o;
+    const char* text = doc.ScannerAt(offset).Text;
+    if (!SkipBlanks(text, o) || text[o] == '<') offset = o;
   }
 
   if (request.length == 0) {
@@ -133,35 +133,36 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
     plan.opensParent = true;
     plan.parentEndTag = static_cast<uint32_t>(name.size() + 3);
     if (p.IsNotEnded()) {
-      plan.spliceAt = p.End() - 1;
+      plan.spliceAt = doc.EndOf(parent) - 1;
       plan.replaced = 0;
     } else {
-      plan.spliceAt = p.End() - 2;  // the "/" of "/>"
+      plan.spliceAt = doc.EndOf(parent) - 2;  // the "/" of "/>"
       plan.replaced = 1;
       plan.shortensStartTag = true;
     }
   } else if (replaceAll) {
-    plan.spliceAt = p.ContentStart();
-    plan.replaced = p.ContentLength();
+    plan.spliceAt = content.Offset;
+    plan.replaced = content.Length;
   } else if (contentless) {
     if (!noBreak) markup = "\r\n" + markup;
-    plan.spliceAt = p.ContentStart();
+    plan.spliceAt = content.Offset;
   } else {
     plan.spliceAt = offset;
   }
 
-  int64_t newLength = static_cast<int64_t>(text.size()) - plan.replaced +
+  const int32_t size = doc.Text.Size();
+  int64_t newLength = static_cast<int64_t>(size) - plan.replaced +
                       static_cast<int64_t>(markup.size());
   if (!FitsDocument(newLength)) return plan;
   // Markup behind a node that the end of the text cut off would become
   // part of that node.
-  if (plan.replaced == 0 &&
-      plan.spliceAt == static_cast<int32_t>(text.size()) &&
+  if (plan.replaced == 0 && plan.spliceAt == size &&
       DocumentEndsInsideNode(doc))
     return plan;
   // A "<?>" moved away from offset 0 would turn into a complete node and
   // re-cut the text behind it.
-  if (plan.spliceAt == 0 && StartsWithBarePi(text.c_str())) return plan;
+  if (plan.spliceAt == 0 && StartsWithBarePi(doc.ScannerAt(0).Text))
+    return plan;
 
   plan.offset = offset;
   plan.markup = std::move(markup);
@@ -185,7 +186,8 @@ void ChooseReference(const MarkupDocument& doc, bool asChild,
 
 void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
                     const PlacementPlan& plan) {
-  doc.SpliceText(plan.spliceAt, plan.replaced, plan.markup);
+  doc.Replace(plan.spliceAt, plan.replaced, plan.markup,
+              SpliceAnchor{parent, plan.previous});
   if (!plan.opensParent) return;
   ElementRecord& p = doc.Record(parent);
   if (plan.shortensStartTag)
@@ -201,9 +203,8 @@ int32_t MarkupDocument::PlaceMarkup(ElementIndex parent, ElementIndex& previous,
                                     PlacementRequest& request) {
   PlacementPlan plan = PlanPlacement(*this, parent, previous, request);
   if (!plan.ok) return -1;
-  ReserveText(*this, static_cast<int64_t>(DocumentText.size()) -
-                         plan.replaced +
-                         static_cast<int64_t>(plan.markup.size()));
+  Text.Reserve(static_cast<int64_t>(Text.Size()) - plan.replaced +
+               static_cast<int64_t>(plan.markup.size()));
   ApplyPlacement(*this, parent, plan);
   previous = plan.previous;
   request.offset = plan.offset;
@@ -259,19 +260,10 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
       return false;
   }
   ReserveRecords(*this, 1);
-  int32_t replaced = PlaceMarkup(parent, previous, request);
-  if (replaced < 0) return false;
-
-  ElementIndex r = NewRecord();  // reserved: does not allocate
-  ElementRecord& record = Record(r);
-  record.Start = request.offset;
-  record.Length = length;
-  record.SetTagLengths(startTag, endTag);
-  record.Flags = recordFlags;
-  record.FirstChild = 0;
-  LinkRecord(parent, previous, r);
-  ShiftFollowing(r, static_cast<int32_t>(request.markup.size()) - replaced,
-                 false);
+  if (PlaceMarkup(parent, previous, request) < 0) return false;
+  // Reserved: does not allocate.
+  ElementIndex r = AddRecord(parent, previous, TextSpan{request.offset, length},
+                             startTag, endTag, recordFlags);
 
   if (asChild) {
     ChildPosition = r;
@@ -303,25 +295,17 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
   request.offset = NodeOffset;
   request.length = NodeLength;
   if (kind == NodeElement) ReserveRecords(*this, 1);
-  int32_t replaced = PlaceMarkup(parent, previous, request);
-  if (replaced < 0) return false;
+  if (PlaceMarkup(parent, previous, request) < 0) return false;
 
   ElementIndex reference = previous;
   if (kind == NodeElement) {
-    ElementIndex r = NewRecord();  // reserved: does not allocate
-    ElementRecord& record = Record(r);
-    record.Start = request.offset;
-    record.Length = request.length;
-    record.SetTagLengths(static_cast<uint32_t>(request.length), 0);
-    record.Flags = 0;
-    record.FirstChild = 0;
-    LinkRecord(parent, previous, r);
-    reference = r;
+    // Reserved: does not allocate.
+    reference = AddRecord(parent, previous,
+                          TextSpan{request.offset, request.length},
+                          static_cast<uint32_t>(request.length), 0, 0);
     request.offset = 0;
     request.length = 0;
   }
-  AdjustAfter(parent, reference,
-              static_cast<int32_t>(request.markup.size()) - replaced);
 
   ChildPosition = 0;
   MainPosition = reference;

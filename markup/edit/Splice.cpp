@@ -1,8 +1,9 @@
 // markup/edit/Splice.cpp
-// Keeps the element index exact after a text splice: records behind the
-// change move, enclosing elements resize, new records are linked in and
-// removed ones released, and stored positions on released records are
-// dropped. Knows nothing of markup syntax.
+// The splice: the one place where the text changes under an index and
+// where record offsets change. Records behind a change move, enclosing
+// elements resize, new records are linked in and removed ones released,
+// and stored positions on released records are dropped. Knows nothing of
+// markup syntax.
 #include <algorithm>
 #include <cstdint>
 #include <new>
@@ -10,31 +11,60 @@
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditSupport.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
 
 // MARK: Text
 
-void ReserveText(MarkupDocument& doc, int64_t newLength) {
-  std::string& text = doc.DocumentText;
-  if (newLength <= static_cast<int64_t>(text.capacity())) return;
-  // Half again plus 128, so that runs of small insertions seldom move the
-  // text; never more than the string can hold.
-  int64_t grown = newLength + newLength / 2 + 128;
-  int64_t limit =
-      static_cast<int64_t>(std::min<size_t>(text.max_size(), INT32_MAX));
-  text.reserve(static_cast<size_t>(std::max(newLength, std::min(grown, limit))));
+void MarkupDocument::Replace(int32_t offset, int32_t removed,
+                             std::string_view text, SpliceAnchor at) {
+  const int32_t before = Text.Size();
+  Text.Replace(offset, removed, text);
+  const int32_t delta = Text.Size() - before;
+  if (at.InStartTag) {
+    ElementRecord& p = Record(at.Parent);
+    p.SetStartTagLength(p.StartTagLength() + delta);
+  }
+  AdjustAfter(at.Parent, at.Previous, delta);
 }
 
-void MarkupDocument::SpliceText(int32_t offset, int32_t removeCount,
-                                const std::string& replacement) {
-  int64_t length = static_cast<int64_t>(DocumentText.size());
-  int64_t removed = std::min<int64_t>(removeCount, length - offset);
-  ReserveText(*this, length - removed +
-                         static_cast<int64_t>(replacement.size()));
-  DocumentText.replace(static_cast<size_t>(offset),
-                       static_cast<size_t>(removed), replacement);
+ElementIndex MarkupDocument::AddRecord(ElementIndex parent,
+                                       ElementIndex previous, TextSpan span,
+                                       uint32_t startTag, uint32_t endTag,
+                                       uint32_t flags) {
+  ElementIndex r = NewRecord();
+  ElementRecord& record = Record(r);
+  record.Start = span.Offset;
+  record.Length = span.Length;
+  record.SetTagLengths(startTag, endTag);
+  record.Flags = flags;
+  record.FirstChild = 0;
+  LinkRecord(parent, previous, r);
+  return r;
+}
+
+ElementIndex MarkupDocument::GraftRecords(ElementIndex holder, int32_t shift,
+                                          ElementIndex parent,
+                                          ElementIndex previous) {
+  const ElementIndex first = Record(holder).FirstChild;
+  if (first != 0 && shift != 0) {
+    ShiftFollowing(first, shift, false);
+    Record(first).Start += shift;
+  }
+  for (ElementIndex t = first; t != 0;) {
+    ElementIndex next = Record(t).NextSibling;
+    LinkRecord(parent, previous, t);
+    previous = t;
+    t = next;
+  }
+  ReleaseRecord(holder);
+  return previous;
+}
+
+void MarkupDocument::ReleaseChildren(ElementIndex e) {
+  for (ElementIndex k = Record(e).FirstChild; k != 0;) k = ReleaseSubtree(k);
+  Record(e).FirstChild = 0;
 }
 
 // MARK: Records
@@ -55,11 +85,12 @@ void ReserveRecords(MarkupDocument& doc, int64_t count) {
 
 // The walk visits, in document order, every record that begins after r
 // (r's own subtree only when skipOwnSubtree is false) and every ancestor of
-// r up to the nearest pseudo-record, and ends at that pseudo-record. It
+// r up to the nearest pseudo-record, and ends at that pseudo-record, which
+// only resizes. It
 // climbs through ancestors without recursion, so depth costs no stack.
 void MarkupDocument::ShiftFollowing(ElementIndex r, int32_t delta,
                                     bool skipOwnSubtree) {
-  if (Record(r).StartTagLength() == 0) return;
+  if (Record(r).IsPseudoRecord()) return;
   ElementIndex stop = Record(r).Parent;
   ElementIndex current = r;
   bool mayDescend = !skipOwnSubtree;
@@ -86,7 +117,7 @@ void MarkupDocument::ShiftFollowing(ElementIndex r, int32_t delta,
       t.Length += delta;
     else
       t.Start += delta;
-    if (t.StartTagLength() == 0) return;
+    if (t.IsPseudoRecord()) return;
     current = target;
     mayDescend = true;
   }
@@ -186,36 +217,10 @@ ElementIndex MarkupDocument::ReleaseSubtree(ElementIndex r) {
   }
 }
 
-// Keeps each bucket's slots in use a prefix of its array and the last-slot
-// mark where it was. Names move rather than copy, so nothing allocates.
 void MarkupDocument::PurgeNamedPositions() {
   if (!NamedPositions) return;
-  for (PositionBucket& bucket : NamedPositions->Buckets) {
-    if (!bucket.Slots) continue;
-    PositionSlot* slots = bucket.Slots.get();
-    int32_t kept = 0;
-    int32_t last = 0;
-    for (int32_t i = 0; i < bucket.Size; ++i) {
-      last = i;
-      PositionSlot& slot = slots[i];
-      bool survives = (slot.Marks & SlotInUse) != 0 &&
-                      !Record(slot.Element).IsReleased();
-      if (survives) {
-        if (kept != i) {
-          slots[kept].Name = std::move(slot.Name);
-          slots[kept].Element = slot.Element;
-          slots[kept].Marks = slot.Marks & ~LastSlot;  // kept < i <= last
-        }
-        ++kept;
-      }
-      if ((slot.Marks & LastSlot) != 0) break;
-    }
-    for (int32_t i = kept; i <= last; ++i) {
-      slots[i].Name.clear();
-      slots[i].Element = 0;
-      slots[i].Marks &= LastSlot;
-    }
-  }
+  NamedPositions->DropWhere(
+      [this](ElementIndex e) { return Record(e).IsReleased(); });
 }
 
 }  // namespace zarvo

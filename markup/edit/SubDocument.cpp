@@ -25,7 +25,7 @@ struct Fragment {
   bool failed = false;     // the parse met an error
 };
 
-// Parses markup under a new zeroed holder record. pad: the fragment lands
+// Parses markup under a new pseudo-record, the holder. pad: the fragment lands
 // past offset 0, where "<?>" reads as a complete node. Throws on
 // allocation failure with every record it took released.
 void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
@@ -37,8 +37,7 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
   int64_t tags = 1;
   for (const char* p = markup; *p != '\0'; ++p) tags += *p == '<';
   ReserveRecords(doc, tags);
-  f.holder = doc.NewRecord();
-  memset(&doc.Record(f.holder), 0, sizeof(ElementRecord));
+  f.holder = doc.NewPseudoRecord();
   try {
     MarkupScanner scanner(f.text.c_str(), 0, doc.DocumentOptions);
     f.first = doc.ParseMarkup(f.holder, scanner);
@@ -62,7 +61,8 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
                  ElementIndex parent, int32_t from) {
   if (!f.failed) return true;
   const char* text = f.text.c_str();
-  int32_t tailFrom = f.last != 0 ? doc.Record(f.last).End() : 0;
+  // Before the fragment is grafted its records hold offsets into f.text.
+  int32_t tailFrom = f.last != 0 ? doc.EndOf(f.last) : 0;
   if (EndsInsideNode(text, tailFrom, doc.DocumentOptions)) return false;
 
   int32_t startTags = 0, endTags = 0;
@@ -81,7 +81,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
     const ElementRecord& r = doc.Record(e);
     ++records;
     if (r.EndTagLength() != 0) ++ownedEndTags;
-    if (r.IsNotEnded()) unended.push_back(ScannedTagName(text, r.Start));
+    if (r.IsNotEnded()) unended.push_back(ScannedTagName(text, doc.StartOf(e)));
   }
   if (records != startTags || endTags != ownedEndTags) return false;
   return !EndTagWouldClose(doc, parent, from, unended);
@@ -97,7 +97,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   if (text == nullptr) return false;
   const bool asChild = (flags & AsChild) != 0;
   if (asChild && MainPosition == 0) return false;
-  if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) +
+  if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(text)) + 4))
     return false;
 
@@ -122,9 +122,9 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   // Markup placed right behind a node that runs on until its terminator (a
   // malformed tag, an unclosed comment) would be read as part of it.
   {
-    int32_t from = parent != 0 ? Record(parent).ContentStart() : 0;
+    int32_t from = parent != 0 ? ContentStartOf(parent) : 0;
     std::string head = from > 0 ? " " : "";
-    head.append(DocumentText, from, where.spliceAt - from);
+    head.append(Text.View(from, where.spliceAt - from));
     if (EndsInsideNode(head.c_str(), from > 0 ? 1 : 0, DocumentOptions))
       return false;
   }
@@ -133,47 +133,29 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   ParseFragment(*this, text, where.offset > 0, f);
   int32_t base = f.pad;
   bool wellFormed = false;
-  int32_t replaced;
   try {
     if (!FitsInPlace(*this, f, parent, where.spliceAt + where.replaced)) {
       DropFragment(*this, f);
       return false;
     }
     if (f.first != 0 && !f.failed) {
-      base = Record(f.first).Start;
-      request.markup = f.text.substr(base, Record(f.last).End() - base);
+      base = StartOf(f.first);
+      request.markup = f.text.substr(base, EndOf(f.last) - base);
       wellFormed = f.first == f.last;
     } else {
       request.markup = f.text.substr(f.pad);
       request.flags |= NoLineBreak;
     }
     // Throws only before it changes anything.
-    replaced = PlaceMarkup(parent, previous, request);
+    if (PlaceMarkup(parent, previous, request) < 0) {
+      DropFragment(*this, f);
+      return false;
+    }
   } catch (...) {
     DropFragment(*this, f);
     throw;
   }
-  if (replaced < 0) {
-    DropFragment(*this, f);
-    return false;
-  }
-  if (f.first != 0 && request.offset != base) {
-    int32_t shift = request.offset - base;
-    ShiftFollowing(f.first, shift, false);
-    Record(f.first).Start += shift;
-  }
-  for (ElementIndex t = f.first; t != 0;) {
-    ElementIndex next = Record(t).NextSibling;
-    LinkRecord(parent, previous, t);
-    previous = t;
-    t = next;
-  }
-  ReleaseRecord(f.holder);
-  int32_t delta = static_cast<int32_t>(request.markup.size()) - replaced;
-  if (f.first != 0)
-    ShiftFollowing(f.last, delta, true);
-  else
-    AdjustAfter(parent, previous, delta);
+  GraftRecords(f.holder, request.offset - base, parent, previous);
 
   if (asChild) {
     ChildPosition = f.first;
@@ -191,7 +173,7 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
   if (markup == nullptr) return false;
   if (MainPosition == 0 || NodeLength != 0) return false;
   const ElementIndex m = MainPosition;
-  if (!FitsDocument(static_cast<int64_t>(DocumentText.size()) +
+  if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(markup)) + 4))
     return false;
 
@@ -203,13 +185,12 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
     request.flags = ReplaceAllContent | NoLineBreak;
     request.markup = f.text.substr(f.pad);
     plan = PlanPlacement(*this, m, 0, request);
-    if (!plan.ok || !FitsInPlace(*this, f, m, Record(m).ContentEnd())) {
+    if (!plan.ok || !FitsInPlace(*this, f, m, ContentEndOf(m))) {
       DropFragment(*this, f);
       return false;
     }
-    ReserveText(*this, static_cast<int64_t>(DocumentText.size()) -
-                           plan.replaced +
-                           static_cast<int64_t>(plan.markup.size()));
+    Text.Reserve(static_cast<int64_t>(Text.Size()) - plan.replaced +
+                 static_cast<int64_t>(plan.markup.size()));
   } catch (...) {
     DropFragment(*this, f);
     throw;
@@ -217,22 +198,11 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
 
   // Nothing below allocates.
   bool hadChildren = Record(m).FirstChild != 0;
-  for (ElementIndex k = Record(m).FirstChild; k != 0;) k = ReleaseSubtree(k);
+  ReleaseChildren(m);
   if (hadChildren) PurgeNamedPositions();
+  plan.previous = 0;  // the whole content goes, children and all
   ApplyPlacement(*this, m, plan);
-
-  if (f.first != 0) {
-    int32_t shift = plan.offset - f.pad;
-    ShiftFollowing(f.first, shift, false);
-    Record(f.first).Start += shift;
-  }
-  Record(m).FirstChild = f.first;
-  for (ElementIndex t = f.first; t != 0; t = Record(t).NextSibling)
-    Record(t).Parent = m;
-  ReleaseRecord(f.holder);
-  int32_t delta = static_cast<int32_t>(plan.markup.size()) - plan.replaced;
-  ShiftFollowing(m, delta, true);
-  Record(m).Length += delta;
+  GraftRecords(f.holder, plan.offset - f.pad, m, 0);
 
   ChildPosition = 0;
   NodeOffset = 0;
@@ -250,35 +220,35 @@ namespace {
 bool RemovalKeepsReading(const MarkupDocument& doc, int32_t start,
                          int32_t count) {
   return start != 0 ||
-         !StartsWithBarePi(doc.DocumentText.c_str() + start + count);
+         !StartsWithBarePi(doc.ScannerAt(start + count).Text + start + count);
 }
 
 // The span RemoveElementRecord takes out: the element, and the blanks
 // behind it when a tag or the end of the text follows them.
 int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
-  const ElementRecord& r = doc.Record(e);
-  int32_t end = r.End();
+  int32_t end = doc.EndOf(e);
   int32_t o = end;
-  if (!SkipBlanks(doc.DocumentText.c_str(), o) || doc.DocumentText[o] == '<')
-    end = o;
-  return end - r.Start;
+  const char* text = doc.ScannerAt(end).Text;
+  if (!SkipBlanks(text, o) || text[o] == '<') end = o;
+  return end - doc.StartOf(e);
 }
 
 }  // namespace
 
 ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
   if (e == 0) return 0;
-  int32_t count = RemovalLength(*this, e);
-  SpliceText(Record(e).Start, count, std::string());
-  ShiftFollowing(e, -count, true);
+  const int32_t start = StartOf(e);
+  const int32_t count = RemovalLength(*this, e);
+  const ElementIndex parent = Record(e).Parent;
   ElementIndex result = UnlinkRecord(e);
+  Replace(start, count, std::string_view(), SpliceAnchor{parent, result});
   PurgeNamedPositions();
   return result;
 }
 
 bool MarkupDocument::RemoveElement() {
   if (MainPosition == 0 || NodeKind != NodeElement) return false;
-  if (!RemovalKeepsReading(*this, Record(MainPosition).Start,
+  if (!RemovalKeepsReading(*this, StartOf(MainPosition),
                            RemovalLength(*this, MainPosition)))
     return false;
   ElementIndex prev = RemoveElementRecord(MainPosition);
@@ -292,7 +262,7 @@ bool MarkupDocument::RemoveElement() {
 
 bool MarkupDocument::RemoveChildElement() {
   if (ChildPosition == 0) return false;
-  if (!RemovalKeepsReading(*this, Record(ChildPosition).Start,
+  if (!RemovalKeepsReading(*this, StartOf(ChildPosition),
                            RemovalLength(*this, ChildPosition)))
     return false;
   ElementIndex prev = RemoveElementRecord(ChildPosition);
@@ -312,7 +282,7 @@ bool MarkupDocument::RemoveCurrentNode() {
   ElementIndex previous;
   if (element) {
     const ElementRecord& r = Record(MainPosition);
-    offset = r.Start;
+    offset = StartOf(MainPosition);
     length = r.Length;
     previous = r.IsFirstChild() ? 0 : r.PrevSibling;
   } else {
@@ -323,8 +293,8 @@ bool MarkupDocument::RemoveCurrentNode() {
   if (!RemovalKeepsReading(*this, offset, length)) return false;
 
   // The node in front of the removed one, found before anything changes.
-  int32_t from = previous != 0         ? Record(previous).End()
-                 : ParentPosition != 0 ? Record(ParentPosition).ContentStart()
+  int32_t from = previous != 0         ? EndOf(previous)
+                 : ParentPosition != 0 ? ContentStartOf(ParentPosition)
                                        : 0;
   int32_t lastStart = from;
   int32_t lastKind = 0;
@@ -345,8 +315,8 @@ bool MarkupDocument::RemoveCurrentNode() {
     UnlinkRecord(MainPosition);
     PurgeNamedPositions();
   }
-  SpliceText(offset, length, std::string());
-  AdjustAfter(ParentPosition, previous, -length);
+  Replace(offset, length, std::string_view(),
+          SpliceAnchor{ParentPosition, previous});
 
   MainPosition = previous;
   NodeKind = lastKind;

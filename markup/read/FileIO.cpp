@@ -36,7 +36,7 @@ bool ReadTextFile(const char* path, std::string& text) {
   return ok;
 }
 
-bool WriteTextFile(const char* path, const std::string& text) {
+bool WriteTextFile(const char* path, std::string_view text) {
   if (path == nullptr) return false;
   FILE* file = fopen(path, "wb");
   if (file == nullptr) return false;
@@ -56,12 +56,12 @@ bool MarkupDocument::LoadFromFile(const char* path) {
   // The parse's first request for records, made while a failure still
   // leaves the document untouched.
   EnsureCapacity(static_cast<int32_t>(text.size() / 64 + 8));
-  DocumentText.swap(text);
+  Text.Swap(text);
   return ParseDocument();
 }
 
 bool MarkupDocument::SaveToFile(const char* path) const {
-  return WriteTextFile(path, DocumentText);
+  return WriteTextFile(path, GetDocumentText());
 }
 
 }  // namespace zarvo

@@ -14,7 +14,7 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
       after != 0 ? Record(after).NextSibling : Record(parent).FirstChild;
   if (name == nullptr || name[0] == '\0') return candidate;
   while (candidate != 0) {
-    MarkupScanner scanner = ScannerAt(Record(candidate).Start + 1);
+    MarkupScanner scanner = ScannerAt(StartOf(candidate) + 1);
     if (NextWord(scanner) && MatchesName(scanner, name)) return candidate;
     candidate = Record(candidate).NextSibling;
   }
@@ -66,15 +66,14 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
   if (NodeLength != 0) {
     start = NodeOffset + NodeLength;
   } else if (MainPosition != 0) {
-    start = Record(MainPosition).End();
+    start = EndOf(MainPosition);
   } else if (ParentPosition != 0) {
-    const ElementRecord& parent = Record(ParentPosition);
-    if (parent.IsEmpty()) return 0;
-    start = parent.ContentStart();
+    if (Record(ParentPosition).IsEmpty()) return 0;
+    start = ContentStartOf(ParentPosition);
   }
   // Where the parent's end tag begins: the end of the level being walked.
   int32_t levelEnd = -1;
-  if (ParentPosition != 0) levelEnd = Record(ParentPosition).ContentEnd();
+  if (ParentPosition != 0) levelEnd = ContentEndOf(ParentPosition);
 
   ElementIndex cur = MainPosition;
   MarkupScanner scanner = ScannerAt(start);
@@ -99,7 +98,7 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
         ResetPositions(ParentPosition, next, 0);
         return NodeElement;
       }
-      scanner.NextOffset = Record(next).End();
+      scanner.NextOffset = EndOf(next);
       continue;
     }
     if (kindMask == 0 || (kindMask & kind) != 0) {

@@ -5,6 +5,7 @@
 #define ZARVO_MARKUP_READ_TEXTFILE_H
 
 #include <string>
+#include <string_view>
 
 namespace zarvo {
 
@@ -18,7 +19,7 @@ bool ReadTextFile(const char* path, std::string& text);
 // False when the path is null, the file cannot be opened, the block is not
 // written whole, or flushing or closing the file reports an error (the
 // bytes may not have reached the file).
-bool WriteTextFile(const char* path, const std::string& text);
+bool WriteTextFile(const char* path, std::string_view text);
 
 }  // namespace zarvo
 

@@ -22,14 +22,14 @@ const int32_t CDataClose = 3;      // "]]>"
 const int32_t EndTagOpen = 2;      // "</"
 const int32_t EndTagClose = 1;     // ">"
 
-// The body of a node of length n at o between an opening of `open` and a
-// closing of `close` characters. A node shorter than its delimiters
-// (such as "<!-->") has an empty body: nothing outside the node is read.
-std::string NodeBody(const std::string& text, int32_t o, int32_t n,
-                     int32_t open, int32_t close) {
-  int32_t count = std::max(n - open - close, 0);
+// The body of a node between an opening of `open` and a closing of
+// `close` characters. A node shorter than its delimiters (such as "<!-->")
+// has an empty body: nothing outside the node is read.
+std::string NodeBody(std::string_view node, int32_t open, int32_t close) {
+  int32_t count = std::max(static_cast<int32_t>(node.size()) - open - close, 0);
   if (count == 0) return std::string();
-  return text.substr(o + open, count);
+  return std::string(node.substr(static_cast<size_t>(open),
+                                 static_cast<size_t>(count)));
 }
 
 // The word number `ordinal` (1 = first) from offset; empty when the text
@@ -45,7 +45,7 @@ std::string WordAt(const MarkupDocument& doc, int32_t offset, int ordinal) {
 
 std::string MarkupDocument::TagNameOf(ElementIndex e) const {
   if (e == 0) return std::string();
-  return WordAt(*this, Record(e).Start + 1, 1);
+  return WordAt(*this, StartOf(e) + 1, 1);
 }
 
 std::string MarkupDocument::ReadNodeName() const {
@@ -74,17 +74,17 @@ std::string MarkupDocument::ReadElementData(ElementIndex e) const {
     const int32_t n = NodeLength;
     switch (NodeKind) {
       case NodeComment:
-        return NodeBody(DocumentText, o, n, CommentOpen, CommentClose);
+        return NodeBody(Text.View(o, n), CommentOpen, CommentClose);
       case NodeProcessingInstruction:
-        return NodeBody(DocumentText, o, n, PiOpen, PiClose);
+        return NodeBody(Text.View(o, n), PiOpen, PiClose);
       case NodeCData:
-        return NodeBody(DocumentText, o, n, CDataOpen, CDataClose);
+        return NodeBody(Text.View(o, n), CDataOpen, CDataClose);
       case NodeText:
-        return UnescapeText(DocumentText.c_str() + o, n);
+        return UnescapeText(Text.View(o, n).data(), n);
       case NodeStrayEndTag:
-        return NodeBody(DocumentText, o, n, EndTagOpen, EndTagClose);
+        return NodeBody(Text.View(o, n), EndTagOpen, EndTagClose);
       default:
-        return DocumentText.substr(o, n);
+        return Text.Copy(o, n);
     }
   }
   // Index 0 names no element, whatever record 0 spans.
@@ -92,23 +92,22 @@ std::string MarkupDocument::ReadElementData(ElementIndex e) const {
   const ElementRecord& r = Record(e);
   if (r.FirstChild != 0 || r.IsEmpty()) return std::string();
 
-  const char* text = DocumentText.c_str();
-  const int32_t begin = r.ContentStart();
-  const int32_t end = r.ContentEnd();
-  if (memchr(text + begin, '<', end - begin) == nullptr)
-    return UnescapeText(text + begin, end - begin);
+  const TextSpan content = ContentOf(e);
+  MarkupScanner scanner = ScannerAt(content.Offset);
+  const char* text = scanner.Text;
+  if (memchr(text + content.Offset, '<', content.Length) == nullptr)
+    return UnescapeText(text + content.Offset, content.Length);
 
   std::string data;
-  MarkupScanner scanner = ScannerAt(begin);
   MarkupNode node;
-  while (scanner.NextOffset < end) {
+  while (scanner.NextOffset < content.End()) {
     int32_t kind = ScanNode(scanner, node);
     if (kind == NodeEnd) break;
     if (kind == NodeText) {
       data += UnescapeText(text + node.Start, node.Length);
     } else if (kind == NodeCData) {
-      data += NodeBody(DocumentText, node.Start, node.Length, CDataOpen,
-                       CDataClose);
+      data += NodeBody(std::string_view(text + node.Start, node.Length),
+                       CDataOpen, CDataClose);
     }
   }
   return data;
@@ -116,9 +115,9 @@ std::string MarkupDocument::ReadElementData(ElementIndex e) const {
 
 std::string MarkupDocument::ReadInnerMarkup(ElementIndex e) const {
   if (e == 0) return std::string();
-  const ElementRecord& r = Record(e);
-  if (r.ContentLength() <= 0) return std::string();
-  return DocumentText.substr(r.ContentStart(), r.ContentLength());
+  const TextSpan content = ContentOf(e);
+  if (content.Length <= 0) return std::string();
+  return Text.Copy(content);
 }
 
 namespace {
@@ -127,7 +126,7 @@ namespace {
 // an element is current, behind the "<?" of the current processing
 // instruction when e is the main position; -1 when neither applies.
 int32_t AttributeListStart(const MarkupDocument& doc, ElementIndex e) {
-  if (e != 0 && doc.NodeKind == NodeElement) return doc.Record(e).Start + 1;
+  if (e != 0 && doc.NodeKind == NodeElement) return doc.StartOf(e) + 1;
   if (e == doc.MainPosition && doc.NodeLength != 0 &&
       doc.NodeKind == NodeProcessingInstruction)
     return doc.NodeOffset + 2;
@@ -142,7 +141,7 @@ std::string MarkupDocument::ReadAttribute(ElementIndex e,
   if (start < 0 || name == nullptr) return std::string();
   MarkupScanner scanner = ScannerAt(start);
   if (!FindAttribute(scanner, name, 0)) return std::string();
-  return UnescapeText(DocumentText.c_str() + scanner.TokenStart,
+  return UnescapeText(scanner.Text + scanner.TokenStart,
                       scanner.TokenEnd - scanner.TokenStart + 1);
 }
 
@@ -156,14 +155,14 @@ std::string MarkupDocument::ReadAttributeName(int32_t index) const {
 
 std::string MarkupDocument::ReadSubDocument(ElementIndex e) const {
   if (e == 0) return std::string();
-  const ElementRecord& r = Record(e);
-  int32_t end = r.End();
+  const int32_t start = StartOf(e);
+  const int32_t end = EndOf(e);
   int32_t after = end;
   // The blanks behind the element come with it when markup or the end of
   // the text follows them: its line break and the next tag's indentation.
-  if (SkipBlanks(DocumentText.c_str(), after) && DocumentText[after] != '<')
-    after = end;
-  return DocumentText.substr(r.Start, after - r.Start);
+  const char* text = ScannerAt(end).Text;
+  if (SkipBlanks(text, after) && text[after] != '<') after = end;
+  return Text.Copy(start, after - start);
 }
 
 // MARK: Attribute list

@@ -80,8 +80,11 @@ const EngineCase EngineCases[] = {
      [](MarkupDocument& d) { return d.SetDocumentText(Document); }, true},
     {"StorePosition", OnSecondBook,
      [](MarkupDocument& d) {
-       return d.StorePosition("a") && d.StorePosition("h") &&
-              d.StorePosition("o");  // one bucket, grown once
+       // Enough names to grow the entries, the chains and the names' text.
+       bool stored = true;
+       for (int i = 0; i < 20; ++i)
+         stored = stored && d.StorePosition(("position " + std::to_string(i)).c_str());
+       return stored;
      },
      false},
     {"PlaceElement as child", OnSecondBook,
@@ -268,7 +271,7 @@ TEST(AllocationFailure, EngineEditsKeepTheDocumentAndParsesKeepASoundIndex) {
     MarkupDocument reference;
     Prepare(reference, c);
     const bool fullAnswer = c.call(reference);
-    const std::string fullText = reference.DocumentText;
+    const std::string fullText(reference.GetDocumentText());
 
     long n = 1;
     for (; n < MaxAllocations; ++n) {
@@ -278,7 +281,7 @@ TEST(AllocationFailure, EngineEditsKeepTheDocumentAndParsesKeepASoundIndex) {
       {
         MarkupDocument d;
         Prepare(d, c);
-        const std::string textBefore = d.DocumentText;
+        const std::string textBefore(d.GetDocumentText());
         const Cursor cursorBefore = Cursor::Of(d);
         bool threw = false;
         bool answer = false;
@@ -294,15 +297,15 @@ TEST(AllocationFailure, EngineEditsKeepTheDocumentAndParsesKeepASoundIndex) {
         std::string index = CheckIndex(d);
         if (!fired) {
           if (answer != fullAnswer) problems.Add("another answer");
-          if (d.DocumentText != fullText) problems.Add("another text");
+          if (d.GetDocumentText() != fullText) problems.Add("another text");
           if (!index.empty()) problems.Add("index", index);
         } else if (threw) {
-          if (d.DocumentText != textBefore)
-            problems.Add("text changed, then threw", d.DocumentText);
+          if (d.GetDocumentText() != textBefore)
+            problems.Add("text changed, then threw", std::string(d.GetDocumentText()));
           if (!(Cursor::Of(d) == cursorBefore))
             problems.Add("cursor moved, then threw");
           if (!index.empty()) problems.Add("index after throwing", index);
-        } else if (answer == fullAnswer && d.DocumentText == fullText) {
+        } else if (answer == fullAnswer && d.GetDocumentText() == fullText) {
           if (!index.empty()) problems.Add("index after recovering", index);
         } else {
           if (answer) problems.Add("answered true with another result");
@@ -310,8 +313,8 @@ TEST(AllocationFailure, EngineEditsKeepTheDocumentAndParsesKeepASoundIndex) {
             index = CheckIndex(d, zarvo_test::StructureOnly);
             if (!index.empty()) problems.Add("partial index unsound", index);
           } else {
-            if (d.DocumentText != textBefore)
-              problems.Add("refused, text changed", d.DocumentText);
+            if (d.GetDocumentText() != textBefore)
+              problems.Add("refused, text changed", std::string(d.GetDocumentText()));
             if (!index.empty()) problems.Add("index after refusing", index);
           }
         }

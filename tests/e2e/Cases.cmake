@@ -51,11 +51,61 @@ zarvo_e2e(set.new-attribute ARGS set catalogue.xml catalogue/book --attr "isbn=1
   EDIT_ORIGINAL examples/catalogue.xml EDIT_RESULT out.xml
   EDIT_OLD "lang=\"en\">\n    <title>XML"
   EDIT_NEW "lang=\"en\" isbn=\"1&quot;2\">\n    <title>XML")
-zarvo_e2e(set.refused ARGS set catalogue.xml catalogue/book --text x STATUS 1
+zarvo_e2e(set.refused-children ARGS set catalogue.xml catalogue/book --text x STATUS 1
   UNCHANGED catalogue.xml
-  ERR_REGEX "^zarvo-xml: the module refused to set the data of catalogue/book\n$")
+  ERR_TEXT "zarvo-xml: the module refused to set the data of catalogue/book: it has child elements (set the data of one of them)\n")
+zarvo_e2e(set.refused-name ARGS set catalogue.xml catalogue/book --attr "a b=1" STATUS 1
+  UNCHANGED catalogue.xml
+  ERR_TEXT "zarvo-xml: the module refused to set a b of catalogue/book: \"a b\" is not an attribute name: no blanks and none of < > / = ' \" & \\ ? !\n")
 zarvo_e2e(set.unwritable ARGS set catalogue.xml catalogue --attr a=1 -o no-dir/out.xml
   STATUS 2 UNCHANGED catalogue.xml ERR_REGEX "^zarvo-xml: cannot write no-dir/out.xml\n$")
+
+# MARK: Paths: the usual slips get a hint
+zarvo_e2e(path.without-root ARGS get catalogue.xml book[2]/title STATUS 1
+  ERR_TEXT "zarvo-xml: no element book[2]/title in catalogue.xml; a path starts at the root element, catalogue: did you mean catalogue/book[2]/title?\n")
+zarvo_e2e(path.without-root-nothing ARGS get catalogue.xml shelf STATUS 1
+  ERR_TEXT "zarvo-xml: no element shelf in catalogue.xml; a path starts at the root element, catalogue\n")
+zarvo_e2e(path.attribute-get ARGS get catalogue.xml catalogue/book/@id STATUS 2
+  ERR_TEXT "zarvo-xml: bad path \"catalogue/book/@id\": a path names elements only; the attribute is a separate argument: zarvo-xml get catalogue.xml catalogue/book id\n")
+zarvo_e2e(path.attribute-set ARGS set catalogue.xml catalogue/book[2]/@lang --text de STATUS 2
+  UNCHANGED catalogue.xml
+  ERR_TEXT "zarvo-xml: bad path \"catalogue/book[2]/@lang\": a path names elements only; the attribute is a separate argument: zarvo-xml set catalogue.xml catalogue/book[2] --attr lang=VALUE\n")
+
+# MARK: Files that cannot be loaded: a reason, exit 2, nothing on standard
+# output, for every command that loads
+set(too_large "zarvo-xml: cannot load big.xml: 2362232012 bytes, over the module's limit of 2147483646 bytes\n")
+foreach(command check tree get)
+  set(path)
+  if(command STREQUAL "get")
+    set(path root/item[2])
+  endif()
+  zarvo_e2e(load.missing-${command} ARGS ${command} nofile.xml ${path} STATUS 2
+    OUT_REGEX "^$" ERR_TEXT "zarvo-xml: cannot load nofile.xml: no such file\n")
+  zarvo_e2e(load.directory-${command} ARGS ${command} adir ${path} STATUS 2
+    PREPARE dir:adir OUT_REGEX "^$"
+    ERR_TEXT "zarvo-xml: cannot load adir: a directory, not a file\n")
+  # Made at test time, sparse: 2.2 GB that take no disk space.
+  zarvo_e2e(load.too-large-${command} ARGS ${command} big.xml ${path} STATUS 2
+    PREPARE sparse:big.xml:2362232012 OUT_REGEX "^$" ERR_TEXT "${too_large}")
+endforeach()
+zarvo_e2e(load.too-large-set ARGS set big.xml root --text x STATUS 2
+  PREPARE sparse:big.xml:2362232012 ERR_TEXT "${too_large}")
+zarvo_e2e(load.missing-set ARGS set nofile.xml root --text x STATUS 2
+  ERR_TEXT "zarvo-xml: cannot load nofile.xml: no such file\n")
+# The module itself refuses to read a file within the limit when it finds
+# no buffer for it: a 32-bit program never does for 2 GB, a native one
+# under a limit of 1 GB of address space.
+zarvo_e2e(load.not-read ARGS check big.xml STATUS 2
+  PREPARE sparse:big.xml:2147483000 MEMORY_LIMIT 1000000000 OUT_REGEX "^$"
+  ERR_TEXT "zarvo-xml: cannot load big.xml: the module could not read its 2147483000 bytes (out of memory or a read error)\n")
+zarvo_e2e(load.no-permission ARGS check secret.xml catalogue.xml STATUS 2
+  PREPARE noaccess:secret.xml OUT check-catalogue.out
+  ERR_TEXT "zarvo-xml: cannot load secret.xml: permission denied\n" NATIVE_ONLY)
+zarvo_e2e(load.not-regular ARGS check /dev/null STATUS 2 NATIVE_ONLY
+  ERR_TEXT "zarvo-xml: cannot load /dev/null: not a regular file\n")
+# A file that was read and parsed is the one that can be "not well formed".
+zarvo_e2e(load.empty-file ARGS check empty.xml STATUS 1 PREPARE sparse:empty.xml:0
+  OUT_REGEX "^empty.xml: not well formed, 0 elements\n$" ERR_REGEX "^$")
 
 # MARK: Usage and errors of the tool
 zarvo_e2e(usage.no-command STATUS 2 ERR usage-no-command.err)
@@ -70,8 +120,6 @@ zarvo_e2e(usage.set-both ARGS set catalogue.xml catalogue --text a --attr b=c ST
 zarvo_e2e(usage.check-nothing ARGS check STATUS 2 ERR_REGEX "check needs at least one FILE")
 zarvo_e2e(usage.module-missing ARGS --module no-such-module check catalogue.xml STATUS 2
   ERR_REGEX "^zarvo-xml: cannot load the module no-such-module: ")
-zarvo_e2e(usage.tree-missing ARGS tree missing.xml STATUS 2
-  ERR_REGEX "^zarvo-xml: cannot read missing.xml\n$")
 zarvo_e2e(usage.script-missing ARGS run missing.calls STATUS 2
   ERR_REGEX "^zarvo-xml: cannot read the script missing.calls\n$")
 zarvo_e2e(help.main ARGS --help OUT_REGEX "^Usage: zarvo-xml .*\n  run SCRIPT")
@@ -86,9 +134,8 @@ zarvo_e2e(script.error ARGS run script-error.calls STATUS 2 OUT script-error.out
   ERR script-error.err)
 # One bad line each: the message names the line and the fault.
 set(bad_lines
-  "Frobnicate|unknown operation \"Frobnicate\""
   "nextelement \"a\"|did you mean NextElement\\?"
-  "NextElement a|argument 1 of NextElement must be a quoted text or null"
+  "NextElement a|argument 1 of NextElement must be a double-quoted text or null"
   "NextElement|NextElement takes 1 argument \\(name\\)"
   "NextElement \"a\" \"b\"|NextElement takes 1 argument"
   "AddElement \"a\" \"b\" Bogus|\"Bogus\" is neither a number nor one of AsCData"
@@ -111,6 +158,35 @@ foreach(entry IN LISTS bad_lines)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/bad/bad-${index}.calls "# bad line\n${line}\n")
   zarvo_e2e(script.bad-line-${index} ARGS run ${CMAKE_CURRENT_BINARY_DIR}/bad/bad-${index}.calls
     STATUS 2 ERR_REGEX "bad-${index}.calls:2: .*${pattern}")
+endforeach()
+
+# The same, with the whole message: slips get the nearest names, and the
+# argument messages say what is wanted.
+set(exact_lines
+  "NextElment \"a\"|unknown operation \"NextElment\"<semicolon> did you mean NextElement?"
+  "GetElemntTxt|unknown operation \"GetElemntTxt\"<semicolon> did you mean GetElementText?"
+  "RewindAl|unknown operation \"RewindAl\"<semicolon> did you mean RewindAll?"
+  "hepl|unknown operation \"hepl\"<semicolon> did you mean help?"
+  "Frobnicate|unknown operation \"Frobnicate\" (\"help\" lists them)"
+  "help NextElment|help: unknown operation \"NextElment\"<semicolon> did you mean NextElement?"
+  "help NextElement GetElementText|help takes one operation name"
+  "SetDocumentText '<a/>'|argument 1 of SetDocumentText must be a double-quoted text or null"
+  "NextNode \"x\"|argument 1 of NextNode must be a number or a constant name such as NodeText, not a text"
+  "AddElement \"a\" \"b\" \"c\"|argument 3 of AddElement must be a number or a constant name such as NoLineBreak, not a text"
+  "AddElementInt \"a\" \"1\" 0|argument 2 of AddElementInt must be a number, not a text"
+  "echo hello|echo takes one double-quoted text")
+set(index 0)
+foreach(entry IN LISTS exact_lines)
+  string(FIND "${entry}" "|" bar)
+  string(SUBSTRING "${entry}" 0 ${bar} line)
+  math(EXPR after "${bar} + 1")
+  string(SUBSTRING "${entry}" ${after} -1 message)
+  string(REPLACE "<semicolon>" ";" message "${message}")
+  math(EXPR index "${index} + 1")
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/bad/exact-${index}.calls)
+  file(WRITE ${script} "# bad line\n${line}\n")
+  zarvo_e2e(script.message-${index} ARGS run ${script} STATUS 2
+    ERR_TEXT "zarvo-xml: ${script}:2: ${message}\n")
 endforeach()
 
 # MARK: The module's own reports, on POSIX standard error

@@ -10,14 +10,20 @@
 #   EXPECT_FILES ("written=name": written must equal EXPECTED_DIR/name),
 #   EDIT_ORIGINAL, EDIT_RESULT, EDIT_SPANS (EDIT_RESULT must be
 #   EDIT_ORIGINAL with the one occurrence of the text in EDIT_SPANS.old
-#   replaced by the text in EDIT_SPANS.new).
+#   replaced by the text in EDIT_SPANS.new),
+#   PREPARE (made in the scratch directory before the run: "dir:NAME", an
+#   empty directory; "sparse:NAME:SIZE", a file of SIZE zero bytes that
+#   takes no disk space; "noaccess:NAME", a file that may not be read; the
+#   tool then runs as user nobody when the tests run as root, since root
+#   reads every file), MEMORY_LIMIT (bytes of address space, native runs
+#   only: a 32-bit program under the emulator has less than that anyway).
 cmake_minimum_required(VERSION 3.25)
 
 function(fail message)
   message(FATAL_ERROR "${message}")
 endfunction()
 
-foreach(name EMULATOR DATA ARGS UNCHANGED)
+foreach(name EMULATOR DATA ARGS UNCHANGED PREPARE)
   string(REPLACE "|" ";" ${name} "${${name}}")
 endforeach()
 if(NOT DEFINED STATUS)
@@ -31,12 +37,40 @@ foreach(dir IN LISTS DATA)
   file(COPY ${files} DESTINATION "${WORK}")
 endforeach()
 
+set(wrapper)
+foreach(step IN LISTS PREPARE)
+  string(REPLACE ":" ";" parts "${step}")
+  list(GET parts 0 what)
+  list(GET parts 1 name)
+  if(what STREQUAL "dir")
+    file(MAKE_DIRECTORY "${WORK}/${name}")
+  elseif(what STREQUAL "sparse")
+    list(GET parts 2 size)
+    execute_process(COMMAND truncate -s ${size} "${WORK}/${name}" RESULT_VARIABLE failed)
+    if(failed)
+      fail("cannot make the sparse file ${name}")
+    endif()
+  elseif(what STREQUAL "noaccess")
+    file(WRITE "${WORK}/${name}" "<secret/>")
+    file(CHMOD "${WORK}/${name}" PERMISSIONS OWNER_WRITE)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(uid STREQUAL "0")
+      set(wrapper setpriv --reuid=65534 --regid=65534 --clear-groups)
+    endif()
+  else()
+    fail("unknown PREPARE step ${step}")
+  endif()
+endforeach()
+if(MEMORY_LIMIT AND NOT EMULATOR)
+  set(wrapper prlimit --as=${MEMORY_LIMIT})
+endif()
+
 set(input_option)
 if(STDIN)
   set(input_option INPUT_FILE "${STDIN}")
 endif()
 execute_process(
-  COMMAND ${EMULATOR} "${TOOL}" ${ARGS}
+  COMMAND ${wrapper} ${EMULATOR} "${TOOL}" ${ARGS}
   WORKING_DIRECTORY "${WORK}"
   ${input_option}
   OUTPUT_FILE "${WORK}/stdout.txt"

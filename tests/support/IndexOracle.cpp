@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo_test {
 
@@ -28,7 +28,7 @@ const uint32_t AllowedElementFlags =
 std::string Describe(const MarkupDocument& doc, ElementIndex e) {
   std::ostringstream out;
   const ElementRecord& r = doc.Record(e);
-  out << "record " << e << " (Start " << r.Start << ", Length " << r.Length
+  out << "record " << e << " (Start " << doc.StartOf(e) << ", Length " << r.Length
       << ", tags " << r.StartTagLength() << "/" << r.EndTagLength()
       << ", Flags 0x" << std::hex << r.Flags << std::dec << ", Parent "
       << r.Parent << ")";
@@ -42,14 +42,14 @@ std::string WalkTree(const MarkupDocument& doc,
   std::vector<char> seen(static_cast<size_t>(used), 0);
   seen[0] = 1;
   std::vector<ElementIndex> stack(1, 0);
-  const int32_t textLength = static_cast<int32_t>(doc.DocumentText.size());
+  const int32_t textLength = doc.Text.Size();
   while (!stack.empty()) {
     ElementIndex p = stack.back();
     stack.pop_back();
     order.push_back(p);
     const ElementRecord& parent = doc.Record(p);
-    int32_t contentStart = parent.ContentStart();
-    int32_t contentEnd = p == 0 ? textLength : parent.ContentEnd();
+    int32_t contentStart = doc.ContentStartOf(p);
+    int32_t contentEnd = p == 0 ? textLength : doc.ContentEndOf(p);
     ElementIndex first = parent.FirstChild;
     ElementIndex prev = 0;
     int32_t lastEnd = contentStart;
@@ -76,9 +76,9 @@ std::string WalkTree(const MarkupDocument& doc,
         return "NotEnded element with content or end tag: " + Describe(doc, c);
       if (r.EndTagLength() == 0 && r.Length != static_cast<int32_t>(r.StartTagLength()))
         return "content without end tag: " + Describe(doc, c);
-      if (r.Start < lastEnd) return "overlaps what precedes it: " + Describe(doc, c);
-      if (r.End() > contentEnd) return "runs past its parent's content: " + Describe(doc, c);
-      lastEnd = r.End();
+      if (doc.StartOf(c) < lastEnd) return "overlaps what precedes it: " + Describe(doc, c);
+      if (doc.EndOf(c) > contentEnd) return "runs past its parent's content: " + Describe(doc, c);
+      lastEnd = doc.EndOf(c);
       children.push_back(c);
       prev = c;
       c = r.NextSibling;
@@ -96,14 +96,16 @@ std::string WalkTree(const MarkupDocument& doc,
 
 std::string CheckTags(const MarkupDocument& doc,
                       const std::vector<ElementIndex>& live) {
-  const char* text = doc.DocumentText.c_str();
-  const int32_t length = static_cast<int32_t>(doc.DocumentText.size());
+  const std::string whole(doc.GetDocumentText());
+  const char* text = whole.c_str();
+  const int32_t length = static_cast<int32_t>(whole.size());
   for (ElementIndex e : live) {
     if (e == 0) continue;
     const ElementRecord& r = doc.Record(e);
-    if (r.Start < 0 || r.End() > length) return "outside the text: " + Describe(doc, e);
-    if (text[r.Start] != '<') return "Start not on a \"<\": " + Describe(doc, e);
-    MarkupScanner scanner(text, r.Start, doc.DocumentOptions);
+    const int32_t start = doc.StartOf(e);
+    if (start < 0 || doc.EndOf(e) > length) return "outside the text: " + Describe(doc, e);
+    if (text[start] != '<') return "Start not on a \"<\": " + Describe(doc, e);
+    MarkupScanner scanner(text, start, doc.DocumentOptions);
     MarkupNode tag;
     if (zarvo::ScanNode(scanner, tag) != zarvo::NodeElement ||
         tag.Length != static_cast<int32_t>(r.StartTagLength()))
@@ -112,7 +114,7 @@ std::string CheckTags(const MarkupDocument& doc,
     if (closesItself != (r.EndTagLength() == 0 && !r.IsNotEnded()))
       return "\"/>\" disagrees with the record: " + Describe(doc, e);
     if (r.EndTagLength() != 0) {
-      MarkupScanner end(text, r.ContentEnd(), doc.DocumentOptions);
+      MarkupScanner end(text, doc.ContentEndOf(e), doc.DocumentOptions);
       MarkupNode node;
       if (zarvo::ScanNode(end, node) != zarvo::NodeEndTag ||
           node.Length != static_cast<int32_t>(r.EndTagLength()))
@@ -126,7 +128,7 @@ std::string CheckTags(const MarkupDocument& doc,
   // Every start tag of the text begins a live record, and only those.
   std::vector<int32_t> starts;
   for (ElementIndex e : live)
-    if (e != 0) starts.push_back(doc.Record(e).Start);
+    if (e != 0) starts.push_back(doc.StartOf(e));
   std::sort(starts.begin(), starts.end());
   std::vector<int32_t> scanned;
   MarkupScanner scanner(text, 0, doc.DocumentOptions);
@@ -176,9 +178,9 @@ std::string CheckCursor(const MarkupDocument& doc) {
     if (doc.ChildPosition != 0) return where + "child beside a current node";
     int64_t end = static_cast<int64_t>(doc.NodeOffset) + doc.NodeLength;
     if (doc.NodeOffset < 0 || doc.NodeLength < 0 ||
-        end > static_cast<int64_t>(doc.DocumentText.size()))
+        end > static_cast<int64_t>(doc.Text.Size()))
       return where + "current node outside the text";
-    if (doc.MainPosition != 0 && doc.Record(doc.MainPosition).End() > doc.NodeOffset)
+    if (doc.MainPosition != 0 && doc.EndOf(doc.MainPosition) > doc.NodeOffset)
       return where + "main element does not precede the node";
   } else if (doc.NodeKind != 0 && doc.NodeKind != zarvo::NodeError &&
              doc.NodeKind != zarvo::NodeEndTag) {
@@ -189,21 +191,14 @@ std::string CheckCursor(const MarkupDocument& doc) {
 
 std::string CheckNamedPositions(const MarkupDocument& doc) {
   if (!doc.NamedPositions) return "";
-  for (const zarvo::PositionBucket& bucket : doc.NamedPositions->Buckets) {
-    if (!bucket.Slots) continue;
-    bool inUse = true;
-    for (int32_t i = 0; i < bucket.Size; ++i) {
-      const zarvo::PositionSlot& slot = bucket.Slots[i];
-      bool last = (slot.Marks & zarvo::LastSlot) != 0;
-      if (last != (i == bucket.Size - 1)) return "named positions: LastSlot misplaced";
-      bool used = (slot.Marks & zarvo::SlotInUse) != 0;
-      if (used && !inUse) return "named positions: slots in use are no prefix";
-      inUse = used;
-      if (used && !IsLive(doc, slot.Element))
-        return "named position \"" + slot.Name + "\" names a released record";
-    }
-  }
-  return "";
+  std::string problem;
+  doc.NamedPositions->ForEach(
+      [&](const char* name, size_t length, zarvo::StoredPosition position) {
+        if (problem.empty() && !IsLive(doc, position.Element))
+          problem = "named position \"" + std::string(name, length) +
+                    "\" names a released record";
+      });
+  return problem;
 }
 
 std::string CompareWithParse(const MarkupDocument& doc,
@@ -211,7 +206,7 @@ std::string CompareWithParse(const MarkupDocument& doc,
                              OracleMode mode) {
   MarkupDocument fresh;
   fresh.DocumentOptions = doc.DocumentOptions;
-  bool wellFormed = fresh.SetDocumentText(doc.DocumentText.c_str());
+  bool wellFormed = fresh.SetDocumentText(std::string(doc.GetDocumentText()).c_str());
   if (!wellFormed && mode == CompareWhenWellFormed) return "";
   std::vector<ElementIndex> expected;
   std::string broken = WalkTree(fresh, expected);
@@ -233,7 +228,7 @@ std::string CompareWithParse(const MarkupDocument& doc,
       }
       return n;
     };
-    if (a.Start != b.Start || a.Length != b.Length ||
+    if (doc.StartOf(order[i]) != fresh.StartOf(expected[i]) || a.Length != b.Length ||
         a.TagLengths != b.TagLengths || a.Flags != b.Flags ||
         depth(doc, order[i]) != depth(fresh, expected[i]) ||
         (a.FirstChild == 0) != (b.FirstChild == 0))
@@ -247,10 +242,10 @@ std::string CompareWithParse(const MarkupDocument& doc,
 
 std::string CheckIndex(const MarkupDocument& doc, OracleMode mode) {
   const ElementRecord& root = doc.Record(0);
-  if (root.Start != 0 || root.StartTagLength() != 0 || root.EndTagLength() != 0 ||
-      root.Length != static_cast<int32_t>(doc.DocumentText.size()) ||
+  if (doc.StartOf(0) != 0 || root.StartTagLength() != 0 || root.EndTagLength() != 0 ||
+      root.Length != doc.Text.Size() ||
       root.Parent != 0 || root.NextSibling != 0 || root.PrevSibling != 0 ||
-      (root.Flags & ~zarvo::ParseFailedFlag) != 0)
+      (root.Flags & ~zarvo::ParseFailedFlag) != zarvo::PseudoRecordFlag)
     return "document record does not span the text: " + Describe(doc, 0);
   std::vector<ElementIndex> order;
   std::string problem = WalkTree(doc, order);

@@ -38,15 +38,15 @@ int32_t BlockSize(const MarkupDocument& doc, int32_t block) {
 
 TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
   MarkupDocument doc;
-  EXPECT_EQ(doc.DocumentText, "");
+  EXPECT_EQ(doc.GetDocumentText(), "");
   EXPECT_EQ(doc.Elements.Capacity, 8);
   EXPECT_EQ(doc.Elements.DirectoryCapacity, 4);
   EXPECT_EQ(doc.RecordsUsed, 1);
   const ElementRecord& root = doc.Record(0);
-  EXPECT_EQ(root.Start, 0);
+  EXPECT_EQ(doc.StartOf(0), 0);
   EXPECT_EQ(root.Length, 0);
   EXPECT_EQ(root.TagLengths, 0u);
-  EXPECT_EQ(root.Flags, 0u);
+  EXPECT_EQ(root.Flags, PseudoRecordFlag);
   EXPECT_EQ(root.Parent | root.FirstChild | root.NextSibling | root.PrevSibling, 0);
   EXPECT_EQ(doc.ParentPosition | doc.MainPosition | doc.ChildPosition, 0);
   EXPECT_EQ(doc.NodeKind | doc.NodeOffset | doc.NodeLength, 0);

@@ -38,8 +38,8 @@ void CheckTree(const MarkupDocument& doc) {
     ElementIndex c = p.FirstChild;
     if (c == 0) continue;
     ElementIndex prev = 0;
-    int32_t limit = p.Start + static_cast<int32_t>(p.StartTagLength());
-    const int32_t contentEnd = parent == 0 ? p.Length : p.ContentEnd();
+    int32_t limit = doc.ContentStartOf(parent);
+    const int32_t contentEnd = parent == 0 ? p.Length : doc.ContentEndOf(parent);
     while (c != 0) {
       ASSERT_LT(c, doc.RecordsUsed);
       const ElementRecord& r = doc.Record(c);
@@ -49,14 +49,14 @@ void CheckTree(const MarkupDocument& doc) {
         EXPECT_EQ(r.PrevSibling, prev) << "record " << c;
       }
       EXPECT_GT(r.StartTagLength(), 0u) << "record " << c;
-      EXPECT_GE(r.Start, limit) << "record " << c;
-      EXPECT_LE(r.End(), contentEnd) << "record " << c;
+      EXPECT_GE(doc.StartOf(c), limit) << "record " << c;
+      EXPECT_LE(doc.EndOf(c), contentEnd) << "record " << c;
       if (r.IsNotEnded()) {
         EXPECT_EQ(r.FirstChild, 0) << "record " << c;
         EXPECT_EQ(r.Length, static_cast<int32_t>(r.StartTagLength()));
         EXPECT_EQ(r.EndTagLength(), 0u) << "record " << c;
       }
-      limit = r.End();
+      limit = doc.EndOf(c);
       pending.push_back(c);
       prev = c;
       c = r.NextSibling;
@@ -73,11 +73,12 @@ void ExpectRecords(const MarkupDocument& doc, const std::vector<Rec>& want) {
     SCOPED_TRACE("record " + std::to_string(i));
     const ElementRecord& r = doc.Record(static_cast<ElementIndex>(i));
     const Rec& w = want[i];
-    EXPECT_EQ(r.Start, w.start);
+    EXPECT_EQ(doc.StartOf(static_cast<ElementIndex>(i)), w.start);
     EXPECT_EQ(r.Length, w.length);
     EXPECT_EQ(r.StartTagLength(), w.startTag);
     EXPECT_EQ(r.EndTagLength(), w.endTag);
-    EXPECT_EQ(r.Flags, w.flags);
+    // Record 0 is the document's pseudo-record.
+    EXPECT_EQ(r.Flags, i == 0 ? w.flags | PseudoRecordFlag : w.flags);
     EXPECT_EQ(r.Parent, w.parent);
     EXPECT_EQ(r.FirstChild, w.firstChild);
     EXPECT_EQ(r.NextSibling, w.next);
@@ -208,12 +209,12 @@ TEST(DocumentParser, FullParseClearsCursorAndRestartsRecords) {
   EXPECT_EQ(doc.NodeLength, 0);
   EXPECT_EQ(doc.DocumentOptions, -1);
   EXPECT_EQ(doc.RecordsUsed, 3);
-  EXPECT_EQ(doc.Record(0).Flags, 0u);
-  EXPECT_EQ(doc.DocumentText, "<x/><y/>");
+  EXPECT_EQ(doc.Record(0).Flags, PseudoRecordFlag);
+  EXPECT_EQ(doc.GetDocumentText(), "<x/><y/>");
 
   // A null text is the empty text.
   EXPECT_FALSE(doc.SetDocumentText(nullptr));
-  EXPECT_EQ(doc.DocumentText, "");
+  EXPECT_EQ(doc.GetDocumentText(), "");
   EXPECT_EQ(doc.RecordsUsed, 1);
   EXPECT_EQ(doc.Record(0).FirstChild, 0);
   EXPECT_EQ(doc.Record(0).Length, 0);
@@ -239,15 +240,14 @@ TEST(DocumentParser, WellFormednessReadsThePresentIndex) {
 TEST(DocumentParser, FragmentParseUnderHolder) {
   MarkupDocument doc;
   ASSERT_TRUE(doc.SetDocumentText("<root/>"));
-  const ElementIndex holder = doc.NewRecord();
-  doc.Record(holder) = ElementRecord{0, 0, 0, 0, 0, 0, 0, 0};
+  const ElementIndex holder = doc.NewPseudoRecord();
   const std::string fragment = "<p>x</p><q></z>";
   MarkupScanner scanner(fragment.c_str(), 7, 0);
   EXPECT_EQ(doc.ParseMarkup(holder, scanner), holder + 1);
   EXPECT_EQ(doc.RecordsUsed, holder + 3);
-  EXPECT_EQ(doc.Record(0).Flags, 0u);
+  EXPECT_EQ(doc.Record(0).Flags, PseudoRecordFlag);
   const ElementRecord& h = doc.Record(holder);
-  EXPECT_EQ(h.Flags, ParseFailedFlag);
+  EXPECT_EQ(h.Flags, PseudoRecordFlag | ParseFailedFlag);
   EXPECT_EQ(h.FirstChild, holder + 1);
   const ElementRecord& p = doc.Record(holder + 1);
   EXPECT_EQ(p.Parent, holder);
@@ -322,7 +322,7 @@ TEST(DocumentParser, TextTooLongToIndexChangesNothing) {
   doc.MainPosition = 1;
   doc.NodeKind = NodeElement;
   EXPECT_FALSE(doc.SetDocumentText(text.Text()));
-  EXPECT_EQ(doc.DocumentText, "<a><b/></a>");
+  EXPECT_EQ(doc.GetDocumentText(), "<a><b/></a>");
   EXPECT_EQ(doc.RecordsUsed, 3);
   EXPECT_EQ(doc.MainPosition, 1);
   EXPECT_EQ(doc.NodeKind, NodeElement);
@@ -355,11 +355,11 @@ TEST(DocumentParser, AllocationFailureLeavesAUsableIndex) {
     zarvo_test::DisarmAllocationFailure();
     SCOPED_TRACE(allowed);
     if (threw) {
-      EXPECT_EQ(doc.DocumentText, before);
+      EXPECT_EQ(doc.GetDocumentText(), before);
       EXPECT_EQ(doc.RecordsUsed, 2);
       EXPECT_TRUE(doc.IsDocumentWellFormed());
     } else {
-      EXPECT_EQ(doc.DocumentText, text);
+      EXPECT_EQ(doc.GetDocumentText(), text);
       EXPECT_EQ(doc.Record(0).Length, static_cast<int32_t>(text.size()));
       CheckTree(doc);
     }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 #include "tests/support/AllocationFailure.h"
 #include "tests/support/IndexOracle.h"
 
@@ -20,7 +20,7 @@ namespace {
 // Text, cursor and every live record in preorder with its depth.
 std::string Snapshot(const MarkupDocument& doc) {
   std::ostringstream out;
-  out << doc.DocumentText << "|" << doc.ParentPosition << ","
+  out << doc.GetDocumentText() << "|" << doc.ParentPosition << ","
       << doc.MainPosition << "," << doc.ChildPosition << "," << doc.NodeKind
       << "," << doc.NodeOffset << "," << doc.NodeLength << "|";
   std::vector<std::pair<ElementIndex, int>> stack{{0, 0}};
@@ -37,10 +37,11 @@ std::string Snapshot(const MarkupDocument& doc) {
       stack.push_back({*it, depth + 1});
   }
   if (doc.NamedPositions) {
-    for (const PositionBucket& b : doc.NamedPositions->Buckets)
-      for (int32_t i = 0; i < b.Size; ++i)
-        out << b.Slots[i].Name << "=" << b.Slots[i].Element << "/"
-            << b.Slots[i].Marks << ";";
+    doc.NamedPositions->ForEach(
+        [&](const char* name, size_t length, StoredPosition position) {
+          out << std::string(name, length) << "=" << position.Element << "/"
+              << position.Marks << ";";
+        });
   }
   return out.str();
 }

@@ -41,7 +41,7 @@ inline void RunEditCase(const EditCase& c, MarkupDocument& doc) {
   ASSERT_EQ(zarvo_test::CheckIndex(doc), "") << "before the edit";
   Cursor before = Cursor::Of(doc);
   EXPECT_EQ(c.edit(doc), c.answer);
-  EXPECT_EQ(doc.DocumentText, c.result != nullptr ? c.result : c.text);
+  EXPECT_EQ(doc.GetDocumentText(), c.result != nullptr ? c.result : c.text);
   if (c.result == nullptr && !c.answer) {
     EXPECT_TRUE(Cursor::Of(doc) == before) << "cursor moved";
   }

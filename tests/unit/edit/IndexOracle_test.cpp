@@ -45,9 +45,9 @@ TEST(IndexOracle, NamesEachCorruption) {
       {"released record still linked",
        [](MarkupDocument& d) { d.Record(3).Flags = ReleasedFlag; }},
       {"start tag the index does not record",
-       [](MarkupDocument& d) { d.DocumentText.replace(12, 4, "<q/>"); }},
+       [](MarkupDocument& d) { d.Text.Replace(12, 4, "<q/>"); }},
       {"end tag of another name",
-       [](MarkupDocument& d) { d.DocumentText[29] = 'd'; }},
+       [](MarkupDocument& d) { d.Text.Replace(29, 1, "d"); }},
       {"cursor on a released record",
        [](MarkupDocument& d) {
          d.Record(4).Flags = ReleasedFlag;

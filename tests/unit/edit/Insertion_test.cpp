@@ -113,7 +113,7 @@ TEST(PlaceElement, RecordsOfAnOpenedParent) {
   doc.Descend();
   ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild));
   const ElementRecord& opened = doc.Record(doc.MainPosition);
-  EXPECT_EQ(doc.DocumentText, "<r><x>\r\n<c/>\r\n</x></r>");
+  EXPECT_EQ(doc.GetDocumentText(), "<r><x>\r\n<c/>\r\n</x></r>");
   EXPECT_EQ(opened.StartTagLength(), 3u);
   EXPECT_FALSE(opened.IsNotEnded());
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
@@ -219,7 +219,7 @@ TEST(PlaceElement, NamesThatCannotBeIndexedAreRefused) {
     doc.NextElement(nullptr);
     EXPECT_FALSE(doc.PlaceElement(name, nullptr, AsChild));
     EXPECT_FALSE(doc.PlaceElement(name, "v", AsChild));
-    EXPECT_EQ(doc.DocumentText, "<r/>");
+    EXPECT_EQ(doc.GetDocumentText(), "<r/>");
     EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   }
   for (const char* name : {"a", "_x", ":y", "ns:a.b-c", "\xC3\xA9t\xC3\xA9"}) {
@@ -239,7 +239,7 @@ TEST(PlaceElement, TagLengthLimits) {
   std::string name(1021, 'n');
   // An end tag of 1,024 characters does not fit its field.
   EXPECT_FALSE(doc.PlaceElement(name.c_str(), "v", AsChild));
-  EXPECT_EQ(doc.DocumentText, "<r/>");
+  EXPECT_EQ(doc.GetDocumentText(), "<r/>");
   name.pop_back();
   EXPECT_TRUE(doc.PlaceElement(name.c_str(), "v", AsChild));
   EXPECT_EQ(doc.Record(doc.ChildPosition).EndTagLength(), 1023u);
@@ -249,7 +249,7 @@ TEST(PlaceElement, TagLengthLimits) {
   doc.SetDocumentText(longer.c_str());
   doc.NextElement(nullptr);
   EXPECT_FALSE(doc.PlaceElement("c", nullptr, AsChild));
-  EXPECT_EQ(doc.DocumentText, longer);
+  EXPECT_EQ(doc.GetDocumentText(), longer);
 }
 
 const EditCase NodeCases[] = {
@@ -345,7 +345,7 @@ TEST(PlaceNode, CurrentNodeIsTheNewNode) {
   MainOnFirstChild(doc);
   // InsertNode before the first child element: nothing precedes it.
   ASSERT_TRUE(doc.PlaceNode(NodeComment, "c", InsertBefore));
-  EXPECT_EQ(doc.DocumentText, "<r><!--c-->\r\n<a/><b/></r>");
+  EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->\r\n<a/><b/></r>");
   EXPECT_EQ(doc.MainPosition, 0);
   EXPECT_EQ(doc.NodeKind, NodeComment);
   EXPECT_EQ(doc.NodeOffset, 3);
@@ -353,13 +353,13 @@ TEST(PlaceNode, CurrentNodeIsTheNewNode) {
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   // After the current node; the main position stays before it.
   ASSERT_TRUE(doc.PlaceNode(NodeText, "t", 0));
-  EXPECT_EQ(doc.DocumentText, "<r><!--c-->t\r\n<a/><b/></r>");
+  EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->t\r\n<a/><b/></r>");
   EXPECT_EQ(doc.NodeOffset, 11);
   EXPECT_EQ(doc.NodeLength, 1);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   // An element node becomes the main position.
   ASSERT_TRUE(doc.PlaceNode(NodeElement, "e", 0));
-  EXPECT_EQ(doc.DocumentText, "<r><!--c-->t<e/>\r\n<a/><b/></r>");
+  EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->t<e/>\r\n<a/><b/></r>");
   EXPECT_EQ(doc.NodeKind, NodeElement);
   EXPECT_EQ(doc.Record(doc.MainPosition).Start, 12);
   EXPECT_EQ(doc.NodeLength, 0);

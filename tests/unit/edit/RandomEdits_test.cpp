@@ -189,7 +189,7 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
 }
 
 // Control characters made visible for the failure report.
-std::string Visible(const std::string& text) {
+std::string Visible(std::string_view text) {
   std::string out;
   for (char c : text) {
     if (c == '\r') out += "\\r";
@@ -207,13 +207,13 @@ void RunSteps(uint64_t seed, int count, zarvo_test::OracleMode mode) {
   std::vector<std::string> log;
   int edits = 0;
   for (int i = 0; i < count; ++i) {
-    if (i % 400 == 0 || doc.DocumentText.size() > 6000) {
+    if (i % 400 == 0 || doc.GetDocumentText().size() > 6000) {
       const char* text = Seeds[seedIndex++ % (sizeof Seeds / sizeof Seeds[0])];
       doc.DocumentOptions = s.Below(4) == 0 ? IgnoreNameCase : 0;
       doc.SetDocumentText(text);
       log.assign(1, std::string("SetDocumentText [") + text + "]");
     }
-    std::string before = doc.DocumentText;
+    std::string before(doc.GetDocumentText());
     bool answer = false, changesOnFalse = false;
     std::string problem;
     std::string cursor = "(" + std::to_string(doc.ParentPosition) + "," +
@@ -228,17 +228,17 @@ void RunSteps(uint64_t seed, int count, zarvo_test::OracleMode mode) {
       log.push_back("(threw)");
       problem = std::string("exception: ") + e.what();
     }
-    if (doc.DocumentText != before) ++edits;
+    if (doc.GetDocumentText() != before) ++edits;
     if (problem.empty()) problem = zarvo_test::CheckIndex(doc, mode);
     if (problem.empty() && !answer && !changesOnFalse &&
-        doc.DocumentText != before)
+        doc.GetDocumentText() != before)
       problem = "a refused step changed the text";
     if (!problem.empty()) {
       std::string steps;
       for (const std::string& line : log) steps += "  " + line + "\n";
       FAIL() << "step " << i << ": " << problem << "\nsteps:\n"
              << steps << "text before the last step:\n" << Visible(before)
-             << "\ntext after:\n" << Visible(doc.DocumentText);
+             << "\ntext after:\n" << Visible(doc.GetDocumentText());
     }
   }
   // The run must have edited, not just walked.

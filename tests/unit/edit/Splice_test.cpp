@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "tests/support/IndexOracle.h"
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
 namespace {
@@ -17,9 +19,9 @@ namespace {
 class SpliceTree : public testing::Test {
  protected:
   void SetUp() override {
-    Doc.RecordsUsed = 1;
-    memset(&Doc.Record(0), 0, sizeof(ElementRecord));
-    Doc.DocumentText = "<r><a><b/></a><c/></r>";
+    Doc.RecordsUsed = 0;
+    Doc.NewPseudoRecord();
+    Doc.Text.Assign("<r><a><b/></a><c/></r>");
     Doc.Record(0).Length = 22;
     r = Add(0, 22, 3, 4, 0);
     a = Add(3, 11, 3, 4, r);
@@ -57,7 +59,7 @@ class SpliceTree : public testing::Test {
   std::vector<Span> Spans() const {
     std::vector<Span> spans;
     for (ElementIndex e = 0; e < Doc.RecordsUsed; ++e)
-      spans.push_back({Doc.Record(e).Start, Doc.Record(e).Length});
+      spans.push_back({Doc.StartOf(e), Doc.Record(e).Length});
     return spans;
   }
   // Expects every record's Start and Length to be as before plus the given
@@ -66,7 +68,7 @@ class SpliceTree : public testing::Test {
                    const std::vector<Span>& change) {
     for (ElementIndex e = 0; e < Doc.RecordsUsed; ++e) {
       SCOPED_TRACE(e);
-      EXPECT_EQ(Doc.Record(e).Start, before[e].start + change[e].start);
+      EXPECT_EQ(Doc.StartOf(e), before[e].start + change[e].start);
       EXPECT_EQ(Doc.Record(e).Length, before[e].length + change[e].length);
     }
   }
@@ -119,6 +121,47 @@ TEST_F(SpliceTree, AdjustAfterCoversEveryReference) {
   // A node inside childless c.
   Doc.AdjustAfter(c, 0, -1);
   ExpectMoved(before, {{0, -1}, {0, -1}, {0, 0}, {0, 0}, {0, -1}});
+}
+
+// Replace changes the text and leaves an index that a fresh parse of the
+// new text reproduces, for every kind of anchor.
+TEST_F(SpliceTree, ReplaceKeepsTheIndexExact) {
+  struct Case {
+    const char* label;
+    int32_t offset, removed;
+    const char* text;
+    int parent, previous;  // 0 record 0, 1 r, 2 a, 3 b, 4 c
+    bool inStartTag;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"in front of the root", 0, 0, "x", 0, 0, false,
+       "x<r><a><b/></a><c/></r>"},
+      {"behind the root", 22, 0, "x", 0, 1, false, "<r><a><b/></a><c/></r>x"},
+      {"in front of a first child", 6, 0, "xy", 2, 0, false,
+       "<r><a>xy<b/></a><c/></r>"},
+      {"between siblings, text removed too", 14, 0, "t", 1, 2, false,
+       "<r><a><b/></a>t<c/></r>"},
+      {"inside a start tag with children", 5, 0, " k=\"v\"", 2, 0, true,
+       "<r><a k=\"v\"><b/></a><c/></r>"},
+      {"inside a start tag of an empty element", 16, 0, " k=\"v\"", 4, 0, true,
+       "<r><a><b/></a><c k=\"v\"/></r>"},
+      {"a first child removed", 6, 4, "", 2, 0, false, "<r><a></a><c/></r>"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.label);
+    SetUp();
+    const ElementIndex records[] = {0, r, a, b, c};
+    if (k.removed != 0) {  // the element goes first, as removal unlinks it
+      ASSERT_EQ(Doc.StartOf(b), k.offset);
+      Doc.UnlinkRecord(b);
+    }
+    Doc.Replace(k.offset, k.removed, k.text,
+                SpliceAnchor{records[k.parent], records[k.previous],
+                             k.inStartTag});
+    EXPECT_EQ(Doc.GetDocumentText(), k.result);
+    EXPECT_EQ(zarvo_test::CheckIndex(Doc, zarvo_test::CompareAlways), "");
+  }
 }
 
 TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
@@ -206,46 +249,46 @@ TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
   EXPECT_FALSE(Doc.Record(r).IsReleased());
 }
 
-TEST_F(SpliceTree, PurgeNamedPositionsCompactsEachBucket) {
-  Doc.NamedPositions.reset(new NamedPositionTable);
-  PositionBucket& bucket = Doc.NamedPositions->Buckets[3];
-  bucket.Size = 3;
-  bucket.Slots.reset(new PositionSlot[3]);
-  bucket.Slots[0] = {"P", b, SlotInUse | SavedMain};
-  bucket.Slots[1] = {"Q", c, SlotInUse | SavedChild};
-  bucket.Slots[2] = {"R", 0, SlotInUse | LastSlot};
-  PositionBucket& other = Doc.NamedPositions->Buckets[5];
-  other.Size = 2;
-  other.Slots.reset(new PositionSlot[2]);
-  other.Slots[0] = {"S", a, SlotInUse | SavedMain};
-  other.Slots[1] = {"", 0, LastSlot};
+TEST_F(SpliceTree, PurgeNamedPositionsDropsReleasedRecordsOnly) {
+  NamedPositionTable& table = *(Doc.NamedPositions = std::make_unique<NamedPositionTable>());
+  table.Store("P", {b, SavedMain});
+  table.Store("Q", {c, SavedChild});
+  table.Store("R", {0, 0});
+  table.Store("S", {a, SavedMain});
+  table.Store("T", {r, 0});
 
   Doc.UnlinkRecord(a);  // releases a and b
   Doc.PurgeNamedPositions();
 
-  EXPECT_EQ(bucket.Slots[0].Name, "Q");
-  EXPECT_EQ(bucket.Slots[0].Element, c);
-  EXPECT_EQ(bucket.Slots[0].Marks, SlotInUse | SavedChild);
-  EXPECT_EQ(bucket.Slots[1].Name, "R");
-  EXPECT_EQ(bucket.Slots[1].Element, 0);
-  EXPECT_EQ(bucket.Slots[1].Marks, SlotInUse);
-  EXPECT_EQ(bucket.Slots[2].Marks & (SlotInUse | LastSlot), LastSlot);
-  EXPECT_EQ(other.Slots[0].Marks & SlotInUse, 0);
-  EXPECT_EQ(other.Slots[1].Marks, LastSlot);
+  EXPECT_EQ(table.Find("P"), nullptr);
+  EXPECT_EQ(table.Find("S"), nullptr);
+  struct Kept { const char* name; ElementIndex element; int32_t marks; };
+  for (const Kept& k : {Kept{"Q", c, SavedChild}, Kept{"R", 0, 0}, Kept{"T", r, 0}}) {
+    SCOPED_TRACE(k.name);
+    const StoredPosition* stored = table.Find(k.name);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Element, k.element);
+    EXPECT_EQ(stored->Marks, k.marks);
+  }
+  EXPECT_EQ(table.Count(), 3u);
+  // The names that moved down are still found after further stores.
+  table.Store("U", {c, SavedMain});
+  EXPECT_EQ(table.Find("T")->Element, r);
+  EXPECT_EQ(table.Find("U")->Element, c);
 }
 
-TEST(SpliceText, GrowsCapacityByHalfThePlus128) {
-  MarkupDocument doc;
-  doc.DocumentText.reserve(100);
-  doc.DocumentText.assign(100, 'x');
-  ASSERT_EQ(doc.DocumentText.capacity(), 100u);
-  doc.SpliceText(50, 0, "0123456789");
-  EXPECT_GE(doc.DocumentText.capacity(), 293u);
-  EXPECT_EQ(doc.DocumentText.substr(48, 14), "xx0123456789xx");
+TEST(DocumentText, GrowsCapacityByHalfAgainPlus128) {
+  DocumentText text;
+  text.Assign(std::string(100, 'x'));
+  ASSERT_LT(text.Capacity(), 110);  // the insertion below must grow it
+  text.Replace(50, 0, "0123456789");
+  EXPECT_GE(text.Capacity(), 293);
+  EXPECT_EQ(text.View(48, 14), "xx0123456789xx");
   // A remove count past the end removes up to the end.
-  doc.SpliceText(100, 1000, "!");
-  EXPECT_EQ(doc.DocumentText.size(), 101u);
-  EXPECT_EQ(doc.DocumentText.back(), '!');
+  text.Replace(100, 1000, "!");
+  EXPECT_EQ(text.Size(), 101);
+  EXPECT_EQ(text.At(100), '!');
+  EXPECT_EQ(text.At(101), '\0');
 }
 
 }  // namespace

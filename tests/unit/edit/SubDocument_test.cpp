@@ -104,7 +104,7 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
   MainOnFirstChild(doc);
   ElementIndex b = doc.Record(doc.MainPosition).NextSibling;
   EXPECT_FALSE(doc.PlaceSubDocument("hello", 0));
-  EXPECT_EQ(doc.DocumentText, "<r><a/>hellot<b/></r>");
+  EXPECT_EQ(doc.GetDocumentText(), "<r><a/>hellot<b/></r>");
   EXPECT_EQ(doc.MainPosition, 0);
   EXPECT_EQ(doc.NodeKind, 0);
   EXPECT_EQ(doc.Record(b).Start, 13);

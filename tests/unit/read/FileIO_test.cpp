@@ -9,7 +9,7 @@
 #include <string>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 #include "markup/read/TextFile.h"
 #include "tests/support/ComponentTestSupport.h"
 
@@ -115,8 +115,8 @@ TEST_F(DocumentFileTest, NulByteIsKeptAndWrittenAgain) {
   PutFileBytes(in, bytes);
   MarkupDocument doc;
   doc.LoadFromFile(in.c_str());
-  EXPECT_EQ(doc.DocumentText.size(), 13u);
-  EXPECT_EQ(doc.DocumentText, bytes);
+  EXPECT_EQ(doc.GetDocumentText().size(), 13u);
+  EXPECT_EQ(doc.GetDocumentText(), bytes);
   ASSERT_TRUE(doc.SaveToFile(out.c_str()));
   EXPECT_EQ(FileBytes(out), bytes);
 }
@@ -131,7 +131,7 @@ TEST_F(DocumentFileTest, SavingAnEmptyDocumentCreatesAnEmptyFile) {
 
 TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
   MarkupDocument doc;
-  doc.DocumentText = "<r>before</r>";
+  doc.Text.Assign("<r>before</r>");
   doc.NodeKind = NodeText;
   doc.NodeOffset = 3;
   doc.NodeLength = 6;
@@ -142,7 +142,7 @@ TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
   for (const char* path : paths) {
     SCOPED_TRACE(path == nullptr ? "null" : path);
     EXPECT_FALSE(doc.LoadFromFile(path));
-    EXPECT_EQ(doc.DocumentText, "<r>before</r>");
+    EXPECT_EQ(doc.GetDocumentText(), "<r>before</r>");
     EXPECT_EQ(doc.NodeKind, NodeText);
     EXPECT_EQ(doc.NodeOffset, 3);
     EXPECT_EQ(doc.NodeLength, 6);

@@ -1,60 +1,16 @@
 // tests/unit/read/NamedPositions_test.cpp
-// The table of named positions: bucket choice on signed bytes, slot marks
-// through a bucket's growth, overwrite, byte-exact names.
+// Named positions: byte-exact names through the table's growth, overwrite,
+// failures that change nothing, and the document level stored as 0.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/NamedPositionTable.h"
+#include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
 namespace {
-
-TEST(NameBucket, SumsSignedBytesModuloSeven) {
-  struct Case {
-    const char* name;
-    int bucket;
-  };
-  const Case cases[] = {
-      {"", 0},
-      {"a", 6},  // 97
-      {"h", 6},  // 104
-      {"o", 6},  // 111
-      {"ab", 195 % 7},
-      {"\x80", 5},          // -128 = -19 * 7 + 5
-      {"\xFF", 6},          // -1
-      {"\xFF\xFF\xFF", 4},  // -3
-      {"a\xFF", 5},         // 96
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(NameBucket(c.name), c.bucket);
-  }
-  // A long name of negative bytes stays in range.
-  std::string name(100000, '\x81');  // -127 each
-  EXPECT_EQ(NameBucket(name.c_str()), ((-127 * 100000) % 7 + 7) % 7);
-}
-
-// Checks the layout the table promises: in every bucket array the slots in
-// use form a prefix and exactly the last slot carries LastSlot.
-void ExpectTableLayout(const NamedPositionTable& table) {
-  for (int b = 0; b < NamedPositionTable::BucketCount; ++b) {
-    SCOPED_TRACE("bucket " + std::to_string(b));
-    const PositionBucket& bucket = table.Buckets[b];
-    if (!bucket.Slots) {
-      EXPECT_EQ(bucket.Size, 0);
-      continue;
-    }
-    bool free = false;
-    for (int32_t i = 0; i < bucket.Size; ++i) {
-      int32_t marks = bucket.Slots[i].Marks;
-      EXPECT_EQ((marks & LastSlot) != 0, i == bucket.Size - 1) << i;
-      if ((marks & SlotInUse) == 0) free = true;
-      else EXPECT_FALSE(free) << "slot in use after a free one: " << i;
-    }
-  }
-}
 
 // Stores the parent position p under name.
 void StoreParent(MarkupDocument& doc, const char* name, ElementIndex p) {
@@ -68,45 +24,42 @@ ElementIndex RecalledParent(MarkupDocument& doc, const char* name) {
   return doc.ParentPosition;
 }
 
-TEST(NamedPositions, BucketGrowsTwoFourteenThirtyEight) {
+// Names that are prefixes of each other, differ in one byte or in letter
+// case, or are empty, through several doublings of the chains; each keeps
+// its own position.
+TEST(NamedPositions, EveryNameKeepsItsOwnPosition) {
   MarkupDocument doc;
-  // Names whose byte sum is 6 modulo 7: a, h, o, then v (118) followed by
-  // i bytes of 7.
-  std::string names[20];
-  names[0] = "a";
-  names[1] = "h";
-  names[2] = "o";
-  for (int i = 3; i < 20; ++i) names[i] = "v" + std::string(i, '\x07');
-  const int32_t sizeAfter[] = {2,  2,  14, 14, 14, 14, 14, 14, 14, 14,
-                               14, 14, 14, 14, 38, 38, 38, 38, 38, 38};
-  for (int i = 0; i < 20; ++i) {
-    SCOPED_TRACE(i);
-    ASSERT_EQ(NameBucket(names[i].c_str()), 6);
-    StoreParent(doc, names[i].c_str(), 100 + i);
-    const PositionBucket& bucket = doc.NamedPositions->Buckets[6];
-    EXPECT_EQ(bucket.Size, sizeAfter[i]);
-    EXPECT_EQ(bucket.Slots[i].Name, names[i]);
-    EXPECT_EQ(bucket.Slots[i].Marks & ~LastSlot, SlotInUse);
-    ExpectTableLayout(*doc.NamedPositions);
+  std::vector<std::string> names{"", "a", "A", "aa", "a\xFF", "\x80"};
+  for (int i = 0; i < 3000; ++i) names.push_back("n" + std::to_string(i));
+  for (int i = 1; i < 300; ++i) names.push_back(std::string(i, 'q'));
+  for (size_t i = 0; i < names.size(); ++i)
+    StoreParent(doc, names[i].c_str(), static_cast<ElementIndex>(100 + i));
+  EXPECT_EQ(doc.NamedPositions->Count(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(RecalledParent(doc, names[i].c_str()), static_cast<ElementIndex>(100 + i));
   }
-  for (int b = 0; b < 6; ++b) EXPECT_FALSE(doc.NamedPositions->Buckets[b].Slots);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(RecalledParent(doc, names[i].c_str()), 100 + i);
+  EXPECT_EQ(RecalledParent(doc, "n3000"), -1);
+  EXPECT_EQ(RecalledParent(doc, std::string(300, 'q').c_str()), -1);
 }
 
-TEST(NamedPositions, StoringANameAgainOverwritesItsSlot) {
+TEST(NamedPositions, StoringANameAgainOverwritesIt) {
   MarkupDocument doc;
   StoreParent(doc, "a", 1);
   StoreParent(doc, "h", 2);
-  StoreParent(doc, "a", 3);  // the bucket is full, but "a" has a slot
-  const PositionBucket& bucket = doc.NamedPositions->Buckets[6];
-  EXPECT_EQ(bucket.Size, 2);
+  StoreParent(doc, "a", 3);
+  EXPECT_EQ(doc.NamedPositions->Count(), 2u);
   EXPECT_EQ(RecalledParent(doc, "a"), 3);
   EXPECT_EQ(RecalledParent(doc, "h"), 2);
-  // Overwriting the LastSlot slot keeps its mark.
-  StoreParent(doc, "h", 4);
-  EXPECT_EQ(bucket.Slots[1].Marks, SlotInUse | LastSlot);
-  EXPECT_EQ(RecalledParent(doc, "h"), 4);
-  ExpectTableLayout(*doc.NamedPositions);
+  // A main position overwritten by a parent position recalls as a parent.
+  doc.SetDocumentText("<r><x/></r>");
+  doc.NextElement(nullptr);
+  ASSERT_TRUE(doc.StorePosition("m"));
+  StoreParent(doc, "m", 1);
+  ASSERT_TRUE(doc.RecallPosition("m"));
+  EXPECT_EQ(doc.ParentPosition, 1);
+  EXPECT_EQ(doc.MainPosition, 0);
+  EXPECT_EQ(doc.NodeKind, 0);
 }
 
 TEST(NamedPositions, NamesAreExactBytes) {
@@ -135,8 +88,8 @@ TEST(NamedPositions, FailuresChangeNothing) {
   doc.NodeOffset = 4;
   doc.NodeLength = 2;
   EXPECT_FALSE(doc.RecallPosition(nullptr));
-  EXPECT_FALSE(doc.RecallPosition("y"));  // empty bucket
-  EXPECT_FALSE(doc.RecallPosition("\x0e" "x"));  // same bucket, other name
+  EXPECT_FALSE(doc.RecallPosition("y"));
+  EXPECT_FALSE(doc.RecallPosition("x "));
   EXPECT_EQ(doc.ParentPosition, 9);
   EXPECT_EQ(doc.NodeKind, NodeText);
   EXPECT_EQ(doc.NodeOffset, 4);

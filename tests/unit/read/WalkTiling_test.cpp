@@ -37,7 +37,7 @@ void ReadEverything(const MarkupDocument& doc) {
                     doc.ReadAttribute(doc.MainPosition, "x") +
                     doc.ReadAttribute(doc.MainPosition, "q");
   for (int32_t i = -1; i < 4; ++i) all += doc.ReadAttributeName(i);
-  EXPECT_LE(all.size(), 8 * doc.DocumentText.size() + 64);
+  EXPECT_LE(all.size(), 8 * doc.GetDocumentText().size() + 64);
 }
 
 // Walks the level under the parent position from its beginning; answers the
@@ -52,16 +52,14 @@ int32_t WalkLevel(MarkupDocument& doc, int32_t from) {
       at = doc.NodeOffset + doc.NodeLength;
       continue;
     }
-    const ElementRecord& e = doc.Record(doc.MainPosition);
-    EXPECT_EQ(e.Start, at);
-    EXPECT_EQ(doc.DocumentText[e.Start], '<');
-    int32_t end = e.End();
-    ElementIndex element = doc.MainPosition;
-    if (!e.IsEmpty()) {
-      int32_t contentEnd = e.ContentEnd();
+    const ElementIndex element = doc.MainPosition;
+    EXPECT_EQ(doc.StartOf(element), at);
+    EXPECT_EQ(doc.Text.At(doc.StartOf(element)), '<');
+    int32_t end = doc.EndOf(element);
+    if (!doc.Record(element).IsEmpty()) {
+      int32_t contentEnd = doc.ContentEndOf(element);
       EXPECT_TRUE(doc.Descend());
-      EXPECT_EQ(WalkLevel(doc, doc.Record(element).ContentStart()),
-                contentEnd);
+      EXPECT_EQ(WalkLevel(doc, doc.ContentStartOf(element)), contentEnd);
       EXPECT_TRUE(doc.Ascend());
       EXPECT_EQ(doc.MainPosition, element);
     }

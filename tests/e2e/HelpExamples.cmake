@@ -1,0 +1,107 @@
+# Runs every example of `zarvo-xml help COMMAND` in a scratch copy of
+# examples/ and compares what the tool prints with what the help shows.
+#   TOOL, EMULATOR (may be empty, "|"-joined), WORK, EXAMPLES, SUBCOMMAND
+# Examples are lines "  $ zarvo-xml ARGS" followed by their output, each
+# line indented by two; the run help instead shows one transcript of
+# run --echo after "Example, as run --echo prints it:".
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+file(GLOB files "${EXAMPLES}/*")
+file(COPY ${files} DESTINATION "${WORK}")
+
+function(run_tool out_var)
+  execute_process(COMMAND ${EMULATOR} "${TOOL}" ${ARGN}
+    WORKING_DIRECTORY "${WORK}" OUTPUT_VARIABLE out ERROR_VARIABLE err
+    RESULT_VARIABLE status)
+  # 1 is a negative answer (a document not well formed), a valid example.
+  if(NOT status MATCHES "^[01]$")
+    message(FATAL_ERROR "zarvo-xml ${ARGN}: exit status ${status}\n${out}${err}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+
+function(compare shown printed what)
+  if(NOT "${printed}" STREQUAL "${shown}")
+    file(WRITE "${WORK}/shown.txt" "${shown}")
+    file(WRITE "${WORK}/printed.txt" "${printed}")
+    execute_process(COMMAND diff -u "${WORK}/shown.txt" "${WORK}/printed.txt"
+                    OUTPUT_VARIABLE diff_text)
+    message(FATAL_ERROR "${what}: the help shows (-) what the tool does not print (+)\n${diff_text}")
+  endif()
+endfunction()
+
+run_tool(help help ${SUBCOMMAND})
+# One list element per line; ";" in a line would split it, so it is kept
+# as a placeholder while the lines are handled.
+string(REPLACE ";" "<semicolon>" help "${help}")
+string(REPLACE "\n" ";" lines "${help}")
+
+set(examples 0)
+if(SUBCOMMAND STREQUAL "run")
+  set(in_block FALSE)
+  set(script "")
+  set(transcript "")
+  foreach(line IN LISTS lines)
+    string(REPLACE "<semicolon>" ";" line "${line}")
+    if(line STREQUAL "Example, as run --echo prints it:")
+      set(in_block TRUE)
+    elseif(in_block AND line MATCHES "^  (.*)$")
+      set(shown "${CMAKE_MATCH_1}")
+      string(APPEND transcript "${shown}\n")
+      # The call is what stands before " -> "; a comment after the answer
+      # is the line's comment.
+      string(FIND "${shown}" " -> " arrow)
+      if(arrow EQUAL -1)
+        string(APPEND script "${shown}\n")
+      else()
+        string(SUBSTRING "${shown}" 0 ${arrow} call)
+        string(FIND "${shown}" "  # " hash REVERSE)
+        if(hash GREATER arrow)
+          string(SUBSTRING "${shown}" ${hash} -1 comment)
+          string(APPEND call "${comment}")
+        endif()
+        string(APPEND script "${call}\n")
+      endif()
+    elseif(in_block)
+      set(in_block FALSE)
+    endif()
+  endforeach()
+  if(transcript STREQUAL "")
+    message(FATAL_ERROR "the help of run shows no example")
+  endif()
+  file(WRITE "${WORK}/example.calls" "${script}")
+  run_tool(printed run --echo example.calls)
+  compare("${transcript}" "${printed}" "run --echo example.calls")
+  return()
+endif()
+
+set(args "")
+set(expected "")
+macro(finish_example)
+  if(NOT args STREQUAL "")
+    separate_arguments(argv UNIX_COMMAND "${args}")
+    run_tool(printed ${argv})
+    compare("${expected}" "${printed}" "zarvo-xml ${args}")
+    math(EXPR examples "${examples} + 1")
+  endif()
+  set(args "")
+  set(expected "")
+endmacro()
+foreach(line IN LISTS lines)
+  string(REPLACE "<semicolon>" ";" line "${line}")
+  if(line MATCHES "^  \\$ zarvo-xml (.*)$")
+    finish_example()
+    set(args "${CMAKE_MATCH_1}")
+  elseif(NOT args STREQUAL "" AND line MATCHES "^  (.*)$")
+    string(APPEND expected "${CMAKE_MATCH_1}\n")
+  else()
+    finish_example()
+  endif()
+endforeach()
+finish_example()
+if(examples EQUAL 0)
+  message(FATAL_ERROR "the help of ${SUBCOMMAND} shows no example")
+endif()

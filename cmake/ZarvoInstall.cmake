@@ -75,8 +75,19 @@ if(WIN32 AND EXISTS ${PROJECT_SOURCE_DIR}/host/zarvo_xml.def)
     DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The guides.
-file(GLOB ZARVO_GUIDES ${PROJECT_SOURCE_DIR}/docs/*.md)
-install(FILES ${ZARVO_GUIDES} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documents keep the layout of the sources, so that every link in them
+# resolves in the installed copy too: README.md and docs/ beside examples/
+# and copies of the files the documents point to.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  FILES_MATCHING PATTERN "*.md")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  PATTERN "CMakeLists.txt" EXCLUDE)
+install(FILES ${PROJECT_SOURCE_DIR}/examples/edit_attribute/CMakeLists.txt
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/edit_attribute)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/zarvo
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/include)
+install(FILES ${PROJECT_SOURCE_DIR}/host/zarvo_xml.def
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/host)
+install(FILES ${PROJECT_SOURCE_DIR}/bench/RESULTS.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR}/bench)

@@ -5,12 +5,19 @@
 #ifndef ZARVO_TOOLS_HOSTPLATFORM_H
 #define ZARVO_TOOLS_HOSTPLATFORM_H
 
+#include <string>
+
 #include "zarvo/document.hpp"
 
 namespace zarvo_tool {
 
 // File name of the module on this platform, without directory.
 inline const char* ModuleFileName() { return zarvo::Module::FileName(); }
+// Directory of the running executable with its trailing separator; "" when
+// it cannot be found. The one Module::Load() looks in.
+inline std::string ExecutableDirectory() {
+  return zarvo::detail::Library::ExecutableDirectory();
+}
 
 // Switches the standard streams to untranslated bytes, so that output is
 // the same on every platform.

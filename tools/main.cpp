@@ -10,6 +10,7 @@
 
 #include "CallScript.h"
 #include "Commands.h"
+#include "FileProbe.h"
 #include "HostPlatform.h"
 #include "HostSession.h"
 
@@ -33,7 +34,8 @@ const char* const MainHelp =
     "  help [COMMAND]              this text, or the help of one command\n"
     "\n"
     "Options (before or after the command):\n"
-    "  --module PATH     the module to load (default: %s beside zarvo-xml)\n"
+    "  --module PATH     the module to load (default: %s beside zarvo-xml, or\n"
+    "                    in the lib directory of an installed zarvo-xml)\n"
     "  --registry PATH   the registry file for SetDLLRegistry (default: null)\n"
     "  --keep            leave the components alive, to show the leak report\n"
     "  -h, --help        help\n"
@@ -162,6 +164,22 @@ int UsageError(const std::string& command, const std::string& message) {
   return 2;
 }
 
+// The module of an installed zarvo-xml: the program is in bin/, the module
+// in the library directory of the same prefix (ZARVO_TOOL_LIBDIR, relative
+// to bin/). Empty when a module lies beside the program (the build tree,
+// the Windows layout) or the installed one is not there either.
+std::string InstalledModulePath() {
+  const std::string directory = ExecutableDirectory();
+  if (directory.empty() ||
+      ProbeFile(directory + ModuleFileName()).State != FileState::Missing)
+    return std::string();
+  const std::string libdir = ZARVO_TOOL_LIBDIR;
+  const std::string installed = (libdir[0] == '/' ? libdir : directory + libdir) +
+                                "/" + ModuleFileName();
+  return ProbeFile(installed).State == FileState::Regular ? installed
+                                                           : std::string();
+}
+
 bool IsHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
 
 }  // namespace
@@ -263,6 +281,7 @@ int main(int argc, char** argv) {
     return UsageError(command, "run takes one SCRIPT (or - for standard input)");
   if (command == "get" && positional.size() == 3) attribute = &positional[2];
 
+  if (options.ModulePath.empty()) options.ModulePath = InstalledModulePath();
   HostSession host;
   std::string error;
   if (!host.Open(options, error)) {

@@ -9,17 +9,6 @@
 
 namespace zarvo {
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The characters the scanner accepts right after "<" to open a start tag.
-bool OpensStartTag(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x60;
-}
-
-}  // namespace
-
 MarkupNode ScanAsPlaced(const std::string& markup, int32_t at) {
   std::string probe = at > 0 ? " " + markup : markup;
   MarkupScanner scanner(probe.c_str(), at > 0 ? 1 : 0, 0);
@@ -30,7 +19,7 @@ MarkupNode ScanAsPlaced(const std::string& markup, int32_t at) {
 
 bool IsPlainName(const char* name, bool asTagName) {
   if (name == nullptr || name[0] == '\0') return false;
-  if (asTagName && !OpensStartTag(static_cast<unsigned char>(name[0])))
+  if (asTagName && !IsNameStart(name[0]))
     return false;
   for (const char* p = name; *p != '\0'; ++p) {
     if (IsBlank(*p) || strchr("<>/='\"&\\?!", *p) != nullptr) return false;
@@ -89,13 +78,9 @@ std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e) {
 std::string ScannedTagName(const char* text, int32_t start) {
   int32_t begin = start + 1;
   int32_t end = begin;
-  while (text[end] != '\0' && !IsBlank(text[end]) && text[end] != '/' &&
-         text[end] != '>')
-    ++end;
+  while (!IsNameEnd(text[end])) ++end;
   return std::string(text + begin, text + end);
 }
-
-namespace {
 
 bool ClosesAny(const MarkupScanner& endTag,
                const std::vector<std::string>& names) {
@@ -103,8 +88,6 @@ bool ClosesAny(const MarkupScanner& endTag,
     if (MatchesName(endTag, name.c_str())) return true;
   return false;
 }
-
-}  // namespace
 
 bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
                       int32_t from, const std::vector<std::string>& names) {

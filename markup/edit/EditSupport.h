@@ -62,6 +62,10 @@ std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e);
 // The same for the start tag at offset start of any NUL-terminated text.
 std::string ScannedTagName(const char* text, int32_t start);
 
+// Whether the end tag that is the scanner's token names one of names.
+bool ClosesAny(const MarkupScanner& endTag,
+               const std::vector<std::string>& names);
+
 // Whether the parser, meeting the start tag of an element without end tag
 // named one of names at offset `from` inside parent's content, would see
 // an end tag close it: the parent's own end tag (present or about to be

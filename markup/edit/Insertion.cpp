@@ -103,9 +103,7 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
   // indentation before the following tag is kept and the new line break
   // goes between the new markup and that tag.
   if (!noBreak && !replaceAll && !empty) {
-    int32_t o = offset;
-    const char* text = doc.ScannerAt(offset).Text;
-    if (!SkipBlanks(text, o) || text[o] == '<') offset = o;
+    offset = BlanksToNextTag(doc.ScannerAt(offset).Text, offset);
   }
 
   if (request.length == 0) {

@@ -49,41 +49,97 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
   if (f.first != 0) f.last = doc.Record(f.first).PrevSibling;
 }
 
-// Whether the fragment reads in the document as it read alone. A fragment
-// that parsed cleanly always does. After an error, it must not end inside
-// an unterminated node (it would swallow the text behind it), hold an end
-// tag of its own that closed nothing (it might close an enclosing element
-// in place), or leave an element unended that an end tag ahead of `from`
-// would close. A parse cut short by memory exhaustion reports an error
-// too; it then leaves start or end tags without records and is refused
-// here, since the index would miss them.
+// The names of the elements a fresh parse of the document holds open at
+// offset `at` inside parent's content: parent and its ancestors, and at
+// each of their levels the elements without end tag in front of `at`, which
+// stay open until the end tag of the element holding them (or the end of
+// the text).
+std::vector<std::string> OpenNamesAt(const MarkupDocument& doc,
+                                     ElementIndex parent, int32_t at) {
+  std::vector<std::string> names;
+  int32_t limit = at;
+  for (ElementIndex level = parent;; level = doc.Record(level).Parent) {
+    for (ElementIndex c = doc.Record(level).FirstChild;
+         c != 0 && doc.StartOf(c) < limit; c = doc.Record(c).NextSibling)
+      if (doc.Record(c).IsNotEnded()) names.push_back(ScannedTagName(doc, c));
+    if (level == 0) break;
+    names.push_back(ScannedTagName(doc, level));
+    limit = doc.StartOf(level);
+  }
+  return names;
+}
+
+// Whether the fragment, landing at offset `at` inside parent, reads in the
+// document as it read alone. A fragment that parsed cleanly always does.
+// After an error, it must not end inside an unterminated node (it would
+// swallow the text behind it), nor leave an element unended that an end
+// tag ahead of `from` would close. An end tag of its own that closed
+// nothing is ignored in the document too, unless it names an element that
+// a fresh parse holds open at `at` (letter case ignored under
+// IgnoreNameCase): that element would be closed there.
+//
+// The fragment's own end tags are replayed against its records, as the
+// parser met them. A parse cut short by memory exhaustion leaves start
+// tags without records, or end tags unmatched that name an element still
+// open; both are refused, since the index would miss what they make.
 bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
-                 ElementIndex parent, int32_t from) {
+                 ElementIndex parent, int32_t at, int32_t from) {
   if (!f.failed) return true;
   const char* text = f.text.c_str();
   // Before the fragment is grafted its records hold offsets into f.text.
   int32_t tailFrom = f.last != 0 ? doc.EndOf(f.last) : 0;
   if (EndsInsideNode(text, tailFrom, doc.DocumentOptions)) return false;
 
-  int32_t startTags = 0, endTags = 0;
+  // The fragment's records follow the holder, in the order of their start
+  // tags.
+  ElementIndex next = f.holder + 1;
+  std::vector<ElementIndex> open;
+  std::vector<std::string> openNames;
+  bool openAtLanding = false;
+  std::vector<std::string> landing;
   MarkupScanner scanner(text, 0, doc.DocumentOptions);
   MarkupNode node;
   for (;;) {
     int32_t kind = ScanNode(scanner, node);
     if (kind == NodeEnd) break;
-    if (kind == NodeElement) ++startTags;
-    if (kind == NodeEndTag) ++endTags;
+    if (kind == NodeElement) {
+      if (next >= doc.RecordsUsed || doc.StartOf(next) != node.Start)
+        return false;
+      if ((node.Flags & EmptyElementTag) == 0) {
+        open.push_back(next);
+        openNames.push_back(ScannedTagName(text, node.Start));
+      }
+      ++next;
+    } else if (kind == NodeEndTag) {
+      if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxEndTagLength)
+        continue;  // malformed markup to the parser, here and in place
+      size_t owner = open.size();
+      while (owner > 0) {
+        const ElementIndex r = open[owner - 1];
+        if (doc.Record(r).EndTagLength() != 0 &&
+            doc.ContentEndOf(r) == node.Start)
+          break;
+        --owner;
+      }
+      if (owner > 0) {
+        open.resize(owner - 1);
+        openNames.resize(owner - 1);
+        continue;
+      }
+      if (ClosesAny(scanner, openNames)) return false;
+      if (!openAtLanding) {
+        landing = OpenNamesAt(doc, parent, at);
+        openAtLanding = true;
+      }
+      if (ClosesAny(scanner, landing)) return false;
+    }
   }
-  // The fragment's records follow the holder.
-  int32_t records = 0, ownedEndTags = 0;
+  if (next != doc.RecordsUsed) return false;
+
   std::vector<std::string> unended;
-  for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed; ++e) {
-    const ElementRecord& r = doc.Record(e);
-    ++records;
-    if (r.EndTagLength() != 0) ++ownedEndTags;
-    if (r.IsNotEnded()) unended.push_back(ScannedTagName(text, doc.StartOf(e)));
-  }
-  if (records != startTags || endTags != ownedEndTags) return false;
+  for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed; ++e)
+    if (doc.Record(e).IsNotEnded())
+      unended.push_back(ScannedTagName(text, doc.StartOf(e)));
   return !EndTagWouldClose(doc, parent, from, unended);
 }
 
@@ -124,7 +180,11 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   {
     int32_t from = parent != 0 ? ContentStartOf(parent) : 0;
     std::string head = from > 0 ? " " : "";
-    head.append(Text.View(from, where.spliceAt - from));
+    // An empty parent is opened at its "/>", in front of `from`: the check
+    // then reads the rest of the text, as it always has.
+    int32_t length = where.spliceAt >= from ? where.spliceAt - from
+                                            : Text.Size() - from;
+    head.append(Text.View(from, length));
     if (EndsInsideNode(head.c_str(), from > 0 ? 1 : 0, DocumentOptions))
       return false;
   }
@@ -134,7 +194,8 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   int32_t base = f.pad;
   bool wellFormed = false;
   try {
-    if (!FitsInPlace(*this, f, parent, where.spliceAt + where.replaced)) {
+    if (!FitsInPlace(*this, f, parent, where.spliceAt,
+                     where.spliceAt + where.replaced)) {
       DropFragment(*this, f);
       return false;
     }
@@ -185,7 +246,8 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
     request.flags = ReplaceAllContent | NoLineBreak;
     request.markup = f.text.substr(f.pad);
     plan = PlanPlacement(*this, m, 0, request);
-    if (!plan.ok || !FitsInPlace(*this, f, m, ContentEndOf(m))) {
+    if (!plan.ok ||
+        !FitsInPlace(*this, f, m, ContentStartOf(m), ContentEndOf(m))) {
       DropFragment(*this, f);
       return false;
     }
@@ -226,11 +288,8 @@ bool RemovalKeepsReading(const MarkupDocument& doc, int32_t start,
 // The span RemoveElementRecord takes out: the element, and the blanks
 // behind it when a tag or the end of the text follows them.
 int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
-  int32_t end = doc.EndOf(e);
-  int32_t o = end;
-  const char* text = doc.ScannerAt(end).Text;
-  if (!SkipBlanks(text, o) || text[o] == '<') end = o;
-  return end - doc.StartOf(e);
+  const int32_t end = doc.EndOf(e);
+  return BlanksToNextTag(doc.ScannerAt(end).Text, end) - doc.StartOf(e);
 }
 
 }  // namespace

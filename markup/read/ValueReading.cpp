@@ -157,11 +157,9 @@ std::string MarkupDocument::ReadSubDocument(ElementIndex e) const {
   if (e == 0) return std::string();
   const int32_t start = StartOf(e);
   const int32_t end = EndOf(e);
-  int32_t after = end;
   // The blanks behind the element come with it when markup or the end of
   // the text follows them: its line break and the next tag's indentation.
-  const char* text = ScannerAt(end).Text;
-  if (SkipBlanks(text, after) && text[after] != '<') after = end;
+  const int32_t after = BlanksToNextTag(ScannerAt(end).Text, end);
   return Text.Copy(start, after - start);
 }
 
@@ -192,10 +190,6 @@ struct Item {
   int32_t BlankCount;  // blanks skipped before the item
   bool Ended;          // the text ended: there was no item
 };
-
-inline bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
 
 bool IsTagEnd(const char* text, int32_t p) {
   return text[p] == '>' ||

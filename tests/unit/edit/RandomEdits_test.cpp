@@ -67,7 +67,8 @@ const char* const Fragments[] = {
     "hello",        "t<c>1</c>u",      "<a><1></a>",   "</r>",
     "<a/><!--",     "<!--c-->",        "<x k='v'>&lt;</x>", "",
     "<?><a/>?>",    "<a",              "<b></b></a>",  "<d><e/></d>",
-    "<?><a/>?><1>", "<x><y>"};
+    "<?><a/>?><1>", "<x><y>",          "</b>",         "<c></X></c>",
+    "t</a>u",       "<n></d>"};
 const char* const AttributeNames[] = {"a", "x", "k", "hidden", "n", "a>b", ""};
 const int32_t Kinds[] = {NodeElement,     NodeText,    NodeBlank,
                          NodeCData,       NodeProcessingInstruction,

@@ -111,6 +111,68 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
+// A fragment's end tag that closes nothing in it: placed where a fresh
+// parse of the result ignores it too, refused where it names an element
+// that parse holds open at the landing point (an ancestor, or an element
+// without end tag in front of it at an ancestor's level).
+const EditCase StrayEndTagCases[] = {
+    {"naming nothing open: placed", "<r></r>", InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<a></b></a>", 0); },
+     false, "<r><a></b></a></r>"},
+    {"content naming nothing open: placed", "<x>old</x>", MainOnRoot,
+     [](MarkupDocument& d) { return d.ReplaceElementContent("</b>"); }, false,
+     "<x></b></x>"},
+    {"naming an ancestor two levels up", "<r><p></p></r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextElement("p");
+     },
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<a/></r>", AsChild); },
+     false, nullptr},
+    {"other letter case: placed", "<r></r>", InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("</R>", 0); }, false,
+     "<r></R></r>"},
+    {"other letter case under IgnoreNameCase", "<r></r>",
+     [](MarkupDocument& d) {
+       d.DocumentOptions = IgnoreNameCase;
+       InsideRoot(d);
+     },
+     [](MarkupDocument& d) { return d.PlaceSubDocument("</R>", 0); }, false,
+     nullptr},
+    {"naming an unended element in front", "<r><u><b/></r>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextElement("b");
+     },
+     [](MarkupDocument& d) { return d.PlaceSubDocument("</u>", 0); }, false,
+     nullptr},
+    {"naming an unended element behind: placed", "<r><u><b/></r>",
+     MainOnFirstChild,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("</u>", InsertBefore); },
+     false, "<r></u><u><b/></r>"},
+    {"naming an unended element at the document level", "<a>", nullptr,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("</a>", 0); }, false,
+     nullptr},
+    {"naming an element the fragment closed before: placed", "<r></r>",
+     InsideRoot,
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<c><d></c></d>", 0); },
+     false, "<r><c><d></c></d></r>"},
+    {"naming the element it replaces the content of", "<x><a/></x>",
+     MainOnRoot,
+     [](MarkupDocument& d) { return d.ReplaceElementContent("t</x>"); }, false,
+     nullptr},
+};
+
+TEST(PlaceSubDocument, StrayEndTags) {
+  for (const EditCase& c : StrayEndTagCases) {
+    MarkupDocument doc;
+    RunEditCase(c, doc);
+    if (c.result != nullptr)
+      EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "")
+          << c.label;
+  }
+}
+
 bool StoreOnChild(MarkupDocument& d) {
   d.NextChildElement("a");
   bool stored = d.StorePosition("on-a");

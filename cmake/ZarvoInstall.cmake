@@ -69,9 +69,11 @@ if(NOT WIN32)
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endif()
 
-# The export listing, beside the import library it describes.
-if(WIN32 AND EXISTS ${PROJECT_SOURCE_DIR}/host/zarvo_xml.def)
-  install(FILES ${PROJECT_SOURCE_DIR}/host/zarvo_xml.def
+# The MSVC import library and the export listing it was made from, beside
+# the mingw import library.
+if(WIN32)
+  install(FILES ${ZARVO_MSVC_IMPORT_LIBRARY}
+    ${PROJECT_SOURCE_DIR}/host/zarvo_xml.def
     DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 

@@ -127,7 +127,8 @@ const CommandHelp CommandHelps[] = {
      "\n"
      "Answers: numbers; node kinds with their name (32 NodeComment); \"-\" for\n"
      "none; a text answer as 1 \"text\", or (untouched) when the buffer was left\n"
-     "as it was. A text operation takes the whole answer by default; give a\n"
+     "as it was. A refused edit's 0 names the likely reason when the arguments\n"
+     "show it: 0 (refused: ...). A text operation takes the whole answer by default; give a\n"
      "buffer LENGTH (or null) as last argument to call it with that buffer.\n"
      "\n"
      "Example, as run --echo prints it:\n"
@@ -138,6 +139,7 @@ const CommandHelp CommandHelps[] = {
      "  GetChildAttribute \"x\" -> 1 \"1\"\n"
      "  GetChildAttribute \"x\" 2 -> 1 \"1\"\n"
      "  GetChildAttribute \"x\" 1 -> 1 (untouched)\n"
+     "  AddChildElement \"a b\" null 0 -> 0 (refused: \"a b\" is not an element name: no blanks and none of < > / = ' \" & \\ ? !)\n"
      "  other.SetDocumentText \"<b/>\" -> 1  # a second component\n"
      "\n"},
 };

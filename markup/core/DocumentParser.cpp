@@ -187,7 +187,7 @@ bool MarkupDocument::SetDocumentText(const char* text) {
 }
 
 bool MarkupDocument::ParseDocument() {
-  ResetPositions(0, 0, 0);
+  Cursor.Clear();
   NamedPositions.reset();
 
   const int32_t length = Text.Size();
@@ -208,13 +208,6 @@ bool MarkupDocument::ParseDocument() {
     root.Length = length;
     if (first != 0) root.FirstChild = first;
   }
-
-  ParentPosition = 0;
-  MainPosition = 0;
-  ChildPosition = 0;
-  NodeKind = 0;
-  NodeOffset = 0;
-  NodeLength = 0;
   return IsDocumentWellFormed();
 }
 

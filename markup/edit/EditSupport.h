@@ -39,7 +39,8 @@ bool IsSingleNode(const std::string& markup, int32_t kind);
 // Whether the last node of text, scanned from `from` (a node boundary),
 // is cut off by the end of the text: a tag, comment, section or
 // declaration whose terminator never came. Text placed right behind such a
-// node would be swallowed by it.
+// node would be swallowed by it. JoinKeepsReading at the end of the text,
+// with nothing known of what would follow.
 bool EndsInsideNode(const char* text, int32_t from, int32_t options);
 
 // Whether the document text ends inside an unterminated node.
@@ -55,6 +56,25 @@ inline bool StartsWithBarePi(const char* head) {
 // The node that ScanNode finds at the start of markup, read as it would be
 // read at document offset `at` (only offset 0 reads "<?>" differently).
 MarkupNode ScanAsPlaced(const std::string& markup, int32_t at);
+
+// The check of every edit that puts two texts next to each other: whether
+// text still reads as before up to offset `at` when `follower` (NUL-
+// terminated) comes to stand at `at`, in place of what stands there now.
+// text must be readable from `from`, a node boundary at or in front of
+// `at`; nothing in front of `from` is read. The node in front of `at` is
+// read as placed in front of the follower:
+// - a node that ends at `at` all the same passes, and so does character
+//   data, which may run on over character data behind (no tag moves);
+// - any other node that runs on past `at` (a malformed node that had ended
+//   only because a "<" came next, a node cut off by the end of the text, a
+//   node that already reaches past `at`) passes only if it stops short of
+//   the follower's first "<": there the old and the new reading meet
+//   again, and no tag has moved.
+// A null follower stands for any text: then only a node that ends at `at`
+// whatever follows, or character data, passes. A NUL in front of `at`
+// ends the text for the scanner; the node it cuts off is judged so.
+bool JoinKeepsReading(const char* text, int32_t from, int32_t at,
+                      const char* follower, int32_t options);
 
 // The name of the element at e as the scanner reads it (up to a blank,
 // "/" or ">"): the name an end tag must repeat to close it.
@@ -97,11 +117,15 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
                             ElementIndex previous,
                             const PlacementRequest& request);
 
-// The reference of a placement at the cursor. With AsChild the main element
-// is the parent and the child position the element placed after; otherwise
-// the parent and main positions, with the current non-element node, if any,
-// as the request's span.
-void ChooseReference(const MarkupDocument& doc, bool asChild,
+// Where a placement goes by its flags: AsChild places at the child
+// position, else at the main position.
+Target PlacementTarget(uint32_t flags);
+
+// The reference of a placement at the cursor. At the child position the
+// main element is the parent and the child position the element placed
+// after; at the main position the parent and main positions, with the
+// current non-element node, if any, as the request's span.
+void ChooseReference(const MarkupDocument& doc, Target target,
                      ElementIndex& parent, ElementIndex& previous,
                      PlacementRequest& request);
 

@@ -168,17 +168,21 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
   return plan;
 }
 
-void ChooseReference(const MarkupDocument& doc, bool asChild,
+Target PlacementTarget(uint32_t flags) {
+  return (flags & AsChild) != 0 ? Target::Child : Target::Main;
+}
+
+void ChooseReference(const MarkupDocument& doc, Target target,
                      ElementIndex& parent, ElementIndex& previous,
                      PlacementRequest& request) {
-  if (asChild) {
-    parent = doc.MainPosition;
-    previous = doc.ChildPosition;
+  if (target == Target::Child) {
+    parent = doc.Cursor.MainPosition;
+    previous = doc.Cursor.ChildPosition;
   } else {
-    parent = doc.ParentPosition;
-    previous = doc.MainPosition;
-    request.offset = doc.NodeOffset;
-    request.length = doc.NodeLength;
+    parent = doc.Cursor.ParentPosition;
+    previous = doc.Cursor.MainPosition;
+    request.offset = doc.Cursor.NodeOffset;
+    request.length = doc.Cursor.NodeLength;
   }
 }
 
@@ -214,8 +218,8 @@ int32_t MarkupDocument::PlaceMarkup(ElementIndex parent, ElementIndex& previous,
 bool MarkupDocument::PlaceElement(const char* name, const char* data,
                                   uint32_t flags) {
   if (name == nullptr) return false;
-  const bool asChild = (flags & AsChild) != 0;
-  if (asChild && MainPosition == 0) return false;
+  const Target target = PlacementTarget(flags);
+  if (target == Target::Child && Cursor.MainPosition == 0) return false;
   const bool hasData = data != nullptr && data[0] != '\0';
   if ((flags & NoEndTag) != 0 && hasData) return false;
   if (!IsPlainName(name, true)) return false;
@@ -245,7 +249,7 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   }
 
   ElementIndex parent, previous;
-  ChooseReference(*this, asChild, parent, previous, request);
+  ChooseReference(*this, target, parent, previous, request);
   int32_t length = static_cast<int32_t>(request.markup.size());
 
   if ((flags & NoEndTag) != 0) {
@@ -262,16 +266,7 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   // Reserved: does not allocate.
   ElementIndex r = AddRecord(parent, previous, TextSpan{request.offset, length},
                              startTag, endTag, recordFlags);
-
-  if (asChild) {
-    ChildPosition = r;
-  } else {
-    MainPosition = r;
-    ChildPosition = 0;
-  }
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = NodeElement;
+  Cursor.OnPlaced(target, r);
   return true;
 }
 
@@ -288,28 +283,20 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
       request.markup.size() > ElementRecord::MaxStartTagLength)
     return false;
 
-  ElementIndex parent = ParentPosition;
-  ElementIndex previous = MainPosition;
-  request.offset = NodeOffset;
-  request.length = NodeLength;
+  ElementIndex parent, previous;
+  ChooseReference(*this, Target::Main, parent, previous, request);
   if (kind == NodeElement) ReserveRecords(*this, 1);
   if (PlaceMarkup(parent, previous, request) < 0) return false;
 
-  ElementIndex reference = previous;
+  const TextSpan placed{request.offset, request.length};
   if (kind == NodeElement) {
     // Reserved: does not allocate.
-    reference = AddRecord(parent, previous,
-                          TextSpan{request.offset, request.length},
-                          static_cast<uint32_t>(request.length), 0, 0);
-    request.offset = 0;
-    request.length = 0;
+    ElementIndex r = AddRecord(parent, previous, placed,
+                               static_cast<uint32_t>(placed.Length), 0, 0);
+    Cursor.OnPlaced(Target::Main, r);
+  } else {
+    Cursor.OnNode(previous, kind, placed);
   }
-
-  ChildPosition = 0;
-  MainPosition = reference;
-  NodeKind = kind;
-  NodeOffset = request.offset;
-  NodeLength = request.length;
   return true;
 }
 

@@ -151,8 +151,8 @@ void DropFragment(MarkupDocument& doc, const Fragment& f) {
 
 bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   if (text == nullptr) return false;
-  const bool asChild = (flags & AsChild) != 0;
-  if (asChild && MainPosition == 0) return false;
+  const Target target = PlacementTarget(flags);
+  if (target == Target::Child && Cursor.MainPosition == 0) return false;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(text)) + 4))
     return false;
@@ -160,7 +160,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   ElementIndex parent, previous;
   PlacementRequest request;
   request.flags = flags;
-  ChooseReference(*this, asChild, parent, previous, request);
+  ChooseReference(*this, target, parent, previous, request);
   // Where the fragment lands does not depend on what it holds.
   PlacementPlan where = PlanPlacement(*this, parent, previous, request);
   if (!where.ok) return false;
@@ -176,16 +176,17 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   }
 
   // Markup placed right behind a node that runs on until its terminator (a
-  // malformed tag, an unclosed comment) would be read as part of it.
+  // malformed tag, an unclosed comment) would be read as part of it. What
+  // the fragment places there depends on its parse, so no follower is
+  // assumed. An empty parent is opened inside its own start tag; there the
+  // text from its content start to the end is read instead, so such a
+  // placement is refused whenever the text ends inside a node.
   {
     int32_t from = parent != 0 ? ContentStartOf(parent) : 0;
-    std::string head = from > 0 ? " " : "";
-    // An empty parent is opened at its "/>", in front of `from`: the check
-    // then reads the rest of the text, as it always has.
-    int32_t length = where.spliceAt >= from ? where.spliceAt - from
-                                            : Text.Size() - from;
-    head.append(Text.View(from, length));
-    if (EndsInsideNode(head.c_str(), from > 0 ? 1 : 0, DocumentOptions))
+    int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
+                                   : where.spliceAt;
+    if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr,
+                          DocumentOptions))
       return false;
   }
 
@@ -218,22 +219,14 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   }
   GraftRecords(f.holder, request.offset - base, parent, previous);
 
-  if (asChild) {
-    ChildPosition = f.first;
-  } else {
-    MainPosition = f.first;
-    ChildPosition = 0;
-  }
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = MainPosition != 0 ? NodeElement : 0;
+  Cursor.OnPlaced(target, f.first);
   return wellFormed;
 }
 
 bool MarkupDocument::ReplaceElementContent(const char* markup) {
   if (markup == nullptr) return false;
-  if (MainPosition == 0 || NodeLength != 0) return false;
-  const ElementIndex m = MainPosition;
+  if (Cursor.MainPosition == 0 || Cursor.HasNode()) return false;
+  const ElementIndex m = Cursor.MainPosition;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(markup)) + 4))
     return false;
@@ -266,10 +259,7 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
   ApplyPlacement(*this, m, plan);
   GraftRecords(f.holder, plan.offset - f.pad, m, 0);
 
-  ChildPosition = 0;
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = NodeElement;
+  Cursor.OnPlaced(Target::Main, m);
   return !f.failed;
 }
 
@@ -277,19 +267,39 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
 
 namespace {
 
-// Whether removing count characters at start keeps the text reading as
-// before: a "<?>" moved to offset 0 would swallow the text behind it.
-bool RemovalKeepsReading(const MarkupDocument& doc, int32_t start,
-                         int32_t count) {
-  return start != 0 ||
-         !StartsWithBarePi(doc.ScannerAt(start + count).Text + start + count);
-}
-
 // The span RemoveElementRecord takes out: the element, and the blanks
 // behind it when a tag or the end of the text follows them.
 int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
   const int32_t end = doc.EndOf(e);
   return BlanksToNextTag(doc.ScannerAt(end).Text, end) - doc.StartOf(e);
+}
+
+// Whether removing count characters at start keeps the text reading as
+// before. The removal joins the text in front of start (scanned from the
+// node boundary `from`) with the text behind the removed span: the node in
+// front must not run on into it (JoinKeepsReading), and a "<?>" must not
+// come to offset 0, where it would swallow the text behind it.
+bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from,
+                         int32_t start, int32_t count) {
+  // Contiguous from `from` on, which is all the check reads.
+  const char* text = doc.ScannerAt(from).Text;
+  if (start == 0 && StartsWithBarePi(text + start + count)) return false;
+  return JoinKeepsReading(text, from, start, text + start + count,
+                          doc.DocumentOptions);
+}
+
+// The node boundary nearest in front of element e that the index gives:
+// the end of its previous sibling, else the start of its parent's content.
+int32_t BoundaryBefore(const MarkupDocument& doc, ElementIndex e) {
+  const ElementRecord& r = doc.Record(e);
+  if (!r.IsFirstChild()) return doc.EndOf(r.PrevSibling);
+  return r.Parent != 0 ? doc.ContentStartOf(r.Parent) : 0;
+}
+
+// Whether RemoveElementRecord may take e out.
+bool ElementRemovalKeepsReading(const MarkupDocument& doc, ElementIndex e) {
+  return RemovalKeepsReading(doc, BoundaryBefore(doc, e), doc.StartOf(e),
+                             RemovalLength(doc, e));
 }
 
 }  // namespace
@@ -305,56 +315,38 @@ ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
   return result;
 }
 
-bool MarkupDocument::RemoveElement() {
-  if (MainPosition == 0 || NodeKind != NodeElement) return false;
-  if (!RemovalKeepsReading(*this, StartOf(MainPosition),
-                           RemovalLength(*this, MainPosition)))
-    return false;
-  ElementIndex prev = RemoveElementRecord(MainPosition);
-  ChildPosition = 0;
-  NodeOffset = 0;
-  NodeLength = 0;
-  MainPosition = prev;
-  NodeKind = prev != 0 ? NodeElement : 0;
-  return true;
-}
-
-bool MarkupDocument::RemoveChildElement() {
-  if (ChildPosition == 0) return false;
-  if (!RemovalKeepsReading(*this, StartOf(ChildPosition),
-                           RemovalLength(*this, ChildPosition)))
-    return false;
-  ElementIndex prev = RemoveElementRecord(ChildPosition);
-  NodeOffset = 0;
-  NodeLength = 0;
-  ChildPosition = prev;
-  NodeKind = MainPosition != 0 ? NodeElement : 0;
+bool MarkupDocument::RemoveElement(Target t) {
+  const ElementIndex e = Cursor.ElementOf(t);
+  if (e == 0) return false;
+  // The main element goes only while it is the current node.
+  if (t == Target::Main && Cursor.NodeKind != NodeElement) return false;
+  if (!ElementRemovalKeepsReading(*this, e)) return false;
+  Cursor.OnPlaced(t, RemoveElementRecord(e));
   return true;
 }
 
 bool MarkupDocument::RemoveCurrentNode() {
-  if (MainPosition == 0 && NodeLength == 0) return false;
-  const bool element = NodeKind == NodeElement;
-  if (!element && NodeLength == 0) return false;
+  const bool element = Cursor.NodeKind == NodeElement;
+  if (!element && !Cursor.HasNode()) return false;
 
   int32_t offset, length;
   ElementIndex previous;
   if (element) {
-    const ElementRecord& r = Record(MainPosition);
-    offset = StartOf(MainPosition);
+    const ElementRecord& r = Record(Cursor.MainPosition);
+    offset = StartOf(Cursor.MainPosition);
     length = r.Length;
     previous = r.IsFirstChild() ? 0 : r.PrevSibling;
   } else {
-    offset = NodeOffset;
-    length = NodeLength;
-    previous = MainPosition;
+    offset = Cursor.NodeOffset;
+    length = Cursor.NodeLength;
+    previous = Cursor.MainPosition;
   }
-  if (!RemovalKeepsReading(*this, offset, length)) return false;
-
   // The node in front of the removed one, found before anything changes.
-  int32_t from = previous != 0         ? EndOf(previous)
-                 : ParentPosition != 0 ? ContentStartOf(ParentPosition)
-                                       : 0;
+  int32_t from = previous != 0 ? EndOf(previous)
+                 : Cursor.ParentPosition != 0
+                     ? ContentStartOf(Cursor.ParentPosition)
+                     : 0;
+  if (!RemovalKeepsReading(*this, from, offset, length)) return false;
   int32_t lastStart = from;
   int32_t lastKind = 0;
   MarkupScanner scanner = ScannerAt(from);
@@ -364,24 +356,20 @@ bool MarkupDocument::RemoveCurrentNode() {
     lastKind = ScanNode(scanner, node);
     if (lastKind == NodeEnd) break;
   }
-  int32_t gap = offset - lastStart;
-  if (gap == 0) {
-    lastStart = 0;
-    lastKind = previous != 0 ? NodeElement : 0;
-  }
+  const int32_t gap = offset - lastStart;
 
   if (element) {
-    UnlinkRecord(MainPosition);
+    UnlinkRecord(Cursor.MainPosition);
     PurgeNamedPositions();
   }
   Replace(offset, length, std::string_view(),
-          SpliceAnchor{ParentPosition, previous});
+          SpliceAnchor{Cursor.ParentPosition, previous});
 
-  MainPosition = previous;
-  NodeKind = lastKind;
-  NodeOffset = lastStart;
-  NodeLength = gap;
-  ChildPosition = 0;
+  // The node in front becomes current: an element, a node, or nothing.
+  if (gap == 0)
+    Cursor.ResetPositions(Cursor.ParentPosition, previous, 0);
+  else
+    Cursor.OnNode(previous, lastKind, TextSpan{lastStart, gap});
   return true;
 }
 

@@ -39,14 +39,6 @@ struct SpliceAnchor {
   bool InStartTag = false;
 };
 
-// In and out of PlaceMarkup.
-struct PlacementRequest {
-  int32_t offset = 0;   // in: current node's offset; out: where markup begins
-  int32_t length = 0;   // in: current node's length; out: own markup length
-  uint32_t flags = 0;   // edit flags
-  std::string markup;   // in: the node's own markup; out: the text spliced in
-};
-
 class MarkupDocument {
  public:
   MarkupDocument();
@@ -211,8 +203,6 @@ class MarkupDocument {
 
   // MARK: Insertion (markup/edit/Insertion.cpp)
 
-  int32_t PlaceMarkup(ElementIndex parent, ElementIndex& previous,
-                      PlacementRequest& request);
   bool PlaceElement(const char* name, const char* data, uint32_t flags);
   bool PlaceNode(int32_t kind, const char* text, uint32_t flags);
 

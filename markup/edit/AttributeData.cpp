@@ -130,8 +130,8 @@ bool MarkupDocument::SetElementData(Target t, const char* data,
   request.flags = ReplaceAllContent | NoLineBreak;
   request.markup = (flags & AsCData) != 0 ? WrapCData(data)
                                           : EscapeText(data, flags);
-  ElementIndex previous = 0;
-  return PlaceMarkup(e, previous, request) >= 0;
+  PlacementPlan plan;
+  return PlaceMarkup(*this, e, 0, request, plan);
 }
 
 }  // namespace zarvo

@@ -95,7 +95,15 @@ bool ClosesAny(const MarkupScanner& endTag,
 bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
                       int32_t from, const std::vector<std::string>& names);
 
-// Every decision of PlaceMarkup, taken without changing anything.
+// What a placement is asked to place, and against what.
+struct PlacementRequest {
+  int32_t offset = 0;  // span of the current non-element node placed
+  int32_t length = 0;  // against (length 0: none)
+  uint32_t flags = 0;  // edit flags
+  std::string markup;  // the node's own markup
+};
+
+// Every decision of a placement, taken without changing anything.
 struct PlacementPlan {
   bool ok = false;             // false: the placement is refused
   int32_t offset = 0;          // where the node's own markup begins
@@ -106,13 +114,26 @@ struct PlacementPlan {
   bool opensParent = false;    // an empty parent gets an end tag
   bool shortensStartTag = false;  // its "/" of "/>" is replaced
   uint32_t parentEndTag = 0;   // the end tag length it then gets
-  std::string markup;          // the final markup
+  std::string before, after;   // written around the own markup
+  std::string markup;          // the final markup: before + own + after
 };
 
-// Decides where request.markup goes under parent (see PlaceMarkup) and
-// builds the final markup; plan.ok is false when the result could not be
-// indexed (text or tag too long, or it would land behind an unterminated
-// node, or in front of a "<?>" at offset 0).
+// Decides where markup placed by request goes under parent, behind
+// previous (0: by the flags, first or last), and what is written around
+// it: the CR LF line breaks, and the ">" and end tag that open an empty
+// parent. Nothing here depends on the markup itself, so one plan serves
+// any markup (ComposePlacement). plan.ok is false when no markup could be
+// indexed there (the parent's end tag would be too long, or the markup
+// would land behind an unterminated node or in front of a "<?>" at offset
+// 0).
+PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
+                        ElementIndex previous,
+                        const PlacementRequest& request);
+// Completes a plan with the own markup; false (and plan.ok false) when the
+// text would grow too long to index.
+bool ComposePlacement(const MarkupDocument& doc, PlacementPlan& plan,
+                      const std::string& own);
+// PlanWhere and ComposePlacement with request.markup.
 PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
                             ElementIndex previous,
                             const PlacementRequest& request);
@@ -129,11 +150,16 @@ void ChooseReference(const MarkupDocument& doc, Target target,
                      ElementIndex& parent, ElementIndex& previous,
                      PlacementRequest& request);
 
-// Carries out a plan: splices the text and opens the parent. The caller
-// has reserved the text capacity (DocumentText::Reserve), so nothing here
-// throws.
+// Carries out a plan: reserves the text (which may throw, before anything
+// changes), splices the markup in and opens the parent.
 void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
                     const PlacementPlan& plan);
+
+// PlanPlacement, then ApplyPlacement when the plan is sound: false, with
+// nothing changed, when it is not.
+bool PlaceMarkup(MarkupDocument& doc, ElementIndex parent,
+                 ElementIndex previous, const PlacementRequest& request,
+                 PlacementPlan& plan);
 
 }  // namespace zarvo
 

@@ -72,9 +72,9 @@ std::string DecimalText(int32_t value) {
 
 // MARK: Placement
 
-PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
-                            ElementIndex previous,
-                            const PlacementRequest& request) {
+PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
+                        ElementIndex previous,
+                        const PlacementRequest& request) {
   PlacementPlan plan;
   const ElementRecord& p = doc.Record(parent);
   const TextSpan content = doc.ContentOf(parent);
@@ -115,19 +115,18 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
     }
   }
   plan.previous = previous;
-  plan.ownLength = static_cast<int32_t>(request.markup.size());
 
-  std::string markup = request.markup;
   if (!noBreak) {
     if (empty || contentless) offset += 2;
-    markup += "\r\n";
+    plan.after = "\r\n";
   }
 
   if (empty) {
     // The existing ">" closes the new end tag.
     std::string name = ScannedTagName(doc, parent);
     if (name.size() + 3 > ElementRecord::MaxEndTagLength) return plan;
-    markup = (noBreak ? ">" : ">\r\n") + markup + "</" + name;
+    plan.before = noBreak ? ">" : ">\r\n";
+    plan.after += "</" + name;
     plan.opensParent = true;
     plan.parentEndTag = static_cast<uint32_t>(name.size() + 3);
     if (p.IsNotEnded()) {
@@ -142,16 +141,13 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
     plan.spliceAt = content.Offset;
     plan.replaced = content.Length;
   } else if (contentless) {
-    if (!noBreak) markup = "\r\n" + markup;
+    if (!noBreak) plan.before = "\r\n";
     plan.spliceAt = content.Offset;
   } else {
     plan.spliceAt = offset;
   }
 
   const int32_t size = doc.Text.Size();
-  int64_t newLength = static_cast<int64_t>(size) - plan.replaced +
-                      static_cast<int64_t>(markup.size());
-  if (!FitsDocument(newLength)) return plan;
   // Markup behind a node that the end of the text cut off would become
   // part of that node.
   if (plan.replaced == 0 && plan.spliceAt == size &&
@@ -163,8 +159,31 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
     return plan;
 
   plan.offset = offset;
-  plan.markup = std::move(markup);
   plan.ok = true;
+  return plan;
+}
+
+bool ComposePlacement(const MarkupDocument& doc, PlacementPlan& plan,
+                      const std::string& own) {
+  if (!plan.ok) return false;
+  int64_t newLength = static_cast<int64_t>(doc.Text.Size()) - plan.replaced +
+                      static_cast<int64_t>(plan.before.size() + own.size() +
+                                           plan.after.size());
+  if (!FitsDocument(newLength)) {
+    plan.ok = false;
+    return false;
+  }
+  plan.ownLength = static_cast<int32_t>(own.size());
+  plan.markup.reserve(plan.before.size() + own.size() + plan.after.size());
+  plan.markup.assign(plan.before).append(own).append(plan.after);
+  return true;
+}
+
+PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
+                            ElementIndex previous,
+                            const PlacementRequest& request) {
+  PlacementPlan plan = PlanWhere(doc, parent, previous, request);
+  ComposePlacement(doc, plan, request.markup);
   return plan;
 }
 
@@ -188,6 +207,8 @@ void ChooseReference(const MarkupDocument& doc, Target target,
 
 void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
                     const PlacementPlan& plan) {
+  doc.Text.Reserve(static_cast<int64_t>(doc.Text.Size()) - plan.replaced +
+                   static_cast<int64_t>(plan.markup.size()));
   doc.Replace(plan.spliceAt, plan.replaced, plan.markup,
               SpliceAnchor{parent, plan.previous});
   if (!plan.opensParent) return;
@@ -199,20 +220,13 @@ void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
   p.SetEndTagLength(plan.parentEndTag);
 }
 
-// Answers the characters of the old text replaced, or -1 when the
-// placement is refused (see PlanPlacement); nothing has changed then.
-int32_t MarkupDocument::PlaceMarkup(ElementIndex parent, ElementIndex& previous,
-                                    PlacementRequest& request) {
-  PlacementPlan plan = PlanPlacement(*this, parent, previous, request);
-  if (!plan.ok) return -1;
-  Text.Reserve(static_cast<int64_t>(Text.Size()) - plan.replaced +
-               static_cast<int64_t>(plan.markup.size()));
-  ApplyPlacement(*this, parent, plan);
-  previous = plan.previous;
-  request.offset = plan.offset;
-  request.length = plan.ownLength;
-  request.markup.swap(plan.markup);
-  return plan.replaced;
+bool PlaceMarkup(MarkupDocument& doc, ElementIndex parent,
+                 ElementIndex previous, const PlacementRequest& request,
+                 PlacementPlan& plan) {
+  plan = PlanPlacement(doc, parent, previous, request);
+  if (!plan.ok) return false;
+  ApplyPlacement(doc, parent, plan);
+  return true;
 }
 
 bool MarkupDocument::PlaceElement(const char* name, const char* data,
@@ -250,22 +264,20 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
 
   ElementIndex parent, previous;
   ChooseReference(*this, target, parent, previous, request);
-  int32_t length = static_cast<int32_t>(request.markup.size());
-
-  if ((flags & NoEndTag) != 0) {
-    // A start tag alone stays unended only while no end tag ahead of it
-    // would close it.
-    PlacementPlan plan = PlanPlacement(*this, parent, previous, request);
-    if (!plan.ok) return false;
-    if (EndTagWouldClose(*this, parent, plan.spliceAt + plan.replaced,
-                         {std::string(name)}))
-      return false;
-  }
+  const PlacementPlan plan = PlanPlacement(*this, parent, previous, request);
+  if (!plan.ok) return false;
+  // A start tag alone stays unended only while no end tag ahead of it
+  // would close it.
+  if ((flags & NoEndTag) != 0 &&
+      EndTagWouldClose(*this, parent, plan.spliceAt + plan.replaced,
+                       {std::string(name)}))
+    return false;
   ReserveRecords(*this, 1);
-  if (PlaceMarkup(parent, previous, request) < 0) return false;
+  ApplyPlacement(*this, parent, plan);
   // Reserved: does not allocate.
-  ElementIndex r = AddRecord(parent, previous, TextSpan{request.offset, length},
-                             startTag, endTag, recordFlags);
+  ElementIndex r = AddRecord(parent, plan.previous,
+                             TextSpan{plan.offset, plan.ownLength}, startTag,
+                             endTag, recordFlags);
   Cursor.OnPlaced(target, r);
   return true;
 }
@@ -273,7 +285,9 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
 bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
   // Among the node kinds only processing instructions, comments and
   // declarations get a line break.
-  if ((kind & 0x70) == 0) flags |= NoLineBreak;
+  const int32_t LineBrokenKinds =
+      NodeProcessingInstruction | NodeComment | NodeDeclaration;
+  if ((kind & LineBrokenKinds) == 0) flags |= NoLineBreak;
   PlacementRequest request;
   request.flags = flags;
   if (!BuildNodeMarkup(kind, text, request.markup)) return false;
@@ -286,16 +300,17 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
   ElementIndex parent, previous;
   ChooseReference(*this, Target::Main, parent, previous, request);
   if (kind == NodeElement) ReserveRecords(*this, 1);
-  if (PlaceMarkup(parent, previous, request) < 0) return false;
+  PlacementPlan plan;
+  if (!PlaceMarkup(*this, parent, previous, request, plan)) return false;
 
-  const TextSpan placed{request.offset, request.length};
+  const TextSpan placed{plan.offset, plan.ownLength};
   if (kind == NodeElement) {
     // Reserved: does not allocate.
-    ElementIndex r = AddRecord(parent, previous, placed,
+    ElementIndex r = AddRecord(parent, plan.previous, placed,
                                static_cast<uint32_t>(placed.Length), 0, 0);
     Cursor.OnPlaced(Target::Main, r);
   } else {
-    Cursor.OnNode(previous, kind, placed);
+    Cursor.OnNode(plan.previous, kind, placed);
   }
   return true;
 }

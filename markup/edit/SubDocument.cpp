@@ -161,18 +161,28 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   PlacementRequest request;
   request.flags = flags;
   ChooseReference(*this, target, parent, previous, request);
-  // Where the fragment lands does not depend on what it holds.
-  PlacementPlan where = PlanPlacement(*this, parent, previous, request);
+  // Where the fragment lands does not depend on what it holds. Without
+  // line breaks (after a parse error, or without elements) it may land
+  // elsewhere; that plan is made once, when it is needed.
+  PlacementPlan where = PlanWhere(*this, parent, previous, request);
   if (!where.ok) return false;
+  PlacementPlan wherePlain;
+  bool plainPlanned = false;
+  auto planPlain = [&]() -> PlacementPlan& {
+    if ((request.flags & NoLineBreak) != 0) return where;
+    if (!plainPlanned) {
+      PlacementRequest plain = request;
+      plain.flags |= NoLineBreak;
+      wherePlain = PlanWhere(*this, parent, previous, plain);
+      plainPlanned = true;
+    }
+    return wherePlain;
+  };
   // A fragment is parsed as it reads where it lands, at offset 0 or past
-  // it; that differs only for a leading "<?>". Without line breaks (after
-  // a parse error, or without elements) it may land elsewhere.
+  // it; that differs only for a leading "<?>".
   if (StartsWithBarePi(text)) {
-    PlacementRequest plain = request;
-    plain.flags |= NoLineBreak;
-    PlacementPlan wherePlain = PlanPlacement(*this, parent, previous, plain);
-    if (wherePlain.ok && (where.offset > 0) != (wherePlain.offset > 0))
-      return false;
+    const PlacementPlan& plain = planPlain();
+    if (plain.ok && (where.offset > 0) != (plain.offset > 0)) return false;
   }
 
   // Markup placed right behind a node that runs on until its terminator (a
@@ -194,30 +204,33 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   ParseFragment(*this, text, where.offset > 0, f);
   int32_t base = f.pad;
   bool wellFormed = false;
+  PlacementPlan* plan = &where;
   try {
     if (!FitsInPlace(*this, f, parent, where.spliceAt,
                      where.spliceAt + where.replaced)) {
       DropFragment(*this, f);
       return false;
     }
+    std::string own;
     if (f.first != 0 && !f.failed) {
       base = StartOf(f.first);
-      request.markup = f.text.substr(base, EndOf(f.last) - base);
+      own = f.text.substr(base, EndOf(f.last) - base);
       wellFormed = f.first == f.last;
     } else {
-      request.markup = f.text.substr(f.pad);
-      request.flags |= NoLineBreak;
+      own = f.text.substr(f.pad);
+      plan = &planPlain();
     }
-    // Throws only before it changes anything.
-    if (PlaceMarkup(parent, previous, request) < 0) {
+    if (!ComposePlacement(*this, *plan, own)) {
       DropFragment(*this, f);
       return false;
     }
+    // Throws only before it changes anything.
+    ApplyPlacement(*this, parent, *plan);
   } catch (...) {
     DropFragment(*this, f);
     throw;
   }
-  GraftRecords(f.holder, request.offset - base, parent, previous);
+  GraftRecords(f.holder, plan->offset - base, parent, plan->previous);
 
   Cursor.OnPlaced(target, f.first);
   return wellFormed;

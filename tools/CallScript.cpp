@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "HostPlatform.h"
+#include "Refusals.h"
 #include "TextFormat.h"
-#include "TextResult.h"
 
 namespace zarvo_tool {
 
@@ -310,6 +310,31 @@ zarvo::IXmlDocument* CallScript::Component(const std::string& name,
 
 // MARK: Calls
 
+// The likely reason why an edit answered 0, from its arguments alone: a
+// name that is no name, node text that would end its node, data that
+// NoEndTag cannot take. "" when the arguments look sound.
+static std::string RefusalReason(const SlotOperation& op, const CallArguments& args) {
+  const std::string name = op.Name;
+  const bool element = name.find("Element") != std::string::npos &&
+                       (name.compare(0, 3, "Add") == 0 || name.compare(0, 6, "Insert") == 0);
+  const bool attribute = name.find("Attribute") != std::string::npos &&
+                         (name.compare(0, 3, "Set") == 0 || name.compare(0, 3, "Put") == 0);
+  if (element || attribute) {
+    if (args.Values[0].IsNull) return "the name is absent (null)";
+    std::string problem = NameProblem(args.Values[0].Text, element);
+    if (problem.empty() && element && (args.N(2) & zarvo::NoEndTag) != 0 &&
+        (name.find("Int") != std::string::npos ||
+         (!args.Values[1].IsNull && !args.Values[1].Text.empty())))
+      problem = "NoEndTag writes an element without data";
+    return problem;
+  }
+  if (name == "AddNode" || name == "InsertNode") {
+    if (args.Values[1].IsNull) return "the text is absent (null)";
+    return NodeTextProblem(args.N(0), args.Values[1].Text);
+  }
+  return std::string();
+}
+
 bool CallScript::Call(const std::string& component, const SlotOperation& op,
                       const std::vector<Token>& args, const std::string& shown,
                       std::string& error) {
@@ -398,6 +423,10 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
         break;
       default:
         answer = std::to_string(result);
+        if (op.Result == Answer::Boolean && result == 0) {
+          const std::string reason = RefusalReason(op, values);
+          if (!reason.empty()) answer += " (refused: " + reason + ")";
+        }
     }
     Show(shown, answer);
     return true;
@@ -406,11 +435,13 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
   int32_t result = 0;
   std::string shownText;
   if (!explicitBuffer) {
-    std::string text;
-    bool fitted = ReadWholeText(
-        [&](char* b, int32_t n) { return op.Call(document, values, b, n); }, text,
-        result);
-    shownText = fitted ? Quote(text) : "(untouched)";
+    try {
+      shownText = Quote(zarvo::ReadText([&](char* b, int32_t n) {
+        result = op.Call(document, values, b, n);
+      }));
+    } catch (const zarvo::Error&) {  // longer than any buffer can hold
+      shownText = "(untouched)";
+    }
   } else if (nullBuffer) {
     result = op.Call(document, values, nullptr, length);
     shownText = "(no buffer)";

@@ -10,6 +10,7 @@
 
 #include "CallScript.h"
 #include "Commands.h"
+#include "FileProbe.h"
 #include "HostPlatform.h"
 #include "HostSession.h"
 
@@ -33,7 +34,8 @@ const char* const MainHelp =
     "  help [COMMAND]              this text, or the help of one command\n"
     "\n"
     "Options (before or after the command):\n"
-    "  --module PATH     the module to load (default: %s beside zarvo-xml)\n"
+    "  --module PATH     the module to load (default: %s beside zarvo-xml, or\n"
+    "                    in the lib directory of an installed zarvo-xml)\n"
     "  --registry PATH   the registry file for SetDLLRegistry (default: null)\n"
     "  --keep            leave the components alive, to show the leak report\n"
     "  -h, --help        help\n"
@@ -125,7 +127,8 @@ const CommandHelp CommandHelps[] = {
      "\n"
      "Answers: numbers; node kinds with their name (32 NodeComment); \"-\" for\n"
      "none; a text answer as 1 \"text\", or (untouched) when the buffer was left\n"
-     "as it was. A text operation takes the whole answer by default; give a\n"
+     "as it was. A refused edit's 0 names the likely reason when the arguments\n"
+     "show it: 0 (refused: ...). A text operation takes the whole answer by default; give a\n"
      "buffer LENGTH (or null) as last argument to call it with that buffer.\n"
      "\n"
      "Example, as run --echo prints it:\n"
@@ -136,6 +139,7 @@ const CommandHelp CommandHelps[] = {
      "  GetChildAttribute \"x\" -> 1 \"1\"\n"
      "  GetChildAttribute \"x\" 2 -> 1 \"1\"\n"
      "  GetChildAttribute \"x\" 1 -> 1 (untouched)\n"
+     "  AddChildElement \"a b\" null 0 -> 0 (refused: \"a b\" is not an element name: no blanks and none of < > / = ' \" & \\ ? !)\n"
      "  other.SetDocumentText \"<b/>\" -> 1  # a second component\n"
      "\n"},
 };
@@ -160,6 +164,22 @@ int UsageError(const std::string& command, const std::string& message) {
     fprintf(stderr, "Try zarvo-xml %s --help.\n", command.c_str());
   }
   return 2;
+}
+
+// The module of an installed zarvo-xml: the program is in bin/, the module
+// in the library directory of the same prefix (ZARVO_TOOL_LIBDIR, relative
+// to bin/). Empty when a module lies beside the program (the build tree,
+// the Windows layout) or the installed one is not there either.
+std::string InstalledModulePath() {
+  const std::string directory = ExecutableDirectory();
+  if (directory.empty() ||
+      ProbeFile(directory + ModuleFileName()).State != FileState::Missing)
+    return std::string();
+  const std::string libdir = ZARVO_TOOL_LIBDIR;
+  const std::string installed = (libdir[0] == '/' ? libdir : directory + libdir) +
+                                "/" + ModuleFileName();
+  return ProbeFile(installed).State == FileState::Regular ? installed
+                                                           : std::string();
 }
 
 bool IsHelp(const std::string& arg) { return arg == "-h" || arg == "--help"; }
@@ -263,6 +283,7 @@ int main(int argc, char** argv) {
     return UsageError(command, "run takes one SCRIPT (or - for standard input)");
   if (command == "get" && positional.size() == 3) attribute = &positional[2];
 
+  if (options.ModulePath.empty()) options.ModulePath = InstalledModulePath();
   HostSession host;
   std::string error;
   if (!host.Open(options, error)) {

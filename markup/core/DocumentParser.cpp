@@ -93,11 +93,8 @@ class OpenTagStack {
   static const uint32_t HashSeed = 2166136261u;  // FNV-1a
   static bool IsKeyEnd(char c) { return c == '=' || c == '[' || c == ']'; }
   uint32_t HashStep(uint32_t hash, char c) const {
-    if (ignoreCase_ && c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    if (ignoreCase_) c = LowerAscii(c);
     return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
-  static char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
   }
 
   // MatchesName for a name that stands in the text: the token equals the
@@ -112,7 +109,7 @@ class OpenTagStack {
       if (memcmp(a, token, static_cast<size_t>(n)) != 0) return false;
     } else {
       for (int32_t i = 0; i < n; ++i) {
-        if (a[i] != token[i] && Lower(a[i]) != Lower(token[i])) return false;
+        if (a[i] != token[i] && LowerAscii(a[i]) != LowerAscii(token[i])) return false;
       }
     }
     return n == name.Length || IsKeyEnd(a[n]);
@@ -197,7 +194,7 @@ bool MarkupDocument::ParseDocument() {
 }
 
 bool MarkupDocument::ParseSized(int64_t startTagBound) {
-  ResetPositions(0, 0, 0);
+  Cursor.Clear();
   NamedPositions.reset();
 
   const int32_t length = Text.Size();
@@ -220,13 +217,6 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
     root.Length = length;
     if (first != 0) root.FirstChild = first;
   }
-
-  ParentPosition = 0;
-  MainPosition = 0;
-  ChildPosition = 0;
-  NodeKind = 0;
-  NodeOffset = 0;
-  NodeLength = 0;
   return IsDocumentWellFormed();
 }
 

@@ -16,54 +16,6 @@ namespace zarvo {
 
 namespace {
 
-// MARK: Character classes
-
-// Bits of CharClass. Every stop set used by a skip loop contains NUL, so no
-// loop can run past the end of the text.
-enum : uint16_t {
-  ClassNul = 1 << 0,
-  ClassBlank = 1 << 1,      // " \t\n\r"
-  ClassLt = 1 << 2,         // "<"
-  ClassGt = 1 << 3,         // ">"
-  ClassDQuote = 1 << 4,     // '"'
-  ClassSQuote = 1 << 5,     // "'"
-  ClassNameEnd = 1 << 6,    // " \t\n\r/>" and NUL
-  ClassNameStart = 1 << 7,  // ASCII letter, "_", ":", any byte above 0x60
-  ClassWordEnd = 1 << 8,    // " \t\n\r<>=\\/?!" and NUL
-  ClassBeforeSlash = 1 << 9 // " \t\n\r'\"": may precede the "/" of "/>"
-};
-
-struct CharClassTable {
-  uint16_t bits[256];
-  constexpr CharClassTable() : bits() {
-    bits[0] = ClassNul | ClassNameEnd | ClassWordEnd;
-    const char blanks[] = " \t\n\r";
-    for (int i = 0; i < 4; ++i) {
-      bits[static_cast<unsigned char>(blanks[i])] |=
-          ClassBlank | ClassNameEnd | ClassWordEnd | ClassBeforeSlash;
-    }
-    bits['<'] |= ClassLt | ClassWordEnd;
-    bits['>'] |= ClassGt | ClassNameEnd | ClassWordEnd;
-    bits['/'] |= ClassNameEnd | ClassWordEnd;
-    bits['='] |= ClassWordEnd;
-    bits['\\'] |= ClassWordEnd;
-    bits['?'] |= ClassWordEnd;
-    bits['!'] |= ClassWordEnd;
-    bits['"'] |= ClassDQuote | ClassBeforeSlash;
-    bits['\''] |= ClassSQuote | ClassBeforeSlash;
-    for (int c = 'A'; c <= 'Z'; ++c) bits[c] |= ClassNameStart;
-    bits['_'] |= ClassNameStart;
-    bits[':'] |= ClassNameStart;
-    for (int c = 0x61; c <= 0xFF; ++c) bits[c] |= ClassNameStart;
-  }
-};
-
-constexpr CharClassTable CharClass;
-
-inline bool HasClass(unsigned char ch, uint16_t mask) {
-  return (CharClass.bits[ch] & mask) != 0;
-}
-
 // The skip loops, one per scanning state: each answers the first offset
 // from p whose character is NUL or one that can act in that state.
 inline int32_t SkipText(const unsigned char* t, int32_t p) {
@@ -110,10 +62,6 @@ enum Terminator {
   SeekComment,  // "-->"
   SeekCData     // "]]>"
 };
-
-inline char LowerAscii(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
 
 }  // namespace
 
@@ -423,6 +371,11 @@ bool SkipBlanks(const char* text, int32_t& offset) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
   while (HasClass(t[offset], ClassBlank)) ++offset;
   return t[offset] != '\0';
+}
+
+int32_t BlanksToNextTag(const char* text, int32_t offset) {
+  int32_t o = offset;
+  return !SkipBlanks(text, o) || text[o] == '<' ? o : offset;
 }
 
 bool NextWord(MarkupScanner& scanner) {

@@ -9,17 +9,6 @@
 
 namespace zarvo {
 
-namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The characters the scanner accepts right after "<" to open a start tag.
-bool OpensStartTag(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c > 0x60;
-}
-
-}  // namespace
-
 MarkupNode ScanAsPlaced(const std::string& markup, int32_t at) {
   std::string probe = at > 0 ? " " + markup : markup;
   MarkupScanner scanner(probe.c_str(), at > 0 ? 1 : 0, 0);
@@ -28,9 +17,48 @@ MarkupNode ScanAsPlaced(const std::string& markup, int32_t at) {
   return node;
 }
 
+bool JoinKeepsReading(const char* text, int32_t from, int32_t at,
+                      const char* follower, int32_t options) {
+  MarkupScanner scanner(text, from, options);
+  MarkupNode node;
+  int32_t lastStart = -1;
+  int32_t lastKind = NodeEnd;
+  while (scanner.NextOffset < at) {
+    int32_t start = scanner.NextOffset;
+    int32_t kind = ScanNode(scanner, node);
+    if (kind == NodeEnd) {
+      // A NUL ends the text for the scanner in front of `at`: the node it
+      // cuts off is judged as one that anything may follow.
+      at = start;
+      follower = nullptr;
+      break;
+    }
+    lastStart = start;
+    lastKind = kind;
+  }
+  if (lastStart < 0 || lastKind == NodeText || lastKind == NodeBlank)
+    return true;
+
+  // The node in front (it may reach past `at` as the text reads now)
+  // followed by the follower up to its first "<", or by any character but
+  // "<" when the follower is not known.
+  std::string probe(text + lastStart, static_cast<size_t>(at - lastStart));
+  const char* lt = follower != nullptr ? strchr(follower, '<') : nullptr;
+  if (follower == nullptr)
+    probe += 'x';
+  else if (lt != nullptr)
+    probe.append(follower, static_cast<size_t>(lt - follower) + 1);
+  else
+    probe += follower;
+  int32_t length = ScanAsPlaced(probe, lastStart).Length;
+  if (length == at - lastStart) return true;
+  if (follower == nullptr) return false;
+  return lt == nullptr || length < static_cast<int32_t>(probe.size());
+}
+
 bool IsPlainName(const char* name, bool asTagName) {
   if (name == nullptr || name[0] == '\0') return false;
-  if (asTagName && !OpensStartTag(static_cast<unsigned char>(name[0])))
+  if (asTagName && !IsNameStart(name[0]))
     return false;
   for (const char* p = name; *p != '\0'; ++p) {
     if (IsBlank(*p) || strchr("<>/='\"&\\?!", *p) != nullptr) return false;
@@ -50,25 +78,7 @@ bool IsSingleNode(const std::string& markup, int32_t kind) {
 }
 
 bool EndsInsideNode(const char* text, int32_t from, int32_t options) {
-  MarkupScanner scanner(text, from, options);
-  MarkupNode node;
-  int32_t lastStart = -1;
-  int32_t lastKind = NodeEnd;
-  int32_t lastLength = 0;
-  for (;;) {
-    int32_t start = scanner.NextOffset;
-    int32_t kind = ScanNode(scanner, node);
-    if (kind == NodeEnd) break;
-    lastStart = start;
-    lastKind = kind;
-    lastLength = node.Length;
-  }
-  if (lastStart < 0 || lastKind == NodeText || lastKind == NodeBlank)
-    return false;
-  // A node that found its terminator keeps its length when more text
-  // follows; one cut off by the end of the text runs on into it.
-  return ScanAsPlaced(std::string(text + lastStart) + 'x', lastStart).Length !=
-         lastLength;
+  return !JoinKeepsReading(text, from, MaxDocumentLength, nullptr, options);
 }
 
 bool DocumentEndsInsideNode(const MarkupDocument& doc) {
@@ -89,13 +99,9 @@ std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e) {
 std::string ScannedTagName(const char* text, int32_t start) {
   int32_t begin = start + 1;
   int32_t end = begin;
-  while (text[end] != '\0' && !IsBlank(text[end]) && text[end] != '/' &&
-         text[end] != '>')
-    ++end;
+  while (!IsNameEnd(text[end])) ++end;
   return std::string(text + begin, text + end);
 }
-
-namespace {
 
 bool ClosesAny(const MarkupScanner& endTag,
                const std::vector<std::string>& names) {
@@ -103,8 +109,6 @@ bool ClosesAny(const MarkupScanner& endTag,
     if (MatchesName(endTag, name.c_str())) return true;
   return false;
 }
-
-}  // namespace
 
 bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
                       int32_t from, const std::vector<std::string>& names) {

@@ -1,6 +1,6 @@
 // markup/edit/SubDocument.cpp
-// Grafts parsed fragments into the document, replaces an element's content
-// by parsed markup, and removes elements and nodes. A fragment is parsed
+// Grafts parsed fragments into the document and replaces an element's
+// content by parsed markup. A fragment is parsed
 // by the document's own parser under a holder record, so its elements have
 // records before the text changes; they are then moved to their document
 // offsets and linked in. A fragment that could not be read in place the
@@ -49,41 +49,97 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
   if (f.first != 0) f.last = doc.Record(f.first).PrevSibling;
 }
 
-// Whether the fragment reads in the document as it read alone. A fragment
-// that parsed cleanly always does. After an error, it must not end inside
-// an unterminated node (it would swallow the text behind it), hold an end
-// tag of its own that closed nothing (it might close an enclosing element
-// in place), or leave an element unended that an end tag ahead of `from`
-// would close. A parse cut short by memory exhaustion reports an error
-// too; it then leaves start or end tags without records and is refused
-// here, since the index would miss them.
+// The names of the elements a fresh parse of the document holds open at
+// offset `at` inside parent's content: parent and its ancestors, and at
+// each of their levels the elements without end tag in front of `at`, which
+// stay open until the end tag of the element holding them (or the end of
+// the text).
+std::vector<std::string> OpenNamesAt(const MarkupDocument& doc,
+                                     ElementIndex parent, int32_t at) {
+  std::vector<std::string> names;
+  int32_t limit = at;
+  for (ElementIndex level = parent;; level = doc.Record(level).Parent) {
+    for (ElementIndex c = doc.Record(level).FirstChild;
+         c != 0 && doc.StartOf(c) < limit; c = doc.Record(c).NextSibling)
+      if (doc.Record(c).IsNotEnded()) names.push_back(ScannedTagName(doc, c));
+    if (level == 0) break;
+    names.push_back(ScannedTagName(doc, level));
+    limit = doc.StartOf(level);
+  }
+  return names;
+}
+
+// Whether the fragment, landing at offset `at` inside parent, reads in the
+// document as it read alone. A fragment that parsed cleanly always does.
+// After an error, it must not end inside an unterminated node (it would
+// swallow the text behind it), nor leave an element unended that an end
+// tag ahead of `from` would close. An end tag of its own that closed
+// nothing is ignored in the document too, unless it names an element that
+// a fresh parse holds open at `at` (letter case ignored under
+// IgnoreNameCase): that element would be closed there.
+//
+// The fragment's own end tags are replayed against its records, as the
+// parser met them. A parse cut short by memory exhaustion leaves start
+// tags without records, or end tags unmatched that name an element still
+// open; both are refused, since the index would miss what they make.
 bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
-                 ElementIndex parent, int32_t from) {
+                 ElementIndex parent, int32_t at, int32_t from) {
   if (!f.failed) return true;
   const char* text = f.text.c_str();
   // Before the fragment is grafted its records hold offsets into f.text.
   int32_t tailFrom = f.last != 0 ? doc.EndOf(f.last) : 0;
   if (EndsInsideNode(text, tailFrom, doc.DocumentOptions)) return false;
 
-  int32_t startTags = 0, endTags = 0;
+  // The fragment's records follow the holder, in the order of their start
+  // tags.
+  ElementIndex next = f.holder + 1;
+  std::vector<ElementIndex> open;
+  std::vector<std::string> openNames;
+  bool openAtLanding = false;
+  std::vector<std::string> landing;
   MarkupScanner scanner(text, 0, doc.DocumentOptions);
   MarkupNode node;
   for (;;) {
     int32_t kind = ScanNode(scanner, node);
     if (kind == NodeEnd) break;
-    if (kind == NodeElement) ++startTags;
-    if (kind == NodeEndTag) ++endTags;
+    if (kind == NodeElement) {
+      if (next >= doc.RecordsUsed || doc.StartOf(next) != node.Start)
+        return false;
+      if ((node.Flags & EmptyElementTag) == 0) {
+        open.push_back(next);
+        openNames.push_back(ScannedTagName(text, node.Start));
+      }
+      ++next;
+    } else if (kind == NodeEndTag) {
+      if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxEndTagLength)
+        continue;  // malformed markup to the parser, here and in place
+      size_t owner = open.size();
+      while (owner > 0) {
+        const ElementIndex r = open[owner - 1];
+        if (doc.Record(r).EndTagLength() != 0 &&
+            doc.ContentEndOf(r) == node.Start)
+          break;
+        --owner;
+      }
+      if (owner > 0) {
+        open.resize(owner - 1);
+        openNames.resize(owner - 1);
+        continue;
+      }
+      if (ClosesAny(scanner, openNames)) return false;
+      if (!openAtLanding) {
+        landing = OpenNamesAt(doc, parent, at);
+        openAtLanding = true;
+      }
+      if (ClosesAny(scanner, landing)) return false;
+    }
   }
-  // The fragment's records follow the holder.
-  int32_t records = 0, ownedEndTags = 0;
+  if (next != doc.RecordsUsed) return false;
+
   std::vector<std::string> unended;
-  for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed; ++e) {
-    const ElementRecord& r = doc.Record(e);
-    ++records;
-    if (r.EndTagLength() != 0) ++ownedEndTags;
-    if (r.IsNotEnded()) unended.push_back(ScannedTagName(text, doc.StartOf(e)));
-  }
-  if (records != startTags || endTags != ownedEndTags) return false;
+  for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed; ++e)
+    if (doc.Record(e).IsNotEnded())
+      unended.push_back(ScannedTagName(text, doc.StartOf(e)));
   return !EndTagWouldClose(doc, parent, from, unended);
 }
 
@@ -95,8 +151,8 @@ void DropFragment(MarkupDocument& doc, const Fragment& f) {
 
 bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   if (text == nullptr) return false;
-  const bool asChild = (flags & AsChild) != 0;
-  if (asChild && MainPosition == 0) return false;
+  const Target target = PlacementTarget(flags);
+  if (target == Target::Child && Cursor.MainPosition == 0) return false;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(text)) + 4))
     return false;
@@ -104,28 +160,43 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   ElementIndex parent, previous;
   PlacementRequest request;
   request.flags = flags;
-  ChooseReference(*this, asChild, parent, previous, request);
-  // Where the fragment lands does not depend on what it holds.
-  PlacementPlan where = PlanPlacement(*this, parent, previous, request);
+  ChooseReference(*this, target, parent, previous, request);
+  // Where the fragment lands does not depend on what it holds. Without
+  // line breaks (after a parse error, or without elements) it may land
+  // elsewhere; that plan is made once, when it is needed.
+  PlacementPlan where = PlanWhere(*this, parent, previous, request);
   if (!where.ok) return false;
+  PlacementPlan wherePlain;
+  bool plainPlanned = false;
+  auto planPlain = [&]() -> PlacementPlan& {
+    if ((request.flags & NoLineBreak) != 0) return where;
+    if (!plainPlanned) {
+      PlacementRequest plain = request;
+      plain.flags |= NoLineBreak;
+      wherePlain = PlanWhere(*this, parent, previous, plain);
+      plainPlanned = true;
+    }
+    return wherePlain;
+  };
   // A fragment is parsed as it reads where it lands, at offset 0 or past
-  // it; that differs only for a leading "<?>". Without line breaks (after
-  // a parse error, or without elements) it may land elsewhere.
+  // it; that differs only for a leading "<?>".
   if (StartsWithBarePi(text)) {
-    PlacementRequest plain = request;
-    plain.flags |= NoLineBreak;
-    PlacementPlan wherePlain = PlanPlacement(*this, parent, previous, plain);
-    if (wherePlain.ok && (where.offset > 0) != (wherePlain.offset > 0))
-      return false;
+    const PlacementPlan& plain = planPlain();
+    if (plain.ok && (where.offset > 0) != (plain.offset > 0)) return false;
   }
 
   // Markup placed right behind a node that runs on until its terminator (a
-  // malformed tag, an unclosed comment) would be read as part of it.
+  // malformed tag, an unclosed comment) would be read as part of it. What
+  // the fragment places there depends on its parse, so no follower is
+  // assumed. An empty parent is opened inside its own start tag; there the
+  // text from its content start to the end is read instead, so such a
+  // placement is refused whenever the text ends inside a node.
   {
     int32_t from = parent != 0 ? ContentStartOf(parent) : 0;
-    std::string head = from > 0 ? " " : "";
-    head.append(Text.View(from, where.spliceAt - from));
-    if (EndsInsideNode(head.c_str(), from > 0 ? 1 : 0, DocumentOptions))
+    int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
+                                   : where.spliceAt;
+    if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr,
+                          DocumentOptions))
       return false;
   }
 
@@ -133,46 +204,42 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   ParseFragment(*this, text, where.offset > 0, f);
   int32_t base = f.pad;
   bool wellFormed = false;
+  PlacementPlan* plan = &where;
   try {
-    if (!FitsInPlace(*this, f, parent, where.spliceAt + where.replaced)) {
+    if (!FitsInPlace(*this, f, parent, where.spliceAt,
+                     where.spliceAt + where.replaced)) {
       DropFragment(*this, f);
       return false;
     }
+    std::string own;
     if (f.first != 0 && !f.failed) {
       base = StartOf(f.first);
-      request.markup = f.text.substr(base, EndOf(f.last) - base);
+      own = f.text.substr(base, EndOf(f.last) - base);
       wellFormed = f.first == f.last;
     } else {
-      request.markup = f.text.substr(f.pad);
-      request.flags |= NoLineBreak;
+      own = f.text.substr(f.pad);
+      plan = &planPlain();
     }
-    // Throws only before it changes anything.
-    if (PlaceMarkup(parent, previous, request) < 0) {
+    if (!ComposePlacement(*this, *plan, own)) {
       DropFragment(*this, f);
       return false;
     }
+    // Throws only before it changes anything.
+    ApplyPlacement(*this, parent, *plan);
   } catch (...) {
     DropFragment(*this, f);
     throw;
   }
-  GraftRecords(f.holder, request.offset - base, parent, previous);
+  GraftRecords(f.holder, plan->offset - base, parent, plan->previous);
 
-  if (asChild) {
-    ChildPosition = f.first;
-  } else {
-    MainPosition = f.first;
-    ChildPosition = 0;
-  }
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = MainPosition != 0 ? NodeElement : 0;
+  Cursor.OnPlaced(target, f.first);
   return wellFormed;
 }
 
 bool MarkupDocument::ReplaceElementContent(const char* markup) {
   if (markup == nullptr) return false;
-  if (MainPosition == 0 || NodeLength != 0) return false;
-  const ElementIndex m = MainPosition;
+  if (Cursor.MainPosition == 0 || Cursor.HasNode()) return false;
+  const ElementIndex m = Cursor.MainPosition;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(markup)) + 4))
     return false;
@@ -185,7 +252,8 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
     request.flags = ReplaceAllContent | NoLineBreak;
     request.markup = f.text.substr(f.pad);
     plan = PlanPlacement(*this, m, 0, request);
-    if (!plan.ok || !FitsInPlace(*this, f, m, ContentEndOf(m))) {
+    if (!plan.ok ||
+        !FitsInPlace(*this, f, m, ContentStartOf(m), ContentEndOf(m))) {
       DropFragment(*this, f);
       return false;
     }
@@ -204,126 +272,8 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
   ApplyPlacement(*this, m, plan);
   GraftRecords(f.holder, plan.offset - f.pad, m, 0);
 
-  ChildPosition = 0;
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = NodeElement;
+  Cursor.OnPlaced(Target::Main, m);
   return !f.failed;
-}
-
-// MARK: Removal
-
-namespace {
-
-// Whether removing count characters at start keeps the text reading as
-// before: a "<?>" moved to offset 0 would swallow the text behind it.
-bool RemovalKeepsReading(const MarkupDocument& doc, int32_t start,
-                         int32_t count) {
-  return start != 0 ||
-         !StartsWithBarePi(doc.ScannerAt(start + count).Text + start + count);
-}
-
-// The span RemoveElementRecord takes out: the element, and the blanks
-// behind it when a tag or the end of the text follows them.
-int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
-  int32_t end = doc.EndOf(e);
-  int32_t o = end;
-  const char* text = doc.ScannerAt(end).Text;
-  if (!SkipBlanks(text, o) || text[o] == '<') end = o;
-  return end - doc.StartOf(e);
-}
-
-}  // namespace
-
-ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
-  if (e == 0) return 0;
-  const int32_t start = StartOf(e);
-  const int32_t count = RemovalLength(*this, e);
-  const ElementIndex parent = Record(e).Parent;
-  ElementIndex result = UnlinkRecord(e);
-  Replace(start, count, std::string_view(), SpliceAnchor{parent, result});
-  PurgeNamedPositions();
-  return result;
-}
-
-bool MarkupDocument::RemoveElement() {
-  if (MainPosition == 0 || NodeKind != NodeElement) return false;
-  if (!RemovalKeepsReading(*this, StartOf(MainPosition),
-                           RemovalLength(*this, MainPosition)))
-    return false;
-  ElementIndex prev = RemoveElementRecord(MainPosition);
-  ChildPosition = 0;
-  NodeOffset = 0;
-  NodeLength = 0;
-  MainPosition = prev;
-  NodeKind = prev != 0 ? NodeElement : 0;
-  return true;
-}
-
-bool MarkupDocument::RemoveChildElement() {
-  if (ChildPosition == 0) return false;
-  if (!RemovalKeepsReading(*this, StartOf(ChildPosition),
-                           RemovalLength(*this, ChildPosition)))
-    return false;
-  ElementIndex prev = RemoveElementRecord(ChildPosition);
-  NodeOffset = 0;
-  NodeLength = 0;
-  ChildPosition = prev;
-  NodeKind = MainPosition != 0 ? NodeElement : 0;
-  return true;
-}
-
-bool MarkupDocument::RemoveCurrentNode() {
-  if (MainPosition == 0 && NodeLength == 0) return false;
-  const bool element = NodeKind == NodeElement;
-  if (!element && NodeLength == 0) return false;
-
-  int32_t offset, length;
-  ElementIndex previous;
-  if (element) {
-    const ElementRecord& r = Record(MainPosition);
-    offset = StartOf(MainPosition);
-    length = r.Length;
-    previous = r.IsFirstChild() ? 0 : r.PrevSibling;
-  } else {
-    offset = NodeOffset;
-    length = NodeLength;
-    previous = MainPosition;
-  }
-  if (!RemovalKeepsReading(*this, offset, length)) return false;
-
-  // The node in front of the removed one, found before anything changes.
-  int32_t from = previous != 0         ? EndOf(previous)
-                 : ParentPosition != 0 ? ContentStartOf(ParentPosition)
-                                       : 0;
-  int32_t lastStart = from;
-  int32_t lastKind = 0;
-  MarkupScanner scanner = ScannerAt(from);
-  MarkupNode node;
-  while (scanner.NextOffset < offset) {
-    lastStart = scanner.NextOffset;
-    lastKind = ScanNode(scanner, node);
-    if (lastKind == NodeEnd) break;
-  }
-  int32_t gap = offset - lastStart;
-  if (gap == 0) {
-    lastStart = 0;
-    lastKind = previous != 0 ? NodeElement : 0;
-  }
-
-  if (element) {
-    UnlinkRecord(MainPosition);
-    PurgeNamedPositions();
-  }
-  Replace(offset, length, std::string_view(),
-          SpliceAnchor{ParentPosition, previous});
-
-  MainPosition = previous;
-  NodeKind = lastKind;
-  NodeOffset = lastStart;
-  NodeLength = gap;
-  ChildPosition = 0;
-  return true;
 }
 
 }  // namespace zarvo

@@ -2,7 +2,7 @@
 # expected line was checked against what the operation must answer.
 
 # MARK: Call scripts, one per area of the interface
-foreach(script lifecycle navigation reading files insertion attributes
+foreach(script lifecycle navigation reading files insertion refusals attributes
                subdocuments repair)
   zarvo_e2e(script.${script} ARGS run --echo ${script}.calls OUT ${script}.out)
 endforeach()

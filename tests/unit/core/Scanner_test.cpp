@@ -306,6 +306,26 @@ TEST(MarkupScanner, SkipBlanks) {
   EXPECT_EQ(offset, 0);
 }
 
+// The blanks in front of a tag or the end of the text belong to the markup
+// before them; blanks in front of other text do not.
+TEST(MarkupScanner, BlanksToNextTag) {
+  struct Case {
+    const char* text;
+    int32_t from, expected;
+  };
+  const Case cases[] = {
+      {"<a/>\r\n  <b/>", 4, 8},  // line break and indentation of <b/>
+      {"<a/>\r\n", 4, 6},        // the end of the text follows
+      {"<a/>  x<b/>", 4, 4},      // text follows: the blanks stay
+      {"<a/><b/>", 4, 4},         // no blanks
+      {"<a/>", 4, 4},             // at the end already
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    EXPECT_EQ(BlanksToNextTag(k.text, k.from), k.expected);
+  }
+}
+
 TEST(MarkupScanner, NextWordSplitsAtDelimiters) {
   struct WordCase {
     const char* text;

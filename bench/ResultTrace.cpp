@@ -109,8 +109,9 @@ void TraceScanner(const std::string& text, int32_t options, bool everyOffset,
 }
 
 void TraceIndex(const MarkupDocument& doc, Digest& d) {
+  // Capacity is left out: how far ahead the table is allocated is no
+  // result, and the parse may size it differently.
   d.Int(doc.RecordsUsed);
-  d.Int(doc.Elements.Capacity);
   d.Int(doc.IsDocumentWellFormed());
   // Records byte for byte, less the pseudo-record mark (PseudoRecordFlag,
   // written by value so that the trace builds over engines without the
@@ -132,15 +133,15 @@ void TraceReaders(MarkupDocument& doc, Digest& d) {
   for (; steps < 2000000; ++steps) {
     if (have) {
       d.Text(doc.ReadNodeName());
-      d.Text(doc.ReadElementData(doc.MainPosition));
-      d.Text(doc.ReadSubDocument(doc.MainPosition));
+      d.Text(doc.ReadElementData(Target::Main));
+      d.Text(doc.ReadSubDocument(Target::Main));
       for (int32_t i = 0; i < 64; ++i) {
         std::string name = doc.ReadAttributeName(i);
         d.Text(name);
         if (name.empty()) break;
-        d.Text(doc.ReadAttribute(doc.MainPosition, name.c_str()));
+        d.Text(doc.ReadAttribute(Target::Main, name.c_str()));
       }
-      d.Text(doc.ReadAttribute(doc.MainPosition, "id"));
+      d.Text(doc.ReadAttribute(Target::Main, "id"));
       d.Int(doc.Descend());
       if (doc.NextElement(nullptr)) {
         ++depth;
@@ -163,11 +164,11 @@ void TraceReaders(MarkupDocument& doc, Digest& d) {
       int32_t kind = doc.NextNode(0);
       d.Int(kind);
       if (kind == 0) break;
-      d.Int(doc.NodeOffset);
-      d.Int(doc.NodeLength);
+      d.Int(doc.Cursor.NodeOffset);
+      d.Int(doc.Cursor.NodeLength);
       d.Text(doc.ReadNodeName());
-      d.Text(doc.ReadElementData(doc.MainPosition));
-      d.Text(doc.ReadAttribute(doc.MainPosition, "version"));
+      d.Text(doc.ReadElementData(Target::Main));
+      d.Text(doc.ReadAttribute(Target::Main, "version"));
       d.Text(doc.ReadAttributeName(0));
     }
     doc.RewindAll();
@@ -278,7 +279,7 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
         ++depth;
         continue;
       }
-      if (doc.ParentPosition != 0 || doc.MainPosition != 0) doc.Ascend();
+      if (doc.Cursor.ParentPosition != 0 || doc.Cursor.MainPosition != 0) doc.Ascend();
       have = doc.NextElement(nullptr);
     } else {
       if (depth == 0) break;
@@ -290,16 +291,16 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
   auto recallAll = [&] {
     for (const std::string& name : names) {
       d.Int(doc.RecallPosition(name.c_str()));
-      d.Int(doc.ParentPosition);
-      d.Int(doc.MainPosition);
-      d.Int(doc.ChildPosition);
-      d.Int(doc.NodeKind);
+      d.Int(doc.Cursor.ParentPosition);
+      d.Int(doc.Cursor.MainPosition);
+      d.Int(doc.Cursor.ChildPosition);
+      d.Int(doc.Cursor.NodeKind);
     }
     d.Int(doc.RecallPosition("P1"));
   };
   recallAll();
   for (size_t i = 0; i < names.size(); i += 3) {
-    if (doc.RecallPosition(names[i].c_str())) d.Int(doc.RemoveElement());
+    if (doc.RecallPosition(names[i].c_str())) d.Int(doc.RemoveElement(Target::Main));
   }
   recallAll();
   doc.SetDocumentText(text.c_str());

@@ -23,8 +23,32 @@ void ComponentImpl::Release() {
     RemoveLiveComponent(this);
     Alive = 0;
   }
-  if (CallDepth == 0) delete static_cast<ComponentBase*>(this);
+  if (CallDepth == 0) DestroyThroughComponentBase();
 }
+
+// The entry a host would use to delete the component through its
+// ComponentBase: the scalar deleting destructor, or the Itanium deleting
+// destructor.
+void ComponentImpl::DestroyThroughComponentBase() {
+  ComponentBase* base = this;
+#if defined(ZARVO_COMPONENTBASE_MSVC_LAYOUT)
+  base->DestroyComponent(FreeMemory);
+#else
+  delete base;
+#endif
+}
+
+#if defined(ZARVO_COMPONENTBASE_MSVC_LAYOUT)
+void* ZARVO_SLOT_CALL ComponentImpl::DestroyComponent(uint32_t flags) {
+  void* whole = static_cast<IXmlDocument*>(this);
+  if ((flags & FreeMemory) != 0) {
+    delete this;
+  } else {
+    this->~ComponentImpl();
+  }
+  return whole;
+}
+#endif
 
 void ComponentImpl::QueryRegistryPath(const char* name, char* buffer,
                                       int32_t length) {

@@ -12,15 +12,41 @@
 
 namespace zarvo {
 
-// The second base of every component; its virtual destructor destroys and
-// frees the whole component.
+// ComponentBase follows the C++ ABI of the hosts of each build. On 32-bit
+// Windows that is Microsoft's, whatever compiler builds the module: slot 0
+// is the scalar deleting destructor, slot 1 QueryRegistryPath. Elsewhere it
+// is the Itanium ABI of GCC and Clang: a virtual destructor (two entries,
+// complete and deleting), then QueryRegistryPath.
+#if defined(_WIN32)
+#define ZARVO_COMPONENTBASE_MSVC_LAYOUT 1
+#endif
+
+// The second base of every component, independent of the interface. A host
+// that holds it may destroy the whole component through it; the module
+// itself destroys a component through the same entry (Release).
 class ComponentBase {
  public:
+#if defined(ZARVO_COMPONENTBASE_MSVC_LAYOUT)
+  // Bit 0 of the flags of the scalar deleting destructor: free the memory.
+  static const uint32_t FreeMemory = 1;
+  // Slot 0, MSVC's scalar deleting destructor: destroys the whole
+  // component, and frees its memory when flags has FreeMemory set (delete)
+  // or leaves it allocated when not (an explicit destructor call). Other
+  // bits are ignored. __thiscall, the callee pops flags; answers the
+  // address of the whole component, as MSVC's does.
+  virtual void* ZARVO_SLOT_CALL DestroyComponent(uint32_t flags) = 0;
+#else
   virtual ~ComponentBase() = default;
+#endif
   // Copies the RegistryPath into buffer when it fits in length characters
   // with its terminator; otherwise writes nothing. name has no effect here.
   virtual void QueryRegistryPath(const char* name, char* buffer,
                                  int32_t length);
+
+#if defined(ZARVO_COMPONENTBASE_MSVC_LAYOUT)
+ protected:
+  ~ComponentBase() = default;  // destroyed through DestroyComponent
+#endif
 };
 
 class ComponentImpl : public IXmlDocument, public ComponentBase {
@@ -28,16 +54,24 @@ class ComponentImpl : public IXmlDocument, public ComponentBase {
   int32_t GetComponentID() override;
   int32_t GetComponentVersion() override;
   void Release() override;
+  // Called once, by the first Release. Declared first of the new virtual
+  // operations, so it is slot 61, right behind the interface's 61.
+  virtual void OnRelease() = 0;
   // Copies name when it is not empty, else the RegistryPath, into buffer
   // when it fits in length characters with its terminator; else nothing.
   void QueryRegistryPath(const char* name, char* buffer,
                          int32_t length) override;
-  // Called once, by the first Release.
-  virtual void OnRelease() = 0;
+#if defined(ZARVO_COMPONENTBASE_MSVC_LAYOUT)
+  void* ZARVO_SLOT_CALL DestroyComponent(uint32_t flags) override;
+#endif
 
  protected:
   ComponentImpl() = default;
+#if defined(ZARVO_COMPONENTBASE_MSVC_LAYOUT)
+  virtual ~ComponentImpl();
+#else
   ~ComponentImpl() override;
+#endif
   // Called by the most derived constructor once every member is built. A
   // component whose construction failed (out of memory) was never alive,
   // so unwinding it is no destruction of a live component.
@@ -45,6 +79,7 @@ class ComponentImpl : public IXmlDocument, public ComponentBase {
 
  private:
   friend class CallGuard;
+  void DestroyThroughComponentBase();
   int32_t Alive = 0;      // 1 from ConstructionDone until the first Release
   int32_t CallDepth = 0;  // CallGuards alive on this component
 };

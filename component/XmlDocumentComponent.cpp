@@ -125,44 +125,38 @@ int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
 
 int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
   CallGuard guard(this);
-  ElementIndex child = Doc.ChildPosition;
-  return TextAnswer([&] { return Doc.TagNameOf(child); }, buffer, length);
+  return TextAnswer([&] { return Doc.TagNameOf(Doc.Cursor.ChildPosition); }, buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
   CallGuard guard(this);
-  ElementIndex main = Doc.MainPosition;
-  return TextAnswer([&] { return Doc.ReadElementData(main); }, buffer, length);
+  return TextAnswer([&] { return Doc.ReadElementData(Target::Main); }, buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildText(char* buffer, int32_t length) {
   CallGuard guard(this);
-  ElementIndex child = Doc.ChildPosition;
-  return TextAnswer([&] { return Doc.ReadElementData(child); }, buffer,
+  return TextAnswer([&] { return Doc.ReadElementData(Target::Child); }, buffer,
                     length);
 }
 
 int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
                                                     int32_t length) {
   CallGuard guard(this);
-  ElementIndex main = Doc.MainPosition;
-  return TextAnswer([&] { return Doc.ReadInnerMarkup(main); }, buffer, length);
+  return TextAnswer([&] { return Doc.ReadInnerMarkup(Target::Main); }, buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
                                                   char* buffer,
                                                   int32_t length) {
   CallGuard guard(this);
-  ElementIndex main = Doc.MainPosition;
-  return TextAnswer([&] { return Doc.ReadAttribute(main, name); }, buffer,
+  return TextAnswer([&] { return Doc.ReadAttribute(Target::Main, name); }, buffer,
                     length);
 }
 
 int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
                                                 int32_t length) {
   CallGuard guard(this);
-  ElementIndex child = Doc.ChildPosition;
-  return TextAnswer([&] { return Doc.ReadAttribute(child, name); }, buffer,
+  return TextAnswer([&] { return Doc.ReadAttribute(Target::Child, name); }, buffer,
                     length);
 }
 
@@ -282,33 +276,29 @@ int32_t XmlDocumentComponent::InsertChildElement(const char* name,
 int32_t XmlDocumentComponent::SetAttributeInt(const char* name,
                                               int32_t value) {
   CallGuard guard(this);
-  ElementIndex main = Doc.MainPosition;
   return Answer([&] {
-    return Doc.SetAttributeValue(main, name, DecimalText(value).c_str());
+    return Doc.SetAttributeValue(Target::Main, name, DecimalText(value).c_str());
   });
 }
 
 int32_t XmlDocumentComponent::SetAttribute(const char* name,
                                            const char* value) {
   CallGuard guard(this);
-  ElementIndex main = Doc.MainPosition;
-  return Answer([&] { return Doc.SetAttributeValue(main, name, value); });
+  return Answer([&] { return Doc.SetAttributeValue(Target::Main, name, value); });
 }
 
 int32_t XmlDocumentComponent::SetChildAttributeInt(const char* name,
                                                    int32_t value) {
   CallGuard guard(this);
-  ElementIndex child = Doc.ChildPosition;
   return Answer([&] {
-    return Doc.SetAttributeValue(child, name, DecimalText(value).c_str());
+    return Doc.SetAttributeValue(Target::Child, name, DecimalText(value).c_str());
   });
 }
 
 int32_t XmlDocumentComponent::SetChildAttribute(const char* name,
                                                 const char* value) {
   CallGuard guard(this);
-  ElementIndex child = Doc.ChildPosition;
-  return Answer([&] { return Doc.SetAttributeValue(child, name, value); });
+  return Answer([&] { return Doc.SetAttributeValue(Target::Child, name, value); });
 }
 
 // MARK: Sub-documents, nodes, removal (41-51)
@@ -325,8 +315,7 @@ int32_t XmlDocumentComponent::InsertSubDocument(const char* markup) {
 
 void XmlDocumentComponent::GetSubDocument(char* buffer, int32_t length) {
   CallGuard guard(this);
-  ElementIndex main = Doc.MainPosition;
-  TextAnswer([&] { return Doc.ReadSubDocument(main); }, buffer, length);
+  TextAnswer([&] { return Doc.ReadSubDocument(Target::Main); }, buffer, length);
 }
 
 int32_t XmlDocumentComponent::AddChildSubDocument(const char* markup) {
@@ -342,8 +331,7 @@ int32_t XmlDocumentComponent::InsertChildSubDocument(const char* markup) {
 
 void XmlDocumentComponent::GetChildSubDocument(char* buffer, int32_t length) {
   CallGuard guard(this);
-  ElementIndex child = Doc.ChildPosition;
-  TextAnswer([&] { return Doc.ReadSubDocument(child); }, buffer, length);
+  TextAnswer([&] { return Doc.ReadSubDocument(Target::Child); }, buffer, length);
 }
 
 int32_t XmlDocumentComponent::AddNode(int32_t kind, const char* text) {
@@ -358,12 +346,12 @@ int32_t XmlDocumentComponent::InsertNode(int32_t kind, const char* text) {
 
 int32_t XmlDocumentComponent::RemoveElement() {
   CallGuard guard(this);
-  return Answer([&] { return Doc.RemoveElement(); });
+  return Answer([&] { return Doc.RemoveElement(Target::Main); });
 }
 
 int32_t XmlDocumentComponent::RemoveChildElement() {
   CallGuard guard(this);
-  return Answer([&] { return Doc.RemoveChildElement(); });
+  return Answer([&] { return Doc.RemoveElement(Target::Child); });
 }
 
 int32_t XmlDocumentComponent::RemoveNode() {
@@ -394,31 +382,27 @@ int32_t XmlDocumentComponent::PutChildAttribute(const char* name,
 
 int32_t XmlDocumentComponent::SetElementTextInt(int32_t value) {
   CallGuard guard(this);
-  ElementIndex main = Doc.MainPosition;
   return Answer(
-      [&] { return Doc.SetElementData(main, DecimalText(value).c_str(), 0); });
+      [&] { return Doc.SetElementData(Target::Main, DecimalText(value).c_str(), 0); });
 }
 
 int32_t XmlDocumentComponent::SetElementText(const char* data,
                                              uint32_t flags) {
   CallGuard guard(this);
-  ElementIndex main = Doc.MainPosition;
   uint32_t all = CallerFlags(flags);
-  return Answer([&] { return Doc.SetElementData(main, data, all); });
+  return Answer([&] { return Doc.SetElementData(Target::Main, data, all); });
 }
 
 int32_t XmlDocumentComponent::SetChildTextInt(int32_t value) {
   CallGuard guard(this);
-  ElementIndex child = Doc.ChildPosition;
   return Answer(
-      [&] { return Doc.SetElementData(child, DecimalText(value).c_str(), 0); });
+      [&] { return Doc.SetElementData(Target::Child, DecimalText(value).c_str(), 0); });
 }
 
 int32_t XmlDocumentComponent::SetChildText(const char* data, uint32_t flags) {
   CallGuard guard(this);
-  ElementIndex child = Doc.ChildPosition;
   uint32_t all = CallerFlags(flags);
-  return Answer([&] { return Doc.SetElementData(child, data, all); });
+  return Answer([&] { return Doc.SetElementData(Target::Child, data, all); });
 }
 
 int32_t XmlDocumentComponent::ReplaceElementContent(const char* markup) {

@@ -60,14 +60,14 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
                          Caller(call.Flags) | Modes[op - OpAddElementInt]);
       break;
     case OpSetAttribute: case OpPutAttribute:
-      a = d.SetAttributeValue(d.MainPosition, name, data);
+      a = d.SetAttributeValue(Target::Main, name, data);
       break;
     case OpSetChildAttribute: case OpPutChildAttribute:
-      a = d.SetAttributeValue(d.ChildPosition, name, data);
+      a = d.SetAttributeValue(Target::Child, name, data);
       break;
     case OpAttributeInt: case OpChildAttributeInt:
       a = d.SetAttributeValue(
-          op == OpAttributeInt ? d.MainPosition : d.ChildPosition, name,
+          op == OpAttributeInt ? Target::Main : Target::Child, name,
           DecimalText(call.Value).c_str());
       break;
     case OpAddSubDocument: case OpInsertSubDocument:
@@ -77,16 +77,16 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
     case OpAddNode: case OpInsertNode:
       a = d.PlaceNode(call.Number, data, op == OpInsertNode ? InsertBefore : 0);
       break;
-    case OpRemoveElement: a = d.RemoveElement(); break;
-    case OpRemoveChildElement: a = d.RemoveChildElement(); break;
+    case OpRemoveElement: a = d.RemoveElement(Target::Main); break;
+    case OpRemoveChildElement: a = d.RemoveElement(Target::Child); break;
     case OpRemoveNode: a = d.RemoveCurrentNode(); break;
     case OpElementTextInt: case OpChildTextInt:
       a = d.SetElementData(
-          op == OpElementTextInt ? d.MainPosition : d.ChildPosition,
+          op == OpElementTextInt ? Target::Main : Target::Child,
           DecimalText(call.Value).c_str(), 0);
       break;
     case OpElementText: case OpChildText:
-      a = d.SetElementData(op == OpElementText ? d.MainPosition : d.ChildPosition,
+      a = d.SetElementData(op == OpElementText ? Target::Main : Target::Child,
                            data, Caller(call.Flags));
       break;
     case OpReplaceElementContent: a = d.ReplaceElementContent(data); break;
@@ -99,13 +99,13 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
     }
     default:  // readers, in the order of CallComponent
       r.Texts = {d.ReadNodeName(),
-                 d.TagNameOf(d.ChildPosition),
-                 d.ReadElementData(d.MainPosition),
-                 d.ReadElementData(d.ChildPosition),
-                 d.ReadInnerMarkup(d.MainPosition),
-                 d.ReadAttribute(d.MainPosition, name),
+                 d.TagNameOf(d.Cursor.ChildPosition),
+                 d.ReadElementData(Target::Main),
+                 d.ReadElementData(Target::Child),
+                 d.ReadInnerMarkup(Target::Main),
+                 d.ReadAttribute(Target::Main, name),
                  d.ReadAttributeName(call.Number),
-                 d.ReadSubDocument(d.ChildPosition)};
+                 d.ReadSubDocument(Target::Child)};
       r.Numbers = {d.GetNodeType(), d.IsDocumentWellFormed() ? 1 : 0};
       break;
   }

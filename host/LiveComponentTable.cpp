@@ -1,12 +1,15 @@
 // host/LiveComponentTable.cpp
-// The LiveComponentTable and the module's static start-up. The objects below
-// are constructed in this order and destroyed in reverse: the table, the
-// registration of ComponentID 1, then the module-lifetime object, whose
-// detach (leak report, lock deletion) therefore runs while the table exists.
+// The LiveComponentTable and the module's entry: DllMain on Windows, a
+// static lifetime object elsewhere. Both call ModuleAttach when the module
+// is loaded and ModuleDetach (leak report, then the lock is deleted) when it
+// is unloaded, while the table still exists: the loader runs DllMain after
+// static construction and before static destruction, and the lifetime
+// object is defined behind the table in this file, so it is destroyed first.
+// The component layer registers its factory itself; this frame knows no
+// component type.
 #include <cinttypes>
 #include <map>
 
-#include "component/XmlDocumentComponent.h"
 #include "host/ModuleHost.h"
 #include "platform/Platform.h"
 
@@ -23,11 +26,16 @@ struct ComponentRecord {
 // Keyed by address, ascending; owns its entries, never the components.
 std::map<uintptr_t, ComponentRecord> LiveComponentTable;
 
-const bool FactoryRegistered =
-    (RegisterFactory(XmlDocumentComponentID, &CreateXmlDocumentComponent),
-     true);
-
-Platform::ModuleLifetime Lifetime(&ModuleAttach, &ModuleDetach);
+#if !defined(_WIN32)
+// dlopen and dlclose (or process start and exit) construct and destroy it.
+struct ModuleLifetime {
+  ModuleLifetime() { ModuleAttach(); }
+  ~ModuleLifetime() { ModuleDetach(); }
+  ModuleLifetime(const ModuleLifetime&) = delete;
+  ModuleLifetime& operator=(const ModuleLifetime&) = delete;
+};
+ModuleLifetime Lifetime;
+#endif
 
 uintptr_t KeyOf(IComponent* component) {
   return reinterpret_cast<uintptr_t>(component);
@@ -95,3 +103,18 @@ int LiveComponentCount() {
 }
 
 }  // namespace zarvo
+
+#if defined(_WIN32)
+// The DLL entry point. Declared without <windows.h>: HINSTANCE, DWORD and
+// LPVOID are a pointer, a 32-bit unsigned and a pointer; BOOL is int.
+extern "C" int __stdcall DllMain(void* /*instance*/, unsigned long reason,
+                                 void* /*reserved*/) {
+  const unsigned long ProcessDetach = 0, ProcessAttach = 1;
+  if (reason == ProcessAttach) {
+    zarvo::ModuleAttach();
+  } else if (reason == ProcessDetach) {
+    zarvo::ModuleDetach();
+  }
+  return 1;
+}
+#endif

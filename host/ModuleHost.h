@@ -52,8 +52,8 @@ void ReportLeakedComponents();
 // Number of live components (diagnosis and tests).
 int LiveComponentCount();
 
-// Process attach and detach handling, called by the platform's entry point
-// (or its module-lifetime object). Detach writes the leak report and then
+// Process attach and detach handling, called by the module's entry point
+// (host/LiveComponentTable.cpp). Detach writes the leak report and then
 // deletes the lock, before static destruction.
 void ModuleAttach();
 void ModuleDetach();

@@ -1,12 +1,14 @@
 // platform/Platform.h
 // One function per operating-system service the module uses. The bodies in
 // platform/posix/ and platform/win32/ only call the system; every decision
-// (message texts, default paths, when to lock) lives in host/.
+// (message texts, default paths, when to lock) lives in host/. This is the
+// bottom layer: it includes nothing of the module's other folders.
 #ifndef ZARVO_PLATFORM_H
 #define ZARVO_PLATFORM_H
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace zarvo {
@@ -37,19 +39,70 @@ char DirectorySeparator();
 // NUL-terminated. size must be at least 1.
 void FormatText(char* buffer, size_t size, const char* format, va_list args);
 
-// Calls attach at construction and detach at destruction on platforms where
-// the module has no entry point of its own (POSIX: dlopen/dlclose and
-// process exit); does nothing where the entry point makes those calls.
-class ModuleLifetime {
- public:
-  ModuleLifetime(void (*attach)(), void (*detach)());
-  ~ModuleLifetime();
-  ModuleLifetime(const ModuleLifetime&) = delete;
-  ModuleLifetime& operator=(const ModuleLifetime&) = delete;
+// MARK: Replacing a file (FileReplace.cpp)
+// The system calls a save makes, one service each. The order of the steps,
+// the names of the temporary files and what to do on failure are decided
+// in markup/read/.
 
- private:
-  void (*Detach)();
+// An open file: a descriptor (POSIX) or a HANDLE (Win32).
+using FileHandle = intptr_t;
+
+// What a path names, links followed.
+enum class PathKind {
+  Missing,       // nothing yet (or a directory on the way is missing)
+  WritableFile,  // a regular file the process may open for writing
+  ReadOnlyFile,  // a regular file it may not
+  Other,         // a directory, a device, a FIFO or a socket
 };
+
+enum class CreateResult {
+  Created,
+  NameTaken,     // a file of that name exists: try another name
+  NotPermitted,  // the directory refuses a new file (no write access, a
+                 // name it cannot take) where the target may still be
+                 // writable
+  Failed,        // any other error (no space, I/O error, no directory)
+};
+
+enum class ReplaceResult {
+  Failed,              // nothing moved: target and source as they were
+  Replaced,            // the target is the source now; the old file is gone
+  ReplacedKeepingOld,  // the same, and the old file is under the backup name
+};
+
+// Every call goes through this table so that a test can replace one entry
+// and fail that step; nothing else changes it.
+struct FileCalls {
+  // The file a chain of symbolic links at path ends at (the last link's
+  // destination when that does not exist); path itself when it is no link.
+  std::string (*FollowLinks)(const char* path);
+  PathKind (*InspectPath)(const char* path);
+  // Creates path exclusively for writing. Where like names a regular file
+  // (POSIX), the new file takes its permission bits and, where the process
+  // may set them, its owner and group; else the default of a new file.
+  CreateResult (*CreateNew)(const char* path, const char* like,
+                            FileHandle* file);
+  // Writes at most size bytes at the file's position: the count written,
+  // or -1 on an error.
+  long (*Write)(FileHandle file, const char* data, size_t size);
+  // Flushes the file's data and metadata to the device.
+  bool (*Sync)(FileHandle file);
+  bool (*Close)(FileHandle file);
+  // Puts source in place of target in one step. Where target exists it is
+  // kept under the name backup if the system can (a hard link, POSIX; the
+  // replace's backup, Win32); on Win32 the new file takes the old one's
+  // attributes and security descriptor. On failure target is as it was
+  // and source still exists.
+  ReplaceResult (*Replace)(const char* source, const char* target,
+                           const char* backup);
+  // Renames source over target in one step, replacing it.
+  bool (*Rename)(const char* source, const char* target);
+  // Makes the last changes to the directory holding path durable (POSIX);
+  // true where the system has nothing to sync.
+  bool (*SyncDirectory)(const char* path);
+  bool (*Remove)(const char* path);
+};
+FileCalls& SaveFileCalls();
 
 }  // namespace Platform
 }  // namespace zarvo

@@ -10,7 +10,6 @@
 #include "HostPlatform.h"
 #include "Refusals.h"
 #include "TextFormat.h"
-#include "TextResult.h"
 
 namespace zarvo_tool {
 
@@ -436,11 +435,13 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
   int32_t result = 0;
   std::string shownText;
   if (!explicitBuffer) {
-    std::string text;
-    bool fitted = ReadWholeText(
-        [&](char* b, int32_t n) { return op.Call(document, values, b, n); }, text,
-        result);
-    shownText = fitted ? Quote(text) : "(untouched)";
+    try {
+      shownText = Quote(zarvo::ReadText([&](char* b, int32_t n) {
+        result = op.Call(document, values, b, n);
+      }));
+    } catch (const zarvo::Error&) {  // longer than any buffer can hold
+      shownText = "(untouched)";
+    }
   } else if (nullBuffer) {
     result = op.Call(document, values, nullptr, length);
     shownText = "(no buffer)";

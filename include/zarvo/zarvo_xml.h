@@ -110,6 +110,12 @@ class IComponent {
 //           non-element node instead (text, blanks, comment, CDATA section,
 //           processing instruction, declaration, stray end tag); then main
 //           names the element before that node (or none) and child is none.
+// Main or child: the Child readers and editors act on child as the others
+// act on main, with one exception. With main and child both none and a
+// non-element node current, they act on that node as the main ones do:
+// GetChildText reads it, GetChildAttribute reads a current processing
+// instruction's pseudo-attributes, SetChildText and SetChildAttribute
+// rewrite it.
 // SetDocumentText and LoadFromFile clear the cursor and every stored
 // position. Edits keep the cursor valid; each edit says where it leaves it.
 //
@@ -199,8 +205,8 @@ class IXmlDocument : public IComponent {
   // instruction's or CDATA section's inside, a text decoded, a stray end
   // tag's name, blanks and declarations as written.
   virtual int32_t GetElementText(char* buffer, int32_t length) = 0;          // 15
-  // As GetElementText, for child; empty when child is none (except with
-  // main none too and a non-element node current: then that node).
+  // As GetElementText, for child; empty when child is none (but see the
+  // cursor's exception above).
   virtual int32_t GetChildText(char* buffer, int32_t length) = 0;            // 16
   // Everything between main's start and end tag, unchanged (child elements
   // and references included); empty when main is none. Reads main even
@@ -213,7 +219,8 @@ class IXmlDocument : public IComponent {
   // on another kind of node; an empty value reads the same.
   virtual int32_t GetElementAttribute(const char* name, char* buffer,
                                       int32_t length) = 0;                   // 18
-  // As GetElementAttribute, for child; empty when child is none.
+  // As GetElementAttribute, for child; empty when child is none (but see
+  // the cursor's exception above).
   virtual int32_t GetChildAttribute(const char* name, char* buffer,
                                     int32_t length) = 0;                     // 19
   // Name of main's attribute number index (0 = first), or of the current
@@ -243,10 +250,17 @@ class IXmlDocument : public IComponent {
   virtual int32_t GetDocumentOptions() = 0;                                  // 25
   // Stores all 32 bits; IgnoreNameCase acts from the next operation on.
   virtual void SetDocumentOptions(int32_t options) = 0;                      // 26
-  // Writes the document text to path byte for byte, creating or truncating
-  // the file. 1 when written completely; 0 when the file cannot be opened
-  // or the write fails (it may then hold part of the text). The document
-  // and the cursor do not change.
+  // Writes the document text to path byte for byte. An existing file is
+  // never truncated: the text goes to a new file beside it, which is synced
+  // and then replaces the file in one step, keeping its permissions and
+  // owner (POSIX) or attributes and security (Windows); a symbolic link
+  // stays a link to the replaced file. So the file holds its complete old
+  // or complete new text even when the save fails or the process dies.
+  // 1 when the new text is in place; 0 on any failure (null path, no such
+  // folder, a directory, a read-only file, a full disk), with the file
+  // exactly as it was. Devices (NUL, /dev/null) are written directly, and
+  // so is a file whose folder takes no new file; such a write may be left
+  // partial. The document and the cursor do not change.
   virtual int32_t SaveToFile(const char* path) = 0;                          // 27
   // The whole document text, by the text-result rule, without an answer.
   virtual void GetDocumentText(char* buffer, int32_t length) = 0;            // 28
@@ -332,13 +346,21 @@ class IXmlDocument : public IComponent {
   // Removes main with its content, and the blanks behind it when a tag or
   // the end of the text follows them. Main steps back to the element before
   // (none for a first child), so NextElement goes on with the one after.
-  // 0 when main is none or the current node is not an element.
+  // 0 when main is none or the current node is not an element. 0,
+  // unchanged, too when the markup in front would run on into what the
+  // removal brings next to it: a malformed node that ended only because
+  // the removed markup began with "<" (<!DOCTYPE r [<!D<o/>><b/> keeps o,
+  // since without it the declaration would take in b), or a "<?>" that
+  // would come to offset 0. The same holds for RemoveChildElement and
+  // RemoveNode.
   virtual int32_t RemoveElement() = 0;                                       // 49
   // As RemoveElement, for child; child steps back, main stays.
   virtual int32_t RemoveChildElement() = 0;                                  // 50
   // Removes exactly the current node (an element with its content, or a
   // non-element node), no blanks around it. The node in front of it, back
-  // to the element before, becomes current. 0 when nothing is current.
+  // to the element before, becomes current. 0 when nothing is current, or
+  // when the removal would let the markup in front run on (as for
+  // RemoveElement).
   virtual int32_t RemoveNode() = 0;                                          // 51
   // Separate slots that behave exactly as 37 to 40.
   virtual int32_t PutAttributeInt(const char* name, int32_t value) = 0;      // 52
@@ -356,7 +378,8 @@ class IXmlDocument : public IComponent {
   // Int variants: the value in decimal, flags 0.
   virtual int32_t SetElementTextInt(int32_t value) = 0;                      // 56
   virtual int32_t SetElementText(const char* data, uint32_t flags) = 0;      // 57
-  // As SetElementTextInt and SetElementText, for child.
+  // As SetElementTextInt and SetElementText, for child (and see the
+  // cursor's exception above).
   virtual int32_t SetChildTextInt(int32_t value) = 0;                        // 58
   virtual int32_t SetChildText(const char* data, uint32_t flags) = 0;        // 59
   // Replaces main's whole content by markup, parsed and indexed; the

@@ -105,14 +105,4 @@ ElementIndex MarkupDocument::NewPseudoRecord() {
   return e;
 }
 
-void MarkupDocument::ResetPositions(ElementIndex parent, ElementIndex main,
-                                    ElementIndex child) {
-  ParentPosition = parent;
-  MainPosition = main;
-  ChildPosition = child;
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = main != 0 ? NodeElement : 0;
-}
-
 }  // namespace zarvo

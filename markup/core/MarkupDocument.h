@@ -4,7 +4,8 @@
 // current non-element node) and the option bits. The operations are
 // grouped by subsystem; each group is defined in its own directory:
 // markup/core (model, parser), markup/read (navigation, reading, files),
-// markup/edit (splice, insertion, attributes and data, sub-documents).
+// markup/edit (splice, insertion, attributes and data, sub-documents,
+// removal).
 #ifndef ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 #define ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "markup/core/Cursor.h"
 #include "markup/core/DocumentText.h"
 #include "markup/core/ElementRecord.h"
 #include "markup/core/MarkupScanner.h"
@@ -38,14 +40,6 @@ struct SpliceAnchor {
   bool InStartTag = false;
 };
 
-// In and out of PlaceMarkup.
-struct PlacementRequest {
-  int32_t offset = 0;   // in: current node's offset; out: where markup begins
-  int32_t length = 0;   // in: current node's length; out: own markup length
-  uint32_t flags = 0;   // edit flags
-  std::string markup;   // in: the node's own markup; out: the text spliced in
-};
-
 class MarkupDocument {
  public:
   MarkupDocument();
@@ -54,13 +48,8 @@ class MarkupDocument {
   MarkupDocument& operator=(const MarkupDocument&) = delete;
 
   DocumentText Text;
-  ElementIndex ParentPosition = 0;  // 0: document level
-  ElementIndex MainPosition = 0;    // 0: none
-  ElementIndex ChildPosition = 0;   // 0: none
+  DocumentCursor Cursor;
   int32_t RecordsUsed = 0;          // also the next free ElementIndex
-  int32_t NodeKind = 0;             // 1: element at MainPosition; 0: nothing
-  int32_t NodeOffset = 0;           // span of a current non-element node
-  int32_t NodeLength = 0;
   int32_t DocumentOptions = 0;
   std::unique_ptr<NamedPositionTable> NamedPositions;
   ElementTable Elements;
@@ -86,10 +75,6 @@ class MarkupDocument {
     assert(index >= 0 && index < RecordsUsed);
     return Elements.Directory[index >> 16][index & 0xFFFF];
   }
-  // Sets the three positions; clears the current node; NodeKind 1 when
-  // main is not 0, else 0.
-  void ResetPositions(ElementIndex parent, ElementIndex main,
-                      ElementIndex child);
   // A scanner over the text at offset, with the document's options; see
   // DocumentText for how long it may be used.
   MarkupScanner ScannerAt(int32_t offset) const {
@@ -148,7 +133,7 @@ class MarkupDocument {
   void RewindMain();
   void RewindAll();
   int32_t NextNode(int32_t kindMask);
-  int32_t GetNodeType() const { return NodeKind; }
+  int32_t GetNodeType() const { return Cursor.NodeKind; }
   bool StorePosition(const char* name);
   bool RecallPosition(const char* name);
 
@@ -156,11 +141,21 @@ class MarkupDocument {
 
   std::string TagNameOf(ElementIndex e) const;
   std::string ReadNodeName() const;
-  std::string ReadElementData(ElementIndex e) const;
-  std::string ReadInnerMarkup(ElementIndex e) const;
-  std::string ReadAttribute(ElementIndex e, const char* name) const;
+  // The data and attribute readers and editors act on the element at a
+  // target position, or on the current non-element node where
+  // DocumentCursor::ActsOnNode says so: with the main and child positions
+  // both none, the child ones read and rewrite the current node as the main
+  // ones do. ReadInnerMarkup and ReadSubDocument read the element at the
+  // position, whatever node is current.
+  std::string ReadElementData(Target t) const;
+  std::string ReadInnerMarkup(Target t) const;
+  // The tag whose attributes are read and written for t: the start tag of
+  // the target element while an element is current, or the current
+  // processing instruction where ActsOnNode(t); false for neither.
+  bool AttributeTag(Target t, TextSpan& tag, bool& isPi) const;
+  std::string ReadAttribute(Target t, const char* name) const;
   std::string ReadAttributeName(int32_t index) const;
-  std::string ReadSubDocument(ElementIndex e) const;
+  std::string ReadSubDocument(Target t) const;
   // The whole text, valid as a DocumentText view is.
   std::string_view GetDocumentText() const { return Text.Whole(); }
   // Reads the attribute list from the scanner's NextOffset (just behind
@@ -209,27 +204,29 @@ class MarkupDocument {
 
   // MARK: Insertion (markup/edit/Insertion.cpp)
 
-  int32_t PlaceMarkup(ElementIndex parent, ElementIndex& previous,
-                      PlacementRequest& request);
   bool PlaceElement(const char* name, const char* data, uint32_t flags);
   bool PlaceNode(int32_t kind, const char* text, uint32_t flags);
 
   // MARK: Attributes and data (markup/edit/AttributeData.cpp)
 
-  bool SetAttributeValue(ElementIndex e, const char* name, const char* value);
-  bool SetElementData(ElementIndex e, const char* data, uint32_t flags);
+  bool SetAttributeValue(Target t, const char* name, const char* value);
+  bool SetElementData(Target t, const char* data, uint32_t flags);
 
-  // MARK: Sub-documents and removal (markup/edit/SubDocument.cpp)
+  // MARK: Sub-documents and removal (markup/edit/SubDocument.cpp,
+  // markup/edit/Removal.cpp)
 
   bool PlaceSubDocument(const char* text, uint32_t flags);
   bool ReplaceElementContent(const char* markup);
   ElementIndex RemoveElementRecord(ElementIndex e);
-  bool RemoveElement();
-  bool RemoveChildElement();
+  // Removes the element at t (the main element only while it is current);
+  // the element in front of it takes its position.
+  bool RemoveElement(Target t);
   bool RemoveCurrentNode();
 
  private:
   void ReleaseTable();
+  // ParseDocument with the table sized for startTagBound elements.
+  bool ParseSized(int64_t startTagBound);
 };
 
 }  // namespace zarvo

@@ -10,25 +10,17 @@
 
 namespace zarvo {
 
-bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
+bool MarkupDocument::SetAttributeValue(Target t, const char* name,
                                        const char* value) {
   if (name == nullptr || value == nullptr) return false;
   if (!IsPlainName(name, false)) return false;
 
+  TextSpan tagSpan;
   bool isPi;
-  int32_t tagStart, tagLength;
-  if (e != 0 && NodeKind == NodeElement) {
-    isPi = false;
-    tagStart = StartOf(e);
-    tagLength = StartTagOf(e).Length;
-  } else if (e == MainPosition && NodeLength != 0 &&
-             NodeKind == NodeProcessingInstruction) {
-    isPi = true;
-    tagStart = NodeOffset;
-    tagLength = NodeLength;
-  } else {
-    return false;
-  }
+  if (!AttributeTag(t, tagSpan, isPi)) return false;
+  const ElementIndex e = Cursor.ElementOf(t);
+  const int32_t tagStart = tagSpan.Offset;
+  const int32_t tagLength = tagSpan.Length;
 
   std::string quoted = "\"" + EscapeText(value, EscapeQuotes) + "\"";
   std::string written;
@@ -104,8 +96,9 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
   }
 
   if (isPi) {
-    Replace(at, removed, written, SpliceAnchor{ParentPosition, MainPosition});
-    NodeLength += static_cast<int32_t>(delta);
+    Replace(at, removed, written,
+            SpliceAnchor{Cursor.ParentPosition, Cursor.MainPosition});
+    Cursor.ResizeNode(Cursor.NodeLength + static_cast<int32_t>(delta));
   } else {
     Replace(at, removed, written, SpliceAnchor{e, 0, true});
     if (endsItself) Record(e).Flags &= ~NotEndedFlag;
@@ -113,30 +106,32 @@ bool MarkupDocument::SetAttributeValue(ElementIndex e, const char* name,
   return true;
 }
 
-bool MarkupDocument::SetElementData(ElementIndex e, const char* data,
+bool MarkupDocument::SetElementData(Target t, const char* data,
                                     uint32_t flags) {
   if (data == nullptr) return false;
-  if (e == MainPosition && NodeLength != 0) {
+  if (Cursor.ActsOnNode(t)) {
     // The text of the current non-element node.
     std::string markup;
-    if (NodeKind == NodeElement || !BuildNodeMarkup(NodeKind, data, markup))
+    if (Cursor.NodeKind == NodeElement || !BuildNodeMarkup(Cursor.NodeKind, data, markup))
       return false;
     if (markup.empty()) return false;  // would leave a node of length 0
     int64_t newLength = static_cast<int64_t>(Text.Size()) -
-                        NodeLength + static_cast<int64_t>(markup.size());
+                        Cursor.NodeLength + static_cast<int64_t>(markup.size());
     if (!FitsDocument(newLength)) return false;
-    Replace(NodeOffset, NodeLength, markup, SpliceAnchor{ParentPosition, e});
-    NodeLength = static_cast<int32_t>(markup.size());
+    Replace(Cursor.NodeOffset, Cursor.NodeLength, markup,
+            SpliceAnchor{Cursor.ParentPosition, Cursor.MainPosition});
+    Cursor.ResizeNode(static_cast<int32_t>(markup.size()));
     return true;
   }
+  const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0 || Record(e).FirstChild != 0) return false;
 
   PlacementRequest request;
   request.flags = ReplaceAllContent | NoLineBreak;
   request.markup = (flags & AsCData) != 0 ? WrapCData(data)
                                           : EscapeText(data, flags);
-  ElementIndex previous = 0;
-  return PlaceMarkup(e, previous, request) >= 0;
+  PlacementPlan plan;
+  return PlaceMarkup(*this, e, 0, request, plan);
 }
 
 }  // namespace zarvo

@@ -17,6 +17,45 @@ MarkupNode ScanAsPlaced(const std::string& markup, int32_t at) {
   return node;
 }
 
+bool JoinKeepsReading(const char* text, int32_t from, int32_t at,
+                      const char* follower, int32_t options) {
+  MarkupScanner scanner(text, from, options);
+  MarkupNode node;
+  int32_t lastStart = -1;
+  int32_t lastKind = NodeEnd;
+  while (scanner.NextOffset < at) {
+    int32_t start = scanner.NextOffset;
+    int32_t kind = ScanNode(scanner, node);
+    if (kind == NodeEnd) {
+      // A NUL ends the text for the scanner in front of `at`: the node it
+      // cuts off is judged as one that anything may follow.
+      at = start;
+      follower = nullptr;
+      break;
+    }
+    lastStart = start;
+    lastKind = kind;
+  }
+  if (lastStart < 0 || lastKind == NodeText || lastKind == NodeBlank)
+    return true;
+
+  // The node in front (it may reach past `at` as the text reads now)
+  // followed by the follower up to its first "<", or by any character but
+  // "<" when the follower is not known.
+  std::string probe(text + lastStart, static_cast<size_t>(at - lastStart));
+  const char* lt = follower != nullptr ? strchr(follower, '<') : nullptr;
+  if (follower == nullptr)
+    probe += 'x';
+  else if (lt != nullptr)
+    probe.append(follower, static_cast<size_t>(lt - follower) + 1);
+  else
+    probe += follower;
+  int32_t length = ScanAsPlaced(probe, lastStart).Length;
+  if (length == at - lastStart) return true;
+  if (follower == nullptr) return false;
+  return lt == nullptr || length < static_cast<int32_t>(probe.size());
+}
+
 bool IsPlainName(const char* name, bool asTagName) {
   if (name == nullptr || name[0] == '\0') return false;
   if (asTagName && !IsNameStart(name[0]))
@@ -39,25 +78,7 @@ bool IsSingleNode(const std::string& markup, int32_t kind) {
 }
 
 bool EndsInsideNode(const char* text, int32_t from, int32_t options) {
-  MarkupScanner scanner(text, from, options);
-  MarkupNode node;
-  int32_t lastStart = -1;
-  int32_t lastKind = NodeEnd;
-  int32_t lastLength = 0;
-  for (;;) {
-    int32_t start = scanner.NextOffset;
-    int32_t kind = ScanNode(scanner, node);
-    if (kind == NodeEnd) break;
-    lastStart = start;
-    lastKind = kind;
-    lastLength = node.Length;
-  }
-  if (lastStart < 0 || lastKind == NodeText || lastKind == NodeBlank)
-    return false;
-  // A node that found its terminator keeps its length when more text
-  // follows; one cut off by the end of the text runs on into it.
-  return ScanAsPlaced(std::string(text + lastStart) + 'x', lastStart).Length !=
-         lastLength;
+  return !JoinKeepsReading(text, from, MaxDocumentLength, nullptr, options);
 }
 
 bool DocumentEndsInsideNode(const MarkupDocument& doc) {

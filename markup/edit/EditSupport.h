@@ -39,7 +39,8 @@ bool IsSingleNode(const std::string& markup, int32_t kind);
 // Whether the last node of text, scanned from `from` (a node boundary),
 // is cut off by the end of the text: a tag, comment, section or
 // declaration whose terminator never came. Text placed right behind such a
-// node would be swallowed by it.
+// node would be swallowed by it. JoinKeepsReading at the end of the text,
+// with nothing known of what would follow.
 bool EndsInsideNode(const char* text, int32_t from, int32_t options);
 
 // Whether the document text ends inside an unterminated node.
@@ -55,6 +56,25 @@ inline bool StartsWithBarePi(const char* head) {
 // The node that ScanNode finds at the start of markup, read as it would be
 // read at document offset `at` (only offset 0 reads "<?>" differently).
 MarkupNode ScanAsPlaced(const std::string& markup, int32_t at);
+
+// The check of every edit that puts two texts next to each other: whether
+// text still reads as before up to offset `at` when `follower` (NUL-
+// terminated) comes to stand at `at`, in place of what stands there now.
+// text must be readable from `from`, a node boundary at or in front of
+// `at`; nothing in front of `from` is read. The node in front of `at` is
+// read as placed in front of the follower:
+// - a node that ends at `at` all the same passes, and so does character
+//   data, which may run on over character data behind (no tag moves);
+// - any other node that runs on past `at` (a malformed node that had ended
+//   only because a "<" came next, a node cut off by the end of the text, a
+//   node that already reaches past `at`) passes only if it stops short of
+//   the follower's first "<": there the old and the new reading meet
+//   again, and no tag has moved.
+// A null follower stands for any text: then only a node that ends at `at`
+// whatever follows, or character data, passes. A NUL in front of `at`
+// ends the text for the scanner; the node it cuts off is judged so.
+bool JoinKeepsReading(const char* text, int32_t from, int32_t at,
+                      const char* follower, int32_t options);
 
 // The name of the element at e as the scanner reads it (up to a blank,
 // "/" or ">"): the name an end tag must repeat to close it.
@@ -75,7 +95,15 @@ bool ClosesAny(const MarkupScanner& endTag,
 bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
                       int32_t from, const std::vector<std::string>& names);
 
-// Every decision of PlaceMarkup, taken without changing anything.
+// What a placement is asked to place, and against what.
+struct PlacementRequest {
+  int32_t offset = 0;  // span of the current non-element node placed
+  int32_t length = 0;  // against (length 0: none)
+  uint32_t flags = 0;  // edit flags
+  std::string markup;  // the node's own markup
+};
+
+// Every decision of a placement, taken without changing anything.
 struct PlacementPlan {
   bool ok = false;             // false: the placement is refused
   int32_t offset = 0;          // where the node's own markup begins
@@ -86,30 +114,52 @@ struct PlacementPlan {
   bool opensParent = false;    // an empty parent gets an end tag
   bool shortensStartTag = false;  // its "/" of "/>" is replaced
   uint32_t parentEndTag = 0;   // the end tag length it then gets
-  std::string markup;          // the final markup
+  std::string before, after;   // written around the own markup
+  std::string markup;          // the final markup: before + own + after
 };
 
-// Decides where request.markup goes under parent (see PlaceMarkup) and
-// builds the final markup; plan.ok is false when the result could not be
-// indexed (text or tag too long, or it would land behind an unterminated
-// node, or in front of a "<?>" at offset 0).
+// Decides where markup placed by request goes under parent, behind
+// previous (0: by the flags, first or last), and what is written around
+// it: the CR LF line breaks, and the ">" and end tag that open an empty
+// parent. Nothing here depends on the markup itself, so one plan serves
+// any markup (ComposePlacement). plan.ok is false when no markup could be
+// indexed there (the parent's end tag would be too long, or the markup
+// would land behind an unterminated node or in front of a "<?>" at offset
+// 0).
+PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
+                        ElementIndex previous,
+                        const PlacementRequest& request);
+// Completes a plan with the own markup; false (and plan.ok false) when the
+// text would grow too long to index.
+bool ComposePlacement(const MarkupDocument& doc, PlacementPlan& plan,
+                      const std::string& own);
+// PlanWhere and ComposePlacement with request.markup.
 PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
                             ElementIndex previous,
                             const PlacementRequest& request);
 
-// The reference of a placement at the cursor. With AsChild the main element
-// is the parent and the child position the element placed after; otherwise
-// the parent and main positions, with the current non-element node, if any,
-// as the request's span.
-void ChooseReference(const MarkupDocument& doc, bool asChild,
+// Where a placement goes by its flags: AsChild places at the child
+// position, else at the main position.
+Target PlacementTarget(uint32_t flags);
+
+// The reference of a placement at the cursor. At the child position the
+// main element is the parent and the child position the element placed
+// after; at the main position the parent and main positions, with the
+// current non-element node, if any, as the request's span.
+void ChooseReference(const MarkupDocument& doc, Target target,
                      ElementIndex& parent, ElementIndex& previous,
                      PlacementRequest& request);
 
-// Carries out a plan: splices the text and opens the parent. The caller
-// has reserved the text capacity (DocumentText::Reserve), so nothing here
-// throws.
+// Carries out a plan: reserves the text (which may throw, before anything
+// changes), splices the markup in and opens the parent.
 void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
                     const PlacementPlan& plan);
+
+// PlanPlacement, then ApplyPlacement when the plan is sound: false, with
+// nothing changed, when it is not.
+bool PlaceMarkup(MarkupDocument& doc, ElementIndex parent,
+                 ElementIndex previous, const PlacementRequest& request,
+                 PlacementPlan& plan);
 
 }  // namespace zarvo
 

@@ -1,9 +1,8 @@
 // markup/edit/Insertion.cpp
 // Puts new markup into the document: where it goes relative to a parent
-// and a sibling, the CR LF line breaks around it, the opening of an empty
-// parent into a start and end tag pair, and the markup of new elements and
-// nodes. The index is brought up to date through the splice layer.
-#include <cstdio>
+// and a sibling, the CR LF line breaks around it, and the opening of an
+// empty parent into a start and end tag pair. The index is brought up to
+// date through the splice layer.
 #include <cstring>
 
 #include "markup/core/MarkupDocument.h"
@@ -13,68 +12,11 @@
 
 namespace zarvo {
 
-// MARK: Markup builders
-
-std::string WrapCData(const std::string& text) {
-  static const char Split[] = "]]]]><![CDATA[>";
-  std::string markup = "<![CDATA[";
-  markup.reserve(text.size() + 12);
-  size_t from = 0;
-  for (size_t at; (at = text.find("]]>", from)) != std::string::npos;
-       from = at + 3) {
-    markup.append(text, from, at - from);
-    markup += Split;
-  }
-  markup.append(text, from, std::string::npos);
-  markup += "]]>";
-  return markup;
-}
-
-bool BuildNodeMarkup(int32_t kind, const char* text, std::string& markup) {
-  if (text == nullptr) return false;
-  std::string built;
-  switch (kind) {
-    case NodeElement:
-      built = std::string("<") + text + "/>";
-      break;
-    case NodeText:
-    case NodeBlank:
-      markup = EscapeText(text, 0);
-      return true;
-    case NodeCData:
-      if (strstr(text, "]]>") != nullptr) return false;
-      built = std::string("<![CDATA[") + text + "]]>";
-      break;
-    case NodeProcessingInstruction:
-      built = std::string("<?") + text + "?>";
-      break;
-    case NodeComment:
-      built = std::string("<!--") + text + "-->";
-      break;
-    case NodeDeclaration:
-      built = text;
-      break;
-    default:
-      return false;
-  }
-  // The text must not end the node early or open further markup: the
-  // built node has to scan as exactly one node of its kind.
-  if (!IsSingleNode(built, kind)) return false;
-  markup = std::move(built);
-  return true;
-}
-
-std::string DecimalText(int32_t value) {
-  char buffer[16];
-  snprintf(buffer, sizeof buffer, "%d", value);
-  return buffer;
-}
-
 // MARK: Placement
 
-PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
-                            ElementIndex previous,
-                            const PlacementRequest& request) {
+PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
+                        ElementIndex previous,
+                        const PlacementRequest& request) {
   PlacementPlan plan;
   const ElementRecord& p = doc.Record(parent);
   const TextSpan content = doc.ContentOf(parent);
@@ -115,19 +57,18 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
     }
   }
   plan.previous = previous;
-  plan.ownLength = static_cast<int32_t>(request.markup.size());
 
-  std::string markup = request.markup;
   if (!noBreak) {
     if (empty || contentless) offset += 2;
-    markup += "\r\n";
+    plan.after = "\r\n";
   }
 
   if (empty) {
     // The existing ">" closes the new end tag.
     std::string name = ScannedTagName(doc, parent);
     if (name.size() + 3 > ElementRecord::MaxEndTagLength) return plan;
-    markup = (noBreak ? ">" : ">\r\n") + markup + "</" + name;
+    plan.before = noBreak ? ">" : ">\r\n";
+    plan.after += "</" + name;
     plan.opensParent = true;
     plan.parentEndTag = static_cast<uint32_t>(name.size() + 3);
     if (p.IsNotEnded()) {
@@ -142,16 +83,13 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
     plan.spliceAt = content.Offset;
     plan.replaced = content.Length;
   } else if (contentless) {
-    if (!noBreak) markup = "\r\n" + markup;
+    if (!noBreak) plan.before = "\r\n";
     plan.spliceAt = content.Offset;
   } else {
     plan.spliceAt = offset;
   }
 
   const int32_t size = doc.Text.Size();
-  int64_t newLength = static_cast<int64_t>(size) - plan.replaced +
-                      static_cast<int64_t>(markup.size());
-  if (!FitsDocument(newLength)) return plan;
   // Markup behind a node that the end of the text cut off would become
   // part of that node.
   if (plan.replaced == 0 && plan.spliceAt == size &&
@@ -163,27 +101,56 @@ PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
     return plan;
 
   plan.offset = offset;
-  plan.markup = std::move(markup);
   plan.ok = true;
   return plan;
 }
 
-void ChooseReference(const MarkupDocument& doc, bool asChild,
+bool ComposePlacement(const MarkupDocument& doc, PlacementPlan& plan,
+                      const std::string& own) {
+  if (!plan.ok) return false;
+  int64_t newLength = static_cast<int64_t>(doc.Text.Size()) - plan.replaced +
+                      static_cast<int64_t>(plan.before.size() + own.size() +
+                                           plan.after.size());
+  if (!FitsDocument(newLength)) {
+    plan.ok = false;
+    return false;
+  }
+  plan.ownLength = static_cast<int32_t>(own.size());
+  plan.markup.reserve(plan.before.size() + own.size() + plan.after.size());
+  plan.markup.assign(plan.before).append(own).append(plan.after);
+  return true;
+}
+
+PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
+                            ElementIndex previous,
+                            const PlacementRequest& request) {
+  PlacementPlan plan = PlanWhere(doc, parent, previous, request);
+  ComposePlacement(doc, plan, request.markup);
+  return plan;
+}
+
+Target PlacementTarget(uint32_t flags) {
+  return (flags & AsChild) != 0 ? Target::Child : Target::Main;
+}
+
+void ChooseReference(const MarkupDocument& doc, Target target,
                      ElementIndex& parent, ElementIndex& previous,
                      PlacementRequest& request) {
-  if (asChild) {
-    parent = doc.MainPosition;
-    previous = doc.ChildPosition;
+  if (target == Target::Child) {
+    parent = doc.Cursor.MainPosition;
+    previous = doc.Cursor.ChildPosition;
   } else {
-    parent = doc.ParentPosition;
-    previous = doc.MainPosition;
-    request.offset = doc.NodeOffset;
-    request.length = doc.NodeLength;
+    parent = doc.Cursor.ParentPosition;
+    previous = doc.Cursor.MainPosition;
+    request.offset = doc.Cursor.NodeOffset;
+    request.length = doc.Cursor.NodeLength;
   }
 }
 
 void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
                     const PlacementPlan& plan) {
+  doc.Text.Reserve(static_cast<int64_t>(doc.Text.Size()) - plan.replaced +
+                   static_cast<int64_t>(plan.markup.size()));
   doc.Replace(plan.spliceAt, plan.replaced, plan.markup,
               SpliceAnchor{parent, plan.previous});
   if (!plan.opensParent) return;
@@ -195,27 +162,20 @@ void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
   p.SetEndTagLength(plan.parentEndTag);
 }
 
-// Answers the characters of the old text replaced, or -1 when the
-// placement is refused (see PlanPlacement); nothing has changed then.
-int32_t MarkupDocument::PlaceMarkup(ElementIndex parent, ElementIndex& previous,
-                                    PlacementRequest& request) {
-  PlacementPlan plan = PlanPlacement(*this, parent, previous, request);
-  if (!plan.ok) return -1;
-  Text.Reserve(static_cast<int64_t>(Text.Size()) - plan.replaced +
-               static_cast<int64_t>(plan.markup.size()));
-  ApplyPlacement(*this, parent, plan);
-  previous = plan.previous;
-  request.offset = plan.offset;
-  request.length = plan.ownLength;
-  request.markup.swap(plan.markup);
-  return plan.replaced;
+bool PlaceMarkup(MarkupDocument& doc, ElementIndex parent,
+                 ElementIndex previous, const PlacementRequest& request,
+                 PlacementPlan& plan) {
+  plan = PlanPlacement(doc, parent, previous, request);
+  if (!plan.ok) return false;
+  ApplyPlacement(doc, parent, plan);
+  return true;
 }
 
 bool MarkupDocument::PlaceElement(const char* name, const char* data,
                                   uint32_t flags) {
   if (name == nullptr) return false;
-  const bool asChild = (flags & AsChild) != 0;
-  if (asChild && MainPosition == 0) return false;
+  const Target target = PlacementTarget(flags);
+  if (target == Target::Child && Cursor.MainPosition == 0) return false;
   const bool hasData = data != nullptr && data[0] != '\0';
   if ((flags & NoEndTag) != 0 && hasData) return false;
   if (!IsPlainName(name, true)) return false;
@@ -245,40 +205,31 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   }
 
   ElementIndex parent, previous;
-  ChooseReference(*this, asChild, parent, previous, request);
-  int32_t length = static_cast<int32_t>(request.markup.size());
-
-  if ((flags & NoEndTag) != 0) {
-    // A start tag alone stays unended only while no end tag ahead of it
-    // would close it.
-    PlacementPlan plan = PlanPlacement(*this, parent, previous, request);
-    if (!plan.ok) return false;
-    if (EndTagWouldClose(*this, parent, plan.spliceAt + plan.replaced,
-                         {std::string(name)}))
-      return false;
-  }
+  ChooseReference(*this, target, parent, previous, request);
+  const PlacementPlan plan = PlanPlacement(*this, parent, previous, request);
+  if (!plan.ok) return false;
+  // A start tag alone stays unended only while no end tag ahead of it
+  // would close it.
+  if ((flags & NoEndTag) != 0 &&
+      EndTagWouldClose(*this, parent, plan.spliceAt + plan.replaced,
+                       {std::string(name)}))
+    return false;
   ReserveRecords(*this, 1);
-  if (PlaceMarkup(parent, previous, request) < 0) return false;
+  ApplyPlacement(*this, parent, plan);
   // Reserved: does not allocate.
-  ElementIndex r = AddRecord(parent, previous, TextSpan{request.offset, length},
-                             startTag, endTag, recordFlags);
-
-  if (asChild) {
-    ChildPosition = r;
-  } else {
-    MainPosition = r;
-    ChildPosition = 0;
-  }
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = NodeElement;
+  ElementIndex r = AddRecord(parent, plan.previous,
+                             TextSpan{plan.offset, plan.ownLength}, startTag,
+                             endTag, recordFlags);
+  Cursor.OnPlaced(target, r);
   return true;
 }
 
 bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
   // Among the node kinds only processing instructions, comments and
   // declarations get a line break.
-  if ((kind & 0x70) == 0) flags |= NoLineBreak;
+  const int32_t LineBrokenKinds =
+      NodeProcessingInstruction | NodeComment | NodeDeclaration;
+  if ((kind & LineBrokenKinds) == 0) flags |= NoLineBreak;
   PlacementRequest request;
   request.flags = flags;
   if (!BuildNodeMarkup(kind, text, request.markup)) return false;
@@ -288,28 +239,21 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
       request.markup.size() > ElementRecord::MaxStartTagLength)
     return false;
 
-  ElementIndex parent = ParentPosition;
-  ElementIndex previous = MainPosition;
-  request.offset = NodeOffset;
-  request.length = NodeLength;
+  ElementIndex parent, previous;
+  ChooseReference(*this, Target::Main, parent, previous, request);
   if (kind == NodeElement) ReserveRecords(*this, 1);
-  if (PlaceMarkup(parent, previous, request) < 0) return false;
+  PlacementPlan plan;
+  if (!PlaceMarkup(*this, parent, previous, request, plan)) return false;
 
-  ElementIndex reference = previous;
+  const TextSpan placed{plan.offset, plan.ownLength};
   if (kind == NodeElement) {
     // Reserved: does not allocate.
-    reference = AddRecord(parent, previous,
-                          TextSpan{request.offset, request.length},
-                          static_cast<uint32_t>(request.length), 0, 0);
-    request.offset = 0;
-    request.length = 0;
+    ElementIndex r = AddRecord(parent, plan.previous, placed,
+                               static_cast<uint32_t>(placed.Length), 0, 0);
+    Cursor.OnPlaced(Target::Main, r);
+  } else {
+    Cursor.OnNode(plan.previous, kind, placed);
   }
-
-  ChildPosition = 0;
-  MainPosition = reference;
-  NodeKind = kind;
-  NodeOffset = request.offset;
-  NodeLength = request.length;
   return true;
 }
 

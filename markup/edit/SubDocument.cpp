@@ -1,6 +1,6 @@
 // markup/edit/SubDocument.cpp
-// Grafts parsed fragments into the document, replaces an element's content
-// by parsed markup, and removes elements and nodes. A fragment is parsed
+// Grafts parsed fragments into the document and replaces an element's
+// content by parsed markup. A fragment is parsed
 // by the document's own parser under a holder record, so its elements have
 // records before the text changes; they are then moved to their document
 // offsets and linked in. A fragment that could not be read in place the
@@ -151,8 +151,8 @@ void DropFragment(MarkupDocument& doc, const Fragment& f) {
 
 bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   if (text == nullptr) return false;
-  const bool asChild = (flags & AsChild) != 0;
-  if (asChild && MainPosition == 0) return false;
+  const Target target = PlacementTarget(flags);
+  if (target == Target::Child && Cursor.MainPosition == 0) return false;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(text)) + 4))
     return false;
@@ -160,32 +160,43 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   ElementIndex parent, previous;
   PlacementRequest request;
   request.flags = flags;
-  ChooseReference(*this, asChild, parent, previous, request);
-  // Where the fragment lands does not depend on what it holds.
-  PlacementPlan where = PlanPlacement(*this, parent, previous, request);
+  ChooseReference(*this, target, parent, previous, request);
+  // Where the fragment lands does not depend on what it holds. Without
+  // line breaks (after a parse error, or without elements) it may land
+  // elsewhere; that plan is made once, when it is needed.
+  PlacementPlan where = PlanWhere(*this, parent, previous, request);
   if (!where.ok) return false;
+  PlacementPlan wherePlain;
+  bool plainPlanned = false;
+  auto planPlain = [&]() -> PlacementPlan& {
+    if ((request.flags & NoLineBreak) != 0) return where;
+    if (!plainPlanned) {
+      PlacementRequest plain = request;
+      plain.flags |= NoLineBreak;
+      wherePlain = PlanWhere(*this, parent, previous, plain);
+      plainPlanned = true;
+    }
+    return wherePlain;
+  };
   // A fragment is parsed as it reads where it lands, at offset 0 or past
-  // it; that differs only for a leading "<?>". Without line breaks (after
-  // a parse error, or without elements) it may land elsewhere.
+  // it; that differs only for a leading "<?>".
   if (StartsWithBarePi(text)) {
-    PlacementRequest plain = request;
-    plain.flags |= NoLineBreak;
-    PlacementPlan wherePlain = PlanPlacement(*this, parent, previous, plain);
-    if (wherePlain.ok && (where.offset > 0) != (wherePlain.offset > 0))
-      return false;
+    const PlacementPlan& plain = planPlain();
+    if (plain.ok && (where.offset > 0) != (plain.offset > 0)) return false;
   }
 
   // Markup placed right behind a node that runs on until its terminator (a
-  // malformed tag, an unclosed comment) would be read as part of it.
+  // malformed tag, an unclosed comment) would be read as part of it. What
+  // the fragment places there depends on its parse, so no follower is
+  // assumed. An empty parent is opened inside its own start tag; there the
+  // text from its content start to the end is read instead, so such a
+  // placement is refused whenever the text ends inside a node.
   {
     int32_t from = parent != 0 ? ContentStartOf(parent) : 0;
-    std::string head = from > 0 ? " " : "";
-    // An empty parent is opened at its "/>", in front of `from`: the check
-    // then reads the rest of the text, as it always has.
-    int32_t length = where.spliceAt >= from ? where.spliceAt - from
-                                            : Text.Size() - from;
-    head.append(Text.View(from, length));
-    if (EndsInsideNode(head.c_str(), from > 0 ? 1 : 0, DocumentOptions))
+    int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
+                                   : where.spliceAt;
+    if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr,
+                          DocumentOptions))
       return false;
   }
 
@@ -193,47 +204,42 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   ParseFragment(*this, text, where.offset > 0, f);
   int32_t base = f.pad;
   bool wellFormed = false;
+  PlacementPlan* plan = &where;
   try {
     if (!FitsInPlace(*this, f, parent, where.spliceAt,
                      where.spliceAt + where.replaced)) {
       DropFragment(*this, f);
       return false;
     }
+    std::string own;
     if (f.first != 0 && !f.failed) {
       base = StartOf(f.first);
-      request.markup = f.text.substr(base, EndOf(f.last) - base);
+      own = f.text.substr(base, EndOf(f.last) - base);
       wellFormed = f.first == f.last;
     } else {
-      request.markup = f.text.substr(f.pad);
-      request.flags |= NoLineBreak;
+      own = f.text.substr(f.pad);
+      plan = &planPlain();
     }
-    // Throws only before it changes anything.
-    if (PlaceMarkup(parent, previous, request) < 0) {
+    if (!ComposePlacement(*this, *plan, own)) {
       DropFragment(*this, f);
       return false;
     }
+    // Throws only before it changes anything.
+    ApplyPlacement(*this, parent, *plan);
   } catch (...) {
     DropFragment(*this, f);
     throw;
   }
-  GraftRecords(f.holder, request.offset - base, parent, previous);
+  GraftRecords(f.holder, plan->offset - base, parent, plan->previous);
 
-  if (asChild) {
-    ChildPosition = f.first;
-  } else {
-    MainPosition = f.first;
-    ChildPosition = 0;
-  }
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = MainPosition != 0 ? NodeElement : 0;
+  Cursor.OnPlaced(target, f.first);
   return wellFormed;
 }
 
 bool MarkupDocument::ReplaceElementContent(const char* markup) {
   if (markup == nullptr) return false;
-  if (MainPosition == 0 || NodeLength != 0) return false;
-  const ElementIndex m = MainPosition;
+  if (Cursor.MainPosition == 0 || Cursor.HasNode()) return false;
+  const ElementIndex m = Cursor.MainPosition;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(markup)) + 4))
     return false;
@@ -266,123 +272,8 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
   ApplyPlacement(*this, m, plan);
   GraftRecords(f.holder, plan.offset - f.pad, m, 0);
 
-  ChildPosition = 0;
-  NodeOffset = 0;
-  NodeLength = 0;
-  NodeKind = NodeElement;
+  Cursor.OnPlaced(Target::Main, m);
   return !f.failed;
-}
-
-// MARK: Removal
-
-namespace {
-
-// Whether removing count characters at start keeps the text reading as
-// before: a "<?>" moved to offset 0 would swallow the text behind it.
-bool RemovalKeepsReading(const MarkupDocument& doc, int32_t start,
-                         int32_t count) {
-  return start != 0 ||
-         !StartsWithBarePi(doc.ScannerAt(start + count).Text + start + count);
-}
-
-// The span RemoveElementRecord takes out: the element, and the blanks
-// behind it when a tag or the end of the text follows them.
-int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
-  const int32_t end = doc.EndOf(e);
-  return BlanksToNextTag(doc.ScannerAt(end).Text, end) - doc.StartOf(e);
-}
-
-}  // namespace
-
-ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
-  if (e == 0) return 0;
-  const int32_t start = StartOf(e);
-  const int32_t count = RemovalLength(*this, e);
-  const ElementIndex parent = Record(e).Parent;
-  ElementIndex result = UnlinkRecord(e);
-  Replace(start, count, std::string_view(), SpliceAnchor{parent, result});
-  PurgeNamedPositions();
-  return result;
-}
-
-bool MarkupDocument::RemoveElement() {
-  if (MainPosition == 0 || NodeKind != NodeElement) return false;
-  if (!RemovalKeepsReading(*this, StartOf(MainPosition),
-                           RemovalLength(*this, MainPosition)))
-    return false;
-  ElementIndex prev = RemoveElementRecord(MainPosition);
-  ChildPosition = 0;
-  NodeOffset = 0;
-  NodeLength = 0;
-  MainPosition = prev;
-  NodeKind = prev != 0 ? NodeElement : 0;
-  return true;
-}
-
-bool MarkupDocument::RemoveChildElement() {
-  if (ChildPosition == 0) return false;
-  if (!RemovalKeepsReading(*this, StartOf(ChildPosition),
-                           RemovalLength(*this, ChildPosition)))
-    return false;
-  ElementIndex prev = RemoveElementRecord(ChildPosition);
-  NodeOffset = 0;
-  NodeLength = 0;
-  ChildPosition = prev;
-  NodeKind = MainPosition != 0 ? NodeElement : 0;
-  return true;
-}
-
-bool MarkupDocument::RemoveCurrentNode() {
-  if (MainPosition == 0 && NodeLength == 0) return false;
-  const bool element = NodeKind == NodeElement;
-  if (!element && NodeLength == 0) return false;
-
-  int32_t offset, length;
-  ElementIndex previous;
-  if (element) {
-    const ElementRecord& r = Record(MainPosition);
-    offset = StartOf(MainPosition);
-    length = r.Length;
-    previous = r.IsFirstChild() ? 0 : r.PrevSibling;
-  } else {
-    offset = NodeOffset;
-    length = NodeLength;
-    previous = MainPosition;
-  }
-  if (!RemovalKeepsReading(*this, offset, length)) return false;
-
-  // The node in front of the removed one, found before anything changes.
-  int32_t from = previous != 0         ? EndOf(previous)
-                 : ParentPosition != 0 ? ContentStartOf(ParentPosition)
-                                       : 0;
-  int32_t lastStart = from;
-  int32_t lastKind = 0;
-  MarkupScanner scanner = ScannerAt(from);
-  MarkupNode node;
-  while (scanner.NextOffset < offset) {
-    lastStart = scanner.NextOffset;
-    lastKind = ScanNode(scanner, node);
-    if (lastKind == NodeEnd) break;
-  }
-  int32_t gap = offset - lastStart;
-  if (gap == 0) {
-    lastStart = 0;
-    lastKind = previous != 0 ? NodeElement : 0;
-  }
-
-  if (element) {
-    UnlinkRecord(MainPosition);
-    PurgeNamedPositions();
-  }
-  Replace(offset, length, std::string_view(),
-          SpliceAnchor{ParentPosition, previous});
-
-  MainPosition = previous;
-  NodeKind = lastKind;
-  NodeOffset = lastStart;
-  NodeLength = gap;
-  ChildPosition = 0;
-  return true;
 }
 
 }  // namespace zarvo

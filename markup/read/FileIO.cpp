@@ -1,6 +1,7 @@
 // markup/read/FileIO.cpp
 // Loading and saving the document text byte for byte. A load reads into a
-// separate string first, so a failed load leaves the document as it was.
+// separate string first, so a failed load leaves the document as it was;
+// a save replaces the file whole (FileSave.cpp).
 #include "markup/read/TextFile.h"
 
 #include <cstdio>
@@ -33,20 +34,6 @@ bool ReadTextFile(const char* path, std::string& text) {
   }
   fclose(file);
   if (ok) text.swap(read);
-  return ok;
-}
-
-bool WriteTextFile(const char* path, std::string_view text) {
-  if (path == nullptr) return false;
-  FILE* file = fopen(path, "wb");
-  if (file == nullptr) return false;
-  bool ok = true;
-  if (!text.empty())
-    ok = fwrite(text.data(), 1, text.size(), file) == text.size();
-  // The explicit flush reports a full device on every runtime; some fclose
-  // implementations drop the error of their own final flush.
-  if (fflush(file) != 0) ok = false;
-  if (fclose(file) != 0) ok = false;
   return ok;
 }
 

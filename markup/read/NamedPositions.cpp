@@ -10,11 +10,11 @@ namespace zarvo {
 
 bool MarkupDocument::StorePosition(const char* name) {
   if (name == nullptr) return false;
-  StoredPosition position{ParentPosition, 0};
-  if (ChildPosition != 0) {
-    position = StoredPosition{ChildPosition, SavedChild};
-  } else if (MainPosition != 0) {
-    position = StoredPosition{MainPosition, SavedMain};
+  StoredPosition position{Cursor.ParentPosition, 0};
+  if (Cursor.ChildPosition != 0) {
+    position = StoredPosition{Cursor.ChildPosition, SavedChild};
+  } else if (Cursor.MainPosition != 0) {
+    position = StoredPosition{Cursor.MainPosition, SavedMain};
   }
   if (!NamedPositions) NamedPositions.reset(new NamedPositionTable);
   NamedPositions->Store(name, position);
@@ -28,11 +28,11 @@ bool MarkupDocument::RecallPosition(const char* name) {
   const ElementIndex e = stored->Element;
   if ((stored->Marks & SavedChild) != 0) {
     const ElementIndex m = Record(e).Parent;
-    ResetPositions(Record(m).Parent, m, e);
+    Cursor.ResetPositions(Record(m).Parent, m, e);
   } else if ((stored->Marks & SavedMain) != 0) {
-    ResetPositions(Record(e).Parent, e, 0);
+    Cursor.ResetPositions(Record(e).Parent, e, 0);
   } else {
-    ResetPositions(e, 0, 0);
+    Cursor.ResetPositions(e, 0, 0);
   }
   return true;
 }

@@ -22,60 +22,58 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
 }
 
 bool MarkupDocument::NextElement(const char* name) {
-  ElementIndex r = FindElement(ParentPosition, MainPosition, name);
+  ElementIndex r = FindElement(Cursor.ParentPosition, Cursor.MainPosition, name);
   if (r == 0) return false;
-  ResetPositions(Record(r).Parent, r, 0);
+  Cursor.ResetPositions(Record(r).Parent, r, 0);
   return true;
 }
 
 // With no main position the first element of the main level becomes it;
 // when the main level has none, nothing changes and the answer is false.
 bool MarkupDocument::NextChildElement(const char* name) {
-  if (MainPosition == 0 && !NextElement(nullptr)) return false;
-  ElementIndex r = FindElement(MainPosition, ChildPosition, name);
+  if (Cursor.MainPosition == 0 && !NextElement(nullptr)) return false;
+  ElementIndex r = FindElement(Cursor.MainPosition, Cursor.ChildPosition, name);
   if (r == 0) return false;
   ElementIndex m = Record(r).Parent;
-  ResetPositions(Record(m).Parent, m, r);
+  Cursor.ResetPositions(Record(m).Parent, m, r);
   return true;
 }
 
 bool MarkupDocument::Descend() {
-  if (MainPosition == 0 || NodeKind != NodeElement) return false;
-  ResetPositions(MainPosition, ChildPosition, 0);
+  if (Cursor.MainPosition == 0 || Cursor.NodeKind != NodeElement) return false;
+  Cursor.ResetPositions(Cursor.MainPosition, Cursor.ChildPosition, 0);
   return true;
 }
 
 bool MarkupDocument::Ascend() {
-  if (ParentPosition == 0) return false;
-  ResetPositions(Record(ParentPosition).Parent, ParentPosition, MainPosition);
+  if (Cursor.ParentPosition == 0) return false;
+  Cursor.ResetPositions(Record(Cursor.ParentPosition).Parent, Cursor.ParentPosition, Cursor.MainPosition);
   return true;
 }
 
 void MarkupDocument::RewindChildren() {
-  ResetPositions(ParentPosition, MainPosition, 0);
+  Cursor.ResetPositions(Cursor.ParentPosition, Cursor.MainPosition, 0);
 }
 
-void MarkupDocument::RewindMain() { ResetPositions(ParentPosition, 0, 0); }
+void MarkupDocument::RewindMain() { Cursor.ResetPositions(Cursor.ParentPosition, 0, 0); }
 
-void MarkupDocument::RewindAll() { ResetPositions(0, 0, 0); }
+void MarkupDocument::RewindAll() { Cursor.Clear(); }
 
 int32_t MarkupDocument::NextNode(int32_t kindMask) {
   int32_t start = 0;
-  // A current non-element node is known by its length: node removal may
-  // leave the scanner's own end-tag (0) or error (-1) kind on one.
-  if (NodeLength != 0) {
-    start = NodeOffset + NodeLength;
-  } else if (MainPosition != 0) {
-    start = EndOf(MainPosition);
-  } else if (ParentPosition != 0) {
-    if (Record(ParentPosition).IsEmpty()) return 0;
-    start = ContentStartOf(ParentPosition);
+  if (Cursor.HasNode()) {
+    start = Cursor.Node().End();
+  } else if (Cursor.MainPosition != 0) {
+    start = EndOf(Cursor.MainPosition);
+  } else if (Cursor.ParentPosition != 0) {
+    if (Record(Cursor.ParentPosition).IsEmpty()) return 0;
+    start = ContentStartOf(Cursor.ParentPosition);
   }
   // Where the parent's end tag begins: the end of the level being walked.
   int32_t levelEnd = -1;
-  if (ParentPosition != 0) levelEnd = ContentEndOf(ParentPosition);
+  if (Cursor.ParentPosition != 0) levelEnd = ContentEndOf(Cursor.ParentPosition);
 
-  ElementIndex cur = MainPosition;
+  ElementIndex cur = Cursor.MainPosition;
   MarkupScanner scanner = ScannerAt(start);
   MarkupNode node;
   for (;;) {
@@ -91,22 +89,19 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
       // The element is taken from the index: the sibling after the last
       // element passed.
       ElementIndex next =
-          cur != 0 ? Record(cur).NextSibling : Record(ParentPosition).FirstChild;
+          cur != 0 ? Record(cur).NextSibling : Record(Cursor.ParentPosition).FirstChild;
       cur = next;
       if (next == 0) return 0;
       if (kindMask == 0 || (kindMask & NodeElement) != 0) {
-        ResetPositions(ParentPosition, next, 0);
+        Cursor.ResetPositions(Cursor.ParentPosition, next, 0);
         return NodeElement;
       }
       scanner.NextOffset = EndOf(next);
       continue;
     }
     if (kindMask == 0 || (kindMask & kind) != 0) {
-      ChildPosition = 0;
-      MainPosition = cur;
-      NodeOffset = nodeStart;
-      NodeLength = scanner.NextOffset - nodeStart;
-      NodeKind = kind;
+      Cursor.OnNode(cur, kind,
+                    TextSpan{nodeStart, scanner.NextOffset - nodeStart});
       return kind;
     }
   }

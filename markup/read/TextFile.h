@@ -15,10 +15,16 @@ namespace zarvo {
 // cannot be had, or fewer bytes than measured arrive.
 bool ReadTextFile(const char* path, std::string& text);
 
-// Creates or truncates the file at path and writes text to it in one block.
-// False when the path is null, the file cannot be opened, the block is not
-// written whole, or flushing or closing the file reports an error (the
-// bytes may not have reached the file).
+// Writes text to the file at path byte for byte. A regular file (or one a
+// symbolic link leads to) is replaced in one step by a new file written
+// and synced beside it, which takes the old file's permission bits and,
+// where the process may set it, its owner: at every moment the file holds
+// its complete old or its complete new text. True when the new text is in
+// place and synced. False, with the file exactly as it was and no new file
+// left, on any failure, including a null path and a read-only file.
+// A device or FIFO is written in place. So is a file in a directory that
+// takes no new file but lets the file be written, since refusing would
+// leave no way to save it; that case keeps the risk of a write in place.
 bool WriteTextFile(const char* path, std::string_view text);
 
 }  // namespace zarvo

@@ -49,8 +49,8 @@ std::string MarkupDocument::TagNameOf(ElementIndex e) const {
 }
 
 std::string MarkupDocument::ReadNodeName() const {
-  if (NodeLength == 0) return TagNameOf(MainPosition);
-  switch (NodeKind) {
+  if (!Cursor.HasNode()) return TagNameOf(Cursor.MainPosition);
+  switch (Cursor.NodeKind) {
     case NodeText:
     case NodeBlank:
       return "#text";
@@ -60,19 +60,19 @@ std::string MarkupDocument::ReadNodeName() const {
       return "#comment";
     case NodeProcessingInstruction:
     case NodeStrayEndTag:
-      return WordAt(*this, NodeOffset + 2, 1);
+      return WordAt(*this, Cursor.NodeOffset + 2, 1);
     case NodeDeclaration:
-      return WordAt(*this, NodeOffset + 2, 2);
+      return WordAt(*this, Cursor.NodeOffset + 2, 2);
     default:
       return std::string();
   }
 }
 
-std::string MarkupDocument::ReadElementData(ElementIndex e) const {
-  if (e == MainPosition && NodeLength != 0) {
-    const int32_t o = NodeOffset;
-    const int32_t n = NodeLength;
-    switch (NodeKind) {
+std::string MarkupDocument::ReadElementData(Target t) const {
+  if (Cursor.ActsOnNode(t)) {
+    const int32_t o = Cursor.NodeOffset;
+    const int32_t n = Cursor.NodeLength;
+    switch (Cursor.NodeKind) {
       case NodeComment:
         return NodeBody(Text.View(o, n), CommentOpen, CommentClose);
       case NodeProcessingInstruction:
@@ -88,6 +88,7 @@ std::string MarkupDocument::ReadElementData(ElementIndex e) const {
     }
   }
   // Index 0 names no element, whatever record 0 spans.
+  const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0) return std::string();
   const ElementRecord& r = Record(e);
   if (r.FirstChild != 0 || r.IsEmpty()) return std::string();
@@ -113,31 +114,44 @@ std::string MarkupDocument::ReadElementData(ElementIndex e) const {
   return data;
 }
 
-std::string MarkupDocument::ReadInnerMarkup(ElementIndex e) const {
+std::string MarkupDocument::ReadInnerMarkup(Target t) const {
+  const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0) return std::string();
   const TextSpan content = ContentOf(e);
   if (content.Length <= 0) return std::string();
   return Text.Copy(content);
 }
 
+bool MarkupDocument::AttributeTag(Target t, TextSpan& tag, bool& isPi) const {
+  const ElementIndex e = Cursor.ElementOf(t);
+  if (e != 0 && Cursor.NodeKind == NodeElement) {
+    tag = StartTagOf(e);
+    isPi = false;
+    return true;
+  }
+  if (Cursor.ActsOnNode(t) && Cursor.NodeKind == NodeProcessingInstruction) {
+    tag = Cursor.Node();
+    isPi = true;
+    return true;
+  }
+  return false;
+}
+
 namespace {
 
-// Where the attributes of e are read: behind the "<" of its start tag when
-// an element is current, behind the "<?" of the current processing
-// instruction when e is the main position; -1 when neither applies.
-int32_t AttributeListStart(const MarkupDocument& doc, ElementIndex e) {
-  if (e != 0 && doc.NodeKind == NodeElement) return doc.StartOf(e) + 1;
-  if (e == doc.MainPosition && doc.NodeLength != 0 &&
-      doc.NodeKind == NodeProcessingInstruction)
-    return doc.NodeOffset + 2;
-  return -1;
+// Where the attributes of AttributeTag are read: behind the "<" of a start
+// tag or the "<?" of a processing instruction; -1 when there is no tag.
+int32_t AttributeListStart(const MarkupDocument& doc, Target t) {
+  TextSpan tag;
+  bool isPi;
+  if (!doc.AttributeTag(t, tag, isPi)) return -1;
+  return tag.Offset + (isPi ? 2 : 1);
 }
 
 }  // namespace
 
-std::string MarkupDocument::ReadAttribute(ElementIndex e,
-                                          const char* name) const {
-  int32_t start = AttributeListStart(*this, e);
+std::string MarkupDocument::ReadAttribute(Target t, const char* name) const {
+  int32_t start = AttributeListStart(*this, t);
   if (start < 0 || name == nullptr) return std::string();
   MarkupScanner scanner = ScannerAt(start);
   if (!FindAttribute(scanner, name, 0)) return std::string();
@@ -146,14 +160,15 @@ std::string MarkupDocument::ReadAttribute(ElementIndex e,
 }
 
 std::string MarkupDocument::ReadAttributeName(int32_t index) const {
-  int32_t start = AttributeListStart(*this, MainPosition);
+  int32_t start = AttributeListStart(*this, Target::Main);
   if (start < 0) return std::string();
   MarkupScanner scanner = ScannerAt(start);
   if (!FindAttribute(scanner, nullptr, index)) return std::string();
   return TokenText(scanner);
 }
 
-std::string MarkupDocument::ReadSubDocument(ElementIndex e) const {
+std::string MarkupDocument::ReadSubDocument(Target t) const {
+  const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0) return std::string();
   const int32_t start = StartOf(e);
   const int32_t end = EndOf(e);

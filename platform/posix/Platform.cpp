@@ -50,11 +50,5 @@ void FormatText(char* buffer, size_t size, const char* format, va_list args) {
   vsnprintf(buffer, size, format, args);
 }
 
-ModuleLifetime::ModuleLifetime(void (*attach)(), void (*detach)())
-    : Detach(detach) {
-  attach();
-}
-ModuleLifetime::~ModuleLifetime() { Detach(); }
-
 }  // namespace Platform
 }  // namespace zarvo

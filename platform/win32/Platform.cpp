@@ -1,13 +1,11 @@
 // platform/win32/Platform.cpp
-// The Win32 services behind platform/Platform.h, and the DLL entry point.
+// The Win32 services behind platform/Platform.h.
 #include "platform/Platform.h"
 
 #include <windows.h>
 #include <io.h>
 
 #include <cstdio>
-
-#include "host/ModuleHost.h"
 
 namespace zarvo {
 namespace Platform {
@@ -52,20 +50,6 @@ void FormatText(char* buffer, size_t size, const char* format, va_list args) {
   buffer[size - 1] = '\0';
 }
 
-// DllMain makes the attach and detach calls.
-ModuleLifetime::ModuleLifetime(void (*)(), void (*detach)()) : Detach(detach) {}
-ModuleLifetime::~ModuleLifetime() {}
-
 }  // namespace Platform
 }  // namespace zarvo
 
-// Runs after static initialisation at attach and before static destruction
-// at detach, so the leak report sees the LiveComponentTable intact.
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    zarvo::ModuleAttach();
-  } else if (reason == DLL_PROCESS_DETACH) {
-    zarvo::ModuleDetach();
-  }
-  return TRUE;
-}

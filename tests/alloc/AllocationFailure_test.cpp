@@ -18,7 +18,7 @@
 
 #include "host/ModuleHost.h"
 #include "markup/core/MarkupDocument.h"
-#include "tests/alloc/FailingAllocator.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
 #include "zarvo/zarvo_xml.h"
@@ -102,22 +102,22 @@ const EngineCase EngineCases[] = {
      false},
     {"SetAttributeValue new", OnSecondBook,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(d.MainPosition, "lang", "en \"GB\"");
+       return d.SetAttributeValue(Target::Main, "lang", "en \"GB\"");
      },
      false},
     {"SetAttributeValue existing", OnCatalog,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(d.MainPosition, "version", "3");
+       return d.SetAttributeValue(Target::Main, "version", "3");
      },
      false},
     {"SetElementData", InsideSecondBook,
      [](MarkupDocument& d) {
-       return d.SetElementData(d.MainPosition, "Second, revised <2>", 0);
+       return d.SetElementData(Target::Main, "Second, revised <2>", 0);
      },
      false},
     {"SetElementData of a node", OnComment,
      [](MarkupDocument& d) {
-       return d.SetElementData(d.MainPosition, "another comment", 0);
+       return d.SetElementData(Target::Main, "another comment", 0);
      },
      false},
     {"PlaceSubDocument as child", OnSecondBook,

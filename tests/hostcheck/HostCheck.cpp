@@ -56,12 +56,17 @@ R CallSlot(void* object, int slot, A... args) {
 }
 
 // QueryRegistryPath lives in the component's second base, right behind the
-// interface's vtable pointer; the module's compiler gives that base's
-// virtual destructor two entries, so it is slot 2 there.
+// interface's vtable pointer. On Windows that base has MSVC's layout (one
+// destructor entry), elsewhere the Itanium one (two).
 void QueryRegistryPath(void* component, const char* name, char* buffer,
                        int32_t length) {
+#if defined(_WIN32)
+  const int slot = 1;
+#else
+  const int slot = 2;
+#endif
   void* base = static_cast<char*>(component) + sizeof(void*);
-  CallSlot<void>(base, 2, name, buffer, length);
+  CallSlot<void>(base, slot, name, buffer, length);
 }
 
 std::string Transcript;

@@ -2,7 +2,8 @@
 # and the debugger output it predicted with what the channel received.
 #   LAUNCH    the command, "|"-separated (emulator and debugger host first)
 #   WORK      scratch directory, the command's working directory
-#   EXPECTED  the committed transcript
+#   EXPECTED  the committed transcript; without it the host's own checks
+#             (its exit status) decide
 #   CHANNEL   "stderr", or the file the debugger host writes
 string(REPLACE "|" ";" launch "${LAUNCH}")
 file(REMOVE_RECURSE "${WORK}")
@@ -26,10 +27,14 @@ file(READ "${WORK}/transcript.txt" transcript)
 file(READ "${WORK}/stderr.txt" errors)
 message("${transcript}")
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "host check exited with ${status}\n${errors}")
+  file(READ "${WORK}/stdout.txt" output)
+  message(FATAL_ERROR "host check exited with ${status}\n${output}${errors}")
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
-  "${EXPECTED}" "${WORK}/transcript.txt" RESULT_VARIABLE differs)
+set(differs 0)
+if(EXPECTED)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+    "${EXPECTED}" "${WORK}/transcript.txt" RESULT_VARIABLE differs)
+endif()
 if(differs)
   file(READ "${EXPECTED}" expected)
   message(FATAL_ERROR "transcript differs from ${EXPECTED}:\n${expected}")

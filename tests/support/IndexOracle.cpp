@@ -157,33 +157,33 @@ bool IsLive(const MarkupDocument& doc, ElementIndex e) {
 
 std::string CheckCursor(const MarkupDocument& doc) {
   std::ostringstream out;
-  out << "cursor (" << doc.ParentPosition << ", " << doc.MainPosition << ", "
-      << doc.ChildPosition << ", kind " << doc.NodeKind << " at "
-      << doc.NodeOffset << "+" << doc.NodeLength << "): ";
+  out << "cursor (" << doc.Cursor.ParentPosition << ", " << doc.Cursor.MainPosition << ", "
+      << doc.Cursor.ChildPosition << ", kind " << doc.Cursor.NodeKind << " at "
+      << doc.Cursor.NodeOffset << "+" << doc.Cursor.NodeLength << "): ";
   const std::string where = out.str();
-  if (!IsLive(doc, doc.ParentPosition) || !IsLive(doc, doc.MainPosition) ||
-      !IsLive(doc, doc.ChildPosition))
+  if (!IsLive(doc, doc.Cursor.ParentPosition) || !IsLive(doc, doc.Cursor.MainPosition) ||
+      !IsLive(doc, doc.Cursor.ChildPosition))
     return where + "names a released record";
-  if (doc.MainPosition != 0 &&
-      doc.Record(doc.MainPosition).Parent != doc.ParentPosition)
+  if (doc.Cursor.MainPosition != 0 &&
+      doc.Record(doc.Cursor.MainPosition).Parent != doc.Cursor.ParentPosition)
     return where + "main element is not a child of the parent";
-  if (doc.ChildPosition != 0 &&
-      (doc.MainPosition == 0 ||
-       doc.Record(doc.ChildPosition).Parent != doc.MainPosition))
+  if (doc.Cursor.ChildPosition != 0 &&
+      (doc.Cursor.MainPosition == 0 ||
+       doc.Record(doc.Cursor.ChildPosition).Parent != doc.Cursor.MainPosition))
     return where + "child is not a child of the main element";
-  if (doc.NodeKind == zarvo::NodeElement) {
-    if (doc.MainPosition == 0 || doc.NodeLength != 0 || doc.NodeOffset != 0)
+  if (doc.Cursor.NodeKind == zarvo::NodeElement) {
+    if (doc.Cursor.MainPosition == 0 || doc.Cursor.NodeLength != 0 || doc.Cursor.NodeOffset != 0)
       return where + "element node without main element";
-  } else if (doc.NodeLength != 0) {
-    if (doc.ChildPosition != 0) return where + "child beside a current node";
-    int64_t end = static_cast<int64_t>(doc.NodeOffset) + doc.NodeLength;
-    if (doc.NodeOffset < 0 || doc.NodeLength < 0 ||
+  } else if (doc.Cursor.NodeLength != 0) {
+    if (doc.Cursor.ChildPosition != 0) return where + "child beside a current node";
+    int64_t end = static_cast<int64_t>(doc.Cursor.NodeOffset) + doc.Cursor.NodeLength;
+    if (doc.Cursor.NodeOffset < 0 || doc.Cursor.NodeLength < 0 ||
         end > static_cast<int64_t>(doc.Text.Size()))
       return where + "current node outside the text";
-    if (doc.MainPosition != 0 && doc.EndOf(doc.MainPosition) > doc.NodeOffset)
+    if (doc.Cursor.MainPosition != 0 && doc.EndOf(doc.Cursor.MainPosition) > doc.Cursor.NodeOffset)
       return where + "main element does not precede the node";
-  } else if (doc.NodeKind != 0 && doc.NodeKind != zarvo::NodeError &&
-             doc.NodeKind != zarvo::NodeEndTag) {
+  } else if (doc.Cursor.NodeKind != 0 && doc.Cursor.NodeKind != zarvo::NodeError &&
+             doc.Cursor.NodeKind != zarvo::NodeEndTag) {
     return where + "node kind without a node";
   }
   return "";

@@ -48,8 +48,8 @@ TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
   EXPECT_EQ(root.TagLengths, 0u);
   EXPECT_EQ(root.Flags, PseudoRecordFlag);
   EXPECT_EQ(root.Parent | root.FirstChild | root.NextSibling | root.PrevSibling, 0);
-  EXPECT_EQ(doc.ParentPosition | doc.MainPosition | doc.ChildPosition, 0);
-  EXPECT_EQ(doc.NodeKind | doc.NodeOffset | doc.NodeLength, 0);
+  EXPECT_EQ(doc.Cursor.ParentPosition | doc.Cursor.MainPosition | doc.Cursor.ChildPosition, 0);
+  EXPECT_EQ(doc.Cursor.NodeKind | doc.Cursor.NodeOffset | doc.Cursor.NodeLength, 0);
   EXPECT_EQ(doc.DocumentOptions, 0);
   EXPECT_EQ(doc.NamedPositions, nullptr);
   EXPECT_FALSE(doc.IsDocumentWellFormed());
@@ -135,18 +135,18 @@ TEST(DocumentModel, ParseKeepsTheLargerTable) {
 
 TEST(DocumentModel, ResetPositionsSetsTheCursor) {
   MarkupDocument doc;
-  doc.NodeOffset = 4;
-  doc.NodeLength = 5;
-  doc.NodeKind = NodeText;
-  doc.ResetPositions(1, 2, 3);
-  EXPECT_EQ(doc.ParentPosition, 1);
-  EXPECT_EQ(doc.MainPosition, 2);
-  EXPECT_EQ(doc.ChildPosition, 3);
-  EXPECT_EQ(doc.NodeKind, NodeElement);
-  EXPECT_EQ(doc.NodeOffset, 0);
-  EXPECT_EQ(doc.NodeLength, 0);
-  doc.ResetPositions(1, 0, 0);
-  EXPECT_EQ(doc.NodeKind, 0);
+  doc.Cursor.NodeOffset = 4;
+  doc.Cursor.NodeLength = 5;
+  doc.Cursor.NodeKind = NodeText;
+  doc.Cursor.ResetPositions(1, 2, 3);
+  EXPECT_EQ(doc.Cursor.ParentPosition, 1);
+  EXPECT_EQ(doc.Cursor.MainPosition, 2);
+  EXPECT_EQ(doc.Cursor.ChildPosition, 3);
+  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
+  EXPECT_EQ(doc.Cursor.NodeOffset, 0);
+  EXPECT_EQ(doc.Cursor.NodeLength, 0);
+  doc.Cursor.ResetPositions(1, 0, 0);
+  EXPECT_EQ(doc.Cursor.NodeKind, 0);
 }
 
 }  // namespace

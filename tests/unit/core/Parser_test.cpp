@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
-#include "tests/support/AllocationFailure.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/support/LongText.h"
 
 namespace zarvo {
@@ -193,20 +193,20 @@ TEST(DocumentParser, IndexRecordByRecord) {
 TEST(DocumentParser, FullParseClearsCursorAndRestartsRecords) {
   MarkupDocument doc;
   ASSERT_TRUE(doc.SetDocumentText("<a><b/><c/></a>"));
-  doc.ParentPosition = 1;
-  doc.MainPosition = 2;
-  doc.ChildPosition = 3;
-  doc.NodeKind = NodeComment;
-  doc.NodeOffset = 5;
-  doc.NodeLength = 6;
+  doc.Cursor.ParentPosition = 1;
+  doc.Cursor.MainPosition = 2;
+  doc.Cursor.ChildPosition = 3;
+  doc.Cursor.NodeKind = NodeComment;
+  doc.Cursor.NodeOffset = 5;
+  doc.Cursor.NodeLength = 6;
   doc.DocumentOptions = -1;
   EXPECT_FALSE(doc.SetDocumentText("<x/><y/>"));
-  EXPECT_EQ(doc.ParentPosition, 0);
-  EXPECT_EQ(doc.MainPosition, 0);
-  EXPECT_EQ(doc.ChildPosition, 0);
-  EXPECT_EQ(doc.NodeKind, 0);
-  EXPECT_EQ(doc.NodeOffset, 0);
-  EXPECT_EQ(doc.NodeLength, 0);
+  EXPECT_EQ(doc.Cursor.ParentPosition, 0);
+  EXPECT_EQ(doc.Cursor.MainPosition, 0);
+  EXPECT_EQ(doc.Cursor.ChildPosition, 0);
+  EXPECT_EQ(doc.Cursor.NodeKind, 0);
+  EXPECT_EQ(doc.Cursor.NodeOffset, 0);
+  EXPECT_EQ(doc.Cursor.NodeLength, 0);
   EXPECT_EQ(doc.DocumentOptions, -1);
   EXPECT_EQ(doc.RecordsUsed, 3);
   EXPECT_EQ(doc.Record(0).Flags, PseudoRecordFlag);
@@ -319,13 +319,13 @@ TEST(DocumentParser, TextTooLongToIndexChangesNothing) {
   ASSERT_EQ(strlen(text.Text()), tooLong);
   MarkupDocument doc;
   ASSERT_TRUE(doc.SetDocumentText("<a><b/></a>"));
-  doc.MainPosition = 1;
-  doc.NodeKind = NodeElement;
+  doc.Cursor.MainPosition = 1;
+  doc.Cursor.NodeKind = NodeElement;
   EXPECT_FALSE(doc.SetDocumentText(text.Text()));
   EXPECT_EQ(doc.GetDocumentText(), "<a><b/></a>");
   EXPECT_EQ(doc.RecordsUsed, 3);
-  EXPECT_EQ(doc.MainPosition, 1);
-  EXPECT_EQ(doc.NodeKind, NodeElement);
+  EXPECT_EQ(doc.Cursor.MainPosition, 1);
+  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
   EXPECT_TRUE(doc.IsDocumentWellFormed());
 }
 
@@ -351,8 +351,7 @@ TEST(DocumentParser, AllocationFailureLeavesAUsableIndex) {
     } catch (const std::bad_alloc&) {
       threw = true;
     }
-    const bool fired = zarvo_test::AllocationFailureFired();
-    zarvo_test::DisarmAllocationFailure();
+    const bool fired = zarvo_test::Disarm();
     SCOPED_TRACE(allowed);
     if (threw) {
       EXPECT_EQ(doc.GetDocumentText(), before);

@@ -11,7 +11,7 @@
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
-#include "tests/support/AllocationFailure.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/support/IndexOracle.h"
 
 namespace zarvo {
@@ -20,9 +20,9 @@ namespace {
 // Text, cursor and every live record in preorder with its depth.
 std::string Snapshot(const MarkupDocument& doc) {
   std::ostringstream out;
-  out << doc.GetDocumentText() << "|" << doc.ParentPosition << ","
-      << doc.MainPosition << "," << doc.ChildPosition << "," << doc.NodeKind
-      << "," << doc.NodeOffset << "," << doc.NodeLength << "|";
+  out << doc.GetDocumentText() << "|" << doc.Cursor.ParentPosition << ","
+      << doc.Cursor.MainPosition << "," << doc.Cursor.ChildPosition << "," << doc.Cursor.NodeKind
+      << "," << doc.Cursor.NodeOffset << "," << doc.Cursor.NodeLength << "|";
   std::vector<std::pair<ElementIndex, int>> stack{{0, 0}};
   while (!stack.empty()) {
     auto [e, depth] = stack.back();
@@ -84,11 +84,11 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
        [](MarkupDocument& d) { return d.PlaceNode(NodeComment, "c", 0); }},
       {"SetAttribute", OnLastA,
        [](MarkupDocument& d) {
-         return d.SetAttributeValue(d.MainPosition, "key", "a \"quoted\" value");
+         return d.SetAttributeValue(Target::Main, "key", "a \"quoted\" value");
        }},
       {"SetElementText", OnLastA,
        [](MarkupDocument& d) {
-         return d.SetElementData(d.MainPosition, "a longer text & more", 0);
+         return d.SetElementData(Target::Main, "a longer text & more", 0);
        }},
       {"AddSubDocument", InsideRoot,
        [](MarkupDocument& d) {
@@ -101,7 +101,7 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
          return d.ReplaceElementContent("<c/><d>y</d>");
        }},
       {"RemoveElement", OnLastA,
-       [](MarkupDocument& d) { return d.RemoveElement(); }},
+       [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }},
       {"RemoveNode", OnLastA,
        [](MarkupDocument& d) { return d.RemoveCurrentNode(); }},
   };
@@ -127,7 +127,7 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
       } catch (const std::bad_alloc&) {
         threw = true;
       }
-      zarvo_test::DisarmAllocationFailure();
+      zarvo_test::Disarm();
       if (threw || Snapshot(doc) == before) {
         // Failed for want of memory (thrown, or refused): nothing changed.
         EXPECT_TRUE(threw || !result);

@@ -13,7 +13,7 @@ namespace zarvo {
 namespace {
 
 bool SetA(MarkupDocument& d, const char* value) {
-  return d.SetAttributeValue(d.MainPosition, "a", value);
+  return d.SetAttributeValue(Target::Main, "a", value);
 }
 
 void MainOnPi(MarkupDocument& d) { d.NextNode(NodeProcessingInstruction); }
@@ -22,7 +22,7 @@ const EditCase AttributeCases[] = {
     {"new attribute in <x/>", "<x/>", MainOnRoot,
      [](MarkupDocument& d) { return SetA(d, "1"); }, true, "<x a=\"1\"/>"},
     {"new attribute before the blank of <x />", "<x />", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(d.MainPosition, "b", "2"); },
+     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "b", "2"); },
      true, "<x b=\"2\" />"},
     {"single quotes replaced", "<x a='1'></x>", MainOnRoot,
      [](MarkupDocument& d) { return SetA(d, "2"); }, true, "<x a=\"2\"></x>"},
@@ -33,11 +33,11 @@ const EditCase AttributeCases[] = {
      "<x a=\"a&quot;b&amp;c\"/>"},
     {"decimal value", "<x/>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(d.MainPosition, "n", DecimalText(-1).c_str());
+       return d.SetAttributeValue(Target::Main, "n", DecimalText(-1).c_str());
      },
      true, "<x n=\"-1\"/>"},
     {"attribute without value keeps its name", "<x hidden>t</x>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(d.MainPosition, "hidden", "v"); },
+     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "hidden", "v"); },
      true, "<x hidden=\"v\">t</x>"},
     {"unquoted value running into \"/>\" of an unended element keeps the \"/\"",
      "<r><x a=1/></r>", MainOnFirstChild,
@@ -54,11 +54,11 @@ const EditCase AttributeCases[] = {
        d.NextElement(nullptr);
        d.NextChildElement(nullptr);
      },
-     [](MarkupDocument& d) { return d.SetAttributeValue(d.ChildPosition, "k", "v"); },
+     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Child, "k", "v"); },
      true, "<r><c k=\"v\"/></r>"},
     {"the XML declaration", "<?xml version=\"1.0\"?>\n<r/>", MainOnPi,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(d.MainPosition, "encoding", "UTF-8");
+       return d.SetAttributeValue(Target::Main, "encoding", "UTF-8");
      },
      true, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>"},
     {"unquoted pseudo-attribute before \"?>\" keeps the \"?\"", "<?pi a=1?><r/>",
@@ -75,13 +75,13 @@ const EditCase AttributeCases[] = {
     {"absent value", "<x/>", MainOnRoot,
      [](MarkupDocument& d) { return SetA(d, nullptr); }, false, nullptr},
     {"absent name", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(d.MainPosition, nullptr, "v"); },
+     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, nullptr, "v"); },
      false, nullptr},
     {"name that would break the tag", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(d.MainPosition, "a>b", "v"); },
+     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "a>b", "v"); },
      false, nullptr},
     {"name with a quote", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(d.MainPosition, "a\"", "v"); },
+     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "a\"", "v"); },
      false, nullptr},
     {"unquoted value with a stray quote would open a quote", "<x a=b\"c d\" e=1>t</x>",
      MainOnRoot, [](MarkupDocument& d) { return SetA(d, "2"); }, false, nullptr},
@@ -96,14 +96,14 @@ TEST(SetAttributeValue, LengthsAndCurrentNodeFollow) {
   doc.SetDocumentText("<x/>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(SetA(doc, "1"));
-  EXPECT_EQ(doc.Record(doc.MainPosition).StartTagLength(), 10u);
-  EXPECT_EQ(doc.Record(doc.MainPosition).Length, 10);
+  EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).StartTagLength(), 10u);
+  EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).Length, 10);
 
   doc.SetDocumentText("<?xml version=\"1.0\"?><r><a/></r>");
   MainOnPi(doc);
-  ASSERT_TRUE(doc.SetAttributeValue(doc.MainPosition, "encoding", "UTF-8"));
-  EXPECT_EQ(doc.NodeLength, 21 + 17);
-  EXPECT_EQ(doc.NodeKind, NodeProcessingInstruction);
+  ASSERT_TRUE(doc.SetAttributeValue(Target::Main, "encoding", "UTF-8"));
+  EXPECT_EQ(doc.Cursor.NodeLength, 21 + 17);
+  EXPECT_EQ(doc.Cursor.NodeKind, NodeProcessingInstruction);
   EXPECT_EQ(doc.Record(doc.Record(0).FirstChild).Start, 38);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
@@ -112,70 +112,70 @@ TEST(SetAttributeValue, UnendedElementBecomesEmptyElement) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><x a=1/><y/></r>");
   MainOnFirstChild(doc);
-  ASSERT_TRUE(doc.Record(doc.MainPosition).IsNotEnded());
+  ASSERT_TRUE(doc.Record(doc.Cursor.MainPosition).IsNotEnded());
   ASSERT_TRUE(SetA(doc, "2"));
-  EXPECT_FALSE(doc.Record(doc.MainPosition).IsNotEnded());
+  EXPECT_FALSE(doc.Record(doc.Cursor.MainPosition).IsNotEnded());
   // The text is now well formed; the index matches its fresh parse.
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
 }
 
 const EditCase DataCases[] = {
     {"data escaped over old data", "<x>old</x>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "a<b", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "a<b", 0); },
      true, "<x>a&lt;b</x>"},
     {"empty element opened", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "a<b", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "a<b", 0); },
      true, "<x>a&lt;b</x>"},
     {"unended element opened", "<r><x></r>", MainOnFirstChild,
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "v", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
      true, "<r><x>v</x></r>"},
     {"empty data over old data", "<x>old</x>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "", 0); },
      true, "<x></x>"},
     {"empty data on <x/>", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "", 0); },
      true, "<x></x>"},
     {"comments and CDATA replaced too", "<x>a<!--c--><![CDATA[d]]></x>",
      MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "v", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
      true, "<x>v</x>"},
     {"as CDATA", "<x>old</x>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "v", AsCData); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", AsCData); },
      true, "<x><![CDATA[v]]></x>"},
     {"decimal", "<x/>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetElementData(d.MainPosition, DecimalText(7).c_str(), 0);
+       return d.SetElementData(Target::Main, DecimalText(7).c_str(), 0);
      },
      true, "<x>7</x>"},
     {"element with child elements", "<x><y/></x>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "v", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
      false, nullptr},
     {"no element", "<x/>", nullptr,
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "v", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
      false, nullptr},
     {"absent data", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, nullptr, 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, nullptr, 0); },
      false, nullptr},
     {"child data", "<r><c>1</c><d/></r>",
      [](MarkupDocument& d) {
        d.NextElement(nullptr);
        d.NextChildElement("c");
      },
-     [](MarkupDocument& d) { return d.SetElementData(d.ChildPosition, "22", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Child, "22", 0); },
      true, "<r><c>22</c><d/></r>"},
     {"the current comment's text", "<r><!--c--><a/></r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeComment);
      },
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "new", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "new", 0); },
      true, "<r><!--new--><a/></r>"},
     {"the current text node, escaped", "<r><a/>t</r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeText);
      },
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "<&>", AsCData); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "<&>", AsCData); },
      true, "<r><a/>&lt;&amp;&gt;</r>"},
     {"a comment's text holding \"-->\"", "<r><!--c--><a/></r>",
      [](MarkupDocument& d) {
@@ -183,7 +183,7 @@ const EditCase DataCases[] = {
        d.NextNode(NodeComment);
      },
      [](MarkupDocument& d) {
-       return d.SetElementData(d.MainPosition, "--><b/><!--", 0);
+       return d.SetElementData(Target::Main, "--><b/><!--", 0);
      },
      false, nullptr},
     {"a stray end tag's text", "<r></x><a/></r>",
@@ -191,21 +191,21 @@ const EditCase DataCases[] = {
        InsideRoot(d);
        d.NextNode(NodeStrayEndTag);
      },
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "y", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "y", 0); },
      false, nullptr},
     {"a malformed node's text", "<r><1><a/></r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeMalformed);
      },
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "y", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "y", 0); },
      false, nullptr},
     {"a text node emptied", "<r><a/>t</r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeText);
      },
-     [](MarkupDocument& d) { return d.SetElementData(d.MainPosition, "", 0); },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "", 0); },
      false, nullptr},
 };
 
@@ -217,8 +217,8 @@ TEST(SetElementData, LengthsOfAnOpenedElement) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><x/><y/></r>");
   MainOnFirstChild(doc);
-  ASSERT_TRUE(doc.SetElementData(doc.MainPosition, "a<b", 0));
-  const ElementRecord& x = doc.Record(doc.MainPosition);
+  ASSERT_TRUE(doc.SetElementData(Target::Main, "a<b", 0));
+  const ElementRecord& x = doc.Record(doc.Cursor.MainPosition);
   EXPECT_EQ(x.StartTagLength(), 3u);
   EXPECT_EQ(x.EndTagLength(), 4u);
   EXPECT_EQ(x.Length, 3 + 6 + 4);
@@ -227,9 +227,9 @@ TEST(SetElementData, LengthsOfAnOpenedElement) {
   doc.SetDocumentText("<r><!--c--></r>");
   InsideRoot(doc);
   doc.NextNode(NodeComment);
-  ASSERT_TRUE(doc.SetElementData(doc.MainPosition, "new", 0));
-  EXPECT_EQ(doc.NodeLength, 10);
-  EXPECT_EQ(doc.Record(doc.ParentPosition).Length, 17);
+  ASSERT_TRUE(doc.SetElementData(Target::Main, "new", 0));
+  EXPECT_EQ(doc.Cursor.NodeLength, 10);
+  EXPECT_EQ(doc.Record(doc.Cursor.ParentPosition).Length, 17);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 

@@ -1,6 +1,7 @@
 // tests/unit/edit/EditCase.h
 // One table row per edit: a document, a cursor set-up, an edit, and the
-// answer and text expected. Every row ends with the index oracle, and a
+// answer and text expected. Every row ends with the index oracle (by
+// default compared with a fresh parse when that is well formed), and a
 // refused edit must leave text and cursor exactly as they were.
 #ifndef ZARVO_TESTS_UNIT_EDIT_EDITCASE_H
 #define ZARVO_TESTS_UNIT_EDIT_EDITCASE_H
@@ -25,8 +26,8 @@ struct Cursor {
   ElementIndex parent, main, child;
   int32_t kind, offset, length;
   static Cursor Of(const MarkupDocument& d) {
-    return {d.ParentPosition, d.MainPosition, d.ChildPosition,
-            d.NodeKind,       d.NodeOffset,   d.NodeLength};
+    return {d.Cursor.ParentPosition, d.Cursor.MainPosition, d.Cursor.ChildPosition,
+            d.Cursor.NodeKind,       d.Cursor.NodeOffset,   d.Cursor.NodeLength};
   }
   bool operator==(const Cursor& o) const {
     return parent == o.parent && main == o.main && child == o.child &&
@@ -34,24 +35,28 @@ struct Cursor {
   }
 };
 
-inline void RunEditCase(const EditCase& c, MarkupDocument& doc) {
+inline void RunEditCase(
+    const EditCase& c, MarkupDocument& doc,
+    zarvo_test::OracleMode mode = zarvo_test::CompareWhenWellFormed) {
   SCOPED_TRACE(c.label);
   doc.SetDocumentText(c.text);
   if (c.position != nullptr) c.position(doc);
-  ASSERT_EQ(zarvo_test::CheckIndex(doc), "") << "before the edit";
+  ASSERT_EQ(zarvo_test::CheckIndex(doc, mode), "") << "before the edit";
   Cursor before = Cursor::Of(doc);
   EXPECT_EQ(c.edit(doc), c.answer);
   EXPECT_EQ(doc.GetDocumentText(), c.result != nullptr ? c.result : c.text);
   if (c.result == nullptr && !c.answer) {
     EXPECT_TRUE(Cursor::Of(doc) == before) << "cursor moved";
   }
-  EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
+  EXPECT_EQ(zarvo_test::CheckIndex(doc, mode), "");
 }
 
-inline void RunEditCases(const EditCase* begin, const EditCase* end) {
+inline void RunEditCases(
+    const EditCase* begin, const EditCase* end,
+    zarvo_test::OracleMode mode = zarvo_test::CompareWhenWellFormed) {
   for (const EditCase* c = begin; c != end; ++c) {
     MarkupDocument doc;
-    RunEditCase(*c, doc);
+    RunEditCase(*c, doc, mode);
   }
 }
 

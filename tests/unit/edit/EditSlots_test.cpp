@@ -119,5 +119,24 @@ TEST_F(EditSlots, SubDocumentNodeAndRemovalSlots) {
   EXPECT_EQ(Text(), "<r><z/></r>");
 }
 
+// With main and child both none and a node current, the child editors
+// rewrite that node as the main ones do; behind an element they refuse.
+TEST_F(EditSlots, ChildEditorsActOnTheNodeOnlyWithMainNone) {
+  Doc->SetDocumentText("<?p a='1'?><r/>");
+  ASSERT_EQ(Doc->NextNode(NodeProcessingInstruction), NodeProcessingInstruction);
+  EXPECT_EQ(Doc->SetChildAttribute("a", "2"), 1);
+  EXPECT_EQ(Text(), "<?p a=\"2\"?><r/>");
+  EXPECT_EQ(Doc->SetChildText("q", 0), 1);
+  EXPECT_EQ(Text(), "<?q?><r/>");
+
+  Doc->SetDocumentText("<r/><?p a='1'?>");
+  ASSERT_EQ(Doc->NextNode(NodeProcessingInstruction), NodeProcessingInstruction);
+  EXPECT_EQ(Doc->SetChildAttribute("a", "2"), 0);
+  EXPECT_EQ(Doc->SetChildText("q", 0), 0);
+  EXPECT_EQ(Text(), "<r/><?p a='1'?>");
+  EXPECT_EQ(Doc->SetAttribute("a", "2"), 1);  // the main editor does
+  EXPECT_EQ(Text(), "<r/><?p a=\"2\"?>");
+}
+
 }  // namespace
 }  // namespace zarvo

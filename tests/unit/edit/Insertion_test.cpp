@@ -98,21 +98,21 @@ TEST(PlaceElement, RecordsOfAnOpenedParent) {
   doc.SetDocumentText("<x/>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild));
-  const ElementRecord& x = doc.Record(doc.MainPosition);
-  const ElementRecord& c = doc.Record(doc.ChildPosition);
+  const ElementRecord& x = doc.Record(doc.Cursor.MainPosition);
+  const ElementRecord& c = doc.Record(doc.Cursor.ChildPosition);
   EXPECT_EQ(c.Start, 5);
   EXPECT_EQ(x.StartTagLength(), 3u);
   EXPECT_EQ(x.EndTagLength(), 4u);
   EXPECT_EQ(x.Length, 15);
-  EXPECT_EQ(doc.NodeKind, NodeElement);
+  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
 
   doc.SetDocumentText("<r><x></r>");  // x is never ended
   doc.NextElement(nullptr);
   doc.NextChildElement("x");
-  ASSERT_TRUE(doc.Record(doc.ChildPosition).IsNotEnded());
+  ASSERT_TRUE(doc.Record(doc.Cursor.ChildPosition).IsNotEnded());
   doc.Descend();
   ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild));
-  const ElementRecord& opened = doc.Record(doc.MainPosition);
+  const ElementRecord& opened = doc.Record(doc.Cursor.MainPosition);
   EXPECT_EQ(doc.GetDocumentText(), "<r><x>\r\n<c/>\r\n</x></r>");
   EXPECT_EQ(opened.StartTagLength(), 3u);
   EXPECT_FALSE(opened.IsNotEnded());
@@ -123,12 +123,12 @@ TEST(PlaceElement, FollowingRecordsMove) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><a/>\r\n  <b/></r>");
   MainOnFirstChild(doc);
-  ElementIndex b = doc.Record(doc.MainPosition).NextSibling;
+  ElementIndex b = doc.Record(doc.Cursor.MainPosition).NextSibling;
   int32_t before = doc.Record(b).Start;
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
   EXPECT_EQ(doc.Record(b).Start, before + 6);
-  EXPECT_EQ(doc.Record(doc.MainPosition).Start, 11);
-  EXPECT_EQ(doc.Record(doc.MainPosition).NextSibling, b);
+  EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).Start, 11);
+  EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).NextSibling, b);
 }
 
 const EditCase MarkupCases[] = {
@@ -242,7 +242,7 @@ TEST(PlaceElement, TagLengthLimits) {
   EXPECT_EQ(doc.GetDocumentText(), "<r/>");
   name.pop_back();
   EXPECT_TRUE(doc.PlaceElement(name.c_str(), "v", AsChild));
-  EXPECT_EQ(doc.Record(doc.ChildPosition).EndTagLength(), 1023u);
+  EXPECT_EQ(doc.Record(doc.Cursor.ChildPosition).EndTagLength(), 1023u);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   // Opening an empty parent with such a long name is refused as well.
   std::string longer = "<" + std::string(1021, 'p') + "/>";
@@ -346,23 +346,23 @@ TEST(PlaceNode, CurrentNodeIsTheNewNode) {
   // InsertNode before the first child element: nothing precedes it.
   ASSERT_TRUE(doc.PlaceNode(NodeComment, "c", InsertBefore));
   EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->\r\n<a/><b/></r>");
-  EXPECT_EQ(doc.MainPosition, 0);
-  EXPECT_EQ(doc.NodeKind, NodeComment);
-  EXPECT_EQ(doc.NodeOffset, 3);
-  EXPECT_EQ(doc.NodeLength, 8);
+  EXPECT_EQ(doc.Cursor.MainPosition, 0);
+  EXPECT_EQ(doc.Cursor.NodeKind, NodeComment);
+  EXPECT_EQ(doc.Cursor.NodeOffset, 3);
+  EXPECT_EQ(doc.Cursor.NodeLength, 8);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   // After the current node; the main position stays before it.
   ASSERT_TRUE(doc.PlaceNode(NodeText, "t", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->t\r\n<a/><b/></r>");
-  EXPECT_EQ(doc.NodeOffset, 11);
-  EXPECT_EQ(doc.NodeLength, 1);
+  EXPECT_EQ(doc.Cursor.NodeOffset, 11);
+  EXPECT_EQ(doc.Cursor.NodeLength, 1);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   // An element node becomes the main position.
   ASSERT_TRUE(doc.PlaceNode(NodeElement, "e", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->t<e/>\r\n<a/><b/></r>");
-  EXPECT_EQ(doc.NodeKind, NodeElement);
-  EXPECT_EQ(doc.Record(doc.MainPosition).Start, 12);
-  EXPECT_EQ(doc.NodeLength, 0);
+  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
+  EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).Start, 12);
+  EXPECT_EQ(doc.Cursor.NodeLength, 0);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 

@@ -146,19 +146,21 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
     }
     case 13:
     case 14: {
-      ElementIndex e = s.Below(2) ? doc.MainPosition : doc.ChildPosition;
+      const Target t = s.Below(2) ? Target::Main : Target::Child;
+      const ElementIndex e = doc.Cursor.ElementOf(t);
       const char* name = s.Pick(AttributeNames);
       const char* value = s.Pick(Data);
-      answer = doc.SetAttributeValue(e, name, value);
+      answer = doc.SetAttributeValue(t, name, value);
       return std::string("SetAttributeValue ") + std::to_string(e) + " " +
              name + " [" + value + "]";
     }
     case 15:
     case 16: {
-      ElementIndex e = s.Below(2) ? doc.MainPosition : doc.ChildPosition;
+      const Target t = s.Below(2) ? Target::Main : Target::Child;
+      const ElementIndex e = doc.Cursor.ElementOf(t);
       const char* data = s.Pick(Data);
       uint32_t flags = s.Below(2) ? AsCData : KeepReferences;
-      answer = doc.SetElementData(e, data, flags);
+      answer = doc.SetElementData(t, data, flags);
       return std::string("SetElementData ") + std::to_string(e) + " [" +
              data + "] " + std::to_string(flags);
     }
@@ -178,10 +180,10 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
       return std::string("ReplaceElementContent [") + text + "]";
     }
     case 20:
-      answer = doc.RemoveElement();
+      answer = doc.RemoveElement(Target::Main);
       return "RemoveElement";
     case 21:
-      answer = doc.RemoveChildElement();
+      answer = doc.RemoveElement(Target::Child);
       return "RemoveChildElement";
     default:
       answer = doc.RemoveCurrentNode();
@@ -217,12 +219,12 @@ void RunSteps(uint64_t seed, int count, zarvo_test::OracleMode mode) {
     std::string before(doc.GetDocumentText());
     bool answer = false, changesOnFalse = false;
     std::string problem;
-    std::string cursor = "(" + std::to_string(doc.ParentPosition) + "," +
-                         std::to_string(doc.MainPosition) + "," +
-                         std::to_string(doc.ChildPosition) + " kind " +
-                         std::to_string(doc.NodeKind) + " at " +
-                         std::to_string(doc.NodeOffset) + "+" +
-                         std::to_string(doc.NodeLength) + ") ";
+    std::string cursor = "(" + std::to_string(doc.Cursor.ParentPosition) + "," +
+                         std::to_string(doc.Cursor.MainPosition) + "," +
+                         std::to_string(doc.Cursor.ChildPosition) + " kind " +
+                         std::to_string(doc.Cursor.NodeKind) + " at " +
+                         std::to_string(doc.Cursor.NodeOffset) + "+" +
+                         std::to_string(doc.Cursor.NodeLength) + ") ";
     try {
       log.push_back(cursor + Visible(Step(doc, s, answer, changesOnFalse)));
     } catch (const std::exception& e) {

@@ -4,6 +4,8 @@
 // place are refused with the document unchanged.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
@@ -89,24 +91,24 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
   doc.SetDocumentText("<x/>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(doc.PlaceSubDocument("<a><b/></a>", AsChild));
-  const ElementRecord& a = doc.Record(doc.ChildPosition);
+  const ElementRecord& a = doc.Record(doc.Cursor.ChildPosition);
   EXPECT_EQ(a.Start, 5);
   EXPECT_EQ(doc.Record(a.FirstChild).Start, 8);
-  EXPECT_EQ(doc.TagNameOf(doc.ChildPosition), "a");
+  EXPECT_EQ(doc.TagNameOf(doc.Cursor.ChildPosition), "a");
 
   doc.SetDocumentText("<r></r>");
   InsideRoot(doc);
   EXPECT_FALSE(doc.PlaceSubDocument("<a/><b/>", 0));
-  EXPECT_EQ(doc.TagNameOf(doc.MainPosition), "a");
-  EXPECT_EQ(doc.TagNameOf(doc.Record(doc.MainPosition).NextSibling), "b");
+  EXPECT_EQ(doc.TagNameOf(doc.Cursor.MainPosition), "a");
+  EXPECT_EQ(doc.TagNameOf(doc.Record(doc.Cursor.MainPosition).NextSibling), "b");
 
   doc.SetDocumentText("<r><a/>t<b/></r>");
   MainOnFirstChild(doc);
-  ElementIndex b = doc.Record(doc.MainPosition).NextSibling;
+  ElementIndex b = doc.Record(doc.Cursor.MainPosition).NextSibling;
   EXPECT_FALSE(doc.PlaceSubDocument("hello", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><a/>hellot<b/></r>");
-  EXPECT_EQ(doc.MainPosition, 0);
-  EXPECT_EQ(doc.NodeKind, 0);
+  EXPECT_EQ(doc.Cursor.MainPosition, 0);
+  EXPECT_EQ(doc.Cursor.NodeKind, 0);
   EXPECT_EQ(doc.Record(b).Start, 13);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
@@ -223,13 +225,13 @@ TEST(ReplaceElementContent, ReleasesTheOldChildrenAndTheirNames) {
   doc.SetDocumentText("<x><a/>text</x>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(StoreOnChild(doc));
-  ElementIndex a = doc.Record(doc.MainPosition).FirstChild;
+  ElementIndex a = doc.Record(doc.Cursor.MainPosition).FirstChild;
   ASSERT_TRUE(doc.ReplaceElementContent("<c/>"));
   EXPECT_TRUE(doc.Record(a).IsReleased());
   EXPECT_FALSE(doc.RecallPosition("on-a"));
-  EXPECT_EQ(doc.ChildPosition, 0);
-  EXPECT_EQ(doc.NodeKind, NodeElement);
-  EXPECT_EQ(doc.Record(doc.Record(doc.MainPosition).FirstChild).Start, 3);
+  EXPECT_EQ(doc.Cursor.ChildPosition, 0);
+  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
+  EXPECT_EQ(doc.Record(doc.Record(doc.Cursor.MainPosition).FirstChild).Start, 3);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
@@ -239,27 +241,27 @@ const EditCase RemovalCases[] = {
        InsideRoot(d);
        d.NextElement("b");
      },
-     [](MarkupDocument& d) { return d.RemoveElement(); }, true,
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, true,
      "<r>\r\n<a/>\r\n</r>"},
     {"blanks followed by text stay", "<r><a/>  x</r>", MainOnFirstChild,
-     [](MarkupDocument& d) { return d.RemoveElement(); }, true, "<r>  x</r>"},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, true, "<r>  x</r>"},
     {"nothing to remove", "<r/>", nullptr,
-     [](MarkupDocument& d) { return d.RemoveElement(); }, false, nullptr},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false, nullptr},
     {"main position on a node", "<r><a/>t</r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeText);
      },
-     [](MarkupDocument& d) { return d.RemoveElement(); }, false, nullptr},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false, nullptr},
     {"child element", "<r><a/><b/></r>",
      [](MarkupDocument& d) {
        MainOnRoot(d);
        d.NextChildElement("b");
      },
-     [](MarkupDocument& d) { return d.RemoveChildElement(); }, true,
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Child); }, true,
      "<r><a/></r>"},
     {"no child element", "<r><a/></r>", MainOnRoot,
-     [](MarkupDocument& d) { return d.RemoveChildElement(); }, false, nullptr},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Child); }, false, nullptr},
     {"a comment between line breaks", "<r><a/>\r\n<!--c-->\r\n<b/></r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
@@ -273,11 +275,78 @@ const EditCase RemovalCases[] = {
     {"no node and no element", "<r/>", nullptr,
      [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, false, nullptr},
     {"removal that would bring \"<?>\" to offset 0", "<a/><?><b/>?>", MainOnRoot,
-     [](MarkupDocument& d) { return d.RemoveElement(); }, false, nullptr},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false, nullptr},
 };
 
 TEST(Removal, Table) {
   RunEditCases(std::begin(RemovalCases), std::end(RemovalCases));
+}
+
+// A removal joins the node in front of the removed markup with what
+// follows it. Inside a document type declaration, a malformed nested
+// declaration, comment, CDATA section or instruction ends the whole node
+// at the next "<"; joined with a ">" it would run on over the tags behind.
+// Each such front, before an element, text and a comment, for each
+// removal: refused. The same fronts directly before a tag, and malformed
+// nodes outside a declaration (which end before any "<" whatever they
+// are joined with), are removed as usual.
+struct Removal {
+  const char* label;
+  const char* removed;  // the markup between front and behind
+  void (*position)(MarkupDocument&);
+  bool (*edit)(MarkupDocument&);
+};
+
+const Removal Removals[] = {
+    {"RemoveElement", "<o/>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextElement("o");
+     },
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }},
+    {"RemoveChildElement", "<o/>",
+     [](MarkupDocument& d) {
+       MainOnRoot(d);
+       d.NextChildElement("o");
+     },
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Child); }},
+    {"RemoveNode on an element", "<o/>",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextElement("o");
+     },
+     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }},
+    {"RemoveNode on a comment", "<!--o-->",
+     [](MarkupDocument& d) {
+       InsideRoot(d);
+       d.NextNode(NodeComment);
+     },
+     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }},
+};
+
+TEST(Removal, RefusedWhereTheNodeInFrontWouldRunOn) {
+  const char* fronts[] = {"<!DOCTYPE r [<!D", "<!DOCTYPE r [<!-x",
+                          "<!DOCTYPE r [<![C", "<!DOCTYPE r [<<?"};
+  const char* behinds[] = {"><b/>", ">t", "><!--c-->"};
+  for (const Removal& r : Removals) {
+    // Removed: front and behind are joined; else refused, the text stays.
+    auto run = [&r](const std::string& front, const std::string& behind,
+                    bool removed) {
+      std::string text = "<r>" + front + r.removed + behind + "</r>";
+      std::string label = std::string(r.label) + " in " + text;
+      std::string joined = "<r>" + front + behind + "</r>";
+      MarkupDocument doc;
+      RunEditCase({label.c_str(), text.c_str(), r.position, r.edit, removed,
+                   removed ? joined.c_str() : nullptr},
+                  doc, zarvo_test::CompareAlways);
+    };
+    for (const char* front : fronts) {
+      for (const char* behind : behinds) run(front, behind, false);
+      run(front, "<b/>", true);
+    }
+    for (const char* front : {"<!-x", "<![x", "<1"})
+      run(front, ">t<b/>", true);
+  }
 }
 
 TEST(Removal, PositionsAfterRemoval) {
@@ -285,45 +354,45 @@ TEST(Removal, PositionsAfterRemoval) {
   doc.SetDocumentText("<r><a/><b/><c/></r>");
   InsideRoot(doc);
   doc.NextElement("b");
-  ASSERT_TRUE(doc.RemoveElement());
-  EXPECT_EQ(doc.TagNameOf(doc.MainPosition), "a");
-  EXPECT_EQ(doc.NodeKind, NodeElement);
+  ASSERT_TRUE(doc.RemoveElement(Target::Main));
+  EXPECT_EQ(doc.TagNameOf(doc.Cursor.MainPosition), "a");
+  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
   ASSERT_TRUE(doc.NextElement(nullptr));
-  EXPECT_EQ(doc.TagNameOf(doc.MainPosition), "c");
+  EXPECT_EQ(doc.TagNameOf(doc.Cursor.MainPosition), "c");
 
   // The first child: nothing is current, NextElement finds what followed.
   doc.SetDocumentText("<r><a/><b/></r>");
   MainOnFirstChild(doc);
-  ASSERT_TRUE(doc.RemoveElement());
-  EXPECT_EQ(doc.MainPosition, 0);
-  EXPECT_EQ(doc.NodeKind, 0);
+  ASSERT_TRUE(doc.RemoveElement(Target::Main));
+  EXPECT_EQ(doc.Cursor.MainPosition, 0);
+  EXPECT_EQ(doc.Cursor.NodeKind, 0);
   ASSERT_TRUE(doc.NextElement(nullptr));
-  EXPECT_EQ(doc.TagNameOf(doc.MainPosition), "b");
+  EXPECT_EQ(doc.TagNameOf(doc.Cursor.MainPosition), "b");
 
   // The child moves back to its previous sibling; the main position stays.
   doc.SetDocumentText("<r><a/><b/></r>");
   doc.NextElement(nullptr);
   doc.NextChildElement("b");
-  ElementIndex r = doc.MainPosition;
-  ASSERT_TRUE(doc.RemoveChildElement());
-  EXPECT_EQ(doc.MainPosition, r);
-  EXPECT_EQ(doc.TagNameOf(doc.ChildPosition), "a");
+  ElementIndex r = doc.Cursor.MainPosition;
+  ASSERT_TRUE(doc.RemoveElement(Target::Child));
+  EXPECT_EQ(doc.Cursor.MainPosition, r);
+  EXPECT_EQ(doc.TagNameOf(doc.Cursor.ChildPosition), "a");
 
   // The node in front of a removed comment becomes current.
   doc.SetDocumentText("<r><a/>\r\n<!--c-->\r\n<b/></r>");
   InsideRoot(doc);
   doc.NextNode(NodeComment);
   ASSERT_TRUE(doc.RemoveCurrentNode());
-  EXPECT_EQ(doc.TagNameOf(doc.MainPosition), "a");
-  EXPECT_EQ(doc.NodeKind, NodeBlank);
-  EXPECT_EQ(doc.NodeOffset, 7);
-  EXPECT_EQ(doc.NodeLength, 2);
+  EXPECT_EQ(doc.TagNameOf(doc.Cursor.MainPosition), "a");
+  EXPECT_EQ(doc.Cursor.NodeKind, NodeBlank);
+  EXPECT_EQ(doc.Cursor.NodeOffset, 7);
+  EXPECT_EQ(doc.Cursor.NodeLength, 2);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 
   // Removing an element as a node releases its subtree and stored names.
   doc.SetDocumentText("<r><a><c/></a>  <b/></r>");
   MainOnFirstChild(doc);
-  ElementIndex a = doc.MainPosition;
+  ElementIndex a = doc.Cursor.MainPosition;
   ElementIndex c = doc.Record(a).FirstChild;
   ASSERT_TRUE(doc.StorePosition("a"));
   ASSERT_TRUE(doc.RemoveCurrentNode());

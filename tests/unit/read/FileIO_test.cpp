@@ -4,30 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
 #include "markup/read/TextFile.h"
 #include "tests/support/ComponentTestSupport.h"
+#include "tests/support/FileSaveSupport.h"
 
 namespace zarvo {
 namespace {
 
+using zarvo_test::FileBytes;
+using zarvo_test::PutFileBytes;
 using zarvo_test::ScratchDirectoryTest;
-
-std::string FileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in),
-                     std::istreambuf_iterator<char>());
-}
-
-void PutFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 std::string EveryByteValue() {
   std::string bytes;
@@ -132,9 +122,9 @@ TEST_F(DocumentFileTest, SavingAnEmptyDocumentCreatesAnEmptyFile) {
 TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
   MarkupDocument doc;
   doc.Text.Assign("<r>before</r>");
-  doc.NodeKind = NodeText;
-  doc.NodeOffset = 3;
-  doc.NodeLength = 6;
+  doc.Cursor.NodeKind = NodeText;
+  doc.Cursor.NodeOffset = 3;
+  doc.Cursor.NodeLength = 6;
   doc.DocumentOptions = IgnoreNameCase;
   ASSERT_TRUE(doc.StorePosition("p"));
   const std::string missing = PathOf("missing.xml"), dir = Dir.string();
@@ -143,15 +133,15 @@ TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
     SCOPED_TRACE(path == nullptr ? "null" : path);
     EXPECT_FALSE(doc.LoadFromFile(path));
     EXPECT_EQ(doc.GetDocumentText(), "<r>before</r>");
-    EXPECT_EQ(doc.NodeKind, NodeText);
-    EXPECT_EQ(doc.NodeOffset, 3);
-    EXPECT_EQ(doc.NodeLength, 6);
+    EXPECT_EQ(doc.Cursor.NodeKind, NodeText);
+    EXPECT_EQ(doc.Cursor.NodeOffset, 3);
+    EXPECT_EQ(doc.Cursor.NodeLength, 6);
     EXPECT_EQ(doc.DocumentOptions, IgnoreNameCase);
     ASSERT_NE(doc.NamedPositions, nullptr);
     EXPECT_TRUE(doc.RecallPosition("p"));
-    doc.NodeKind = NodeText;
-    doc.NodeOffset = 3;
-    doc.NodeLength = 6;
+    doc.Cursor.NodeKind = NodeText;
+    doc.Cursor.NodeOffset = 3;
+    doc.Cursor.NodeLength = 6;
   }
 }
 

@@ -14,14 +14,14 @@ namespace {
 
 // Stores the parent position p under name.
 void StoreParent(MarkupDocument& doc, const char* name, ElementIndex p) {
-  doc.ResetPositions(p, 0, 0);
+  doc.Cursor.ResetPositions(p, 0, 0);
   ASSERT_TRUE(doc.StorePosition(name));
 }
 
 ElementIndex RecalledParent(MarkupDocument& doc, const char* name) {
-  doc.ResetPositions(12345, 0, 0);
+  doc.Cursor.ResetPositions(12345, 0, 0);
   if (!doc.RecallPosition(name)) return -1;
-  return doc.ParentPosition;
+  return doc.Cursor.ParentPosition;
 }
 
 // Names that are prefixes of each other, differ in one byte or in letter
@@ -57,9 +57,9 @@ TEST(NamedPositions, StoringANameAgainOverwritesIt) {
   ASSERT_TRUE(doc.StorePosition("m"));
   StoreParent(doc, "m", 1);
   ASSERT_TRUE(doc.RecallPosition("m"));
-  EXPECT_EQ(doc.ParentPosition, 1);
-  EXPECT_EQ(doc.MainPosition, 0);
-  EXPECT_EQ(doc.NodeKind, 0);
+  EXPECT_EQ(doc.Cursor.ParentPosition, 1);
+  EXPECT_EQ(doc.Cursor.MainPosition, 0);
+  EXPECT_EQ(doc.Cursor.NodeKind, 0);
 }
 
 TEST(NamedPositions, NamesAreExactBytes) {
@@ -78,33 +78,33 @@ TEST(NamedPositions, NamesAreExactBytes) {
 
 TEST(NamedPositions, FailuresChangeNothing) {
   MarkupDocument doc;
-  doc.ResetPositions(7, 0, 0);
+  doc.Cursor.ResetPositions(7, 0, 0);
   EXPECT_FALSE(doc.RecallPosition("x"));  // no table yet
   EXPECT_FALSE(doc.StorePosition(nullptr));
   EXPECT_EQ(doc.NamedPositions, nullptr);
   StoreParent(doc, "x", 7);
-  doc.ResetPositions(9, 0, 0);
-  doc.NodeKind = NodeText;
-  doc.NodeOffset = 4;
-  doc.NodeLength = 2;
+  doc.Cursor.ResetPositions(9, 0, 0);
+  doc.Cursor.NodeKind = NodeText;
+  doc.Cursor.NodeOffset = 4;
+  doc.Cursor.NodeLength = 2;
   EXPECT_FALSE(doc.RecallPosition(nullptr));
   EXPECT_FALSE(doc.RecallPosition("y"));
   EXPECT_FALSE(doc.RecallPosition("x "));
-  EXPECT_EQ(doc.ParentPosition, 9);
-  EXPECT_EQ(doc.NodeKind, NodeText);
-  EXPECT_EQ(doc.NodeOffset, 4);
-  EXPECT_EQ(doc.NodeLength, 2);
+  EXPECT_EQ(doc.Cursor.ParentPosition, 9);
+  EXPECT_EQ(doc.Cursor.NodeKind, NodeText);
+  EXPECT_EQ(doc.Cursor.NodeOffset, 4);
+  EXPECT_EQ(doc.Cursor.NodeLength, 2);
 }
 
 TEST(NamedPositions, NoPositionStoresTheDocumentLevel) {
   MarkupDocument doc;
   ASSERT_TRUE(doc.StorePosition("top"));
-  doc.ResetPositions(5, 0, 0);
+  doc.Cursor.ResetPositions(5, 0, 0);
   ASSERT_TRUE(doc.RecallPosition("top"));
-  EXPECT_EQ(doc.ParentPosition, 0);
-  EXPECT_EQ(doc.MainPosition, 0);
-  EXPECT_EQ(doc.ChildPosition, 0);
-  EXPECT_EQ(doc.NodeKind, 0);
+  EXPECT_EQ(doc.Cursor.ParentPosition, 0);
+  EXPECT_EQ(doc.Cursor.MainPosition, 0);
+  EXPECT_EQ(doc.Cursor.ChildPosition, 0);
+  EXPECT_EQ(doc.Cursor.NodeKind, 0);
 }
 
 }  // namespace

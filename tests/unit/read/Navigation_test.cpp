@@ -17,8 +17,8 @@ struct Cursor {
 };
 
 Cursor CursorOf(const MarkupDocument& doc) {
-  return {doc.ParentPosition, doc.MainPosition, doc.ChildPosition,
-          doc.NodeKind,       doc.NodeOffset,   doc.NodeLength};
+  return {doc.Cursor.ParentPosition, doc.Cursor.MainPosition, doc.Cursor.ChildPosition,
+          doc.Cursor.NodeKind,       doc.Cursor.NodeOffset,   doc.Cursor.NodeLength};
 }
 
 void ExpectCursor(const MarkupDocument& doc, const Cursor& want) {
@@ -72,9 +72,9 @@ TEST(ElementSteps, NamesMatchTheWholeTagName) {
     ASSERT_TRUE(doc.NextElement(nullptr));
     ASSERT_TRUE(doc.Descend());
     EXPECT_EQ(doc.NextElement(c.name), c.found != 0);
-    EXPECT_EQ(doc.MainPosition, c.found);
-    EXPECT_EQ(doc.NodeKind, c.found != 0 ? NodeElement : 0);
-    EXPECT_EQ(doc.ParentPosition, 1);
+    EXPECT_EQ(doc.Cursor.MainPosition, c.found);
+    EXPECT_EQ(doc.Cursor.NodeKind, c.found != 0 ? NodeElement : 0);
+    EXPECT_EQ(doc.Cursor.ParentPosition, 1);
   }
 }
 
@@ -84,7 +84,7 @@ TEST(ElementSteps, IgnoreNameCaseFindsTheRoot) {
   EXPECT_FALSE(doc.NextElement("ROOT"));
   doc.DocumentOptions = IgnoreNameCase;
   EXPECT_TRUE(doc.NextElement("ROOT"));
-  EXPECT_EQ(doc.MainPosition, 1);
+  EXPECT_EQ(doc.Cursor.MainPosition, 1);
 }
 
 TEST(ElementSteps, DescendAndAscendShiftOneLevel) {
@@ -111,7 +111,7 @@ TEST(ElementSteps, DescendAndAscendShiftOneLevel) {
   for (const Cursor& s : states) {
     SCOPED_TRACE(std::to_string(s.parent) + "/" + std::to_string(s.main) +
                  "/" + std::to_string(s.child));
-    doc.ResetPositions(s.parent, s.main, s.child);
+    doc.Cursor.ResetPositions(s.parent, s.main, s.child);
     ASSERT_TRUE(doc.Descend());
     ExpectCursor(doc, {s.main, s.child, 0, s.child != 0 ? NodeElement : 0,
                        0, 0});
@@ -162,13 +162,13 @@ TEST(ElementSteps, ChildSearchWithoutAnyMainElementChangesNothing) {
 TEST(ElementSteps, RewindsClearFromTheChildUp) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><a><b/></a></r>");  // r 1, a 2, b 3
-  doc.ResetPositions(1, 2, 3);
+  doc.Cursor.ResetPositions(1, 2, 3);
   doc.RewindChildren();
   ExpectCursor(doc, {1, 2, 0, NodeElement, 0, 0});
-  doc.ResetPositions(1, 2, 3);
+  doc.Cursor.ResetPositions(1, 2, 3);
   doc.RewindMain();
   ExpectCursor(doc, {1, 0, 0, 0, 0, 0});
-  doc.ResetPositions(1, 2, 3);
+  doc.Cursor.ResetPositions(1, 2, 3);
   doc.RewindAll();
   ExpectCursor(doc, {0, 0, 0, 0, 0, 0});
 }
@@ -321,10 +321,10 @@ TEST(NextNode, ContinuesFromTheCurrentNodeOrElement) {
   Cursor onText = CursorOf(doc);
   doc.RewindChildren();
   ExpectCursor(doc, {1, 2, 0, NodeElement, 0, 0});
-  doc.ResetPositions(1, 2, 0);
-  doc.NodeKind = onText.kind;
-  doc.NodeOffset = onText.offset;
-  doc.NodeLength = onText.length;
+  doc.Cursor.ResetPositions(1, 2, 0);
+  doc.Cursor.NodeKind = onText.kind;
+  doc.Cursor.NodeOffset = onText.offset;
+  doc.Cursor.NodeLength = onText.length;
   ASSERT_TRUE(doc.NextElement(nullptr));
   ExpectCursor(doc, {1, 3, 0, NodeElement, 0, 0});
   // Ascend from a node: the element before it becomes the child.
@@ -341,10 +341,10 @@ TEST(NextNode, ContinuesBehindANodeOfTheScannersOwnKind) {
     SCOPED_TRACE(kind);
     MarkupDocument doc;
     doc.SetDocumentText("<r/></x><!--c-->");  // r 1
-    doc.ResetPositions(0, 1, 0);
-    doc.NodeKind = kind;
-    doc.NodeOffset = 4;
-    doc.NodeLength = 4;
+    doc.Cursor.ResetPositions(0, 1, 0);
+    doc.Cursor.NodeKind = kind;
+    doc.Cursor.NodeOffset = 4;
+    doc.Cursor.NodeLength = 4;
     EXPECT_EQ(doc.NextNode(0), NodeComment);
     ExpectCursor(doc, {0, 1, 0, NodeComment, 8, 8});
   }
@@ -364,7 +364,7 @@ TEST(NamedPositionsRecall, RestoresTheStoredLevel) {
   for (const Cursor& c : cases) {
     SCOPED_TRACE(std::to_string(c.parent) + "/" + std::to_string(c.main) +
                  "/" + std::to_string(c.child));
-    doc.ResetPositions(c.parent, c.main, c.child);
+    doc.Cursor.ResetPositions(c.parent, c.main, c.child);
     ASSERT_TRUE(doc.StorePosition("p"));
     doc.RewindAll();
     ASSERT_TRUE(doc.RecallPosition("p"));

@@ -30,12 +30,12 @@ std::string GeneratedMarkup(std::mt19937& random) {
 
 // Exercises every reader on the current node; results only need to exist.
 void ReadEverything(const MarkupDocument& doc) {
-  std::string all = doc.ReadNodeName() + doc.ReadElementData(doc.MainPosition) +
-                    doc.ReadElementData(doc.ChildPosition) +
-                    doc.ReadInnerMarkup(doc.MainPosition) +
-                    doc.ReadSubDocument(doc.MainPosition) +
-                    doc.ReadAttribute(doc.MainPosition, "x") +
-                    doc.ReadAttribute(doc.MainPosition, "q");
+  std::string all = doc.ReadNodeName() + doc.ReadElementData(Target::Main) +
+                    doc.ReadElementData(Target::Child) +
+                    doc.ReadInnerMarkup(Target::Main) +
+                    doc.ReadSubDocument(Target::Main) +
+                    doc.ReadAttribute(Target::Main, "x") +
+                    doc.ReadAttribute(Target::Main, "q");
   for (int32_t i = -1; i < 4; ++i) all += doc.ReadAttributeName(i);
   EXPECT_LE(all.size(), 8 * doc.GetDocumentText().size() + 64);
 }
@@ -47,12 +47,12 @@ int32_t WalkLevel(MarkupDocument& doc, int32_t from) {
   for (int32_t kind = doc.NextNode(0); kind != 0; kind = doc.NextNode(0)) {
     ReadEverything(doc);
     if (kind != NodeElement) {
-      EXPECT_EQ(doc.NodeOffset, at);
-      EXPECT_GT(doc.NodeLength, 0);
-      at = doc.NodeOffset + doc.NodeLength;
+      EXPECT_EQ(doc.Cursor.NodeOffset, at);
+      EXPECT_GT(doc.Cursor.NodeLength, 0);
+      at = doc.Cursor.NodeOffset + doc.Cursor.NodeLength;
       continue;
     }
-    const ElementIndex element = doc.MainPosition;
+    const ElementIndex element = doc.Cursor.MainPosition;
     EXPECT_EQ(doc.StartOf(element), at);
     EXPECT_EQ(doc.Text.At(doc.StartOf(element)), '<');
     int32_t end = doc.EndOf(element);
@@ -61,7 +61,7 @@ int32_t WalkLevel(MarkupDocument& doc, int32_t from) {
       EXPECT_TRUE(doc.Descend());
       EXPECT_EQ(WalkLevel(doc, doc.ContentStartOf(element)), contentEnd);
       EXPECT_TRUE(doc.Ascend());
-      EXPECT_EQ(doc.MainPosition, element);
+      EXPECT_EQ(doc.Cursor.MainPosition, element);
     }
     at = end;
   }

@@ -1,0 +1,114 @@
+// tests/hostcheck/msvc/HostRuntime.h
+// The little that the MSVC-ABI test hosts need of Win32 and of a C runtime,
+// declared here so that they build freestanding (clang for
+// i686-pc-windows-msvc, lld-link, no SDK and no CRT). The hosts import only
+// KERNEL32.dll (and msvcrt.dll for its heap handle) besides the module.
+#ifndef ZARVO_TESTS_HOSTCHECK_MSVC_HOSTRUNTIME_H
+#define ZARVO_TESTS_HOSTCHECK_MSVC_HOSTRUNTIME_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#define HOST_IMPORT extern "C" __declspec(dllimport)
+
+// MARK: Win32
+typedef void* Handle;
+typedef unsigned long Dword;
+
+struct ExceptionRecord {
+  Dword Code;
+  Dword Flags;
+  ExceptionRecord* Inner;
+  void* Address;
+  Dword ParameterCount;
+  uintptr_t Parameters[15];
+};
+// x86 CONTEXT up to Eip.
+struct ThreadContext {
+  Dword Flags;
+  Dword DebugRegisters[6];
+  unsigned char FloatSave[112];
+  Dword Segments[4];
+  Dword Edi, Esi, Ebx, Edx, Ecx, Eax, Ebp, Eip;
+};
+static_assert(offsetof(ThreadContext, Eip) == 0xB8, "x86 CONTEXT layout");
+struct ExceptionPointers {
+  ExceptionRecord* Record;
+  ThreadContext* Context;
+};
+typedef long(__stdcall* VectoredHandler)(ExceptionPointers*);
+
+const long ContinueExecution = -1;  // EXCEPTION_CONTINUE_EXECUTION
+const long ContinueSearch = 0;      // EXCEPTION_CONTINUE_SEARCH
+const Dword BreakpointException = 0x80000003;
+const Dword DebugPrintException = 0x40010006;
+
+HOST_IMPORT Handle __stdcall LoadLibraryA(const char* name);
+HOST_IMPORT int __stdcall FreeLibrary(Handle module);
+HOST_IMPORT void* __stdcall GetProcAddress(Handle module, const char* name);
+HOST_IMPORT Dword __stdcall GetModuleFileNameA(Handle module, char* buffer,
+                                               Dword size);
+HOST_IMPORT const char* __stdcall GetCommandLineA();
+HOST_IMPORT Handle __stdcall GetStdHandle(Dword which);
+HOST_IMPORT Handle __stdcall CreateFileA(const char* name, Dword access,
+                                         Dword share, void* security,
+                                         Dword disposition, Dword attributes,
+                                         Handle templateFile);
+HOST_IMPORT int __stdcall WriteFile(Handle file, const void* data, Dword size,
+                                    Dword* written, void* overlapped);
+HOST_IMPORT int __stdcall CloseHandle(Handle handle);
+HOST_IMPORT void __stdcall ExitProcess(unsigned code);
+HOST_IMPORT void* __stdcall AddVectoredExceptionHandler(Dword first,
+                                                        VectoredHandler h);
+HOST_IMPORT Dword __stdcall RemoveVectoredExceptionHandler(void* handler);
+HOST_IMPORT int __stdcall HeapValidate(Handle heap, Dword flags,
+                                       const void* block);
+// msvcrt.dll: the heap its malloc, and so the module's operator new, uses.
+HOST_IMPORT intptr_t __cdecl _get_heap_handle();
+
+// MARK: C runtime pieces the compiler may call
+extern "C" void* __cdecl memset(void* target, int value, size_t size);
+extern "C" void* __cdecl memcpy(void* target, const void* source, size_t size);
+extern "C" size_t __cdecl strlen(const char* text);
+bool SameText(const char* a, const char* b);  // null equals only null
+
+// MARK: Output
+// A growing transcript in static storage (the hosts keep big buffers off
+// the stack: there is no __chkstk).
+class Text {
+ public:
+  Text& Add(const char* text);
+  Text& Add(const char* text, size_t size);
+  Text& Int(int32_t value);
+  Text& Hex8(uint32_t value);  // eight lower-case digits
+  Text& Quoted(const char* text);  // "..." with C escapes; null as null
+  const char* Data() const { return Buffer; }
+  size_t Size() const { return Used; }
+  void Clear();
+
+ private:
+  char Buffer[16384] = {};
+  size_t Used = 0;
+};
+
+// Writes text to standard output.
+void Print(const Text& text);
+// Creates or truncates path and writes text; false on any failure.
+bool WriteWholeFile(const char* path, const Text& text);
+
+// The stack pointer, read where the call stands. Reads are ordered with
+// every call around them (the memory clobber).
+inline uintptr_t StackPointer() {
+  uintptr_t sp;
+  __asm__ volatile("movl %%esp, %0" : "=r"(sp) : : "memory");
+  return sp;
+}
+
+// Splits the command line into at most max words (no quoting: the tests
+// pass plain words) behind the program name; answers their number.
+int CommandWords(char (*words)[260], int max);
+
+// Defined by each host: the exit status.
+int HostMain();
+
+#endif  // ZARVO_TESTS_HOSTCHECK_MSVC_HOSTRUNTIME_H

@@ -149,8 +149,11 @@ class TextArg {
 
  private:
   static void Check(const char* text, size_t size) {
-    if (size != 0 && std::memchr(text, '\0', size) != nullptr) {
-      throw Error("a text argument holds a NUL byte");
+    const void* nul = size != 0 ? std::memchr(text, '\0', size) : nullptr;
+    if (nul != nullptr) {
+      throw Error("a text argument holds a NUL byte at offset " +
+                  std::to_string(static_cast<const char*>(nul) - text) +
+                  ", where the module would cut it");
     }
   }
 
@@ -515,7 +518,8 @@ inline Document Module::NewDocument(uint32_t creatorId) const {
   IComponent* component =
       library.Create(XmlDocumentComponentID, creatorId);
   if (component == nullptr) {
-    throw Error("the module handed out no document component");
+    throw Error("the module handed out no document component (the reason "
+                "is on the debugger output)");
   }
   // ComponentID 1 is a document: its IComponent is its IXmlDocument.
   return Document(static_cast<IXmlDocument*>(component), Shared);

@@ -208,7 +208,7 @@ struct Library {
 
   static void* Open(const char* path, std::string& reason) {
     HMODULE module = LoadLibraryA(path);
-    if (module == nullptr) reason = SystemMessage(GetLastError());
+    if (module == nullptr) reason = SystemMessage(GetLastError(), path);
     return ExportAs<void*>(module);
   }
 
@@ -220,7 +220,8 @@ struct Library {
     FreeLibrary(ExportAs<HMODULE>(handle));
   }
 
-  static std::string SystemMessage(DWORD code) {
+  // "error N (the system's text)", with the path for the text's "%1".
+  static std::string SystemMessage(DWORD code, const char* path) {
     std::string text = "error " + std::to_string(code);
     char message[512];
     DWORD n = FormatMessageA(
@@ -230,7 +231,12 @@ struct Library {
                      message[n - 1] == ' ' || message[n - 1] == '.')) {
       --n;
     }
-    if (n > 0) text += " (" + std::string(message, n) + ")";
+    std::string said(message, n);
+    for (size_t at = said.find("%1"); at != std::string::npos;
+         at = said.find("%1", at + std::strlen(path))) {
+      said.replace(at, 2, path);
+    }
+    if (!said.empty()) text += " (" + said + ")";
     return text;
   }
 #else

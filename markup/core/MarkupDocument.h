@@ -225,6 +225,8 @@ class MarkupDocument {
 
  private:
   void ReleaseTable();
+  // ParseDocument with the table sized for startTagBound elements.
+  bool ParseSized(int64_t startTagBound);
 };
 
 }  // namespace zarvo

@@ -4,7 +4,8 @@
 // current non-element node) and the option bits. The operations are
 // grouped by subsystem; each group is defined in its own directory:
 // markup/core (model, parser), markup/read (navigation, reading, files),
-// markup/edit (splice, insertion, attributes and data, sub-documents).
+// markup/edit (splice, insertion, attributes and data, sub-documents,
+// removal).
 #ifndef ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 #define ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 
@@ -211,7 +212,8 @@ class MarkupDocument {
   bool SetAttributeValue(Target t, const char* name, const char* value);
   bool SetElementData(Target t, const char* data, uint32_t flags);
 
-  // MARK: Sub-documents and removal (markup/edit/SubDocument.cpp)
+  // MARK: Sub-documents and removal (markup/edit/SubDocument.cpp,
+  // markup/edit/Removal.cpp)
 
   bool PlaceSubDocument(const char* text, uint32_t flags);
   bool ReplaceElementContent(const char* markup);

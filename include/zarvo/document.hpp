@@ -149,8 +149,11 @@ class TextArg {
 
  private:
   static void Check(const char* text, size_t size) {
-    if (size != 0 && std::memchr(text, '\0', size) != nullptr) {
-      throw Error("a text argument holds a NUL byte");
+    const void* nul = size != 0 ? std::memchr(text, '\0', size) : nullptr;
+    if (nul != nullptr) {
+      throw Error("a text argument holds a NUL byte at offset " +
+                  std::to_string(static_cast<const char*>(nul) - text) +
+                  ", where the module would cut it");
     }
   }
 
@@ -205,7 +208,7 @@ struct Library {
 
   static void* Open(const char* path, std::string& reason) {
     HMODULE module = LoadLibraryA(path);
-    if (module == nullptr) reason = SystemMessage(GetLastError());
+    if (module == nullptr) reason = SystemMessage(GetLastError(), path);
     return ExportAs<void*>(module);
   }
 
@@ -217,7 +220,8 @@ struct Library {
     FreeLibrary(ExportAs<HMODULE>(handle));
   }
 
-  static std::string SystemMessage(DWORD code) {
+  // "error N (the system's text)", with the path for the text's "%1".
+  static std::string SystemMessage(DWORD code, const char* path) {
     std::string text = "error " + std::to_string(code);
     char message[512];
     DWORD n = FormatMessageA(
@@ -227,7 +231,12 @@ struct Library {
                      message[n - 1] == ' ' || message[n - 1] == '.')) {
       --n;
     }
-    if (n > 0) text += " (" + std::string(message, n) + ")";
+    std::string said(message, n);
+    for (size_t at = said.find("%1"); at != std::string::npos;
+         at = said.find("%1", at + std::strlen(path))) {
+      said.replace(at, 2, path);
+    }
+    if (!said.empty()) text += " (" + said + ")";
     return text;
   }
 #else
@@ -515,7 +524,8 @@ inline Document Module::NewDocument(uint32_t creatorId) const {
   IComponent* component =
       library.Create(XmlDocumentComponentID, creatorId);
   if (component == nullptr) {
-    throw Error("the module handed out no document component");
+    throw Error("the module handed out no document component (the reason "
+                "is on the debugger output)");
   }
   // ComponentID 1 is a document: its IComponent is its IXmlDocument.
   return Document(static_cast<IXmlDocument*>(component), Shared);

@@ -105,8 +105,8 @@ class MarkupDocument {
   // MARK: Spans of elements (markup/core/MarkupDocument.h)
   // The one place that turns a record into text offsets: every reader of
   // an element's place asks these, never Record(e).Start. Record offsets
-  // are written only by the parser (over a text it indexes afresh) and by
-  // the splice (markup/edit/Splice.cpp).
+  // are written only by the parser and NewPseudoRecord (over a text indexed
+  // afresh) and by the splice (markup/edit/Splice.cpp).
   //
   //   StartOf     ContentOf(e)                       EndOf
   //     |<x a="1">|......content........|</x>|

@@ -118,6 +118,8 @@ std::vector<ReaderCase> ReaderCases() {
   };
 }
 
+}  // namespace
+
 TEST(DocumentLayer, EveryReaderAnswersWholeAcrossTheBufferBoundaries) {
   const size_t first = static_cast<size_t>(zarvo::FirstTextBuffer);
   const size_t lengths[] = {0,         1,         first - 1, first,
@@ -310,5 +312,3 @@ TEST(DocumentLayer, ARawComponentLeftAliveIsReportedWhenTheLastHolderGoes) {
   }
   EXPECT_FALSE(LoadedModule::IsResident(ModulePath()));
 }
-
-}  // namespace

@@ -705,6 +705,10 @@ void IsolatedInsertModule(benchmark::State& state, Where where) {
   const std::string& text = InsertDocument(state.range(0));
   IXmlDocument* doc = NewDocument();
   int64_t failed = 0, children = 0;
+  // One round untimed first, so the first timed one meets a warm heap.
+  doc->SetDocumentText(text.c_str());
+  doc->NextElement(nullptr);
+  doc->AddChildElement("warm", "x", 0);
   for (auto _ : state) {
     state.PauseTiming();
     doc->SetDocumentText(text.c_str());

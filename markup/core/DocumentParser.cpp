@@ -192,6 +192,7 @@ bool MarkupDocument::ParseDocument() {
 
   const int32_t length = Text.Size();
   RecordsUsed = 0;
+  TailRecord = 0;  // every Start the parse writes is an offset
   NewPseudoRecord();  // the table always holds record 0
   // Sized so that a typical document needs no growth while it is parsed.
   // Without memory for that, records are still added one block at a time

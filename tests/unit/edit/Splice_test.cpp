@@ -20,6 +20,7 @@ class SpliceTree : public testing::Test {
  protected:
   void SetUp() override {
     Doc.RecordsUsed = 0;
+    Doc.TailRecord = 0;  // every Start below is an offset
     Doc.NewPseudoRecord();
     Doc.Text.Assign("<r><a><b/></a><c/></r>");
     Doc.Record(0).Length = 22;

@@ -109,8 +109,9 @@ void TraceScanner(const std::string& text, int32_t options, bool everyOffset,
 }
 
 void TraceIndex(const MarkupDocument& doc, Digest& d) {
+  // Capacity is left out: how far ahead the table is allocated is no
+  // result, and the parse may size it differently.
   d.Int(doc.RecordsUsed);
-  d.Int(doc.Elements.Capacity);
   d.Int(doc.IsDocumentWellFormed());
   // Records byte for byte, less the pseudo-record mark (PseudoRecordFlag,
   // written by value so that the trace builds over engines without the

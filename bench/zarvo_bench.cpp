@@ -31,6 +31,7 @@
 
 #include "BenchInputs.h"
 #include "HeapCounter.h"
+#include "zarvo/document.hpp"
 #include "zarvo/zarvo_xml.h"
 
 using zarvo::IXmlDocument;
@@ -935,7 +936,57 @@ void AttributesModule(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 
+// The whole document text of N MB as zarvo/document.hpp reads it: a buffer
+// that doubles until the answer fits (about log2(N / 256) + 1 calls, each
+// of which the module answers by scanning the text for its end). The parse
+// is not timed.
+std::string MegabyteDocument(int64_t megabytes) {
+  std::string text = "<r>";
+  const size_t size = static_cast<size_t>(megabytes) << 20;
+  while (text.size() < size) text += "<i>0123456789abcdef</i>\n";
+  return text + "</r>";
+}
+
+void TextLayer(benchmark::State& state) {
+  const std::string text = MegabyteDocument(state.range(0));
+  int64_t wrong = 0;
+  for (auto _ : state) {
+    IXmlDocument* doc = UntimedDocument(state, text);
+    std::string answer =
+        zarvo::ReadText([doc](char* b, int32_t n) { doc->GetDocumentText(b, n); });
+    if (answer.size() != text.size()) ++wrong;
+    state.PauseTiming();
+    doc->Release();
+    state.ResumeTiming();
+  }
+  state.counters["wrong"] = static_cast<double>(wrong);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
+// The floor: one call into a buffer of exactly the right size, which a host
+// could only make if it knew the size.
+void TextExact(benchmark::State& state) {
+  const std::string text = MegabyteDocument(state.range(0));
+  int64_t wrong = 0;
+  for (auto _ : state) {
+    IXmlDocument* doc = UntimedDocument(state, text);
+    std::string answer(text.size() + 1, '\x01');
+    doc->GetDocumentText(&answer[0], static_cast<int32_t>(answer.size()));
+    answer.resize(text.size());
+    if (answer != text) ++wrong;
+    state.PauseTiming();
+    doc->Release();
+    state.ResumeTiming();
+  }
+  state.counters["wrong"] = static_cast<double>(wrong);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
 void RegisterScaleBenchmarks() {
+  for (auto* b : {benchmark::RegisterBenchmark("text/layer", TextLayer),
+                  benchmark::RegisterBenchmark("text/exact", TextExact)}) {
+    b->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+  }
   benchmark::RegisterBenchmark("positions/zarvo", PositionsModule)
       ->Arg(10000)->Arg(100000)->Arg(1000000)
       ->Iterations(1)->Unit(benchmark::kMillisecond);

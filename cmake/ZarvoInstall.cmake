@@ -8,17 +8,20 @@ include(CMakePackageConfigHelpers)
 
 set(ZARVO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/zarvo_xml)
 
-# The header alone, for hosts that load the module at run time.
+# The headers alone, for hosts that load the module at run time.
 add_library(zarvo_xml_headers INTERFACE)
 target_include_directories(zarvo_xml_headers INTERFACE
   $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+# zarvo/document.hpp loads the module with dlopen where that is a library.
+target_link_libraries(zarvo_xml_headers INTERFACE ${CMAKE_DL_LIBS})
 set_target_properties(zarvo_xml_headers PROPERTIES EXPORT_NAME headers)
 add_library(zarvo_xml::headers ALIAS zarvo_xml_headers)
 
 # Linking the module: the imported target carries the include path.
 target_include_directories(zarvo_xml INTERFACE
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+target_link_libraries(zarvo_xml INTERFACE ${CMAKE_DL_LIBS})  # document.hpp
 if(NOT WIN32)
   # The interface is fixed by slot order; the major version names it.
   set_target_properties(zarvo_xml PROPERTIES
@@ -33,7 +36,7 @@ install(TARGETS zarvo_xml zarvo_xml_headers EXPORT zarvo_xmlTargets
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/zarvo
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-  FILES_MATCHING PATTERN "*.h")
+  FILES_MATCHING PATTERN "*.h" PATTERN "*.hpp")
 install(EXPORT zarvo_xmlTargets
   NAMESPACE zarvo_xml::
   DESTINATION ${ZARVO_CMAKE_DIR})

@@ -1,41 +1,29 @@
 // examples/hello_host.cpp
-// The smallest host: loads the module at run time, creates one component,
-// prints its ComponentID and version, releases it and unloads the module.
-#include <dlfcn.h>
-
+// The smallest host, through zarvo/document.hpp: loads the module (beside
+// this program, or at the path given), creates one document, reads from it.
+// The document is released and the module unloaded on the way out.
+//
+//   hello_host [path of the module]
 #include <cstdio>
-#include <string>
 
-#include "zarvo/zarvo_xml.h"
+#include "zarvo/document.hpp"
 
 int main(int argc, char** argv) {
-  std::string path = argc > 1 ? argv[1] : "./libzarvo_xml.so";
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (module == nullptr) {
-    fprintf(stderr, "hello_host: cannot load %s: %s\n", path.c_str(), dlerror());
+  try {
+    zarvo::Module module =
+        argc > 1 ? zarvo::Module::Load(argv[1]) : zarvo::Module::Load();
+    module.SetRegistryPath();  // zarvo.ini beside this program
+    zarvo::Document doc = module.NewDocument(42);
+    bool wellFormed = doc.Parse("<greeting lang=\"en\">hello</greeting>");
+    doc->NextElement("greeting");  // any slot, through operator->
+    std::printf("ComponentID %d, version %d\n", doc->GetComponentID(),
+                doc->GetComponentVersion());
+    std::printf("greeting: %s (%s), well formed: %d\n",
+                doc.ElementText().c_str(), doc.Attribute("lang").c_str(),
+                wellFormed ? 1 : 0);
+    return 0;
+  } catch (const zarvo::Error& e) {
+    std::fprintf(stderr, "hello_host: %s\n", e.what());
     return 1;
   }
-  auto create = reinterpret_cast<ZarvoCreateComponentFn>(
-      dlsym(module, "CreateComponent"));
-  auto setRegistry = reinterpret_cast<ZarvoSetDLLRegistryFn>(
-      dlsym(module, "SetDLLRegistry"));
-  if (create == nullptr || setRegistry == nullptr) {
-    fprintf(stderr, "hello_host: %s lacks the module exports\n", path.c_str());
-    dlclose(module);
-    return 1;
-  }
-  setRegistry(nullptr);
-  zarvo::IComponent* component = create(zarvo::XmlDocumentComponentID, 42);
-  if (component == nullptr) {
-    dlclose(module);
-    return 1;
-  }
-  auto* document = static_cast<zarvo::IXmlDocument*>(component);
-  printf("ComponentID %d, version %d\n", document->GetComponentID(),
-         document->GetComponentVersion());
-  document->SetDocumentText("<greeting>hello</greeting>");
-  printf("well formed: %d\n", document->IsDocumentWellFormed());
-  document->Release();
-  dlclose(module);
-  return 0;
 }

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FileProbe.h"
 #include "HostPlatform.h"
 #include "Refusals.h"
 #include "TextFormat.h"
-#include "TextResult.h"
 
 namespace zarvo_tool {
 
@@ -311,9 +311,10 @@ zarvo::IXmlDocument* CallScript::Component(const std::string& name,
 
 // MARK: Calls
 
-// The likely reason why an edit answered 0, from its arguments alone: a
-// name that is no name, node text that would end its node, data that
-// NoEndTag cannot take. "" when the arguments look sound.
+// The likely reason why an operation answered 0, from its arguments alone:
+// an edit refused for a name that is no name, node text that would end its
+// node or data that NoEndTag cannot take; a file that cannot be loaded.
+// "" when the arguments look sound.
 static std::string RefusalReason(const SlotOperation& op, const CallArguments& args) {
   const std::string name = op.Name;
   const bool element = name.find("Element") != std::string::npos &&
@@ -321,17 +322,24 @@ static std::string RefusalReason(const SlotOperation& op, const CallArguments& a
   const bool attribute = name.find("Attribute") != std::string::npos &&
                          (name.compare(0, 3, "Set") == 0 || name.compare(0, 3, "Put") == 0);
   if (element || attribute) {
-    if (args.Values[0].IsNull) return "the name is absent (null)";
+    if (args.Values[0].IsNull) return "refused: the name is absent (null)";
     std::string problem = NameProblem(args.Values[0].Text, element);
     if (problem.empty() && element && (args.N(2) & zarvo::NoEndTag) != 0 &&
         (name.find("Int") != std::string::npos ||
          (!args.Values[1].IsNull && !args.Values[1].Text.empty())))
       problem = "NoEndTag writes an element without data";
-    return problem;
+    return problem.empty() ? problem : "refused: " + problem;
+  }
+  if (name == "LoadFromFile" && !args.Values[0].IsNull) {
+    // Not read at all, as the file system tells; else read but not well
+    // formed, or not read for want of memory: the answer alone cannot say.
+    const std::string refusal = LoadRefusal(ProbeFile(args.Values[0].Text));
+    return refusal.empty() ? refusal : "not loaded: " + refusal;
   }
   if (name == "AddNode" || name == "InsertNode") {
-    if (args.Values[1].IsNull) return "the text is absent (null)";
-    return NodeTextProblem(args.N(0), args.Values[1].Text);
+    if (args.Values[1].IsNull) return "refused: the text is absent (null)";
+    const std::string problem = NodeTextProblem(args.N(0), args.Values[1].Text);
+    return problem.empty() ? problem : "refused: " + problem;
   }
   return std::string();
 }
@@ -426,7 +434,7 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
         answer = std::to_string(result);
         if (op.Result == Answer::Boolean && result == 0) {
           const std::string reason = RefusalReason(op, values);
-          if (!reason.empty()) answer += " (refused: " + reason + ")";
+          if (!reason.empty()) answer += " (" + reason + ")";
         }
     }
     Show(shown, answer);
@@ -436,11 +444,13 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
   int32_t result = 0;
   std::string shownText;
   if (!explicitBuffer) {
-    std::string text;
-    bool fitted = ReadWholeText(
-        [&](char* b, int32_t n) { return op.Call(document, values, b, n); }, text,
-        result);
-    shownText = fitted ? Quote(text) : "(untouched)";
+    try {
+      shownText = Quote(zarvo::ReadText([&](char* b, int32_t n) {
+        result = op.Call(document, values, b, n);
+      }));
+    } catch (const zarvo::Error&) {  // longer than any buffer can hold
+      shownText = "(untouched)";
+    }
   } else if (nullBuffer) {
     result = op.Call(document, values, nullptr, length);
     shownText = "(no buffer)";

@@ -12,7 +12,6 @@
 #include "FileProbe.h"
 #include "Refusals.h"
 #include "TextFormat.h"
-#include "TextResult.h"
 
 namespace zarvo_tool {
 
@@ -21,17 +20,17 @@ using zarvo::IXmlDocument;
 // MARK: Reading through the slots
 
 static std::string ElementName(IXmlDocument* d) {
-  return ReadWholeText([d](char* b, int32_t n) { d->GetElementName(b, n); });
+  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementName(b, n); });
 }
 static std::string ElementText(IXmlDocument* d) {
-  return ReadWholeText([d](char* b, int32_t n) { d->GetElementText(b, n); });
+  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementText(b, n); });
 }
 static std::string AttributeNameAt(IXmlDocument* d, int32_t index) {
-  return ReadWholeText(
+  return zarvo::ReadText(
       [d, index](char* b, int32_t n) { d->GetAttributeNameAt(index, b, n); });
 }
 static std::string Attribute(IXmlDocument* d, const std::string& name) {
-  return ReadWholeText([d, &name](char* b, int32_t n) {
+  return zarvo::ReadText([d, &name](char* b, int32_t n) {
     d->GetElementAttribute(name.c_str(), b, n);
   });
 }

@@ -1,28 +1,23 @@
 // tools/HostPlatform.h
-// The few operating-system services the host program needs: loading the
-// module at run time, finding the program's own directory, and the
-// standard streams. tools/posix/ and tools/win32/ implement them; every
-// decision (which file to load, what to print) stays in the callers.
+// The few operating-system services the host program needs beyond loading
+// the module (zarvo/document.hpp does that): the module's file name and
+// the standard streams. tools/posix/ and tools/win32/ implement them.
 #ifndef ZARVO_TOOLS_HOSTPLATFORM_H
 #define ZARVO_TOOLS_HOSTPLATFORM_H
 
 #include <string>
 
+#include "zarvo/document.hpp"
+
 namespace zarvo_tool {
 
-// Loads the module at path; null on failure with the system's reason in
-// error.
-void* LoadModule(const std::string& path, std::string& error);
-// Address of an exported function of a loaded module, or null.
-void* FindExport(void* module, const char* name);
-// Unloads a module that LoadModule returned.
-void UnloadModule(void* module);
-
 // File name of the module on this platform, without directory.
-const char* ModuleFileName();
+inline const char* ModuleFileName() { return zarvo::Module::FileName(); }
 // Directory of the running executable with its trailing separator; "" when
-// it cannot be found.
-std::string ExecutableDirectory();
+// it cannot be found. The one Module::Load() looks in.
+inline std::string ExecutableDirectory() {
+  return zarvo::detail::Library::ExecutableDirectory();
+}
 
 // Switches the standard streams to untranslated bytes, so that output is
 // the same on every platform.

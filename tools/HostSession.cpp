@@ -4,42 +4,28 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "HostPlatform.h"
-
 namespace zarvo_tool {
 
 bool HostSession::Open(const HostOptions& options, std::string& error) {
   Close();
-  LoadedPath = options.ModulePath.empty()
-                   ? ExecutableDirectory() + ModuleFileName()
-                   : options.ModulePath;
-  std::string reason;
-  void* module = LoadModule(LoadedPath, reason);
-  if (module == nullptr) {
-    error = "cannot load the module " + LoadedPath + ": " + reason;
+  try {
+    Loaded = options.ModulePath.empty() ? zarvo::Module::Load()
+                                        : zarvo::Module::Load(options.ModulePath);
+  } catch (const zarvo::Error& e) {
+    error = e.what();
     if (options.ModulePath.empty()) error += " (name it with --module PATH)";
     return false;
   }
-  auto create =
-      reinterpret_cast<ZarvoCreateComponentFn>(FindExport(module, "CreateComponent"));
-  auto setRegistry =
-      reinterpret_cast<ZarvoSetDLLRegistryFn>(FindExport(module, "SetDLLRegistry"));
-  if (create == nullptr || setRegistry == nullptr) {
-    error = LoadedPath + " does not export CreateComponent and SetDLLRegistry";
-    UnloadModule(module);
-    return false;
-  }
-  Module = module;
-  CreateFn = create;
   Keep = options.KeepComponents;
-  setRegistry(options.HasRegistryPath ? options.RegistryPath.c_str() : nullptr);
+  Loaded.SetRegistryPath(options.HasRegistryPath ? options.RegistryPath.c_str()
+                                                 : nullptr);
   return true;
 }
 
 zarvo::IXmlDocument* HostSession::Create(uint32_t creatorId) {
-  if (CreateFn == nullptr) return nullptr;
+  if (!Loaded) return nullptr;
   zarvo::IComponent* component =
-      CreateFn(zarvo::XmlDocumentComponentID, creatorId);
+      Loaded.CreateComponent(zarvo::XmlDocumentComponentID, creatorId);
   if (component == nullptr) return nullptr;
   // ComponentID 1 is a document component: its IComponent pointer is its
   // IXmlDocument pointer.
@@ -58,16 +44,14 @@ void HostSession::Release(zarvo::IXmlDocument* document) {
 }
 
 void HostSession::Close() {
-  if (Module == nullptr) return;
+  if (!Loaded) return;
   if (!Keep) {
     // In creation order, so that a run's debugger output is reproducible.
     for (zarvo::IXmlDocument* document : Live) document->Release();
   }
   Live.clear();
   fflush(stdout);
-  UnloadModule(Module);
-  Module = nullptr;
-  CreateFn = nullptr;
+  Loaded = zarvo::Module();  // unloads: no Document holds it
 }
 
 }  // namespace zarvo_tool

@@ -1,7 +1,9 @@
 // tools/HostSession.h
-// The module as this program hosts it: loaded at run time, its two exports
-// resolved, the registry named, and every component it hands out tracked
-// so that all of them are released before the module is unloaded.
+// The module as this program hosts it: loaded at run time through
+// zarvo::Module, the registry named, and every raw component it hands out
+// tracked so that all of them are released before the module is unloaded.
+// Components stay raw here because call scripts release them by slot and
+// --keep leaves them alive for the leak report.
 #ifndef ZARVO_TOOLS_HOSTSESSION_H
 #define ZARVO_TOOLS_HOSTSESSION_H
 
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "zarvo/zarvo_xml.h"
+#include "zarvo/document.hpp"
 
 namespace zarvo_tool {
 
@@ -27,8 +29,8 @@ class HostSession {
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
 
-  // Loads the module, resolves CreateComponent and SetDLLRegistry and calls
-  // SetDLLRegistry. On failure error says why and nothing stays loaded.
+  // Loads the module and calls SetDLLRegistry. On failure error says why
+  // and nothing stays loaded.
   bool Open(const HostOptions& options, std::string& error);
 
   // A new document component (ComponentID 1) recorded under creatorId, or
@@ -43,13 +45,11 @@ class HostSession {
   // unloads the module. Safe to call twice.
   void Close();
 
-  const std::string& ModulePath() const { return LoadedPath; }
+  const std::string& ModulePath() const { return Loaded.Path(); }
 
  private:
-  void* Module = nullptr;
-  ZarvoCreateComponentFn CreateFn = nullptr;
+  zarvo::Module Loaded;
   bool Keep = false;
-  std::string LoadedPath;
   std::vector<zarvo::IXmlDocument*> Live;
 };
 

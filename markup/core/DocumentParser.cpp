@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "markup/core/ByteScan.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/ScanNodeName.h"
 #include "markup/positions/NamedPositionTable.h"
@@ -180,13 +181,19 @@ class OpenTagStack {
 
 bool MarkupDocument::SetDocumentText(const char* text) {
   if (text == nullptr) text = "";
-  size_t length = strlen(text);
-  if (length > static_cast<uint64_t>(MaxDocumentLength)) return false;
-  Text.Assign(std::string_view(text, length));
-  return ParseDocument();
+  // The length and the size of the index in one pass over the caller's
+  // text, in place of strlen.
+  const TextMeasure measure = MeasureText(text);
+  if (measure.Length > MaxDocumentLength) return false;
+  Text.Assign(std::string_view(text, static_cast<size_t>(measure.Length)));
+  return ParseSized(measure.StartTagBound);
 }
 
 bool MarkupDocument::ParseDocument() {
+  return ParseSized(MeasureText(ScannerAt(0).Text).StartTagBound);
+}
+
+bool MarkupDocument::ParseSized(int64_t startTagBound) {
   Cursor.Clear();
   NamedPositions.reset();
 
@@ -194,15 +201,17 @@ bool MarkupDocument::ParseDocument() {
   RecordsUsed = 0;
   TailRecord = 0;  // every Start the parse writes is an offset
   NewPseudoRecord();  // the table always holds record 0
-  // Sized so that a typical document needs no growth while it is parsed.
-  // Without memory for that, records are still added one block at a time
-  // as the parse needs them.
-  try {
-    EnsureCapacity(length / 64 + 8);
-  } catch (const std::bad_alloc&) {
-  }
-
   if (length > 0) {
+    // Sized by the start tags the text can hold, so that the parse needs
+    // no growth (which would copy the last block while holding both) and
+    // text-heavy documents hold no records they never use. Without memory
+    // for that, records are still added one block at a time as the parse
+    // needs them.
+    const int64_t needed = std::min<int64_t>(1 + startTagBound, INT32_MAX);
+    try {
+      while (Elements.Capacity < needed) EnsureCapacity(static_cast<int32_t>(needed));
+    } catch (const std::bad_alloc&) {
+    }
     MarkupScanner scanner = ScannerAt(0);
     ElementIndex first = ParseMarkup(0, scanner);
     ElementRecord& root = Record(0);

@@ -4,7 +4,8 @@
 // current non-element node) and the option bits. The operations are
 // grouped by subsystem; each group is defined in its own directory:
 // markup/core (model, parser), markup/read (navigation, reading, files),
-// markup/edit (splice, insertion, attributes and data, sub-documents).
+// markup/edit (splice, insertion, attributes and data, sub-documents,
+// removal).
 #ifndef ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 #define ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 
@@ -86,8 +87,8 @@ class MarkupDocument {
   // MARK: Spans of elements (markup/core/MarkupDocument.h)
   // The one place that turns a record into text offsets: every reader of
   // an element's place asks these, never Record(e).Start. Record offsets
-  // are written only by the parser (over a text it indexes afresh) and by
-  // the splice (markup/edit/Splice.cpp).
+  // are written only by the parser and NewPseudoRecord (over a text indexed
+  // afresh) and by the splice (markup/edit/Splice.cpp).
   //
   // A Start of 0 or more is the offset itself. A negative Start counts from
   // the end of the text (offset = Start + Text.Size()), so an edit in front
@@ -225,7 +226,8 @@ class MarkupDocument {
   bool SetAttributeValue(Target t, const char* name, const char* value);
   bool SetElementData(Target t, const char* data, uint32_t flags);
 
-  // MARK: Sub-documents and removal (markup/edit/SubDocument.cpp)
+  // MARK: Sub-documents and removal (markup/edit/SubDocument.cpp,
+  // markup/edit/Removal.cpp)
 
   bool PlaceSubDocument(const char* text, uint32_t flags);
   bool ReplaceElementContent(const char* markup);
@@ -237,6 +239,8 @@ class MarkupDocument {
 
  private:
   void ReleaseTable();
+  // ParseDocument with the table sized for startTagBound elements.
+  bool ParseSized(int64_t startTagBound);
 };
 
 }  // namespace zarvo

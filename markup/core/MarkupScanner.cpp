@@ -2,35 +2,49 @@
 // Cuts NUL-terminated markup into nodes and words, in place. ScanNode is one
 // state machine over the characters of a node; stretches in which no rule
 // can fire (text runs, names, attribute lists, quoted values, comment and
-// CDATA bodies) are passed over with one character-class table lookup per
-// byte. Nothing here allocates except a start tag's name (kept in the
+// CDATA bodies) are passed over by FirstOf (ByteScan.h), 16 bytes at a
+// time where the build has SSE2. Nothing here allocates except a start tag's name (kept in the
 // node's string, which reuses its buffer) and TokenText.
 #include "markup/core/MarkupScanner.h"
 
 #include <cstring>
 
+#include "markup/core/ByteScan.h"
 #include "markup/core/ScanNodeName.h"
 
 namespace zarvo {
 
 namespace {
 
-// Stop sets of the skip loops, one per scanning state.
-const uint16_t StopText = ClassNul | ClassLt;
-const uint16_t StopGt = ClassNul | ClassGt;
-const uint16_t StopDoctype = ClassNul | ClassLt | ClassGt;
-const uint16_t StopTag = ClassNul | ClassGt | ClassDQuote | ClassSQuote;
-const uint16_t StopError = StopTag | ClassLt;
-
-// The first offset from p whose character is in `stop`. Unrolled: runs of
-// text and attribute lists are the bulk of every document.
-inline int32_t Skip(const unsigned char* t, int32_t p, uint16_t stop) {
-  for (;; p += 4) {
-    if (HasClass(t[p], stop)) return p;
-    if (HasClass(t[p + 1], stop)) return p + 1;
-    if (HasClass(t[p + 2], stop)) return p + 2;
-    if (HasClass(t[p + 3], stop)) return p + 3;
-  }
+// The skip loops, one per scanning state: each answers the first offset
+// from p whose character is NUL or one that can act in that state.
+inline int32_t SkipText(const unsigned char* t, int32_t p) {
+  return FirstOf<'<'>(reinterpret_cast<const char*>(t), p);
+}
+inline int32_t SkipName(const unsigned char* t, int32_t p) {
+  return FirstOfShort<' ', '\t', '\n', '\r', '/', '>'>(reinterpret_cast<const char*>(t), p);
+}
+inline int32_t SkipToGt(const unsigned char* t, int32_t p) {
+  return FirstOf<'>'>(reinterpret_cast<const char*>(t), p);
+}
+inline int32_t SkipDoctype(const unsigned char* t, int32_t p) {
+  return FirstOf<'<', '>'>(reinterpret_cast<const char*>(t), p);
+}
+inline int32_t SkipTag(const unsigned char* t, int32_t p) {
+  return FirstOf<'>', '"', '\''>(reinterpret_cast<const char*>(t), p);
+}
+inline int32_t SkipError(const unsigned char* t, int32_t p) {
+  return FirstOf<'>', '"', '\'', '<'>(reinterpret_cast<const char*>(t), p);
+}
+// Inside a quoted stretch: to its closing quote, and in an error node also
+// to a "<".
+inline int32_t SkipQuoted(const unsigned char* t, int32_t p, unsigned char quote) {
+  const char* text = reinterpret_cast<const char*>(t);
+  return quote == '"' ? FirstOf<'"'>(text, p) : FirstOf<'\''>(text, p);
+}
+inline int32_t SkipQuotedError(const unsigned char* t, int32_t p, unsigned char quote) {
+  const char* text = reinterpret_cast<const char*>(t);
+  return quote == '"' ? FirstOf<'"', '<'>(text, p) : FirstOf<'\'', '<'>(text, p);
 }
 
 enum ScanMode {
@@ -71,18 +85,18 @@ int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node,
                      NodeName& name) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
   const int32_t nameStart = node.Start + 1;
-  int32_t p = Skip(t, nameStart + 1, ClassNameEnd);
+  int32_t p = SkipName(t, nameStart + 1);
   if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
   name.Start = nameStart;
   name.Length = p - nameStart;
   const int32_t bodyStart = p;
   for (;;) {
-    p = Skip(t, p, StopTag);
+    p = SkipTag(t, p);
     const unsigned char ch = t[p];
     if (ch == '>') break;
     if (ch == '\0') return Finish(scanner, node, NodeError, p - 1);
     // A quoted stretch: only its closing quote (or the end of the text) acts.
-    p = Skip(t, p + 1, ch == '"' ? (ClassNul | ClassDQuote) : (ClassNul | ClassSQuote));
+    p = SkipQuoted(t, p + 1, ch);
     if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
     ++p;
   }
@@ -100,11 +114,11 @@ int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node,
 int32_t ScanEndTag(MarkupScanner& scanner, MarkupNode& node) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
   const int32_t nameStart = node.Start + 2;
-  int32_t p = Skip(t, nameStart, ClassNameEnd);
+  int32_t p = SkipName(t, nameStart);
   if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
   scanner.TokenStart = nameStart;
   scanner.TokenEnd = p - 1;
-  p = Skip(t, p, StopGt);
+  p = SkipToGt(t, p);
   if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
   return Finish(scanner, node, NodeEndTag, p);
 }
@@ -155,7 +169,7 @@ int32_t ScanNodeName(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
       } while (HasClass(t[p], ClassBlank));
       if (t[p] == '\0' || t[p] == '<') return Finish(scanner, node, NodeBlank, p - 1);
     }
-    p = Skip(t, p, StopText);
+    p = SkipText(t, p);
     return Finish(scanner, node, NodeText, p - 1);
   }
   const unsigned char c1 = t[p + 1];
@@ -167,36 +181,32 @@ int32_t ScanNodeName(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
   for (;; ++p) {
     // Pass over the characters on which no rule can act in this state.
     if (nameStart >= 0) {
-      p = Skip(t, p, ClassNameEnd);
+      p = SkipName(t, p);
     } else if (seek != SeekNothing) {
       switch (seek) {
         case SeekGt:
           if (kind == NodeElement || kind == NodeDeclaration) {
-            if (inDouble) {
-              p = Skip(t, p, ClassNul | ClassDQuote);
-            } else if (inSingle) {
-              p = Skip(t, p, ClassNul | ClassSQuote);
+            if (inDouble || inSingle) {
+              p = SkipQuoted(t, p, inDouble ? '"' : '\'');
             } else {
-              p = Skip(t, p, StopTag);
+              p = SkipTag(t, p);
             }
           } else if (kind == NodeError) {
-            if (inDouble) {
-              p = Skip(t, p, ClassNul | ClassDQuote | ClassLt);
-            } else if (inSingle) {
-              p = Skip(t, p, ClassNul | ClassSQuote | ClassLt);
+            if (inDouble || inSingle) {
+              p = SkipQuotedError(t, p, inDouble ? '"' : '\'');
             } else {
-              p = Skip(t, p, StopError);
+              p = SkipError(t, p);
             }
           } else {
-            p = Skip(t, p, StopGt);  // end tag after its name
+            p = SkipToGt(t, p);  // end tag after its name
           }
           break;
         default:
-          p = Skip(t, p, StopGt);  // "?>", "-->", "]]>": tested at ">"
+          p = SkipToGt(t, p);  // "?>", "-->", "]]>": tested at ">"
           break;
       }
     } else if (mode == ModeNone && inDoctype) {
-      p = Skip(t, p, StopDoctype);
+      p = SkipDoctype(t, p);
     }
 
     const unsigned char ch = t[p];

@@ -18,7 +18,7 @@
 
 #include "host/ModuleHost.h"
 #include "markup/core/MarkupDocument.h"
-#include "tests/alloc/FailingAllocator.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
 #include "zarvo/zarvo_xml.h"

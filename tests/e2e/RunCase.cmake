@@ -56,6 +56,12 @@ foreach(step IN LISTS PREPARE)
     execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(uid STREQUAL "0")
       set(wrapper setpriv --reuid=65534 --regid=65534 --clear-groups)
+      # nobody must reach the tool; a build tree under a private home
+      # cannot show the case, which is then reported as skipped.
+      execute_process(COMMAND ${wrapper} test -x "${TOOL}" RESULT_VARIABLE unreachable)
+      if(unreachable)
+        message(FATAL_ERROR "e2e-skip: user nobody cannot run ${TOOL}")
+      endif()
     endif()
   else()
     fail("unknown PREPARE step ${step}")

@@ -6,6 +6,7 @@
 #define ZARVO_TESTS_SUPPORT_FILESAVESUPPORT_H
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -42,6 +43,13 @@ std::string AttributesToKeep(const std::string& path);
 // Whether permission bits and read-only attributes stop this process from
 // writing (they do not stop root).
 bool PermissionsBind();
+
+// Makes a FIFO at path and runs write while a reader holds it open (so
+// write neither waits nor blocks); received: what the reader got. False
+// where the system has no FIFOs.
+bool WriteThroughFifo(const std::string& path,
+                      const std::function<void()>& write,
+                      std::string* received);
 
 // Whether the tests run under Wine.
 bool UnderWine();

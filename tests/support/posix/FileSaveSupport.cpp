@@ -2,6 +2,7 @@
 // stat for metadata, fork and SIGKILL for the killed child.
 #include "tests/support/FileSaveSupport.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -53,6 +54,21 @@ std::string AttributesToKeep(const std::string& path) {
 }
 
 bool PermissionsBind() { return geteuid() != 0; }
+
+bool WriteThroughFifo(const std::string& path,
+                      const std::function<void()>& write,
+                      std::string* received) {
+  if (mkfifo(path.c_str(), 0600) != 0) return false;
+  int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  if (reader < 0) return false;
+  write();
+  received->clear();
+  char buffer[4096];
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;)
+    received->append(buffer, static_cast<size_t>(n));
+  close(reader);
+  return true;
+}
 
 bool UnderWine() { return false; }
 

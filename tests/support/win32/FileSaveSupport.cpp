@@ -49,6 +49,11 @@ std::string AttributesToKeep(const std::string& path) {
 
 bool PermissionsBind() { return true; }
 
+bool WriteThroughFifo(const std::string&, const std::function<void()>&,
+                      std::string*) {
+  return false;
+}
+
 bool UnderWine() {
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;

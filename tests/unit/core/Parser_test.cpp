@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
-#include "tests/support/AllocationFailure.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/support/LongText.h"
 
 namespace zarvo {
@@ -351,8 +351,7 @@ TEST(DocumentParser, AllocationFailureLeavesAUsableIndex) {
     } catch (const std::bad_alloc&) {
       threw = true;
     }
-    const bool fired = zarvo_test::AllocationFailureFired();
-    zarvo_test::DisarmAllocationFailure();
+    const bool fired = zarvo_test::Disarm();
     SCOPED_TRACE(allowed);
     if (threw) {
       EXPECT_EQ(doc.GetDocumentText(), before);

@@ -11,7 +11,7 @@
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
-#include "tests/support/AllocationFailure.h"
+#include "tests/support/FailingAllocator.h"
 #include "tests/support/IndexOracle.h"
 
 namespace zarvo {
@@ -127,7 +127,7 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
       } catch (const std::bad_alloc&) {
         threw = true;
       }
-      zarvo_test::DisarmAllocationFailure();
+      zarvo_test::Disarm();
       if (threw || Snapshot(doc) == before) {
         // Failed for want of memory (thrown, or refused): nothing changed.
         EXPECT_TRUE(threw || !result);

@@ -284,7 +284,7 @@ TEST_F(FileSaveTest, ReadOnlyDirectoryFallsBackToWritingInPlace) {
   EXPECT_EQ(Names(Dir), std::set<std::string>{"doc.xml"});
 }
 
-TEST_F(FileSaveTest, DeviceIsWrittenInPlace) {
+TEST_F(FileSaveTest, DevicesAndFifosAreWrittenInPlace) {
   const std::string device = OnWindows() ? "NUL" : "/dev/null";
   const std::string identity = FileIdentity(device);
   EXPECT_TRUE(WriteTextFile(device.c_str(), "<new/>"));
@@ -292,6 +292,19 @@ TEST_F(FileSaveTest, DeviceIsWrittenInPlace) {
   EXPECT_EQ(FileIdentity(device), identity);
   if (!OnWindows()) EXPECT_TRUE(fs::is_character_file(device));
   EXPECT_TRUE(Names(Dir).empty());
+
+  // A FIFO gets the text through its reader and stays a FIFO.
+  const std::string fifo = PathOf("pipe.xml");
+  std::string received;
+  bool saved = false;
+  if (!zarvo_test::WriteThroughFifo(
+          fifo, [&] { saved = WriteTextFile(fifo.c_str(), "<new/>"); },
+          &received))
+    return;
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(received, "<new/>");
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(Names(Dir), std::set<std::string>{"pipe.xml"});
 }
 
 TEST_F(FileSaveTest, SymbolicLinkStaysALinkToTheReplacedFile) {

@@ -1,4 +1,4 @@
-// tests/unit/core/SlotTable_test.cpp
+// tests/unit/component/SlotTable_test.cpp
 // The document slots of a component made by CreateComponent: document
 // text, well-formedness, options and node type, and the rule by which text
 // results reach the caller's buffer.

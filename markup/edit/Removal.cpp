@@ -1,0 +1,120 @@
+// markup/edit/Removal.cpp
+// Takes elements and nodes out of the document. A removal joins the text
+// in front of the removed span with the text behind it; one that would
+// change how that joined text reads is refused before anything changes.
+#include <string_view>
+
+#include "markup/core/MarkupDocument.h"
+#include "markup/edit/EditSupport.h"
+
+namespace zarvo {
+
+namespace {
+
+// The span RemoveElementRecord takes out: the element, and the blanks
+// behind it when a tag or the end of the text follows them.
+int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
+  const int32_t end = doc.EndOf(e);
+  return BlanksToNextTag(doc.ScannerAt(end).Text, end) - doc.StartOf(e);
+}
+
+// Whether removing count characters at start keeps the text reading as
+// before. The removal joins the text in front of start (scanned from the
+// node boundary `from`) with the text behind the removed span: the node in
+// front must not run on into it (JoinKeepsReading), and a "<?>" must not
+// come to offset 0, where it would swallow the text behind it.
+bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from,
+                         int32_t start, int32_t count) {
+  // Contiguous from `from` on, which is all the check reads.
+  const char* text = doc.ScannerAt(from).Text;
+  if (start == 0 && StartsWithBarePi(text + start + count)) return false;
+  return JoinKeepsReading(text, from, start, text + start + count,
+                          doc.DocumentOptions);
+}
+
+// The node boundary nearest in front of element e that the index gives:
+// the end of its previous sibling, else the start of its parent's content.
+int32_t BoundaryBefore(const MarkupDocument& doc, ElementIndex e) {
+  const ElementRecord& r = doc.Record(e);
+  if (!r.IsFirstChild()) return doc.EndOf(r.PrevSibling);
+  return r.Parent != 0 ? doc.ContentStartOf(r.Parent) : 0;
+}
+
+// Whether RemoveElementRecord may take e out.
+bool ElementRemovalKeepsReading(const MarkupDocument& doc, ElementIndex e) {
+  return RemovalKeepsReading(doc, BoundaryBefore(doc, e), doc.StartOf(e),
+                             RemovalLength(doc, e));
+}
+
+}  // namespace
+
+ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
+  if (e == 0) return 0;
+  const int32_t start = StartOf(e);
+  const int32_t count = RemovalLength(*this, e);
+  const ElementIndex parent = Record(e).Parent;
+  ElementIndex result = UnlinkRecord(e);
+  Replace(start, count, std::string_view(), SpliceAnchor{parent, result});
+  PurgeNamedPositions();
+  return result;
+}
+
+bool MarkupDocument::RemoveElement(Target t) {
+  const ElementIndex e = Cursor.ElementOf(t);
+  if (e == 0) return false;
+  // The main element goes only while it is the current node.
+  if (t == Target::Main && Cursor.NodeKind != NodeElement) return false;
+  if (!ElementRemovalKeepsReading(*this, e)) return false;
+  Cursor.OnPlaced(t, RemoveElementRecord(e));
+  return true;
+}
+
+bool MarkupDocument::RemoveCurrentNode() {
+  const bool element = Cursor.NodeKind == NodeElement;
+  if (!element && !Cursor.HasNode()) return false;
+
+  int32_t offset, length;
+  ElementIndex previous;
+  if (element) {
+    const ElementRecord& r = Record(Cursor.MainPosition);
+    offset = StartOf(Cursor.MainPosition);
+    length = r.Length;
+    previous = r.IsFirstChild() ? 0 : r.PrevSibling;
+  } else {
+    offset = Cursor.NodeOffset;
+    length = Cursor.NodeLength;
+    previous = Cursor.MainPosition;
+  }
+  // The node in front of the removed one, found before anything changes.
+  int32_t from = previous != 0 ? EndOf(previous)
+                 : Cursor.ParentPosition != 0
+                     ? ContentStartOf(Cursor.ParentPosition)
+                     : 0;
+  if (!RemovalKeepsReading(*this, from, offset, length)) return false;
+  int32_t lastStart = from;
+  int32_t lastKind = 0;
+  MarkupScanner scanner = ScannerAt(from);
+  MarkupNode node;
+  while (scanner.NextOffset < offset) {
+    lastStart = scanner.NextOffset;
+    lastKind = ScanNode(scanner, node);
+    if (lastKind == NodeEnd) break;
+  }
+  const int32_t gap = offset - lastStart;
+
+  if (element) {
+    UnlinkRecord(Cursor.MainPosition);
+    PurgeNamedPositions();
+  }
+  Replace(offset, length, std::string_view(),
+          SpliceAnchor{Cursor.ParentPosition, previous});
+
+  // The node in front becomes current: an element, a node, or nothing.
+  if (gap == 0)
+    Cursor.ResetPositions(Cursor.ParentPosition, previous, 0);
+  else
+    Cursor.OnNode(previous, lastKind, TextSpan{lastStart, gap});
+  return true;
+}
+
+}  // namespace zarvo

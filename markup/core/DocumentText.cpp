@@ -114,7 +114,7 @@ void DocumentText::Replace(int32_t offset, int32_t removed,
     MoveGap(offset);
   // The removed characters join the gap; the new ones fill its front.
   gapLength_ += count;
-  memcpy(&chars_[0] + offset, text.data(), text.size());
+  if (!text.empty()) memcpy(&chars_[0] + offset, text.data(), text.size());
   gapStart_ = offset + static_cast<int32_t>(added);
   gapLength_ -= added;
   size_ = size_ - count + static_cast<int32_t>(added);

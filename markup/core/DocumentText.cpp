@@ -63,6 +63,7 @@ void DocumentText::Assign(std::string_view text) {
   size_ = static_cast<int32_t>(text.size());
   gapStart_ = size_;
   gapLength_ = 0;
+  ++changes_;
 }
 
 void DocumentText::Swap(std::string& text) {
@@ -70,6 +71,7 @@ void DocumentText::Swap(std::string& text) {
   size_ = static_cast<int32_t>(chars_.size());
   gapStart_ = size_;
   gapLength_ = 0;
+  ++changes_;
 }
 
 void DocumentText::Rebuild(int32_t at, int64_t gapLength) {
@@ -112,6 +114,7 @@ void DocumentText::Replace(int32_t offset, int32_t removed,
     Grow(offset, newLength);  // the copy puts the gap in place
   else
     MoveGap(offset);
+  ++changes_;
   // The removed characters join the gap; the new ones fill its front.
   gapLength_ += count;
   if (!text.empty()) memcpy(&chars_[0] + offset, text.data(), text.size());

@@ -91,6 +91,10 @@ class DocumentText {
   // A new text; the index must be rebuilt from it.
   void Assign(std::string_view text);
   void Swap(std::string& text);
+  // Counts the changes of the characters: what a reader keeps
+  // about the text is still true while this is unchanged. Moves of the gap
+  // are no change: offsets and characters stay what they were.
+  uint64_t Changes() const { return changes_; }
 
   // Room for a text of newLength characters, so that a Replace that makes
   // it that long cannot fail. Throws on allocation failure with the text
@@ -126,6 +130,7 @@ class DocumentText {
   int32_t size_ = 0;
   mutable int32_t gapStart_ = 0;
   int64_t gapLength_ = 0;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace zarvo

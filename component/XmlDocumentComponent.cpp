@@ -66,7 +66,7 @@ uint32_t CallerFlags(uint32_t flags) { return flags & ~ReplaceAllContent; }
 
 int32_t CopyTextResult(const char* text, size_t size, char* buffer,
                        int32_t length) {
-  const void* nul = memchr(text, '\0', size);
+  const void* nul = size != 0 ? memchr(text, '\0', size) : nullptr;
   if (nul != nullptr) size = static_cast<const char*>(nul) - text;
   return CopyMeasuredText(text, size, buffer, length);
 }
@@ -75,7 +75,7 @@ int32_t CopyMeasuredText(const char* text, size_t size, char* buffer,
                          int32_t length) {
   if (buffer == nullptr || length <= 0) return 0;
   if (size < static_cast<size_t>(length)) {
-    memcpy(buffer, text, size);
+    if (size != 0) memcpy(buffer, text, size);  // an empty view may hold null
     buffer[size] = '\0';
   }
   return 1;

@@ -100,7 +100,7 @@ TEST(PlaceElement, RecordsOfAnOpenedParent) {
   ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild));
   const ElementRecord& x = doc.Record(doc.Cursor.MainPosition);
   const ElementRecord& c = doc.Record(doc.Cursor.ChildPosition);
-  EXPECT_EQ(c.Start, 5);
+  EXPECT_EQ(doc.StartOf(doc.Cursor.ChildPosition), 5);
   EXPECT_EQ(x.StartTagLength(), 3u);
   EXPECT_EQ(x.EndTagLength(), 4u);
   EXPECT_EQ(x.Length, 15);
@@ -124,10 +124,10 @@ TEST(PlaceElement, FollowingRecordsMove) {
   doc.SetDocumentText("<r><a/>\r\n  <b/></r>");
   MainOnFirstChild(doc);
   ElementIndex b = doc.Record(doc.Cursor.MainPosition).NextSibling;
-  int32_t before = doc.Record(b).Start;
+  int32_t before = doc.StartOf(b);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-  EXPECT_EQ(doc.Record(b).Start, before + 6);
-  EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).Start, 11);
+  EXPECT_EQ(doc.StartOf(b), before + 6);
+  EXPECT_EQ(doc.StartOf(doc.Cursor.MainPosition), 11);
   EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).NextSibling, b);
 }
 
@@ -361,7 +361,7 @@ TEST(PlaceNode, CurrentNodeIsTheNewNode) {
   ASSERT_TRUE(doc.PlaceNode(NodeElement, "e", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->t<e/>\r\n<a/><b/></r>");
   EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
-  EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).Start, 12);
+  EXPECT_EQ(doc.StartOf(doc.Cursor.MainPosition), 12);
   EXPECT_EQ(doc.Cursor.NodeLength, 0);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }

@@ -70,6 +70,10 @@ class MarkupDocument {
   DocumentText Text;
   DocumentCursor Cursor;
   int32_t RecordsUsed = 0;          // also the next free ElementIndex
+  // False while the table has the size the last parse gave it, which
+  // leaves little or no room; the first edit that adds records then grows
+  // it by half again (ReserveRecords), so that the edits after it do not.
+  bool RecordsGrownForEdits = false;
   int32_t DocumentOptions = 0;
   std::unique_ptr<NamedPositionTable> NamedPositions;
   ElementTable Elements;

@@ -137,13 +137,24 @@ void MarkupDocument::ReleaseChildren(ElementIndex e) {
 void ReserveRecords(MarkupDocument& doc, int64_t count) {
   int64_t needed = static_cast<int64_t>(doc.RecordsUsed) + count;
   if (needed > INT32_MAX) throw std::bad_alloc();
-  if (doc.Elements.Capacity >= needed) return;
+  if (doc.Elements.Capacity >= needed && doc.RecordsGrownForEdits) return;
   // Grown by half again at least, as NewRecord grows it: asking for the
   // exact count would copy the whole last block on every insertion.
   // EnsureCapacity adds at most one block per call.
   const int64_t halfAgain = static_cast<int64_t>(doc.RecordsUsed) +
                             doc.RecordsUsed / 2;
   const int64_t wanted = std::min<int64_t>(std::max(needed, halfAgain), INT32_MAX);
+  if (!doc.RecordsGrownForEdits) {
+    // The first edit after a parse that adds records grows the table even
+    // where the parse left room, so that the copy of the last block falls
+    // to that edit and not to one a record or two later in a run of edits.
+    // The edit needs none of this growth: without memory for it, it goes on.
+    doc.RecordsGrownForEdits = true;
+    try {
+      doc.EnsureCapacity(static_cast<int32_t>(wanted));
+    } catch (const std::bad_alloc&) {
+    }
+  }
   while (doc.Elements.Capacity < needed)
     doc.EnsureCapacity(static_cast<int32_t>(wanted));
 }

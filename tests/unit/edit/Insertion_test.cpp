@@ -119,6 +119,39 @@ TEST(PlaceElement, RecordsOfAnOpenedParent) {
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
+// The parse leaves the table at the size the text can need (here with room
+// for the declaration and the comment, which hold no record). The first
+// insertion grows it by half again all the same, so that the insertions
+// after it find room and never copy the last block.
+TEST(PlaceElement, FirstInsertionAfterAParseGrowsTheTable) {
+  std::string text = "<?xml version=\"1.0\"?><!-- c --><r>";
+  for (int i = 0; i < 40; ++i) text += "<i/>";
+  text += "</r>";
+  MarkupDocument doc;
+  doc.SetDocumentText(text.c_str());
+  const int32_t parsed = doc.RecordsUsed;  // 0, r and 40 times i
+  ASSERT_EQ(parsed, 42);
+  ASSERT_GT(doc.Elements.Capacity, parsed);
+  ASSERT_LT(doc.Elements.Capacity, parsed + parsed / 2);
+  InsideRoot(doc);
+  ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
+  EXPECT_EQ(doc.Elements.Capacity, parsed + parsed / 2);
+  ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
+  EXPECT_EQ(doc.Elements.Capacity, parsed + parsed / 2);
+  EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
+
+  // A new parse starts over: the table is never shrunk, but the first
+  // insertion after it grows it again once it is short of half again.
+  text.insert(text.size() - 4, 40, ' ');
+  for (int i = 0; i < 20; ++i) text.insert(text.size() - 4, "<j/>");
+  doc.SetDocumentText(text.c_str());
+  ASSERT_EQ(doc.RecordsUsed, 62);
+  ASSERT_LT(doc.Elements.Capacity, 62 + 31);
+  InsideRoot(doc);
+  ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
+  EXPECT_EQ(doc.Elements.Capacity, 62 + 31);
+}
+
 TEST(PlaceElement, FollowingRecordsMove) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><a/>\r\n  <b/></r>");

@@ -75,8 +75,8 @@ struct FittedLayout {
 // blanks) relative to reference, the element the placement is relative to
 // before the cursor's adjustment (0: none).
 FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
-               ElementIndex reference, const PlacementRequest& request,
-               int32_t offset, bool empty, bool contentless) {
+                       ElementIndex reference, const PlacementRequest& request,
+                       int32_t offset, bool empty, bool contentless) {
   FittedLayout layout;
   const std::string eol = DocumentLineBreak(doc);
   const TextSpan content = doc.ContentOf(parent);

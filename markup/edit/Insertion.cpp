@@ -19,12 +19,17 @@ namespace {
 // MARK: Line breaks that fit the document (FitLineBreaks)
 
 // The document's own line break: its first one; CR LF when it has none.
+// Read in short views, so that a text kept in pieces is not moved together.
 std::string DocumentLineBreak(const MarkupDocument& doc) {
-  std::string_view text = doc.Text.View(0, doc.Text.Size());
-  size_t at = text.find_first_of("\r\n");
-  if (at == std::string_view::npos) return "\r\n";
-  if (text[at] == '\n') return "\n";
-  return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+  const int32_t size = doc.Text.Size();
+  for (int32_t from = 0; from < size; from += 4096) {
+    std::string_view part = doc.Text.View(from, 4096);
+    size_t at = part.find_first_of("\r\n");
+    if (at == std::string_view::npos) continue;
+    if (part[at] == '\n') return "\n";
+    return doc.Text.At(from + static_cast<int32_t>(at) + 1) == '\n' ? "\r\n" : "\r";
+  }
+  return "\r\n";
 }
 
 // The indentation of the line on which offset stands: the spaces and tabs
@@ -40,7 +45,7 @@ std::string LineIndent(const MarkupDocument& doc, int32_t offset) {
 }
 
 // One step of indentation: what the parent adds to its own parent's
-// indentation; else the first indentation of the document's opening part;
+// indentation; else the first indentation in the document's first 4 KiB;
 // else two spaces.
 std::string IndentStep(const MarkupDocument& doc, ElementIndex parent,
                        const std::string& parentIndent) {
@@ -51,7 +56,7 @@ std::string IndentStep(const MarkupDocument& doc, ElementIndex parent,
         parentIndent.compare(0, outer.size(), outer) == 0)
       return parentIndent.substr(outer.size());
   }
-  std::string_view head = doc.Text.View(0, 65536);
+  std::string_view head = doc.Text.View(0, 4096);
   for (size_t at = head.find('\n'); at != std::string_view::npos;
        at = head.find('\n', at + 1)) {
     size_t end = head.find_first_not_of(" \t", at + 1);

@@ -257,6 +257,71 @@ std::vector<std::string> StrideTexts() {
   return texts;
 }
 
+// Start tags of up to 40 attributes (past the count at which names are
+// looked up by hash), with repeated names, names differing in letter case
+// or holding "[" and "]", valueless attributes, quoted texts without "=",
+// references in values and a "=" right before the tag's end.
+std::string AttributeListText(uint32_t& state) {
+  static const char* const Names[] = {"a", "A", "b", "a[1", "id", "x", "xy", "k"};
+  static const char* const Values[] = {"='v'", "=\"w &amp; x\"", "=u", " = 'q'",
+                                       "", " \"t\"", "=", "=''"};
+  std::string out = "<r>";
+  for (int element = 0; element < 4; ++element) {
+    state = state * 1103515245u + 12345u;
+    const uint32_t count = (state >> 16) % 41;
+    out += "<e";
+    for (uint32_t i = 0; i < count; ++i) {
+      state = state * 1103515245u + 12345u;
+      out += ' ';
+      out += Names[(state >> 16) % 8];
+      if ((state >> 24) % 3 == 0) out += std::to_string(i % 7);
+      out += Values[(state >> 20) % 8];
+    }
+    out += element % 2 == 0 ? "/>" : "><c b='1'/></e>";
+  }
+  return out + "</r>";
+}
+
+// Reads every list by index and by name, in and out of order, under both
+// letter-case options, as main and as child, and again after an edit of
+// the tag.
+void TraceAttributeLists(const std::string& text, Digest& d) {
+  MarkupDocument doc;
+  doc.SetDocumentText(text.c_str());
+  auto readAll = [&](Target t) {
+    std::vector<std::string> names;
+    if (t == Target::Main) {
+      for (int32_t i = 44; i >= -1; --i) d.Text(doc.ReadAttributeName(i));
+      for (int32_t i = 0;; ++i) {
+        names.push_back(doc.ReadAttributeName(i));
+        if (names.back().empty()) break;
+      }
+    }
+    for (const char* extra : {"a", "A", "a[1]", "a[1", "id=x", "x y", "x/", "k3", "", "[", "b]"})
+      names.push_back(extra);
+    for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
+      doc.DocumentOptions = options;
+      for (const std::string& name : names) {
+        d.Text(doc.ReadAttribute(t, name.c_str()));
+        d.Text(doc.ReadAttribute(t, (name + "[2]").c_str()));
+      }
+    }
+    doc.DocumentOptions = 0;
+  };
+  doc.NextElement(nullptr);
+  while (doc.NextChildElement(nullptr)) {
+    readAll(Target::Child);
+    d.Text(doc.ReadAttributeName(0));  // the root's, between child reads
+  }
+  doc.Descend();
+  doc.RewindMain();
+  while (doc.NextElement(nullptr)) {
+    readAll(Target::Main);
+    d.Int(doc.SetAttributeValue(Target::Main, "a", "new &"));
+    readAll(Target::Main);
+  }
+}
+
 // Stores a position on every element (names differing in letter case and
 // in length, some stored twice), recalls them all, removes every third
 // element and recalls them again, then re-parses and recalls once more.
@@ -494,6 +559,10 @@ int main(int argc, char** argv) {
     TraceNamedPositions(text, strides);
   }
   printf("strides %016llx\n", static_cast<unsigned long long>(strides.Value));
+  Digest lists;
+  uint32_t listState = 11;
+  for (int i = 0; i < 3000; ++i) TraceAttributeLists(AttributeListText(listState), lists);
+  printf("attribute-lists %016llx\n", static_cast<unsigned long long>(lists.Value));
   uint32_t state = 7;
   Digest all;
   for (int i = 0; i < 20000; ++i) {

@@ -66,17 +66,6 @@ ComponentImpl::~ComponentImpl() {
   if (Alive != 0 || CallDepth != 0) Platform::BreakIntoDebugger();
 }
 
-CallGuard::CallGuard(ComponentImpl* component)
-    : Alive(component->Alive),
-      CallDepth(component->CallDepth),
-      Component(component) {
-  if (Alive == 0) Platform::BreakIntoDebugger();
-  ++CallDepth;
-}
-
-CallGuard::~CallGuard() {
-  --CallDepth;
-  if (CallDepth == 0 && Alive == 0) Component->Release();
-}
+void CallGuard::CalledAfterRelease() { Platform::BreakIntoDebugger(); }
 
 }  // namespace zarvo

@@ -87,14 +87,28 @@ class ComponentImpl : public IXmlDocument, public ComponentBase {
 // Held for the whole of every operation of slots 3 to 60. A call into a
 // released component breaks into the debugger, then runs as usual. When the
 // last guard of a released component ends, the component is destroyed.
+// Construction and destruction are inline: every slot pays for them, and
+// only the released cases leave the inline path.
 class CallGuard {
  public:
-  explicit CallGuard(ComponentImpl* component);
-  virtual ~CallGuard();
+  explicit CallGuard(ComponentImpl* component)
+      : Alive(component->Alive),
+        CallDepth(component->CallDepth),
+        Component(component) {
+    if (Alive == 0) CalledAfterRelease();
+    ++CallDepth;
+  }
+  virtual ~CallGuard() {
+    --CallDepth;
+    if (CallDepth == 0 && Alive == 0) Component->Release();
+  }
   CallGuard(const CallGuard&) = delete;
   CallGuard& operator=(const CallGuard&) = delete;
 
  private:
+  // Breaks into the debugger: the component was released.
+  static void CalledAfterRelease();
+
   int32_t& Alive;
   int32_t& CallDepth;
   ComponentImpl* Component;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "markup/edit/EditMarkup.h"
 
@@ -38,6 +39,25 @@ int32_t TextAnswer(Reader reader, char* buffer, int32_t length) {
   return CopyTextResult(text.data(), text.size(), buffer, length);
 }
 
+// Runs one engine reader that answers a view and copies the text straight
+// from it; allocation failure reads as the empty text. `decoded` holds the
+// answer when the reader had to build it.
+template <typename Reader>
+int32_t ViewAnswer(Reader reader, char* buffer, int32_t length) {
+  std::string decoded;
+  std::string_view text;
+  try {
+    text = reader(decoded);
+  } catch (const std::exception&) {
+    text = std::string_view();
+  }
+  // Views of the document's text are spans the scanner read, which ends at
+  // the first NUL: only a text the reader built can hold one.
+  if (!decoded.empty() && text.data() == decoded.data())
+    return CopyTextResult(text.data(), text.size(), buffer, length);
+  return CopyMeasuredText(text.data(), text.size(), buffer, length);
+}
+
 // Callers may not ask for a content replacement that skips the release of
 // child records; every other bit passes unchanged.
 uint32_t CallerFlags(uint32_t flags) { return flags & ~ReplaceAllContent; }
@@ -48,6 +68,11 @@ int32_t CopyTextResult(const char* text, size_t size, char* buffer,
                        int32_t length) {
   const void* nul = memchr(text, '\0', size);
   if (nul != nullptr) size = static_cast<const char*>(nul) - text;
+  return CopyMeasuredText(text, size, buffer, length);
+}
+
+int32_t CopyMeasuredText(const char* text, size_t size, char* buffer,
+                         int32_t length) {
   if (buffer == nullptr || length <= 0) return 0;
   if (size < static_cast<size_t>(length)) {
     memcpy(buffer, text, size);
@@ -120,23 +145,25 @@ void XmlDocumentComponent::RewindAll() {
 
 int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
   CallGuard guard(this);
-  return TextAnswer([&] { return Doc.ReadNodeName(); }, buffer, length);
+  return ViewAnswer([&](std::string&) { return Doc.NodeNameView(); }, buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
   CallGuard guard(this);
-  return TextAnswer([&] { return Doc.TagNameOf(Doc.Cursor.ChildPosition); }, buffer, length);
+  return ViewAnswer([&](std::string&) { return Doc.TagNameView(Doc.Cursor.ChildPosition); },
+                    buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
   CallGuard guard(this);
-  return TextAnswer([&] { return Doc.ReadElementData(Target::Main); }, buffer, length);
+  return ViewAnswer([&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
+                    buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildText(char* buffer, int32_t length) {
   CallGuard guard(this);
-  return TextAnswer([&] { return Doc.ReadElementData(Target::Child); }, buffer,
-                    length);
+  return ViewAnswer([&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
+                    buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
@@ -149,21 +176,21 @@ int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
                                                   char* buffer,
                                                   int32_t length) {
   CallGuard guard(this);
-  return TextAnswer([&] { return Doc.ReadAttribute(Target::Main, name); }, buffer,
-                    length);
+  return ViewAnswer([&](std::string& d) { return Doc.AttributeView(Target::Main, name, d); },
+                    buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
                                                 int32_t length) {
   CallGuard guard(this);
-  return TextAnswer([&] { return Doc.ReadAttribute(Target::Child, name); }, buffer,
-                    length);
+  return ViewAnswer([&](std::string& d) { return Doc.AttributeView(Target::Child, name, d); },
+                    buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
                                                  int32_t length) {
   CallGuard guard(this);
-  return TextAnswer([&] { return Doc.ReadAttributeName(index); }, buffer,
+  return ViewAnswer([&](std::string&) { return Doc.AttributeNameView(index); }, buffer,
                     length);
 }
 

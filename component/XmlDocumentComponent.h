@@ -20,6 +20,9 @@ namespace zarvo {
 // written), else 1, whether the text fitted or not.
 int32_t CopyTextResult(const char* text, size_t size, char* buffer,
                        int32_t length);
+// CopyTextResult for a text known to hold no NUL in its size characters.
+int32_t CopyMeasuredText(const char* text, size_t size, char* buffer,
+                         int32_t length);
 
 // The factory of ComponentID 1: a new component, or null without memory.
 IComponent* CreateXmlDocumentComponent();

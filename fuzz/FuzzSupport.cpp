@@ -42,7 +42,14 @@ namespace {
 
 const char Marker = '\x5A';
 const int FullyCheckedReads = 200;
+const int FullyCheckedPerKey = 4;
 int ReadsThisInput = 0;
+int ReadsOfKey[MaxSlotKeys];
+
+bool FullyChecked(int key) {
+  if (key < 0 || key >= MaxSlotKeys) return ++ReadsThisInput <= FullyCheckedReads;
+  return ++ReadsOfKey[key] <= FullyCheckedPerKey;
+}
 
 // A heap buffer of exactly `length` bytes filled with the marker.
 std::unique_ptr<char[]> MarkedBuffer(size_t length) {
@@ -61,11 +68,11 @@ bool Untouched(const char* buffer, size_t length) {
 // the exact and the one-short buffer. `call` answers the slot's result, or
 // 1 for the slots that answer nothing.
 std::string ReadChecked(const std::function<int32_t(char*, int32_t)>& call,
-                        bool answers, size_t limit) {
+                        bool answers, size_t limit, int key) {
   // The rule for null, empty and short buffers is checked on the first
   // reads of every input; later reads take the text alone, which keeps a
   // walk over a large document fast.
-  bool full = ++ReadsThisInput <= FullyCheckedReads;
+  bool full = FullyChecked(key);
   if (full) {
   if (answers && call(nullptr, 16) != 0) Fail("null buffer answered 1");
   std::unique_ptr<char[]> one = MarkedBuffer(1);
@@ -109,19 +116,22 @@ std::string ReadChecked(const std::function<int32_t(char*, int32_t)>& call,
 
 }  // namespace
 
-void NewInput() { ReadsThisInput = 0; }
-
-std::string ReadThrough(const TextSlot& slot, size_t limit) {
-  return ReadChecked(slot, true, limit);
+void NewInput() {
+  ReadsThisInput = 0;
+  for (int& n : ReadsOfKey) n = 0;
 }
 
-std::string ReadCopied(const VoidTextSlot& slot, size_t limit) {
+std::string ReadThrough(const TextSlot& slot, size_t limit, int key) {
+  return ReadChecked(slot, true, limit, key);
+}
+
+std::string ReadCopied(const VoidTextSlot& slot, size_t limit, int key) {
   return ReadChecked(
       [&](char* b, int32_t n) {
         slot(b, n);
         return 1;
       },
-      false, limit);
+      false, limit, key);
 }
 
 }  // namespace zarvo_fuzz

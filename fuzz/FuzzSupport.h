@@ -41,16 +41,19 @@ typedef std::function<int32_t(char*, int32_t)> TextSlot;
 // Reads a text result and checks the caller-buffer rule on the way: a null
 // buffer or length <= 0 answers 0 and writes nothing; a buffer one byte too
 // short is left untouched and answers 1; an exact buffer receives the text
-// and its NUL. Aborts on any breach. The first reads of an input check
-// all of this; later ones only that the text fits `limit`. `limit` bounds the expected length.
-std::string ReadThrough(const TextSlot& slot, size_t limit);
+// and its NUL. Aborts on any breach. Without a slot key, the first 200
+// reads of an input check all of this; with one (0 to MaxSlotKeys - 1,
+// one per slot read), the first reads of each key do. Later reads check
+// only that the text fits `limit`, which bounds the expected length.
+const int MaxSlotKeys = 32;
+std::string ReadThrough(const TextSlot& slot, size_t limit, int key = -1);
 
 // The same for the slots that answer nothing (GetDocumentText and the
 // sub-document readers).
 typedef std::function<void(char*, int32_t)> VoidTextSlot;
-std::string ReadCopied(const VoidTextSlot& slot, size_t limit);
+std::string ReadCopied(const VoidTextSlot& slot, size_t limit, int key = -1);
 
-// Starts the count of fully checked reads again (call once per input).
+// Starts the counts of fully checked reads again (call once per input).
 void NewInput();
 
 // Ends the run with a message the fuzzer shows next to the input.

@@ -8,7 +8,7 @@
 // - both answer the same and hold the same text (the slot mapping);
 // - the engine threw nothing (the slot layer would hide it as a 0);
 // - the index oracle accepts the engine's index: every tree invariant, and
-//   when the text is well formed, the same index as a fresh parse.
+//   the same index as a fresh parse of the text, well formed or not.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -170,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zarvo_fuzz::ComponentText(component, engine.GetDocumentText().size() + 16);
     if (text != engine.GetDocumentText())
       Fail("component and engine hold different texts");
-    std::string violation = zarvo_test::CheckIndex(engine);
+    std::string violation =
+        zarvo_test::CheckIndex(engine, zarvo_test::CompareAlways);
     if (!violation.empty()) Fail("index oracle: " + violation);
     if (engine.GetDocumentText().size() > zarvo_fuzz::MaxDocument) break;
   }

@@ -6,8 +6,9 @@
 // recalled at the end. Besides sanitizer reports, it aborts when the
 // interface contradicts itself: a reader that breaks the caller-buffer
 // rule, a search that finds an element of another name, NextNode answering
-// a kind outside its mask or never reaching the end, Ascend not undoing
-// Descend, a recalled position naming another element.
+// a kind outside its mask, other nodes under a mask than under mask 0, or
+// never reaching the end, Ascend not undoing Descend, a recalled position
+// naming another element.
 #include <unistd.h>
 
 #include <cstdint>
@@ -47,13 +48,37 @@ struct Walker {
   std::vector<std::pair<std::string, std::pair<std::string, std::string>>>
       Positions;
 
-  std::string Read(int32_t (IXmlDocument::*slot)(char*, int32_t)) {
-    return ReadThrough(
-        [&](char* b, int32_t n) { return (Doc->*slot)(b, n); }, Limit);
+  // Each slot has a key of its own, so that the caller-buffer rule is
+  // checked in full on the first reads of every slot of an input.
+  typedef int32_t (IXmlDocument::*TextReader)(char*, int32_t);
+  typedef void (IXmlDocument::*VoidReader)(char*, int32_t);
+  static int KeyOf(TextReader slot) {
+    static const TextReader Slots[] = {
+        &IXmlDocument::GetElementName, &IXmlDocument::GetElementText,
+        &IXmlDocument::GetElementInnerMarkup, &IXmlDocument::GetChildName,
+        &IXmlDocument::GetChildText};
+    for (int i = 0; i < 5; ++i)
+      if (Slots[i] == slot) return i;
+    return -1;
   }
-  std::string ReadVoid(void (IXmlDocument::*slot)(char*, int32_t)) {
+  static int KeyOf(VoidReader slot) {
+    static const VoidReader Slots[] = {&IXmlDocument::GetSubDocument,
+                                       &IXmlDocument::GetChildSubDocument,
+                                       &IXmlDocument::GetDocumentText};
+    for (int i = 0; i < 3; ++i)
+      if (Slots[i] == slot) return 5 + i;
+    return -1;
+  }
+  enum { ElementAttributeKey = 8, ChildAttributeKey, AttributeNameKey };
+
+  std::string Read(TextReader slot) {
+    return ReadThrough(
+        [&](char* b, int32_t n) { return (Doc->*slot)(b, n); }, Limit,
+        KeyOf(slot));
+  }
+  std::string ReadVoid(VoidReader slot) {
     return zarvo_fuzz::ReadCopied(
-        [&](char* b, int32_t n) { (Doc->*slot)(b, n); }, Limit);
+        [&](char* b, int32_t n) { (Doc->*slot)(b, n); }, Limit, KeyOf(slot));
   }
   std::string Attribute(bool child, const char* name) {
     return ReadThrough(
@@ -61,12 +86,12 @@ struct Walker {
           return child ? Doc->GetChildAttribute(name, b, n)
                        : Doc->GetElementAttribute(name, b, n);
         },
-        Limit);
+        Limit, child ? ChildAttributeKey : ElementAttributeKey);
   }
   std::string AttributeNameAt(int32_t index) {
     return ReadThrough(
         [&](char* b, int32_t n) { return Doc->GetAttributeNameAt(index, b, n); },
-        Limit);
+        Limit, AttributeNameKey);
   }
 
   static char Fold(char c) {
@@ -112,24 +137,47 @@ struct Walker {
     }
   }
 
-  // Every node of the current level under each mask; leaves the level's
-  // parent unchanged.
+  // Every node of the current level: under mask 0 (every kind) with the
+  // node readers, then under each further mask, where NextNode must give
+  // exactly the nodes of the mask-0 walk whose kind is in the mask, in the
+  // same order (it scans the same way and only skips the others), so the
+  // cursor stands where it stood there and the readers would read the same.
+  // Leaves the level's parent unchanged.
   void WalkNodes() {
-    for (int32_t mask : LevelMasks) {
+    std::vector<int32_t> kinds;
+    Doc->RewindMain();
+    for (size_t steps = 0;; ++steps) {
+      if (steps > Limit + 2) Fail("NextNode never reaches the end");
+      int32_t kind = Doc->NextNode(0);
+      if (kind == 0) break;
+      if (kind < 0 || (kind & (kind - 1)) != 0)
+        Fail("NextNode answered no single kind");
+      if (Doc->GetNodeType() != kind) Fail("GetNodeType differs");
+      kinds.push_back(kind);
+      Read(&IXmlDocument::GetElementName);
+      Read(&IXmlDocument::GetElementText);
+      Read(&IXmlDocument::GetChildName);
+    }
+    for (size_t m = 1; m < 4; ++m) {
+      const int32_t mask = LevelMasks[m];
       Doc->RewindMain();
-      for (size_t steps = 0;; ++steps) {
-        if (steps > Limit + 2) Fail("NextNode never reaches the end");
+      size_t next = 0;
+      for (;;) {
+        while (next < kinds.size() && (kinds[next] & mask) == 0)
+          ++next;
         int32_t kind = Doc->NextNode(mask);
         if (kind == 0) break;
-        if (kind < 0 || (kind & (kind - 1)) != 0)
-          Fail("NextNode answered no single kind");
-        if (mask != 0 && (kind & mask) == 0)
+        if ((kind & mask) == 0)
           Fail("NextNode answered a kind outside its mask");
+        if (next == kinds.size() || kind != kinds[next])
+          Fail("NextNode under a mask differs from the walk of every kind");
         if (Doc->GetNodeType() != kind) Fail("GetNodeType differs");
-        Read(&IXmlDocument::GetElementName);
-        Read(&IXmlDocument::GetElementText);
-        Read(&IXmlDocument::GetChildName);
+        ++next;
       }
+      while (next < kinds.size() && (kinds[next] & mask) == 0)
+        ++next;
+      if (next != kinds.size())
+        Fail("NextNode under a mask ends before the walk of every kind");
     }
     Doc->RewindMain();
   }

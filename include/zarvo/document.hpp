@@ -433,74 +433,56 @@ class Document {
   // GetDocumentText (slot 28): the whole document text, up to a NUL byte a
   // loaded file may hold.
   std::string Text() const {
-    IXmlDocument* d = Component;
-    return ReadText([d](char* b, int32_t n) { d->GetDocumentText(b, n); });
+    return ReadSlot(&IXmlDocument::GetDocumentText);
   }
 
   // MARK: Reading at the cursor
   // GetElementName (slot 13): name of the current node.
   std::string ElementName() const {
-    IXmlDocument* d = Component;
-    return ReadText([d](char* b, int32_t n) { d->GetElementName(b, n); });
+    return ReadSlot(&IXmlDocument::GetElementName);
   }
   // GetChildName (slot 14): tag name of the child element.
   std::string ChildName() const {
-    IXmlDocument* d = Component;
-    return ReadText([d](char* b, int32_t n) { d->GetChildName(b, n); });
+    return ReadSlot(&IXmlDocument::GetChildName);
   }
   // GetElementText (slot 15): character data of main, decoded.
   std::string ElementText() const {
-    IXmlDocument* d = Component;
-    return ReadText([d](char* b, int32_t n) { d->GetElementText(b, n); });
+    return ReadSlot(&IXmlDocument::GetElementText);
   }
   // GetChildText (slot 16): character data of the child, decoded.
   std::string ChildText() const {
-    IXmlDocument* d = Component;
-    return ReadText([d](char* b, int32_t n) { d->GetChildText(b, n); });
+    return ReadSlot(&IXmlDocument::GetChildText);
   }
   // GetElementAttribute (slot 18): value of main's attribute name, decoded;
   // "" when it is missing.
   std::string Attribute(const TextArg& name) const {
-    IXmlDocument* d = Component;
-    const char* a = name.c_str();
-    return ReadText(
-        [d, a](char* b, int32_t n) { d->GetElementAttribute(a, b, n); });
+    return ReadSlot(&IXmlDocument::GetElementAttribute, name.c_str());
   }
   // GetChildAttribute (slot 19): value of the child's attribute name.
   std::string ChildAttribute(const TextArg& name) const {
-    IXmlDocument* d = Component;
-    const char* a = name.c_str();
-    return ReadText(
-        [d, a](char* b, int32_t n) { d->GetChildAttribute(a, b, n); });
+    return ReadSlot(&IXmlDocument::GetChildAttribute, name.c_str());
   }
   // GetAttributeNameAt (slot 20) from index 0 until the empty answer: the
   // names of main's attributes (or the current instruction's), in order.
   std::vector<std::string> AttributeNames() const {
-    IXmlDocument* d = Component;
     std::vector<std::string> names;
     for (int32_t i = 0;; ++i) {
-      std::string name = ReadText(
-          [d, i](char* b, int32_t n) { d->GetAttributeNameAt(i, b, n); });
+      std::string name = ReadSlot(&IXmlDocument::GetAttributeNameAt, i);
       if (name.empty()) return names;
       names.push_back(std::move(name));
     }
   }
   // GetElementInnerMarkup (slot 17): everything between main's tags.
   std::string InnerMarkup() const {
-    IXmlDocument* d = Component;
-    return ReadText(
-        [d](char* b, int32_t n) { d->GetElementInnerMarkup(b, n); });
+    return ReadSlot(&IXmlDocument::GetElementInnerMarkup);
   }
   // GetSubDocument (slot 43): main's whole markup.
   std::string SubDocument() const {
-    IXmlDocument* d = Component;
-    return ReadText([d](char* b, int32_t n) { d->GetSubDocument(b, n); });
+    return ReadSlot(&IXmlDocument::GetSubDocument);
   }
   // GetChildSubDocument (slot 46): the child's whole markup.
   std::string ChildSubDocument() const {
-    IXmlDocument* d = Component;
-    return ReadText(
-        [d](char* b, int32_t n) { d->GetChildSubDocument(b, n); });
+    return ReadSlot(&IXmlDocument::GetChildSubDocument);
   }
 
  private:
@@ -508,6 +490,15 @@ class Document {
   Document(IXmlDocument* component,
            std::shared_ptr<detail::Library> holder) noexcept
       : Component(component), Holder(std::move(holder)) {}
+
+  // The whole answer of a reading slot called as slot(leading..., buffer,
+  // length).
+  template <typename Slot, typename... Leading>
+  std::string ReadSlot(Slot slot, Leading... leading) const {
+    IXmlDocument* d = Component;
+    return ReadText(
+        [=](char* b, int32_t n) { (d->*slot)(leading..., b, n); });
+  }
 
   void Reset() noexcept {
     if (Component != nullptr) Component->Release();

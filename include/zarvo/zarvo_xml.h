@@ -266,7 +266,9 @@ class IXmlDocument : public IComponent {
   // or complete new text even when the save fails or the process dies.
   // 1 when the new text is in place; 0 on any failure (null path, no such
   // folder, a directory, a read-only file, a full disk), with the file
-  // exactly as it was. Devices (NUL, /dev/null) are written directly, and
+  // exactly as it was; only on a file system without hard links may a
+  // failed sync of the folder leave the complete new text in place with a
+  // 0. Devices (NUL, /dev/null) are written directly, and
   // so is a file whose folder takes no new file; such a write may be left
   // partial. The document and the cursor do not change.
   virtual int32_t SaveToFile(const char* path) = 0;                          // 27

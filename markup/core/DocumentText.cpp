@@ -21,6 +21,7 @@ void DocumentText::Replace(int32_t offset, int32_t removed,
   int64_t length = Size();
   int64_t count = std::min<int64_t>(removed, length - offset);
   Reserve(length - count + static_cast<int64_t>(text.size()));
+  ++changes_;
   chars_.replace(static_cast<size_t>(offset), static_cast<size_t>(count),
                  text.data(), text.size());
 }

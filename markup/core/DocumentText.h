@@ -71,8 +71,17 @@ class DocumentText {
   std::string_view Whole() const { return chars_; }
 
   // A new text; the index must be rebuilt from it.
-  void Assign(std::string_view text) { chars_.assign(text.data(), text.size()); }
-  void Swap(std::string& text) { chars_.swap(text); }
+  void Assign(std::string_view text) {
+    chars_.assign(text.data(), text.size());
+    ++changes_;
+  }
+  void Swap(std::string& text) {
+    chars_.swap(text);
+    ++changes_;
+  }
+  // Counts the changes of the characters: what a reader keeps
+  // about the text is still true while this is unchanged.
+  uint64_t Changes() const { return changes_; }
 
   // Capacity for a text of newLength characters, grown by half again plus
   // 128 so that runs of small insertions seldom move the text. Throws on
@@ -86,6 +95,7 @@ class DocumentText {
 
  private:
   std::string chars_;
+  uint64_t changes_ = 0;
 };
 
 }  // namespace zarvo

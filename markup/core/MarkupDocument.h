@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "markup/core/Cursor.h"
 #include "markup/core/DocumentText.h"
@@ -40,6 +42,24 @@ struct SpliceAnchor {
   bool InStartTag = false;
 };
 
+// The attributes of the one tag read last, found in one pass over it, so
+// that reading a tag's attributes in turn, by index or by name, costs one
+// pass however many it has (markup/read/ValueReading.cpp). A cache of reads
+// only: it describes the text while Text.Changes() is TextChanges.
+struct AttributeSpans {
+  struct Attribute {
+    TextSpan Name;
+    TextSpan Value;  // an attribute written without a value: its name
+  };
+  int32_t ListStart = -1;  // where the tag's items begin; -1: nothing held
+  uint64_t TextChanges = 0;
+  std::vector<Attribute> Attributes;  // in the order they are written
+  // For tags with many attributes, names by hash: chain heads, and per
+  // attribute the next one in its chain (-1 ends a chain).
+  std::vector<int32_t> Heads, Next;
+  bool HashIgnoresCase = false;
+};
+
 class MarkupDocument {
  public:
   MarkupDocument();
@@ -53,6 +73,7 @@ class MarkupDocument {
   int32_t DocumentOptions = 0;
   std::unique_ptr<NamedPositionTable> NamedPositions;
   ElementTable Elements;
+  mutable AttributeSpans LastAttributes;
 
   // MARK: Model (markup/core/MarkupDocument.cpp)
 
@@ -155,6 +176,15 @@ class MarkupDocument {
   bool AttributeTag(Target t, TextSpan& tag, bool& isPi) const;
   std::string ReadAttribute(Target t, const char* name) const;
   std::string ReadAttributeName(int32_t index) const;
+  // The same answers as views, for copying straight out: a view of the
+  // text (valid as a DocumentText view is) or of `decoded`, which holds
+  // the answer when it had to be decoded.
+  std::string_view TagNameView(ElementIndex e) const;
+  std::string_view NodeNameView() const;
+  std::string_view ElementDataView(Target t, std::string& decoded) const;
+  std::string_view AttributeView(Target t, const char* name,
+                                 std::string& decoded) const;
+  std::string_view AttributeNameView(int32_t index) const;
   std::string ReadSubDocument(Target t) const;
   // The whole text, valid as a DocumentText view is.
   std::string_view GetDocumentText() const { return Text.Whole(); }
@@ -225,6 +255,9 @@ class MarkupDocument {
 
  private:
   void ReleaseTable();
+  // The attributes of the tag whose items begin at listStart, found anew
+  // unless LastAttributes holds them; null without memory for them.
+  const AttributeSpans* AttributesAt(int32_t listStart) const;
   // ParseDocument with the table sized for startTagBound elements.
   bool ParseSized(int64_t startTagBound);
 };

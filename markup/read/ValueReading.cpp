@@ -4,7 +4,9 @@
 // every reader answers the empty text when there is nothing to read.
 #include <algorithm>
 #include <cstring>
+#include <new>
 
+#include "markup/core/ByteScan.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/EntityEscaping.h"
 
@@ -34,22 +36,55 @@ std::string NodeBody(std::string_view node, int32_t open, int32_t close) {
 
 // The word number `ordinal` (1 = first) from offset; empty when the text
 // ends first.
-std::string WordAt(const MarkupDocument& doc, int32_t offset, int ordinal) {
+std::string_view WordAt(const MarkupDocument& doc, int32_t offset, int ordinal) {
   MarkupScanner scanner = doc.ScannerAt(offset);
   for (int i = 0; i < ordinal; ++i)
-    if (!NextWord(scanner)) return std::string();
-  return TokenText(scanner);
+    if (!NextWord(scanner)) return std::string_view();
+  return std::string_view(scanner.Text + scanner.TokenStart,
+                          static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
+}
+
+// FNV-1a over the bytes, ASCII letters lowered under ignoreCase.
+uint32_t NameHash(const char* name, size_t length, bool ignoreCase) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = ignoreCase ? LowerAscii(name[i]) : name[i];
+    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+  }
+  return hash;
+}
+
+std::string_view SpanView(const char* text, TextSpan span) {
+  return std::string_view(text + span.Offset, static_cast<size_t>(span.Length));
+}
+
+// TextSpan of the scanner's token.
+TextSpan TokenSpan(const MarkupScanner& scanner) {
+  return TextSpan{scanner.TokenStart, scanner.TokenEnd - scanner.TokenStart + 1};
+}
+
+// An attribute value as read: unchanged when it holds no "&", else decoded
+// into `decoded`.
+std::string_view ValueView(const char* text, TextSpan value, std::string& decoded) {
+  const std::string_view raw = SpanView(text, value);
+  if (raw.find('&') == std::string_view::npos) return raw;
+  decoded = UnescapeText(raw.data(), value.Length);
+  return decoded;
 }
 
 }  // namespace
 
-std::string MarkupDocument::TagNameOf(ElementIndex e) const {
-  if (e == 0) return std::string();
+std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
+  if (e == 0) return std::string_view();
   return WordAt(*this, StartOf(e) + 1, 1);
 }
 
-std::string MarkupDocument::ReadNodeName() const {
-  if (!Cursor.HasNode()) return TagNameOf(Cursor.MainPosition);
+std::string MarkupDocument::TagNameOf(ElementIndex e) const {
+  return std::string(TagNameView(e));
+}
+
+std::string_view MarkupDocument::NodeNameView() const {
+  if (!Cursor.HasNode()) return TagNameView(Cursor.MainPosition);
   switch (Cursor.NodeKind) {
     case NodeText:
     case NodeBlank:
@@ -64,42 +99,57 @@ std::string MarkupDocument::ReadNodeName() const {
     case NodeDeclaration:
       return WordAt(*this, Cursor.NodeOffset + 2, 2);
     default:
-      return std::string();
+      return std::string_view();
   }
 }
 
-std::string MarkupDocument::ReadElementData(Target t) const {
+std::string MarkupDocument::ReadNodeName() const {
+  return std::string(NodeNameView());
+}
+
+namespace {
+
+// What ReadElementData answers for the current non-element node.
+std::string NodeData(const MarkupDocument& doc) {
+  const int32_t o = doc.Cursor.NodeOffset;
+  const int32_t n = doc.Cursor.NodeLength;
+  switch (doc.Cursor.NodeKind) {
+    case NodeComment:
+      return NodeBody(doc.Text.View(o, n), CommentOpen, CommentClose);
+    case NodeProcessingInstruction:
+      return NodeBody(doc.Text.View(o, n), PiOpen, PiClose);
+    case NodeCData:
+      return NodeBody(doc.Text.View(o, n), CDataOpen, CDataClose);
+    case NodeText:
+      return UnescapeText(doc.Text.View(o, n).data(), n);
+    case NodeStrayEndTag:
+      return NodeBody(doc.Text.View(o, n), EndTagOpen, EndTagClose);
+    default:
+      return doc.Text.Copy(o, n);
+  }
+}
+
+}  // namespace
+
+std::string_view MarkupDocument::ElementDataView(Target t, std::string& decoded) const {
   if (Cursor.ActsOnNode(t)) {
-    const int32_t o = Cursor.NodeOffset;
-    const int32_t n = Cursor.NodeLength;
-    switch (Cursor.NodeKind) {
-      case NodeComment:
-        return NodeBody(Text.View(o, n), CommentOpen, CommentClose);
-      case NodeProcessingInstruction:
-        return NodeBody(Text.View(o, n), PiOpen, PiClose);
-      case NodeCData:
-        return NodeBody(Text.View(o, n), CDataOpen, CDataClose);
-      case NodeText:
-        return UnescapeText(Text.View(o, n).data(), n);
-      case NodeStrayEndTag:
-        return NodeBody(Text.View(o, n), EndTagOpen, EndTagClose);
-      default:
-        return Text.Copy(o, n);
-    }
+    decoded = NodeData(*this);
+    return decoded;
   }
   // Index 0 names no element, whatever record 0 spans.
   const ElementIndex e = Cursor.ElementOf(t);
-  if (e == 0) return std::string();
+  if (e == 0) return std::string_view();
   const ElementRecord& r = Record(e);
-  if (r.FirstChild != 0 || r.IsEmpty()) return std::string();
+  if (r.FirstChild != 0 || r.IsEmpty()) return std::string_view();
 
   const TextSpan content = ContentOf(e);
   MarkupScanner scanner = ScannerAt(content.Offset);
   const char* text = scanner.Text;
   if (memchr(text + content.Offset, '<', content.Length) == nullptr)
-    return UnescapeText(text + content.Offset, content.Length);
+    return ValueView(text, content, decoded);
 
-  std::string data;
+  std::string& data = decoded;
+  data.clear();
   MarkupNode node;
   while (scanner.NextOffset < content.End()) {
     int32_t kind = ScanNode(scanner, node);
@@ -112,6 +162,11 @@ std::string MarkupDocument::ReadElementData(Target t) const {
     }
   }
   return data;
+}
+
+std::string MarkupDocument::ReadElementData(Target t) const {
+  std::string decoded;
+  return std::string(ElementDataView(t, decoded));
 }
 
 std::string MarkupDocument::ReadInnerMarkup(Target t) const {
@@ -150,21 +205,72 @@ int32_t AttributeListStart(const MarkupDocument& doc, Target t) {
 
 }  // namespace
 
-std::string MarkupDocument::ReadAttribute(Target t, const char* name) const {
-  int32_t start = AttributeListStart(*this, t);
-  if (start < 0 || name == nullptr) return std::string();
+std::string_view MarkupDocument::AttributeView(Target t, const char* name,
+                                               std::string& decoded) const {
+  const int32_t start = AttributeListStart(*this, t);
+  if (start < 0 || name == nullptr) return std::string_view();
   MarkupScanner scanner = ScannerAt(start);
-  if (!FindAttribute(scanner, name, 0)) return std::string();
-  return UnescapeText(scanner.Text + scanner.TokenStart,
-                      scanner.TokenEnd - scanner.TokenStart + 1);
+  const AttributeSpans* spans = AttributesAt(start);
+  if (spans == nullptr) {
+    if (!FindAttribute(scanner, name, 0)) return std::string_view();
+    return ValueView(scanner.Text, TokenSpan(scanner), decoded);
+  }
+  // The first attribute whose name matches, as FindAttribute finds it.
+  const std::vector<AttributeSpans::Attribute>& all = spans->Attributes;
+  // Names are never empty, so a first character that differs decides
+  // without the call.
+  const bool ignoreCase = (scanner.Options & IgnoreNameCase) != 0;
+  const char first = ignoreCase ? LowerAscii(name[0]) : name[0];
+  auto matches = [&](int32_t i) {
+    const char c = scanner.Text[all[i].Name.Offset];
+    if ((ignoreCase ? LowerAscii(c) : c) != first) return false;
+    scanner.TokenStart = all[i].Name.Offset;
+    scanner.TokenEnd = all[i].Name.End() - 1;
+    return MatchesName(scanner, name);
+  };
+  int32_t found = -1;
+  if (spans->Heads.empty()) {
+    for (int32_t i = 0; i < static_cast<int32_t>(all.size()) && found < 0; ++i)
+      if (matches(i)) found = i;
+  } else {
+    // A token matches when it equals the name up to its end or up to one of
+    // " =/[]": look each such prefix up.
+    const size_t mask = spans->Heads.size() - 1;
+    for (size_t k = 0;; ++k) {
+      const char c = name[k];
+      if (c == '\0' || c == ' ' || c == '=' || c == '/' || c == '[' || c == ']') {
+        const uint32_t hash = NameHash(name, k, spans->HashIgnoresCase);
+        for (int32_t i = spans->Heads[hash & mask]; i >= 0; i = spans->Next[i])
+          if ((found < 0 || i < found) && matches(i)) found = i;
+      }
+      if (c == '\0') break;
+    }
+  }
+  if (found < 0) return std::string_view();
+  return ValueView(scanner.Text, all[found].Value, decoded);
+}
+
+std::string_view MarkupDocument::AttributeNameView(int32_t index) const {
+  const int32_t start = AttributeListStart(*this, Target::Main);
+  if (start < 0) return std::string_view();
+  MarkupScanner scanner = ScannerAt(start);
+  const AttributeSpans* spans = AttributesAt(start);
+  if (spans == nullptr) {
+    if (!FindAttribute(scanner, nullptr, index)) return std::string_view();
+    return SpanView(scanner.Text, TokenSpan(scanner));
+  }
+  if (index < 0 || index >= static_cast<int32_t>(spans->Attributes.size()))
+    return std::string_view();
+  return SpanView(scanner.Text, spans->Attributes[index].Name);
+}
+
+std::string MarkupDocument::ReadAttribute(Target t, const char* name) const {
+  std::string decoded;
+  return std::string(AttributeView(t, name, decoded));
 }
 
 std::string MarkupDocument::ReadAttributeName(int32_t index) const {
-  int32_t start = AttributeListStart(*this, Target::Main);
-  if (start < 0) return std::string();
-  MarkupScanner scanner = ScannerAt(start);
-  if (!FindAttribute(scanner, nullptr, index)) return std::string();
-  return TokenText(scanner);
+  return std::string(AttributeNameView(index));
 }
 
 std::string MarkupDocument::ReadSubDocument(Target t) const {
@@ -182,28 +288,11 @@ std::string MarkupDocument::ReadSubDocument(Target t) const {
 
 namespace {
 
-// Membership tables of the item delimiters: bit 1 ends a name, bit 2 an
-// unquoted value. NUL ends both, so a scan stops at the end of the text.
-struct DelimiterTable {
-  unsigned char bits[256];
-  constexpr DelimiterTable() : bits() {
-    const char names[] = "= \t\n\r>/?";
-    const char values[] = " \t\n\r>";
-    for (const char* c = names; *c != '\0'; ++c)
-      bits[static_cast<unsigned char>(*c)] |= 1;
-    for (const char* c = values; *c != '\0'; ++c)
-      bits[static_cast<unsigned char>(*c)] |= 2;
-    bits[0] = 1 | 2;
-  }
-};
-constexpr DelimiterTable Delimiters;
-const unsigned char EndsName = 1;
-const unsigned char EndsValue = 2;
-
 struct Item {
   int32_t Start;       // NextOffset before the blanks
   int32_t BlankCount;  // blanks skipped before the item
-  bool Ended;          // the text ended: there was no item
+  int32_t Ended;       // 1: the text ended, there was no item (an int: a
+                       // bool packed into the returned pair stalls)
 };
 
 bool IsTagEnd(const char* text, int32_t p) {
@@ -217,19 +306,18 @@ bool IsTagEnd(const char* text, int32_t p) {
 // for the next item.
 Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
   const char* text = scanner.Text;
-  Item item{scanner.NextOffset, 0, false};
+  Item item{scanner.NextOffset, 0, 0};
   int32_t p = scanner.NextOffset;
   while (IsBlank(text[p])) ++p;
   if (text[p] == '\0') {
-    item.Ended = true;
+    item.Ended = 1;
     return item;
   }
   item.BlankCount = p - item.Start;
   char c = text[p];
   if (c == '\'' || c == '"') {
     scanner.Options |= QuotedToken;
-    int32_t q = p + 1;
-    while (text[q] != '\0' && text[q] != c) ++q;
+    const int32_t q = c == '"' ? FirstOf<'"'>(text, p + 1) : FirstOf<'\''>(text, p + 1);
     scanner.TokenStart = p + 1;
     scanner.TokenEnd = q - 1;
     scanner.NextOffset = text[q] == c ? q + 1 : q;
@@ -242,17 +330,9 @@ Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
     scanner.NextOffset = item.Start;
     return item;
   }
-  const unsigned char stop = valueExpected ? EndsValue : EndsName;
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
-  int32_t q = p;
-  // Unrolled by four; a byte is read only after the one before it was
-  // found not to be a delimiter, so never past the terminating NUL.
-  for (;; q += 4) {
-    if ((Delimiters.bits[t[q]] & stop) != 0) break;
-    if ((Delimiters.bits[t[q + 1]] & stop) != 0) { q += 1; break; }
-    if ((Delimiters.bits[t[q + 2]] & stop) != 0) { q += 2; break; }
-    if ((Delimiters.bits[t[q + 3]] & stop) != 0) { q += 3; break; }
-  }
+  int32_t q = valueExpected
+                  ? FirstOfShort<' ', '\t', '\n', '\r', '>'>(text, p)
+                  : FirstOfShort<'=', ' ', '\t', '\n', '\r', '>', '/', '?'>(text, p);
   if (q == p) ++q;  // the delimiter itself is the item
   scanner.TokenStart = p;
   scanner.TokenEnd = q - 1;
@@ -325,6 +405,90 @@ bool MarkupDocument::FindAttribute(MarkupScanner& scanner, const char* name,
   }
   if (found) return answerFoundName();
   return false;
+}
+
+// MARK: Attribute spans
+
+namespace {
+
+// Tags with more attributes than this look names up by hash.
+const size_t HashedAttributes = 16;
+
+}  // namespace
+
+// The items of the list read exactly as FindAttribute reads them (the
+// items read do not depend on the name or index sought): every name it
+// counts, and for each the answer it gives when that name is the one
+// found: the value item right behind a "=" right behind the name, else the
+// name itself.
+const AttributeSpans* MarkupDocument::AttributesAt(int32_t listStart) const {
+  AttributeSpans& spans = LastAttributes;
+  const bool ignoreCase = (DocumentOptions & IgnoreNameCase) != 0;
+  if (spans.ListStart != listStart || spans.TextChanges != Text.Changes()) {
+    spans.ListStart = -1;
+    spans.Attributes.clear();
+    spans.Heads.clear();
+    spans.Next.clear();
+    try {
+      MarkupScanner scanner = ScannerAt(listStart);
+      int32_t counter = -1;  // the first name is the tag's or the target's
+      bool valueExpected = false;
+      int32_t open = -1;     // the attribute whose value may come next
+      bool afterEquals = false;
+      for (;;) {
+        if (ReadItem(scanner, valueExpected).Ended) break;
+        if (valueExpected || (scanner.Options & QuotedToken) != 0) {
+          if (valueExpected && afterEquals)
+            spans.Attributes[open].Value = TokenSpan(scanner);
+          valueExpected = false;
+          open = -1;
+          afterEquals = false;
+          continue;
+        }
+        const char first = scanner.Text[scanner.TokenStart];
+        if (first == '=') {
+          valueExpected = true;
+          afterEquals = open >= 0;
+          continue;
+        }
+        if (first == '>' || first == '/' || first == '?') break;
+        open = -1;
+        if (counter >= 0) {
+          spans.Attributes.push_back({TokenSpan(scanner), TokenSpan(scanner)});
+          open = static_cast<int32_t>(spans.Attributes.size()) - 1;
+        }
+        ++counter;
+      }
+    } catch (const std::bad_alloc&) {
+      spans.Attributes.clear();
+      return nullptr;
+    }
+    spans.ListStart = listStart;
+    spans.TextChanges = Text.Changes();
+  }
+  if (spans.Attributes.size() > HashedAttributes &&
+      (spans.Heads.empty() || spans.HashIgnoresCase != ignoreCase)) {
+    try {
+      size_t size = 64;
+      while (size < 2 * spans.Attributes.size()) size *= 2;
+      spans.Heads.assign(size, -1);
+      spans.Next.assign(spans.Attributes.size(), -1);
+    } catch (const std::bad_alloc&) {
+      spans.Heads.clear();
+      spans.Next.clear();
+      return &spans;  // looked up one by one
+    }
+    const char* text = ScannerAt(listStart).Text;
+    for (size_t i = 0; i < spans.Attributes.size(); ++i) {
+      const TextSpan n = spans.Attributes[i].Name;
+      const uint32_t hash = NameHash(text + n.Offset, static_cast<size_t>(n.Length), ignoreCase);
+      int32_t& head = spans.Heads[hash & (spans.Heads.size() - 1)];
+      spans.Next[i] = head;
+      head = static_cast<int32_t>(i);
+    }
+    spans.HashIgnoresCase = ignoreCase;
+  }
+  return &spans;
 }
 
 }  // namespace zarvo

@@ -108,6 +108,49 @@ TEST(Attributes, ValuesAndNames) {
   EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "B"), "1 < 2");
 }
 
+// Tags with more attributes than are looked up one by one: the first of
+// repeated names wins, names match up to " =/[]", letter case only under
+// IgnoreNameCase, and what was read of a tag is forgotten when it changes.
+TEST(Attributes, ManyAttributesOfOneTag) {
+  std::string tag = "<e";
+  for (int i = 0; i < 40; ++i) tag += " n" + std::to_string(i) + "='" + std::to_string(i) + "'";
+  tag += " n7='again' N8='upper' m[1='bracket' v>";
+  XmlComponent doc(("<r>" + tag + "<f n1='other'/></e></r>").c_str());
+  ToFirstChild(doc);
+  struct Case {
+    const char* name;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"n7", "7"},   {"n39", "39"}, {"n8", "8"},   {"N8", "upper"},
+      {"n40", ""},   {"n1[2]", "1"}, {"n1=x", "1"}, {"m[1]", "bracket"},
+      {"m", ""},     {"v", "v"},    {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, c.name), c.value);
+  }
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetAttributeNameAt, 41), "N8");
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetAttributeNameAt, 3), "n3");
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetAttributeNameAt, 44), "");
+  doc->SetDocumentOptions(IgnoreNameCase);
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "N7"), "7");
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "n8"), "8");
+  doc->SetDocumentOptions(0);
+  // Another tag read between, then an edit of this one.
+  ASSERT_TRUE(doc->NextChildElement(nullptr));
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetChildAttribute, "n1"), "other");
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "n1"), "1");
+  ASSERT_TRUE(doc->SetAttribute("n2", "changed & longer"));
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "n2"), "changed & longer");
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "n3"), "3");
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetAttributeNameAt, 39), "n39");
+  ASSERT_TRUE(doc->SetDocumentText("<e k='new'/>"));
+  ASSERT_TRUE(doc->NextElement(nullptr));
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetAttributeNameAt, 0), "k");
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "n1"), "");
+}
+
 TEST(Attributes, ValueForms) {
   struct Case {
     const char* text;

@@ -22,7 +22,8 @@ An HTML comment in front of a block steers it:
 A command that names a CI job itself (scripts/test, scripts/test.d/NAME)
 is run by CI and not here. Placeholders: <dir> and <install prefix> stand
 for the prefix of the document's install, <version> for the version.
-Every relative link of the installed documents must resolve there.
+Every relative link of the installed documents must resolve there, to a
+file and, after a "#", to one of its headings.
 """
 import os
 import re
@@ -196,6 +197,18 @@ def sh_quote(text):
     return "'" + text.replace("'", "'\\''") + "'"
 
 
+def anchors(path):
+    """The anchors of a document's headings, as the forges make them:
+    lower case, punctuation dropped, blanks turned into hyphens."""
+    result = set()
+    for line in open(path, encoding="utf-8").read().split("\n"):
+        m = re.match(r"^#+\s+(.*?)\s*$", line)
+        if m:
+            text = re.sub(r"[^\w\- ]", "", m.group(1).lower())
+            result.add(text.replace(" ", "-"))
+    return result
+
+
 def check_installed_links():
     docdir = os.path.join(HOME, ".local", "share", "doc", "zarvo_xml")
     count = 0
@@ -206,16 +219,20 @@ def check_installed_links():
             path = os.path.join(base, name)
             text = open(path, encoding="utf-8").read()
             for target in re.findall(r"\]\(([^)\s]+)\)", text):
-                if re.match(r"^[a-z]+:", target) or target.startswith("#"):
+                if re.match(r"^[a-z]+:", target):
                     continue
-                file_part = target.split("#")[0]
+                file_part, _, anchor = target.partition("#")
+                linked = os.path.join(base, file_part) if file_part else path
                 count += 1
-                if not os.path.exists(os.path.join(base, file_part)):
+                if not os.path.exists(linked):
                     failures.append(f"installed {os.path.relpath(path, docdir)}: "
                                     f"link {target} does not resolve")
+                elif anchor and anchor not in anchors(linked):
+                    failures.append(f"installed {os.path.relpath(path, docdir)}: "
+                                    f"link {target} names no heading")
     if count == 0:
         failures.append(f"no links found in the installed documents under {docdir}")
-    print(f"docs-check: {count} links of the installed documents resolve")
+    print(f"docs-check: {count} links of the installed documents checked")
 
 
 def main():

@@ -50,6 +50,19 @@ bool ReadInput(const std::string& path, BenchInput& input) {
   return true;
 }
 
+std::string ItemDocument(int64_t items) {
+  std::string out = "<?xml version=\"1.0\"?>\n<root>\n";
+  out.reserve(static_cast<size_t>(items) * 40 + 64);
+  char line[128];
+  for (int64_t i = 0; i < items; ++i) {
+    snprintf(line, sizeof line, "  <item id=\"%lld\">value %lld</item>\n",
+             static_cast<long long>(i), static_cast<long long>(i));
+    out += line;
+  }
+  out += "</root>\n";
+  return out;
+}
+
 std::string FlatDocument(size_t bytes) {
   std::string out = "<?xml version=\"1.0\"?>\n<root>\n";
   out.reserve(bytes + 256);

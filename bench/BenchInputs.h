@@ -31,6 +31,9 @@ std::string GenerateDocument(const std::string& shape, size_t bytes);
 // (the edit benchmarks use it).
 std::string FlatDocument(size_t bytes);
 
+// The flat document with exactly `items` item lines (the edit passes).
+std::string ItemDocument(int64_t items);
+
 }  // namespace zarvo_bench
 
 #endif

@@ -5,15 +5,17 @@
 // reaches it; pugixml through its ordinary API with default options.
 //
 // Families (name/engine/input): parse, walk, loadwalk, memory, memcpy,
-// memchr, the edits append, setattr, insert, and at scale positions and
-// attributes. bench/run turns the JSON
+// memchr, the edits append, setattr, insert, at scale positions and
+// attributes, and the edit passes (pass, walk-after, isolated). bench/run turns the JSON
 // output into the table of bench/RESULTS.md.
 //
 // Own options, read before Google Benchmark's:
 //   --input=FILE        a document to measure (repeatable)
 //   --generate=SHAPE:MB a generated document: flat, deep, attrs, text
-//   --suite=LIST        read,memory,edit,scale (default: all four)
+//   --suite=LIST        read,memory,edit,scale,pass (default: the first
+//                       four; pass: the edit passes at document scale)
 //   --edit-sizes=LIST   document sizes in MB for the insertion benchmarks
+//   --pass-items=LIST   item counts for the edit passes
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -508,12 +510,15 @@ void InsertPugi(benchmark::State& state, Where where) {
 }
 
 // memmove of the text behind an insertion point (the whole text for the
-// front, half of it for the middle) by a few bytes, as a splice moves it.
+// front, half of it for the middle, nothing for the end) by a few bytes, as
+// a splice moves it.
 void MemmoveBehind(benchmark::State& state, Where where) {
   const std::string& text = InsertDocument(state.range(0));
   std::vector<char> buffer(text.begin(), text.end());
   buffer.resize(text.size() + 64);
-  const size_t offset = where == Where::Front ? 0 : text.size() / 2;
+  const size_t offset = where == Where::Front    ? 0
+                        : where == Where::Middle ? text.size() / 2
+                                                 : text.size();
   const size_t behind = text.size() - offset;
   for (auto _ : state) {
     Clock::time_point begin = Clock::now();
@@ -524,6 +529,244 @@ void MemmoveBehind(benchmark::State& state, Where where) {
     memmove(buffer.data() + offset, buffer.data() + offset + 22, behind);
   }
   state.counters["moved_bytes"] = static_cast<double>(behind);
+}
+
+
+// MARK: Edit passes
+
+// A forward pass of one edit over the children of the root of an item
+// document (`<item id="N">value N</item>` lines), through the slots: the
+// child position walks the items and each gets the edit. Timed: the pass
+// alone; the parse and the release are not. Counters: edits, the time per
+// edit, and the heap's peak from before the parse to the end of the pass.
+enum class Pass { Attribute, Text, Insert, Remove };
+const char* const PassNames[] = {"setattr", "settext", "insert", "remove"};
+
+const std::string& PassDocument(int64_t items) {
+  static std::vector<std::pair<int64_t, std::string>> cache;
+  for (auto& entry : cache)
+    if (entry.first == items) return entry.second;
+  cache.emplace_back(items, zarvo_bench::ItemDocument(items));
+  return cache.back().second;
+}
+
+void SetPassCounters(benchmark::State& state, int64_t edits, int64_t failed,
+                     const zarvo_bench::HeapFigures& heap, size_t bytes) {
+  state.counters["edits"] = static_cast<double>(edits);
+  state.counters["failed"] = static_cast<double>(failed);
+  state.counters["per_edit"] = benchmark::Counter(
+      static_cast<double>(edits),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["peak_bytes"] = static_cast<double>(heap.PeakBytes);
+  state.counters["doc_bytes"] = static_cast<double>(bytes);
+}
+
+void PassModule(benchmark::State& state, Pass pass) {
+  const int64_t items = state.range(0);
+  const std::string& text = PassDocument(items);
+  int64_t edits = 0, failed = 0;
+  zarvo_bench::HeapFigures heap;
+  char value[32];
+  for (auto _ : state) {
+    state.PauseTiming();
+    zarvo_bench::StartCounting();
+    IXmlDocument* doc = NewDocument();
+    doc->SetDocumentText(text.c_str());
+    doc->NextElement(nullptr);  // the root
+    edits = 0;
+    state.ResumeTiming();
+    for (int64_t i = 0; doc->NextChildElement(nullptr); ++i) {
+      int32_t ok = 0;
+      switch (pass) {
+        case Pass::Attribute:
+          snprintf(value, sizeof value, "%lld", static_cast<long long>(2 * i));
+          ok = doc->SetChildAttribute("id", value);
+          break;
+        case Pass::Text:
+          snprintf(value, sizeof value, "new %lld", static_cast<long long>(i));
+          ok = doc->SetChildText(value, 0);
+          break;
+        case Pass::Insert:
+          ok = doc->AddChildElement("new", "x", 0);  // the new one is child
+          break;
+        case Pass::Remove:
+          // Every other item: the child steps back to the one kept.
+          if (!doc->NextChildElement(nullptr)) continue;
+          ok = doc->RemoveChildElement();
+          break;
+      }
+      ++edits;
+      if (!ok) ++failed;
+    }
+    state.PauseTiming();
+    heap = zarvo_bench::StopCounting();
+    doc->Release();
+    state.ResumeTiming();
+  }
+  SetPassCounters(state, edits, failed, heap, text.size());
+}
+
+void PassPugi(benchmark::State& state, Pass pass) {
+  const int64_t items = state.range(0);
+  const std::string& text = PassDocument(items);
+  int64_t edits = 0;
+  zarvo_bench::HeapFigures heap;
+  char value[32];
+  for (auto _ : state) {
+    state.PauseTiming();
+    zarvo_bench::StartCounting();
+    auto doc = std::make_unique<pugi::xml_document>();
+    LoadPugi(*doc, text);
+    pugi::xml_node root = doc->document_element();
+    edits = 0;
+    state.ResumeTiming();
+    pugi::xml_node c = root.first_child();
+    for (int64_t i = 0; c; ++i) {
+      switch (pass) {
+        case Pass::Attribute:
+          snprintf(value, sizeof value, "%lld", static_cast<long long>(2 * i));
+          c.attribute("id").set_value(value);
+          c = c.next_sibling();
+          break;
+        case Pass::Text:
+          snprintf(value, sizeof value, "new %lld", static_cast<long long>(i));
+          c.text().set(value);
+          c = c.next_sibling();
+          break;
+        case Pass::Insert:
+          root.insert_child_after("new", c).text().set("x");
+          c = c.next_sibling().next_sibling();
+          break;
+        case Pass::Remove: {
+          pugi::xml_node drop = c.next_sibling();
+          if (!drop) {
+            c = pugi::xml_node();
+            continue;
+          }
+          c = drop.next_sibling();
+          root.remove_child(drop);
+          break;
+        }
+      }
+      ++edits;
+    }
+    state.PauseTiming();
+    heap = zarvo_bench::StopCounting();
+    doc.reset();
+    state.ResumeTiming();
+  }
+  SetPassCounters(state, edits, 0, heap, text.size());
+}
+
+// A full walk of an item document right after a forward pass of attribute
+// edits, beside the same walk after a fresh parse of the text those edits
+// made: the edits must leave nothing that slows reading down. Only the walk
+// is timed.
+void WalkAfterEdits(benchmark::State& state, bool edited) {
+  const int64_t items = state.range(0);
+  IXmlDocument* source = NewDocument();
+  source->SetDocumentText(PassDocument(items).c_str());
+  source->NextElement(nullptr);
+  for (int64_t i = 0; source->NextChildElement(nullptr); ++i)
+    source->SetChildAttribute("mark", "1");
+  std::vector<char> editedText(PassDocument(items).size() * 2);
+  source->GetDocumentText(editedText.data(),
+                          static_cast<int32_t>(editedText.size()));
+  source->Release();
+  WalkBuffers buffers(editedText.size());
+  WalkTotals totals;
+  for (auto _ : state) {
+    state.PauseTiming();
+    IXmlDocument* doc = NewDocument();
+    if (edited) {
+      // The same edits again, so the walk meets the storage as they leave it.
+      doc->SetDocumentText(PassDocument(items).c_str());
+      doc->NextElement(nullptr);
+      while (doc->NextChildElement(nullptr)) doc->SetChildAttribute("mark", "1");
+    } else {
+      doc->SetDocumentText(editedText.data());
+    }
+    state.ResumeTiming();
+    totals = WalkTotals();
+    WalkModule(doc, buffers, totals);
+    benchmark::DoNotOptimize(totals);
+    state.PauseTiming();
+    doc->Release();
+    state.ResumeTiming();
+  }
+  SetWalkCounters(state, totals);
+}
+
+// One insertion at the front, the middle or the end of a flat document,
+// isolated: the edit before it (untimed, like the parse) added and removed
+// an element at the end, the farthest point from the front. That first edit
+// after the parse also grows the text's storage once, as any first edit
+// does.
+void IsolatedInsertModule(benchmark::State& state, Where where) {
+  const std::string& text = InsertDocument(state.range(0));
+  IXmlDocument* doc = NewDocument();
+  int64_t failed = 0, children = 0;
+  // One round untimed first, so the first timed one meets a warm heap.
+  doc->SetDocumentText(text.c_str());
+  doc->NextElement(nullptr);
+  doc->AddChildElement("warm", "x", 0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    doc->SetDocumentText(text.c_str());
+    doc->NextElement(nullptr);
+    if (children == 0)
+      while (doc->NextChildElement(nullptr)) ++children;
+    doc->RewindChildren();
+    if (!doc->AddChildElement("warm", "x", 0) || !doc->RemoveChildElement())
+      ++failed;
+    if (where != Where::End) {
+      doc->RewindChildren();
+      int64_t steps = where == Where::Front ? 1 : children / 2 + 1;
+      for (int64_t i = 0; i < steps; ++i) doc->NextChildElement(nullptr);
+    }
+    state.ResumeTiming();
+    Clock::time_point begin = Clock::now();
+    int32_t ok = where == Where::End ? doc->AddChildElement("new", "x", 0)
+                                     : doc->InsertChildElement("new", "x", 0);
+    Clock::time_point end = Clock::now();
+    state.SetIterationTime(Seconds(begin, end));
+    if (!ok) ++failed;
+  }
+  doc->Release();
+  state.counters["failed"] = static_cast<double>(failed);
+  state.counters["doc_bytes"] = static_cast<double>(text.size());
+}
+
+void RegisterPassBenchmarks(const std::vector<int64_t>& items,
+                            const std::vector<int64_t>& sizes) {
+  for (Pass pass : {Pass::Attribute, Pass::Text, Pass::Insert, Pass::Remove}) {
+    const std::string name = PassNames[static_cast<int>(pass)];
+    for (auto* b : {benchmark::RegisterBenchmark(("pass/zarvo/" + name).c_str(),
+                                                 PassModule, pass),
+                    benchmark::RegisterBenchmark(("pass/pugixml/" + name).c_str(),
+                                                 PassPugi, pass)}) {
+      for (int64_t n : items) b->Arg(n);
+      b->Iterations(1)->Unit(benchmark::kMillisecond);
+    }
+  }
+  for (bool edited : {true, false}) {
+    auto* b = benchmark::RegisterBenchmark(
+        edited ? "walk-after/zarvo/edits" : "walk-after/zarvo/parse",
+        WalkAfterEdits, edited);
+    for (int64_t n : items) b->Arg(n);
+    b->Iterations(3)->Unit(benchmark::kMillisecond);
+  }
+  for (Where where : {Where::Front, Where::Middle, Where::End}) {
+    const std::string at = WhereNames[static_cast<int>(where)];
+    auto* z = benchmark::RegisterBenchmark(("isolated/zarvo/" + at).c_str(),
+                                           IsolatedInsertModule, where);
+    auto* m = benchmark::RegisterBenchmark(("isolated/memmove/" + at).c_str(),
+                                           MemmoveBehind, where);
+    for (auto* b : {z, m}) {
+      for (int64_t size : sizes) b->Arg(size);
+      b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+    }
+  }
 }
 
 // MARK: Registration
@@ -764,6 +1007,7 @@ int main(int argc, char** argv) {
   mallopt(M_TRIM_THRESHOLD, 0x7FFFFFFF);
   std::string suites = "read,memory,edit,scale";
   std::string editSizes = "1,4,16,64";
+  std::string passItems = "8000,32000,128000,512000";
   std::vector<char*> rest;
   rest.push_back(argv[0]);
   for (int i = 1; i < argc; ++i) {
@@ -797,6 +1041,8 @@ int main(int argc, char** argv) {
       suites = list;
     } else if (const char* list = value("--edit-sizes=")) {
       editSizes = list;
+    } else if (const char* list = value("--pass-items=")) {
+      passItems = list;
     } else {
       rest.push_back(argv[i]);
     }
@@ -812,6 +1058,8 @@ int main(int argc, char** argv) {
   }
   if (HasSuite(suites, "edit")) RegisterEditBenchmarks(ParseSizes(editSizes));
   if (HasSuite(suites, "scale")) RegisterScaleBenchmarks();
+  if (HasSuite(suites, "pass"))
+    RegisterPassBenchmarks(ParseSizes(passItems), ParseSizes(editSizes));
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -301,7 +301,8 @@ static std::string NoElementMessage(IXmlDocument* d, const std::string& file,
 
 // Loads the file and finds the element; null after an error message, with
 // status set. attributeUse shows how the command takes an attribute, for
-// a path that names one.
+// a path that names one: its last PATH and the last NAME behind that are
+// the placeholders, so a file name holding either word stays as it is.
 static IXmlDocument* OpenElement(HostSession& host, const std::string& file,
                                  const std::string& path,
                                  const std::string& attributeUse, int& status) {
@@ -309,10 +310,11 @@ static IXmlDocument* OpenElement(HostSession& host, const std::string& file,
   std::string element, attribute;
   if (SplitAttributeStep(path, element, attribute)) {
     std::string use = attributeUse;
-    size_t mark = use.find("PATH");
-    use.replace(mark, 4, element.empty() ? "PATH" : element);
-    mark = use.find("NAME");
-    use.replace(mark, 4, attribute.empty() ? "NAME" : attribute);
+    const size_t nameAt = use.rfind("NAME");
+    const size_t pathAt = use.rfind("PATH", nameAt);
+    // NAME first: it stands behind PATH, whose offset stays valid.
+    use.replace(nameAt, 4, attribute.empty() ? "NAME" : attribute);
+    use.replace(pathAt, 4, element.empty() ? "PATH" : element);
     fprintf(stderr,
             "zarvo-xml: bad path \"%s\": a path names elements only; the "
             "attribute is a separate argument: zarvo-xml %s\n",

@@ -199,6 +199,8 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
 
   const int32_t length = Text.Size();
   RecordsUsed = 0;
+  RecordsGrownForEdits = false;
+  TailRecord = 0;  // every Start the parse writes is an offset
   NewPseudoRecord();  // the table always holds record 0
   if (length > 0) {
     // Sized by the start tags the text can hold, so that the parse needs

@@ -1,29 +1,134 @@
 // markup/core/DocumentText.cpp
-// Growth and replacement of the document's characters.
+// The gap buffer behind the document's characters: moving the gap, growing
+// and shrinking it, and replacing characters at the gap.
 #include "markup/core/DocumentText.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 namespace zarvo {
 
+namespace {
+
+// The gap's bounds, as fractions of the text: an edit that needs more room
+// grows it to a twelfth, so a run of insertions copies the whole text once
+// per twelfth it grows; deletions that leave it above an eighth (and above
+// 64 KB) give it back down to a sixteenth. The margins between the three
+// keep a deletion right after a growth, or an insertion right after a
+// shrink, from copying the text again.
+int64_t GrownGap(int64_t size) { return std::max<int64_t>(size / 12, 256); }
+int64_t MaxGap(int64_t size) { return std::max<int64_t>(size / 8, 65536); }
+int64_t ShrunkGap(int64_t size) { return std::max<int64_t>(size / 16, 256); }
+
+}  // namespace
+
+const char* DocumentText::ContiguousFrom(int32_t offset) const {
+  if (gapLength_ == 0) return chars_.c_str();
+  if (gapStart_ <= offset) return chars_.c_str() + gapLength_;
+  if (gapStart_ == size_) {
+    // The gap is the end of the text: its first byte ends the head.
+    chars_[static_cast<size_t>(size_)] = '\0';
+    return chars_.c_str();
+  }
+  MoveGap(offset);
+  return chars_.c_str() + gapLength_;
+}
+
+std::string_view DocumentText::Whole() const {
+  if (gapLength_ != 0 && gapStart_ != 0 && gapStart_ != size_) {
+    // The nearer end: both leave the text contiguous.
+    MoveGap(gapStart_ <= size_ - gapStart_ ? 0 : size_);
+  }
+  return std::string_view(gapStart_ == 0 ? chars_.data() + gapLength_
+                                         : chars_.data(),
+                          static_cast<size_t>(size_));
+}
+
+void DocumentText::MoveGap(int32_t to) const {
+  if (to == gapStart_) return;
+  char* data = &chars_[0];
+  const size_t gap = static_cast<size_t>(gapLength_);
+  if (to < gapStart_) {
+    memmove(data + to + gap, data + to, static_cast<size_t>(gapStart_ - to));
+  } else {
+    memmove(data + gapStart_, data + gapStart_ + gap,
+            static_cast<size_t>(to - gapStart_));
+  }
+  gapStart_ = to;
+}
+
+void DocumentText::Assign(std::string_view text) {
+  chars_.assign(text.data(), text.size());
+  size_ = static_cast<int32_t>(text.size());
+  gapStart_ = size_;
+  gapLength_ = 0;
+  ++changes_;
+}
+
+void DocumentText::Swap(std::string& text) {
+  chars_.swap(text);
+  size_ = static_cast<int32_t>(chars_.size());
+  gapStart_ = size_;
+  gapLength_ = 0;
+  ++changes_;
+}
+
+void DocumentText::Rebuild(int32_t at, int64_t gapLength) {
+  const size_t physical = static_cast<size_t>(size_ + gapLength);
+  std::string grown(physical, '\0');
+  const size_t head = static_cast<size_t>(at);
+  const size_t tail = static_cast<size_t>(size_ - at);
+  // The head and tail as they read now, wherever the gap lies.
+  const std::string_view before = View(0, at);
+  memcpy(&grown[0], before.data(), head);
+  const std::string_view after = View(at, size_ - at);
+  memcpy(&grown[0] + head + static_cast<size_t>(gapLength), after.data(), tail);
+  chars_.swap(grown);
+  gapStart_ = at;
+  gapLength_ = gapLength;
+}
+
+void DocumentText::Grow(int32_t at, int64_t newLength) {
+  const int64_t needed = newLength - size_;
+  const int64_t limit = static_cast<int64_t>(chars_.max_size()) - size_;
+  if (needed > limit) throw std::bad_alloc();
+  // Without memory for the generous gap, the one needed may still fit.
+  try {
+    Rebuild(at, std::min(std::max(needed, GrownGap(newLength)), limit));
+  } catch (const std::bad_alloc&) {
+    Rebuild(at, needed);
+  }
+}
+
 void DocumentText::Reserve(int64_t newLength) {
-  if (newLength <= Capacity()) return;
-  // Never more than the string can hold.
-  int64_t grown = newLength + newLength / 2 + 128;
-  int64_t limit =
-      static_cast<int64_t>(std::min<size_t>(chars_.max_size(), INT32_MAX));
-  chars_.reserve(
-      static_cast<size_t>(std::max(newLength, std::min(grown, limit))));
+  if (newLength > Capacity()) Grow(gapStart_, newLength);
 }
 
 void DocumentText::Replace(int32_t offset, int32_t removed,
                            std::string_view text) {
-  int64_t length = Size();
-  int64_t count = std::min<int64_t>(removed, length - offset);
-  Reserve(length - count + static_cast<int64_t>(text.size()));
+  const int32_t count = std::min(removed, size_ - offset);
+  const int64_t added = static_cast<int64_t>(text.size());
+  const int64_t newLength = static_cast<int64_t>(size_) - count + added;
+  if (newLength > Capacity())
+    Grow(offset, newLength);  // the copy puts the gap in place
+  else
+    MoveGap(offset);
   ++changes_;
-  chars_.replace(static_cast<size_t>(offset), static_cast<size_t>(count),
-                 text.data(), text.size());
+  // The removed characters join the gap; the new ones fill its front.
+  gapLength_ += count;
+  if (!text.empty()) memcpy(&chars_[0] + offset, text.data(), text.size());
+  gapStart_ = offset + static_cast<int32_t>(added);
+  gapLength_ -= added;
+  size_ = size_ - count + static_cast<int32_t>(added);
+  if (gapLength_ > MaxGap(size_)) {
+    // Deletions left more room than the bound allows: give it back when
+    // memory allows; the text reads the same either way.
+    try {
+      Rebuild(gapStart_, ShrunkGap(size_));
+    } catch (const std::bad_alloc&) {
+    }
+  }
 }
 
 }  // namespace zarvo

@@ -40,16 +40,33 @@ struct TextSpan {
   int32_t End() const { return Offset + Length; }
 };
 
+// Storage: one buffer holding the text with a gap, an unused run of bytes,
+// at the last edit point, so that a run of edits near one another moves
+// only the bytes between them, not the text behind:
+//
+//     physical   0          GapStart   GapStart+GapLength        Size+GapLength
+//                |  head    |  gap     |  tail                   |NUL
+//     logical    0          GapStart   GapStart                  Size
+//
+// An edit moves the gap to its offset (the bytes between the old and the
+// new place cross it) and writes into it. Reads need contiguous characters:
+// a view that the gap splits, and a scanner that starts in front of the
+// gap, first move the gap back to their offset (reads only ever move it
+// towards the front, so a scanner taken earlier at a later offset still
+// reads right). The gap is grown to a twelfth of the text when an edit
+// needs more room (at least 256 bytes) and given back when deletions leave
+// it larger than max(64 KB, an eighth of the text).
 class DocumentText {
  public:
-  int32_t Size() const { return static_cast<int32_t>(chars_.size()); }
-  bool Empty() const { return chars_.empty(); }
+  int32_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
 
   // The span offset..offset+length, clipped to the end of the text.
   std::string_view View(int32_t offset, int32_t length) const {
     assert(offset >= 0 && offset <= Size() && length >= 0);
-    return std::string_view(chars_).substr(static_cast<size_t>(offset),
-                                           static_cast<size_t>(length));
+    if (length > size_ - offset) length = size_ - offset;
+    if (offset < gapStart_ && offset + length > gapStart_) MoveGap(offset);
+    return std::string_view(Physical(offset), static_cast<size_t>(length));
   }
   std::string_view View(TextSpan span) const {
     return View(span.Offset, span.Length);
@@ -62,39 +79,57 @@ class DocumentText {
   // The character at offset; NUL at Size().
   char At(int32_t offset) const {
     assert(offset >= 0 && offset <= Size());
-    return chars_.c_str()[offset];
+    if (offset == size_) return '\0';
+    return *Physical(offset);
   }
   MarkupScanner ScannerAt(int32_t offset, int32_t options) const {
     assert(offset >= 0 && offset <= Size());
-    return MarkupScanner(chars_.c_str(), offset, options);
+    return MarkupScanner(ContiguousFrom(offset), offset, options);
   }
-  std::string_view Whole() const { return chars_; }
+  std::string_view Whole() const;
 
   // A new text; the index must be rebuilt from it.
-  void Assign(std::string_view text) {
-    chars_.assign(text.data(), text.size());
-    ++changes_;
-  }
-  void Swap(std::string& text) {
-    chars_.swap(text);
-    ++changes_;
-  }
+  void Assign(std::string_view text);
+  void Swap(std::string& text);
   // Counts the changes of the characters: what a reader keeps
-  // about the text is still true while this is unchanged.
+  // about the text is still true while this is unchanged. Moves of the gap
+  // are no change: offsets and characters stay what they were.
   uint64_t Changes() const { return changes_; }
 
-  // Capacity for a text of newLength characters, grown by half again plus
-  // 128 so that runs of small insertions seldom move the text. Throws on
-  // allocation failure with the text unchanged.
+  // Room for a text of newLength characters, so that a Replace that makes
+  // it that long cannot fail. Throws on allocation failure with the text
+  // unchanged.
   void Reserve(int64_t newLength);
-  // Characters reserved; Replace up to this length cannot fail.
-  int64_t Capacity() const { return static_cast<int64_t>(chars_.capacity()); }
+  // Characters the storage holds without growing.
+  int64_t Capacity() const { return static_cast<int64_t>(size_) + gapLength_; }
   // Replaces `removed` characters at offset (clipped to the end of the
   // text) by `text`, after reserving as Reserve does.
   void Replace(int32_t offset, int32_t removed, std::string_view text);
 
+  // Where the gap lies and how long it is (for tests of the storage).
+  int32_t GapStart() const { return gapStart_; }
+  int64_t GapLength() const { return gapLength_; }
+
  private:
-  std::string chars_;
+  // The byte of the logical offset (head or tail side of the gap).
+  const char* Physical(int32_t offset) const {
+    return chars_.data() + offset + (offset < gapStart_ ? 0 : gapLength_);
+  }
+  // A pointer that, indexed by logical offsets from `offset` on, reads the
+  // text up to its NUL.
+  const char* ContiguousFrom(int32_t offset) const;
+  void MoveGap(int32_t to) const;
+  // Reallocates with the gap at `at` and gapLength bytes long.
+  void Rebuild(int32_t at, int64_t gapLength);
+  // Reallocates with the gap at `at` and room for newLength characters.
+  void Grow(int32_t at, int64_t newLength);
+
+  // head, gap, tail; chars_.size() == size_ + gapLength_, so the string's
+  // own terminator is the NUL behind the tail.
+  mutable std::string chars_;
+  int32_t size_ = 0;
+  mutable int32_t gapStart_ = 0;
+  int64_t gapLength_ = 0;
   uint64_t changes_ = 0;
 };
 

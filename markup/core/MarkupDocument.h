@@ -70,9 +70,16 @@ class MarkupDocument {
   DocumentText Text;
   DocumentCursor Cursor;
   int32_t RecordsUsed = 0;          // also the next free ElementIndex
+  // False while the table has the size the last parse gave it, which
+  // leaves little or no room; the first edit that adds records then grows
+  // it by half again (ReserveRecords), so that the edits after it do not.
+  bool RecordsGrownForEdits = false;
   int32_t DocumentOptions = 0;
   std::unique_ptr<NamedPositionTable> NamedPositions;
   ElementTable Elements;
+  // The first element in document order whose Start counts from the end of
+  // the text (see StartOf); 0 when every Start is an offset.
+  ElementIndex TailRecord = 0;
   mutable AttributeSpans LastAttributes;
 
   // MARK: Model (markup/core/MarkupDocument.cpp)
@@ -108,23 +115,30 @@ class MarkupDocument {
   // are written only by the parser and NewPseudoRecord (over a text indexed
   // afresh) and by the splice (markup/edit/Splice.cpp).
   //
+  // A Start of 0 or more is the offset itself. A negative Start counts from
+  // the end of the text (offset = Start + Text.Size()), so an edit in front
+  // of such an element moves it without touching its record. The elements
+  // counted from the end are TailRecord and every one after it in
+  // document order; the splice moves that boundary to each edit point.
+  //
   //   StartOf     ContentOf(e)                       EndOf
   //     |<x a="1">|......content........|</x>|
   //     '-StartTagLength-'              '-EndTagLength-'
-  int32_t StartOf(ElementIndex e) const { return Record(e).Start; }
-  int32_t EndOf(ElementIndex e) const {
-    return Record(e).Start + Record(e).Length;
+  int32_t StartOf(ElementIndex e) const {
+    const int32_t start = Record(e).Start;
+    return start >= 0 ? start : start + Text.Size();
   }
+  int32_t EndOf(ElementIndex e) const { return StartOf(e) + Record(e).Length; }
   TextSpan SpanOf(ElementIndex e) const {
-    return TextSpan{Record(e).Start, Record(e).Length};
+    return TextSpan{StartOf(e), Record(e).Length};
   }
   TextSpan StartTagOf(ElementIndex e) const {
-    return TextSpan{Record(e).Start,
+    return TextSpan{StartOf(e),
                     static_cast<int32_t>(Record(e).StartTagLength())};
   }
   TextSpan ContentOf(ElementIndex e) const {
     const ElementRecord& r = Record(e);
-    return TextSpan{r.Start + static_cast<int32_t>(r.StartTagLength()),
+    return TextSpan{StartOf(e) + static_cast<int32_t>(r.StartTagLength()),
                     r.ContentLength()};
   }
   int32_t ContentStartOf(ElementIndex e) const { return ContentOf(e).Offset; }
@@ -222,6 +236,10 @@ class MarkupDocument {
                             ElementIndex parent, ElementIndex previous);
   // Releases every child of e (and their subtrees); e keeps no children.
   void ReleaseChildren(ElementIndex e);
+
+  // Makes `behind` (0: none) the first element counted from the end
+  // (TailRecord); offsets read the same before and after.
+  void MoveTailTo(ElementIndex behind);
 
   // Steps of Replace, exposed for its tests.
   void ShiftFollowing(ElementIndex r, int32_t delta, bool skipOwnSubtree);

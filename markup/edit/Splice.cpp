@@ -5,6 +5,7 @@
 // and stored positions on released records are dropped. Knows nothing of
 // markup syntax.
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <new>
 #include <utility>
@@ -17,22 +18,80 @@ namespace zarvo {
 
 // MARK: Text
 
+namespace {
+
+// Document order over the live tree; 0 past the last element (of the
+// document, or of a fragment under its holder).
+ElementIndex NextAfterSubtree(const MarkupDocument& doc, ElementIndex e) {
+  for (ElementIndex x = e; !doc.Record(x).IsPseudoRecord();
+       x = doc.Record(x).Parent) {
+    if (doc.Record(x).NextSibling != 0) return doc.Record(x).NextSibling;
+  }
+  return 0;
+}
+
+ElementIndex NextInOrder(const MarkupDocument& doc, ElementIndex e) {
+  const ElementIndex first = doc.Record(e).FirstChild;
+  return first != 0 ? first : NextAfterSubtree(doc, e);
+}
+
+}  // namespace
+
+// Makes the elements in front of the change hold offsets and the ones
+// behind it count from the end of the text: `behind` is the first element
+// behind the change (0: none), and the walk covers the elements between it
+// and the old boundary, in document order. An element that spans the
+// change begins in front of it, so its Start stays put while the text
+// changes inside it.
+void MarkupDocument::MoveTailTo(ElementIndex behind) {
+  ElementIndex r = TailRecord;
+  if (r == behind) return;
+  if (r != 0 && (behind == 0 || StartOf(r) < StartOf(behind))) {
+    for (; r != behind; r = NextInOrder(*this, r)) Record(r).Start = StartOf(r);
+  } else {
+    const int32_t size = Text.Size();
+    for (r = behind; r != TailRecord; r = NextInOrder(*this, r))
+      Record(r).Start = StartOf(r) - size;
+  }
+  TailRecord = behind;
+}
+
 void MarkupDocument::Replace(int32_t offset, int32_t removed,
                              std::string_view text, SpliceAnchor at) {
   const int32_t before = Text.Size();
+  const int64_t count = std::min<int64_t>(removed, before - offset);
+  // The only step that may fail, before anything changes.
+  Text.Reserve(before - count + static_cast<int64_t>(text.size()));
+  // The elements behind the change then count from the end and move with
+  // it; what lies in front keeps its offsets. Only the elements around the
+  // change resize.
+  ElementIndex behind;
+  if (at.InStartTag || at.Previous == 0) {
+    behind = Record(at.Parent).FirstChild;
+    if (behind == 0 && !Record(at.Parent).IsPseudoRecord())
+      behind = NextAfterSubtree(*this, at.Parent);
+  } else {
+    behind = NextAfterSubtree(*this, at.Previous);
+  }
+  MoveTailTo(behind);
   Text.Replace(offset, removed, text);
   const int32_t delta = Text.Size() - before;
   if (at.InStartTag) {
     ElementRecord& p = Record(at.Parent);
     p.SetStartTagLength(p.StartTagLength() + delta);
   }
-  AdjustAfter(at.Parent, at.Previous, delta);
+  for (ElementIndex a = at.Parent;; a = Record(a).Parent) {
+    Record(a).Length += delta;
+    if (Record(a).IsPseudoRecord()) break;
+  }
 }
 
 ElementIndex MarkupDocument::AddRecord(ElementIndex parent,
                                        ElementIndex previous, TextSpan span,
                                        uint32_t startTag, uint32_t endTag,
                                        uint32_t flags) {
+  // A new element lies in text just spliced in, in front of TailRecord.
+  assert(TailRecord == 0 || span.End() <= StartOf(TailRecord));
   ElementIndex r = NewRecord();
   ElementRecord& record = Record(r);
   record.Start = span.Offset;
@@ -59,10 +118,16 @@ ElementIndex MarkupDocument::GraftRecords(ElementIndex holder, int32_t shift,
     t = next;
   }
   ReleaseRecord(holder);
+  // The fragment lies in text just spliced in, in front of TailRecord, so
+  // its offsets stay offsets.
+  assert(first == 0 || TailRecord == 0 || EndOf(previous) <= StartOf(TailRecord));
   return previous;
 }
 
 void MarkupDocument::ReleaseChildren(ElementIndex e) {
+  if (TailRecord != 0 && Record(e).FirstChild != 0 &&
+      StartOf(TailRecord) > StartOf(e) && StartOf(TailRecord) < EndOf(e))
+    TailRecord = NextAfterSubtree(*this, e);
   for (ElementIndex k = Record(e).FirstChild; k != 0;) k = ReleaseSubtree(k);
   Record(e).FirstChild = 0;
 }
@@ -72,13 +137,24 @@ void MarkupDocument::ReleaseChildren(ElementIndex e) {
 void ReserveRecords(MarkupDocument& doc, int64_t count) {
   int64_t needed = static_cast<int64_t>(doc.RecordsUsed) + count;
   if (needed > INT32_MAX) throw std::bad_alloc();
-  if (doc.Elements.Capacity >= needed) return;
+  if (doc.Elements.Capacity >= needed && doc.RecordsGrownForEdits) return;
   // Grown by half again at least, as NewRecord grows it: asking for the
   // exact count would copy the whole last block on every insertion.
   // EnsureCapacity adds at most one block per call.
   const int64_t halfAgain = static_cast<int64_t>(doc.RecordsUsed) +
                             doc.RecordsUsed / 2;
   const int64_t wanted = std::min<int64_t>(std::max(needed, halfAgain), INT32_MAX);
+  if (!doc.RecordsGrownForEdits) {
+    // The first edit after a parse that adds records grows the table even
+    // where the parse left room, so that the copy of the last block falls
+    // to that edit and not to one a record or two later in a run of edits.
+    // The edit needs none of this growth: without memory for it, it goes on.
+    doc.RecordsGrownForEdits = true;
+    try {
+      doc.EnsureCapacity(static_cast<int32_t>(wanted));
+    } catch (const std::bad_alloc&) {
+    }
+  }
   while (doc.Elements.Capacity < needed)
     doc.EnsureCapacity(static_cast<int32_t>(wanted));
 }
@@ -169,6 +245,10 @@ void MarkupDocument::LinkRecord(ElementIndex parent, ElementIndex previous,
 }
 
 ElementIndex MarkupDocument::UnlinkRecord(ElementIndex r) {
+  // The boundary of the elements counted from the end stays on a live one.
+  if (TailRecord != 0 && StartOf(TailRecord) >= StartOf(r) &&
+      StartOf(TailRecord) < EndOf(r))
+    TailRecord = NextAfterSubtree(*this, r);
   ElementRecord& x = Record(r);
   ElementRecord& parent = Record(x.Parent);
   ElementIndex result = 0;

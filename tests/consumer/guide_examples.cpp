@@ -2,8 +2,10 @@
 // Runs every worked example of docs/cursor-model.md and docs/examples.md
 // against the installed module and checks each result the documents claim.
 // A failure names the example and the call, with what came back.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,9 @@ std::string Text(Read read) {
     read(buffer.data(), static_cast<int32_t>(buffer.size()));
     if (std::memchr(buffer.data(), '\0', buffer.size()) != nullptr)
       return buffer.data();
-    buffer.resize(buffer.size() * 4);
+    // The length is an int32: at most INT32_MAX bytes, NUL included.
+    if (buffer.size() == INT32_MAX) throw std::length_error("text answer");
+    buffer.resize(buffer.size() > INT32_MAX / 4 ? INT32_MAX : buffer.size() * 4);
   }
 }
 

@@ -70,6 +70,9 @@ zarvo_e2e(path.attribute-get ARGS get catalogue.xml catalogue/book/@id STATUS 2
 zarvo_e2e(path.attribute-set ARGS set catalogue.xml catalogue/book[2]/@lang --text de STATUS 2
   UNCHANGED catalogue.xml
   ERR_TEXT "zarvo-xml: bad path \"catalogue/book[2]/@lang\": a path names elements only; the attribute is a separate argument: zarvo-xml set catalogue.xml catalogue/book[2] --attr lang=VALUE\n")
+# The file's name keeps the words the usage line fills in.
+zarvo_e2e(path.attribute-file-named-like-a-placeholder ARGS get PATH-NAME.xml r/@id STATUS 2
+  ERR_TEXT "zarvo-xml: bad path \"r/@id\": a path names elements only; the attribute is a separate argument: zarvo-xml get PATH-NAME.xml r id\n")
 
 # MARK: Files that cannot be loaded: a reason, exit 2, nothing on standard
 # output, for every command that loads

@@ -151,6 +151,26 @@ std::string CheckTags(const MarkupDocument& doc,
   return "";
 }
 
+// The elements whose Start counts from the end of the text are exactly
+// TailRecord and those after it in document order.
+std::string CheckTailBoundary(const MarkupDocument& doc,
+                              const std::vector<ElementIndex>& order) {
+  bool tail = false;
+  for (size_t i = 1; i < order.size(); ++i) {
+    const ElementIndex e = order[i];
+    if (e == doc.TailRecord) tail = true;
+    if ((doc.Record(e).Start < 0) != tail)
+      return std::string(tail ? "an offset behind TailRecord: "
+                              : "a Start counted from the end in front of "
+                                "TailRecord: ") +
+             Describe(doc, e);
+  }
+  if (doc.TailRecord != 0 && !tail)
+    return "TailRecord is not a live element: record " +
+           std::to_string(doc.TailRecord);
+  return "";
+}
+
 bool IsLive(const MarkupDocument& doc, ElementIndex e) {
   return e >= 0 && e < doc.RecordsUsed && !doc.Record(e).IsReleased();
 }
@@ -249,6 +269,7 @@ std::string CheckIndex(const MarkupDocument& doc, OracleMode mode) {
     return "document record does not span the text: " + Describe(doc, 0);
   std::vector<ElementIndex> order;
   std::string problem = WalkTree(doc, order);
+  if (problem.empty()) problem = CheckTailBoundary(doc, order);
   if (problem.empty() && mode != StructureOnly) problem = CheckTags(doc, order);
   if (problem.empty()) problem = CheckCursor(doc);
   if (problem.empty()) problem = CheckNamedPositions(doc);

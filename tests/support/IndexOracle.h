@@ -29,6 +29,8 @@ enum OracleMode {
 //   circular PrevSibling, Parent), it lies inside its parent's content and
 //   after its previous sibling, and its flags fit its lengths;
 //   every other record handed out is released (Flags exactly Released);
+// - the records whose Start counts from the end of the text are exactly
+//   TailRecord and those after it in document order;
 // - every live record starts on the "<" of a start tag of StartTagLength
 //   characters that closes itself exactly when the record has no end tag
 //   and no NotEnded; an end tag, when recorded, lies at the content's end,

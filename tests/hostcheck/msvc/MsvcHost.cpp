@@ -503,12 +503,19 @@ int SlotRun(const char* transcriptPath, const char* debugPath) {
   EditingSlots(static_cast<IXmlDocument*>(doc));
   NumberedSlots(static_cast<IXmlDocument*>(doc));
 
+  // The module allocates from the C runtime's heap: a released component's
+  // block is no longer valid there, a live one's is. The leak report below
+  // shows the same from the module's side.
+  Handle heap = reinterpret_cast<Handle>(_get_heap_handle());
   StackAtStart = StackPointer();
   other->Release();
   doc->Release();
-  ExpectEffect(2, "Release", "two components released: the leak report "
-               "lists only the third", true);
   ExpectBalancedStack("Release", StackPointer());
+  ExpectEffect(2, "Release", "the two released components are freed, the "
+               "third is not",
+               HeapValidate(heap, 0, other) == 0 &&
+                   HeapValidate(heap, 0, doc) == 0 &&
+                   HeapValidate(heap, 0, kept) != 0);
 
   // Unloading with one component alive: its leak report.
   static const char Separator[] =

@@ -28,7 +28,7 @@ std::string Snapshot(const MarkupDocument& doc) {
     auto [e, depth] = stack.back();
     stack.pop_back();
     const ElementRecord& r = doc.Record(e);
-    out << e << ":" << depth << ":" << r.Start << ":" << r.Length << ":"
+    out << e << ":" << depth << ":" << doc.StartOf(e) << ":" << r.Length << ":"
         << r.TagLengths << ":" << r.Flags << ";";
     std::vector<ElementIndex> children;
     for (ElementIndex c = r.FirstChild; c != 0; c = doc.Record(c).NextSibling)

@@ -104,7 +104,7 @@ TEST(SetAttributeValue, LengthsAndCurrentNodeFollow) {
   ASSERT_TRUE(doc.SetAttributeValue(Target::Main, "encoding", "UTF-8"));
   EXPECT_EQ(doc.Cursor.NodeLength, 21 + 17);
   EXPECT_EQ(doc.Cursor.NodeKind, NodeProcessingInstruction);
-  EXPECT_EQ(doc.Record(doc.Record(0).FirstChild).Start, 38);
+  EXPECT_EQ(doc.StartOf(doc.Record(0).FirstChild), 38);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
@@ -222,7 +222,7 @@ TEST(SetElementData, LengthsOfAnOpenedElement) {
   EXPECT_EQ(x.StartTagLength(), 3u);
   EXPECT_EQ(x.EndTagLength(), 4u);
   EXPECT_EQ(x.Length, 3 + 6 + 4);
-  EXPECT_EQ(doc.Record(x.NextSibling).Start, 16);
+  EXPECT_EQ(doc.StartOf(x.NextSibling), 16);
 
   doc.SetDocumentText("<r><!--c--></r>");
   InsideRoot(doc);

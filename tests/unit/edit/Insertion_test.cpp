@@ -100,7 +100,7 @@ TEST(PlaceElement, RecordsOfAnOpenedParent) {
   ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild));
   const ElementRecord& x = doc.Record(doc.Cursor.MainPosition);
   const ElementRecord& c = doc.Record(doc.Cursor.ChildPosition);
-  EXPECT_EQ(c.Start, 5);
+  EXPECT_EQ(doc.StartOf(doc.Cursor.ChildPosition), 5);
   EXPECT_EQ(x.StartTagLength(), 3u);
   EXPECT_EQ(x.EndTagLength(), 4u);
   EXPECT_EQ(x.Length, 15);
@@ -119,15 +119,48 @@ TEST(PlaceElement, RecordsOfAnOpenedParent) {
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
+// The parse leaves the table at the size the text can need (here with room
+// for the declaration and the comment, which hold no record). The first
+// insertion grows it by half again all the same, so that the insertions
+// after it find room and never copy the last block.
+TEST(PlaceElement, FirstInsertionAfterAParseGrowsTheTable) {
+  std::string text = "<?xml version=\"1.0\"?><!-- c --><r>";
+  for (int i = 0; i < 40; ++i) text += "<i/>";
+  text += "</r>";
+  MarkupDocument doc;
+  doc.SetDocumentText(text.c_str());
+  const int32_t parsed = doc.RecordsUsed;  // 0, r and 40 times i
+  ASSERT_EQ(parsed, 42);
+  ASSERT_GT(doc.Elements.Capacity, parsed);
+  ASSERT_LT(doc.Elements.Capacity, parsed + parsed / 2);
+  InsideRoot(doc);
+  ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
+  EXPECT_EQ(doc.Elements.Capacity, parsed + parsed / 2);
+  ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
+  EXPECT_EQ(doc.Elements.Capacity, parsed + parsed / 2);
+  EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
+
+  // A new parse starts over: the table is never shrunk, but the first
+  // insertion after it grows it again once it is short of half again.
+  text.insert(text.size() - 4, 40, ' ');
+  for (int i = 0; i < 20; ++i) text.insert(text.size() - 4, "<j/>");
+  doc.SetDocumentText(text.c_str());
+  ASSERT_EQ(doc.RecordsUsed, 62);
+  ASSERT_LT(doc.Elements.Capacity, 62 + 31);
+  InsideRoot(doc);
+  ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
+  EXPECT_EQ(doc.Elements.Capacity, 62 + 31);
+}
+
 TEST(PlaceElement, FollowingRecordsMove) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><a/>\r\n  <b/></r>");
   MainOnFirstChild(doc);
   ElementIndex b = doc.Record(doc.Cursor.MainPosition).NextSibling;
-  int32_t before = doc.Record(b).Start;
+  int32_t before = doc.StartOf(b);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-  EXPECT_EQ(doc.Record(b).Start, before + 6);
-  EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).Start, 11);
+  EXPECT_EQ(doc.StartOf(b), before + 6);
+  EXPECT_EQ(doc.StartOf(doc.Cursor.MainPosition), 11);
   EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).NextSibling, b);
 }
 
@@ -361,7 +394,7 @@ TEST(PlaceNode, CurrentNodeIsTheNewNode) {
   ASSERT_TRUE(doc.PlaceNode(NodeElement, "e", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->t<e/>\r\n<a/><b/></r>");
   EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
-  EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).Start, 12);
+  EXPECT_EQ(doc.StartOf(doc.Cursor.MainPosition), 12);
   EXPECT_EQ(doc.Cursor.NodeLength, 0);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }

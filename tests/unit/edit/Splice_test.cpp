@@ -20,6 +20,7 @@ class SpliceTree : public testing::Test {
  protected:
   void SetUp() override {
     Doc.RecordsUsed = 0;
+    Doc.TailRecord = 0;  // every Start below is an offset
     Doc.NewPseudoRecord();
     Doc.Text.Assign("<r><a><b/></a><c/></r>");
     Doc.Record(0).Length = 22;
@@ -277,12 +278,12 @@ TEST_F(SpliceTree, PurgeNamedPositionsDropsReleasedRecordsOnly) {
   EXPECT_EQ(table.Find("U")->Element, c);
 }
 
-TEST(DocumentText, GrowsCapacityByHalfAgainPlus128) {
+TEST(DocumentText, GrowsRoomForLaterInsertions) {
   DocumentText text;
   text.Assign(std::string(100, 'x'));
   ASSERT_LT(text.Capacity(), 110);  // the insertion below must grow it
   text.Replace(50, 0, "0123456789");
-  EXPECT_GE(text.Capacity(), 293);
+  EXPECT_GE(text.Capacity(), 100 + 256);  // a gap of at least 256
   EXPECT_EQ(text.View(48, 14), "xx0123456789xx");
   // A remove count past the end removes up to the end.
   text.Replace(100, 1000, "!");

@@ -92,8 +92,8 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
   doc.NextElement(nullptr);
   ASSERT_TRUE(doc.PlaceSubDocument("<a><b/></a>", AsChild));
   const ElementRecord& a = doc.Record(doc.Cursor.ChildPosition);
-  EXPECT_EQ(a.Start, 5);
-  EXPECT_EQ(doc.Record(a.FirstChild).Start, 8);
+  EXPECT_EQ(doc.StartOf(doc.Cursor.ChildPosition), 5);
+  EXPECT_EQ(doc.StartOf(a.FirstChild), 8);
   EXPECT_EQ(doc.TagNameOf(doc.Cursor.ChildPosition), "a");
 
   doc.SetDocumentText("<r></r>");
@@ -109,7 +109,7 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
   EXPECT_EQ(doc.GetDocumentText(), "<r><a/>hellot<b/></r>");
   EXPECT_EQ(doc.Cursor.MainPosition, 0);
   EXPECT_EQ(doc.Cursor.NodeKind, 0);
-  EXPECT_EQ(doc.Record(b).Start, 13);
+  EXPECT_EQ(doc.StartOf(b), 13);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
@@ -231,7 +231,7 @@ TEST(ReplaceElementContent, ReleasesTheOldChildrenAndTheirNames) {
   EXPECT_FALSE(doc.RecallPosition("on-a"));
   EXPECT_EQ(doc.Cursor.ChildPosition, 0);
   EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
-  EXPECT_EQ(doc.Record(doc.Record(doc.Cursor.MainPosition).FirstChild).Start, 3);
+  EXPECT_EQ(doc.StartOf(doc.Record(doc.Cursor.MainPosition).FirstChild), 3);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 

@@ -18,7 +18,14 @@
 //   --pass-items=LIST   item counts for the edit passes
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+// The heap counts replace glibc's allocator (HeapCounter.cpp); elsewhere,
+// as in the 32-bit Windows build run under Wine, there is no memory family.
+#define ZARVO_BENCH_HEAP 1
 #include <malloc.h>
+#else
+#define ZARVO_BENCH_HEAP 0
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -30,7 +37,9 @@
 #include <vector>
 
 #include "BenchInputs.h"
+#if ZARVO_BENCH_HEAP
 #include "HeapCounter.h"
+#endif
 #include "zarvo/document.hpp"
 #include "zarvo/zarvo_xml.h"
 
@@ -269,6 +278,8 @@ void MemchrBaseline(benchmark::State& state, const BenchInput* input) {
                           static_cast<int64_t>(input->Bytes.size()));
 }
 
+#if ZARVO_BENCH_HEAP
+
 // MARK: Memory
 
 void SetHeapCounters(benchmark::State& state, const BenchInput* input,
@@ -307,6 +318,8 @@ void MemoryPugi(benchmark::State& state, const BenchInput* input) {
   }
   SetHeapCounters(state, input, figures);
 }
+
+#endif  // ZARVO_BENCH_HEAP
 
 // MARK: Edits
 
@@ -531,6 +544,8 @@ void MemmoveBehind(benchmark::State& state, Where where) {
   state.counters["moved_bytes"] = static_cast<double>(behind);
 }
 
+
+#if ZARVO_BENCH_HEAP  // the passes report heap figures
 
 // MARK: Edit passes
 
@@ -769,6 +784,8 @@ void RegisterPassBenchmarks(const std::vector<int64_t>& items,
   }
 }
 
+#endif  // ZARVO_BENCH_HEAP
+
 // MARK: Registration
 
 std::vector<std::unique_ptr<BenchInput>> Inputs;
@@ -834,6 +851,7 @@ void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
       benchmark::RegisterBenchmark((row.name + label).c_str(), row.body, input)
           ->Unit(benchmark::kMillisecond);
   }
+#if ZARVO_BENCH_HEAP
   if (memory) {
     const Row rows[] = {{"memory/zarvo/", MemoryModule},
                         {"memory/pugixml/", MemoryPugi}};
@@ -841,6 +859,9 @@ void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
       benchmark::RegisterBenchmark((row.name + label).c_str(), row.body, input)
           ->Iterations(1)->Unit(benchmark::kMillisecond);
   }
+#else
+  (void)memory;
+#endif
 }
 
 void RegisterEditBenchmarks(const std::vector<int64_t>& sizes) {
@@ -1003,8 +1024,10 @@ int main(int argc, char** argv) {
   // measure the parsers rather than the page faults of fresh mappings
   // (several microseconds each on a virtual machine). The heap counts are
   // unaffected: they follow the blocks, not the mappings.
+#if ZARVO_BENCH_HEAP
   mallopt(M_MMAP_MAX, 0);
   mallopt(M_TRIM_THRESHOLD, 0x7FFFFFFF);
+#endif
   std::string suites = "read,memory,edit,scale";
   std::string editSizes = "1,4,16,64";
   std::string passItems = "8000,32000,128000,512000";
@@ -1058,8 +1081,10 @@ int main(int argc, char** argv) {
   }
   if (HasSuite(suites, "edit")) RegisterEditBenchmarks(ParseSizes(editSizes));
   if (HasSuite(suites, "scale")) RegisterScaleBenchmarks();
+#if ZARVO_BENCH_HEAP
   if (HasSuite(suites, "pass"))
     RegisterPassBenchmarks(ParseSizes(passItems), ParseSizes(editSizes));
+#endif
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -66,7 +66,7 @@ uint32_t CallerFlags(uint32_t flags) { return flags & ~ReplaceAllContent; }
 
 int32_t CopyTextResult(const char* text, size_t size, char* buffer,
                        int32_t length) {
-  const void* nul = memchr(text, '\0', size);
+  const void* nul = size != 0 ? memchr(text, '\0', size) : nullptr;
   if (nul != nullptr) size = static_cast<const char*>(nul) - text;
   return CopyMeasuredText(text, size, buffer, length);
 }

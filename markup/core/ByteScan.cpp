@@ -10,15 +10,12 @@ namespace zarvo {
 
 namespace {
 
-// Counts "<" and "</" from text[i] up to the first NUL; `before` is the
-// byte in front of text[i], or NUL when there is none.
-TextMeasure MeasureBytes(const char* text, int64_t i, char before,
-                         int64_t opens, int64_t pairs) {
-  for (; text[i] != '\0'; before = text[i], ++i) {
-    if (text[i] == '<') ++opens;
-    if (text[i] == '/' && before == '<') ++pairs;
-  }
-  return TextMeasure{i, opens - pairs};
+// MeasureText from text[i] on, one byte at a time, with `count` openings
+// found in front of i.
+TextMeasure MeasureBytes(const char* text, int64_t i, int64_t count) {
+  for (; text[i] != '\0'; ++i)
+    if (text[i] == '<' && text[i + 1] != '/') ++count;
+  return TextMeasure{i, count};
 }
 
 }  // namespace
@@ -39,44 +36,43 @@ inline int64_t SumLanes(__m128i lanes) {
 __attribute__((no_sanitize_address))
 #endif
 TextMeasure MeasureText(const char* text) {
-  // Up to the first aligned block one byte at a time.
+  // Up to a 32-byte boundary one byte at a time, so that the two aligned
+  // blocks of a step lie in one page.
   int64_t i = 0;
-  int64_t opens = 0, pairs = 0;
-  for (; (reinterpret_cast<uintptr_t>(text + i) & 15) != 0; ++i) {
-    if (text[i] == '\0') return TextMeasure{i, opens - pairs};
-    if (text[i] == '<') ++opens;
-    if (text[i] == '/' && i > 0 && text[i - 1] == '<') ++pairs;
+  int64_t count = 0;
+  for (; (reinterpret_cast<uintptr_t>(text + i) & 31) != 0; ++i) {
+    if (text[i] == '\0') return TextMeasure{i, count};
+    if (text[i] == '<' && text[i + 1] != '/') ++count;
   }
+  // Then 32 bytes a step. Each "<" is judged with the byte behind it, read
+  // by a load one byte further on; that reaches one byte past the step,
+  // which exists because the step held no NUL.
   const __m128i lt = _mm_set1_epi8('<');
   const __m128i slash = _mm_set1_epi8('/');
   const __m128i zero = _mm_setzero_si128();
-  // Lane 15 of previousOpens: the byte in front of the block is "<".
-  __m128i previousOpens = (i > 0 && text[i - 1] == '<') ? _mm_set1_epi8(-1) : zero;
   for (;;) {
-    // Byte counters overflow after 255 blocks: add them up before that.
-    __m128i openLanes = zero, pairLanes = zero;
-    for (int n = 0; n < 255; ++n, i += 16) {
-      const __m128i v = _mm_load_si128(reinterpret_cast<const __m128i*>(text + i));
-      if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)) != 0) {
-        return MeasureBytes(text, i, i > 0 ? text[i - 1] : '\0',
-                            opens + SumLanes(openLanes), pairs + SumLanes(pairLanes));
-      }
-      const __m128i o = _mm_cmpeq_epi8(v, lt);
-      const __m128i after = _mm_or_si128(_mm_slli_si128(o, 1), _mm_srli_si128(previousOpens, 15));
-      openLanes = _mm_sub_epi8(openLanes, o);  // a match is -1
-      pairLanes = _mm_sub_epi8(pairLanes, _mm_and_si128(after, _mm_cmpeq_epi8(v, slash)));
-      previousOpens = o;
+    // Byte counters reach at most 2 a step: added up before they overflow.
+    __m128i lanes = zero;
+    for (int n = 0; n < 127; ++n, i += 32) {
+      const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(text + i));
+      const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(text + i + 16));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), zero)) != 0)
+        return MeasureBytes(text, i, count + SumLanes(lanes));
+      const __m128i aNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+      const __m128i bNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 17));
+      // A match is -1: subtracting counts it.
+      lanes = _mm_sub_epi8(lanes, _mm_andnot_si128(_mm_cmpeq_epi8(aNext, slash),
+                                                   _mm_cmpeq_epi8(a, lt)));
+      lanes = _mm_sub_epi8(lanes, _mm_andnot_si128(_mm_cmpeq_epi8(bNext, slash),
+                                                   _mm_cmpeq_epi8(b, lt)));
     }
-    opens += SumLanes(openLanes);
-    pairs += SumLanes(pairLanes);
+    count += SumLanes(lanes);
   }
 }
 
 #else
 
-TextMeasure MeasureText(const char* text) {
-  return MeasureBytes(text, 0, '\0', 0, 0);
-}
+TextMeasure MeasureText(const char* text) { return MeasureBytes(text, 0, 0); }
 
 #endif
 

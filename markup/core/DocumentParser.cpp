@@ -106,7 +106,9 @@ class OpenTagStack {
     const char* a = text_ + name.Start;
     const char* token = scanner.Text + scanner.TokenStart;
     if (!ignoreCase_) {
-      if (memcmp(a, token, static_cast<size_t>(n)) != 0) return false;
+      // Tag names are short: compared in place rather than by a call.
+      for (int32_t i = 0; i < n; ++i)
+        if (a[i] != token[i]) return false;
     } else {
       for (int32_t i = 0; i < n; ++i) {
         if (a[i] != token[i] && LowerAscii(a[i]) != LowerAscii(token[i])) return false;
@@ -302,6 +304,11 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   // written when an allocation fails.
   try {
     for (;;) {
+      // Character data and blanks run to the next "<" or the end of the
+      // text and index nothing: passed over without being scanned as nodes.
+      const char c = scanner.Text[scanner.NextOffset];
+      if (c != '<' && c != '\0')
+        scanner.NextOffset = FirstOf<'<'>(scanner.Text, scanner.NextOffset);
       const int32_t kind = ScanNodeName(scanner, node, name);
       if (kind == NodeElement) {
         if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxStartTagLength) {

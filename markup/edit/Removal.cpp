@@ -25,6 +25,12 @@ int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
 // come to offset 0, where it would swallow the text behind it.
 bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from,
                          int32_t start, int32_t count) {
+  // Only blanks, or nothing, between the boundary and the removed span: the
+  // node in front is blank or the tag at the boundary, which ends on its
+  // own ">". Decided without a scanner, which could move the text's gap.
+  if (start > 0 && doc.Text.View(from, start - from)
+                           .find_first_not_of(" \t\n\r") == std::string_view::npos)
+    return true;
   // Contiguous from `from` on, which is all the check reads.
   const char* text = doc.ScannerAt(from).Text;
   if (start == 0 && StartsWithBarePi(text + start + count)) return false;

@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "markup/core/ElementRecord.h"
-
 namespace zarvo {
 
 const int32_t SavedMain = 0x1;   // Element is a stored main position
 const int32_t SavedChild = 0x2;  // Element is a stored child position
 
-// Neither mark: Element is a stored parent position (possibly 0).
+// Neither mark: Element is a stored parent position (possibly 0). Element
+// is the record number the engine calls an ElementIndex; the table only
+// compares and hands it back, so it needs nothing of the engine's types.
 struct StoredPosition {
-  ElementIndex Element;
+  int32_t Element;
   int32_t Marks;
 };
 

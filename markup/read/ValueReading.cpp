@@ -221,12 +221,20 @@ std::string_view MarkupDocument::AttributeView(Target t, const char* name,
   // without the call.
   const bool ignoreCase = (scanner.Options & IgnoreNameCase) != 0;
   const char first = ignoreCase ? LowerAscii(name[0]) : name[0];
+  // MatchesName on the attribute's name, in place: a name never holds a
+  // NUL, so a shorter argument fails on its terminator.
   auto matches = [&](int32_t i) {
-    const char c = scanner.Text[all[i].Name.Offset];
-    if ((ignoreCase ? LowerAscii(c) : c) != first) return false;
-    scanner.TokenStart = all[i].Name.Offset;
-    scanner.TokenEnd = all[i].Name.End() - 1;
-    return MatchesName(scanner, name);
+    const char* token = scanner.Text + all[i].Name.Offset;
+    if ((ignoreCase ? LowerAscii(token[0]) : token[0]) != first) return false;
+    const int32_t n = all[i].Name.Length;
+    for (int32_t k = 1; k < n; ++k) {
+      if (name[k] != token[k] &&
+          !(ignoreCase && LowerAscii(name[k]) == LowerAscii(token[k])))
+        return false;
+    }
+    const char follower = name[n];
+    return follower == '\0' || follower == ' ' || follower == '=' ||
+           follower == '/' || follower == '[' || follower == ']';
   };
   int32_t found = -1;
   if (spans->Heads.empty()) {
@@ -304,7 +312,10 @@ bool IsTagEnd(const char* text, int32_t p) {
 // FindAttribute. When a value is expected and the tag ends before one, the
 // value is the empty token just behind the "=", and the tag's end is left
 // for the next item.
-Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
+#if defined(__GNUC__)
+__attribute__((always_inline))
+#endif
+inline Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
   const char* text = scanner.Text;
   Item item{scanner.NextOffset, 0, 0};
   int32_t p = scanner.NextOffset;

@@ -545,6 +545,8 @@ void MemmoveBehind(benchmark::State& state, Where where) {
 }
 
 
+#if ZARVO_BENCH_HEAP  // the passes report heap figures
+
 // MARK: Edit passes
 
 // A forward pass of one edit over the children of the root of an item
@@ -782,6 +784,8 @@ void RegisterPassBenchmarks(const std::vector<int64_t>& items,
   }
 }
 
+#endif  // ZARVO_BENCH_HEAP
+
 // MARK: Registration
 
 std::vector<std::unique_ptr<BenchInput>> Inputs;
@@ -855,6 +859,8 @@ void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
       benchmark::RegisterBenchmark((row.name + label).c_str(), row.body, input)
           ->Iterations(1)->Unit(benchmark::kMillisecond);
   }
+#else
+  (void)memory;
 #endif
 }
 
@@ -1075,8 +1081,10 @@ int main(int argc, char** argv) {
   }
   if (HasSuite(suites, "edit")) RegisterEditBenchmarks(ParseSizes(editSizes));
   if (HasSuite(suites, "scale")) RegisterScaleBenchmarks();
+#if ZARVO_BENCH_HEAP
   if (HasSuite(suites, "pass"))
     RegisterPassBenchmarks(ParseSizes(passItems), ParseSizes(editSizes));
+#endif
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -129,8 +129,12 @@ EditCall DecodeCall(FuzzInput& in) {
       call.Flags = FlagArgument(in);
       break;
     case OpSetOptions:
+      // Never FitLineBreaks (0x10, spelled out: bench/check-results builds
+      // this file over engines older than the option). The fuzzer sets it
+      // at the start; these programs show that edits without it keep their
+      // results.
       call.Number = in.Byte() < 200 ? (in.Byte() & 1 ? IgnoreNameCase : 0)
-                                    : static_cast<int32_t>(in.Word());
+                                    : static_cast<int32_t>(in.Word() & ~0x10u);
       break;
     case OpRemoveElement: case OpRemoveChildElement: case OpRemoveNode:
     case OpDescend: case OpAscend: case OpRewindChildren: case OpRewindMain:

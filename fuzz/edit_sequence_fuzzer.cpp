@@ -140,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   zarvo_fuzz::NewInput();
   EditStart start = DecodeStart(in);
+  if (size > 0 && (data[0] & 2) != 0) start.Options |= FitLineBreaks;
   // ZARVO_FUZZ_TRACE=1 prints every call and the text after it.
   const bool trace = getenv("ZARVO_FUZZ_TRACE") != nullptr;
 

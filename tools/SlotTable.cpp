@@ -302,6 +302,7 @@ const std::vector<NamedValue>& EditFlagNames() {
 const std::vector<NamedValue>& DocumentOptionNames() {
   static const std::vector<NamedValue> names = {
       {"IgnoreNameCase", zarvo::IgnoreNameCase},
+      {"FitLineBreaks", zarvo::FitLineBreaks},
   };
   return names;
 }

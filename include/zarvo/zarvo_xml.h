@@ -81,8 +81,15 @@ enum EditFlag : uint32_t {
 // Bits of the word SetDocumentOptions stores. Other bits are kept and
 // returned but have no effect.
 enum DocumentOption : int32_t {
-  IgnoreNameCase = 8  // element, end-tag and attribute names compared
-                      // without regard to ASCII letter case
+  IgnoreNameCase = 8,  // element, end-tag and attribute names compared
+                       // without regard to ASCII letter case
+  // The line breaks an edit adds (unless NoLineBreak) follow the document:
+  // its own line-break sequence (its first line break; CR LF when it has
+  // none) in place of CR LF; the new markup indented like the sibling it
+  // is placed beside, or one step deeper than its parent when it has no
+  // sibling; the parent's end tag keeps its indentation. Off, every added
+  // line break is CR LF with no indentation.
+  FitLineBreaks = 0x10
 };
 
 // The host framework's base interface of every component. Slots 0-2.
@@ -248,7 +255,8 @@ class IXmlDocument : public IComponent {
   virtual int32_t RecallPosition(const char* name) = 0;                      // 24
   // The option word as last set (0 for a new component).
   virtual int32_t GetDocumentOptions() = 0;                                  // 25
-  // Stores all 32 bits; IgnoreNameCase acts from the next operation on.
+  // Stores all 32 bits; IgnoreNameCase and FitLineBreaks act from the next
+  // operation on.
   virtual void SetDocumentOptions(int32_t options) = 0;                      // 26
   // Writes the document text to path byte for byte. An existing file is
   // never truncated: the text goes to a new file beside it, which is synced

@@ -14,6 +14,138 @@ namespace zarvo {
 
 // MARK: Placement
 
+namespace {
+
+// MARK: Line breaks that fit the document (FitLineBreaks)
+
+// The document's own line break: its first one; CR LF when it has none.
+// Read in short views, so that a text kept in pieces is not moved together.
+std::string DocumentLineBreak(const MarkupDocument& doc) {
+  const int32_t size = doc.Text.Size();
+  for (int32_t from = 0; from < size; from += 4096) {
+    std::string_view part = doc.Text.View(from, 4096);
+    size_t at = part.find_first_of("\r\n");
+    if (at == std::string_view::npos) continue;
+    if (part[at] == '\n') return "\n";
+    return doc.Text.At(from + static_cast<int32_t>(at) + 1) == '\n' ? "\r\n" : "\r";
+  }
+  return "\r\n";
+}
+
+// The indentation of the line on which offset stands: the spaces and tabs
+// in front of it when a line break (or the start of the text) comes before
+// them, else "" (offset is not the first thing on its line).
+std::string LineIndent(const MarkupDocument& doc, int32_t offset) {
+  int32_t from = offset;
+  while (from > 0 && (doc.Text.At(from - 1) == ' ' || doc.Text.At(from - 1) == '\t'))
+    --from;
+  if (from > 0 && doc.Text.At(from - 1) != '\n' && doc.Text.At(from - 1) != '\r')
+    return std::string();
+  return doc.Text.Copy(from, offset - from);
+}
+
+// One step of indentation: what the parent adds to its own parent's
+// indentation; else the first indentation in the document's first 4 KiB;
+// else two spaces.
+std::string IndentStep(const MarkupDocument& doc, ElementIndex parent,
+                       const std::string& parentIndent) {
+  const ElementIndex grand = doc.Record(parent).Parent;
+  if (grand != 0) {
+    std::string outer = LineIndent(doc, doc.StartOf(grand));
+    if (parentIndent.size() > outer.size() &&
+        parentIndent.compare(0, outer.size(), outer) == 0)
+      return parentIndent.substr(outer.size());
+  }
+  std::string_view head = doc.Text.View(0, 4096);
+  for (size_t at = head.find('\n'); at != std::string_view::npos;
+       at = head.find('\n', at + 1)) {
+    size_t end = head.find_first_not_of(" \t", at + 1);
+    if (end == std::string_view::npos) break;
+    if (end > at + 1 && head[end] != '\r' && head[end] != '\n')
+      return head[at + 1] == '\t' ? "\t"
+                                  : std::string(head.substr(at + 1, end - at - 1));
+  }
+  return "  ";
+}
+
+// Where markup goes and the line break and indentation around it, when
+// the layout follows the document.
+struct FittedLayout {
+  int32_t at = 0;       // splice offset (unused for an empty parent)
+  std::string before;   // in front of the markup
+  std::string after;    // behind it
+};
+
+// The layout for markup placed at offset (as chosen without skipping
+// blanks) relative to reference, the element the placement is relative to
+// before the cursor's adjustment (0: none).
+FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
+                       ElementIndex reference, const PlacementRequest& request,
+                       int32_t offset, bool empty, bool contentless) {
+  FittedLayout layout;
+  const std::string eol = DocumentLineBreak(doc);
+  const TextSpan content = doc.ContentOf(parent);
+  bool before = (request.flags & InsertBefore) != 0;
+  const std::string parentIndent =
+      parent != 0 ? LineIndent(doc, doc.StartOf(parent)) : std::string();
+  auto childIndent = [&] {
+    return parent != 0 ? parentIndent + IndentStep(doc, parent, parentIndent)
+                       : std::string();
+  };
+  if (empty || contentless) {
+    // The first child, on a line of its own; the end tag under the start tag.
+    layout.at = content.Offset;
+    layout.before = eol + childIndent();
+    layout.after = eol + parentIndent;
+    return layout;
+  }
+  int32_t referenceStart = -1;
+  if (request.length != 0) {
+    referenceStart = request.offset;
+    std::string_view node = doc.Text.View(request.offset, request.length);
+    if (node.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+      // Blanks have no line of their own: the markup goes in front of the
+      // tag behind them, or, when they end the content, as the last child.
+      offset = request.offset + request.length;
+      referenceStart = offset < content.End() ? offset : -1;
+      before = true;
+    }
+  } else if (reference != 0) {
+    referenceStart = doc.StartOf(reference);
+  } else if (before) {
+    // The first node of the content that is a tag, behind leading blanks.
+    int32_t next = BlanksToNextTag(doc.ScannerAt(offset).Text, offset);
+    if (next < content.End()) referenceStart = offset = next;
+  }
+  if (referenceStart >= 0) {
+    // In front of the reference, which keeps its line and indentation; or
+    // behind it, on a new line indented as the reference's line.
+    layout.at = offset;
+    (before ? layout.after : layout.before) = eol + LineIndent(doc, referenceStart);
+    return layout;
+  }
+  // The last child: on a new line in front of the blanks that put the end
+  // tag on its own line, indented as the last child or as a first child.
+  const ElementRecord& p = doc.Record(parent);
+  const ElementIndex last =
+      p.FirstChild != 0 ? doc.Record(p.FirstChild).PrevSibling : 0;
+  layout.at = content.End();
+  layout.before = eol + (last != 0 ? LineIndent(doc, doc.StartOf(last)) : childIndent());
+  const int32_t floor = last != 0 ? doc.EndOf(last) : content.Offset;
+  int32_t from = content.End();
+  bool lineBreak = false;
+  while (from > floor && IsBlank(doc.Text.At(from - 1))) {
+    --from;
+    lineBreak = lineBreak || doc.Text.At(from) == '\n' || doc.Text.At(from) == '\r';
+  }
+  // Blanks at the very end of the text may belong to a node left open.
+  if (lineBreak && !(content.End() == doc.Text.Size() && DocumentEndsInsideNode(doc)))
+    layout.at = from;
+  return layout;
+}
+
+}  // namespace
+
 PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
                         ElementIndex previous,
                         const PlacementRequest& request) {
@@ -26,6 +158,8 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
   const bool noBreak = (flags & NoLineBreak) != 0;
   const bool empty = parent != 0 && p.IsEmpty();
   const bool contentless = parent != 0 && p.ContentLength() == 0;
+  const bool fitted = !noBreak && !replaceAll &&
+                      (doc.DocumentOptions & FitLineBreaks) != 0;
 
   int32_t offset;
   if (request.length != 0) {
@@ -41,10 +175,13 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
     offset = content.End();
   }
 
+  FittedLayout layout;
+  if (fitted)
+    layout = FitLayout(doc, parent, previous, request, offset, empty, contentless);
   // Blanks up to the next tag stay in front of the new markup, so the
   // indentation before the following tag is kept and the new line break
   // goes between the new markup and that tag.
-  if (!noBreak && !replaceAll && !empty) {
+  if (!noBreak && !replaceAll && !empty && !fitted) {
     offset = BlanksToNextTag(doc.ScannerAt(offset).Text, offset);
   }
 
@@ -58,7 +195,10 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
   }
   plan.previous = previous;
 
-  if (!noBreak) {
+  if (fitted) {
+    offset = (empty ? offset : layout.at) + static_cast<int32_t>(layout.before.size());
+    plan.after = layout.after;
+  } else if (!noBreak) {
     if (empty || contentless) offset += 2;
     plan.after = "\r\n";
   }
@@ -67,7 +207,7 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
     // The existing ">" closes the new end tag.
     std::string name = ScannedTagName(doc, parent);
     if (name.size() + 3 > ElementRecord::MaxEndTagLength) return plan;
-    plan.before = noBreak ? ">" : ">\r\n";
+    plan.before = fitted ? ">" + layout.before : noBreak ? ">" : ">\r\n";
     plan.after += "</" + name;
     plan.opensParent = true;
     plan.parentEndTag = static_cast<uint32_t>(name.size() + 3);
@@ -82,6 +222,9 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
   } else if (replaceAll) {
     plan.spliceAt = content.Offset;
     plan.replaced = content.Length;
+  } else if (fitted) {
+    plan.before = layout.before;
+    plan.spliceAt = layout.at;
   } else if (contentless) {
     if (!noBreak) plan.before = "\r\n";
     plan.spliceAt = content.Offset;

@@ -287,6 +287,25 @@ void Edit() {
   doc->Release();
 }
 
+void FittedLineBreaks() {
+  example = "line breaks that fit the document";
+  IXmlDocument* doc = NewDocument();
+  doc->SetDocumentOptions(FitLineBreaks);
+  doc->SetDocumentText("<list>\n  <entry/>\n</list>\n");
+  doc->NextElement("list");
+  Expect(doc->AddChildElement("entry", "2", 0), 1, "AddChildElement");
+  Expect(Document(doc), "<list>\n  <entry/>\n  <entry>2</entry>\n</list>\n",
+         "behind the last entry, LF and its indentation");
+  doc->SetDocumentText("<list>\n\t<group/>\n</list>\n");
+  doc->NextElement("list");
+  doc->NextChildElement("group");
+  doc->Descend();
+  Expect(doc->AddChildElement("entry", nullptr, 0), 1, "AddChildElement into <group/>");
+  Expect(Document(doc), "<list>\n\t<group>\n\t\t<entry/>\n\t</group>\n</list>\n",
+         "one tab deeper than the group, its end tag under its start tag");
+  doc->Release();
+}
+
 void SubDocuments() {
   example = "sub-documents";
   IXmlDocument* doc = NewDocument();
@@ -391,6 +410,7 @@ int main() {
   Navigate();
   Read();
   Edit();
+  FittedLineBreaks();
   SubDocuments();
   Files();
   if (failures != 0) {

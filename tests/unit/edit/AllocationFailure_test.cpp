@@ -105,9 +105,12 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
       {"RemoveNode", OnLastA,
        [](MarkupDocument& d) { return d.RemoveCurrentNode(); }},
   };
+  for (int32_t options : {0, static_cast<int32_t>(FitLineBreaks)})
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.label);
+    SCOPED_TRACE(options);
     MarkupDocument reference;
+    reference.DocumentOptions = options;
     reference.SetDocumentText(Full);
     ASSERT_EQ(reference.RecordsUsed, reference.Elements.Capacity);
     c.position(reference);
@@ -117,6 +120,7 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
     for (long allowed = 0; allowed < 400 && !completed; ++allowed) {
       SCOPED_TRACE(allowed);
       MarkupDocument doc;
+      doc.DocumentOptions = options;
       doc.SetDocumentText(Full);
       c.position(doc);
       const std::string before = Snapshot(doc);

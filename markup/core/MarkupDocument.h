@@ -268,7 +268,13 @@ class MarkupDocument {
   ElementIndex RemoveElementRecord(ElementIndex e);
   // Removes the element at t (the main element only while it is current);
   // the element in front of it takes its position.
+  // Both removals answer false, with nothing changed, when the node in
+  // front of the removed span would run on into what follows it (a
+  // malformed node that ended only at the removed span's "<"), or a "<?>"
+  // would come to offset 0: the text would read differently from the index.
   bool RemoveElement(Target t);
+  // Removes the current node (or the main element as a node); the node in
+  // front of it becomes current.
   bool RemoveCurrentNode();
 
  private:

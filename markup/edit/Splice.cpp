@@ -20,19 +20,14 @@ namespace zarvo {
 
 namespace {
 
-// Document order over the live tree; 0 past the last element (of the
-// document, or of a fragment under its holder).
+// The element after e's subtree in document order; 0 past the last one (of
+// the document, or of a fragment under its holder).
 ElementIndex NextAfterSubtree(const MarkupDocument& doc, ElementIndex e) {
   for (ElementIndex x = e; !doc.Record(x).IsPseudoRecord();
        x = doc.Record(x).Parent) {
     if (doc.Record(x).NextSibling != 0) return doc.Record(x).NextSibling;
   }
   return 0;
-}
-
-ElementIndex NextInOrder(const MarkupDocument& doc, ElementIndex e) {
-  const ElementIndex first = doc.Record(e).FirstChild;
-  return first != 0 ? first : NextAfterSubtree(doc, e);
 }
 
 }  // namespace
@@ -46,12 +41,23 @@ ElementIndex NextInOrder(const MarkupDocument& doc, ElementIndex e) {
 void MarkupDocument::MoveTailTo(ElementIndex behind) {
   ElementIndex r = TailRecord;
   if (r == behind) return;
+  // The records walked all hold the same form: offsets from `behind` up to
+  // the old boundary, distances from the end from the old boundary up to
+  // `behind`.
+  int32_t change = -Text.Size();
+  ElementIndex until = TailRecord;
   if (r != 0 && (behind == 0 || StartOf(r) < StartOf(behind))) {
-    for (; r != behind; r = NextInOrder(*this, r)) Record(r).Start = StartOf(r);
+    change = Text.Size();
+    until = behind;
   } else {
-    const int32_t size = Text.Size();
-    for (r = behind; r != TailRecord; r = NextInOrder(*this, r))
-      Record(r).Start = StartOf(r) - size;
+    r = behind;
+  }
+  while (r != until) {
+    ElementRecord& x = Record(r);
+    x.Start += change;
+    r = x.FirstChild != 0   ? x.FirstChild
+        : x.NextSibling != 0 ? x.NextSibling
+                             : NextAfterSubtree(*this, r);
   }
   TailRecord = behind;
 }

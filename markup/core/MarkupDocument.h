@@ -268,7 +268,13 @@ class MarkupDocument {
   ElementIndex RemoveElementRecord(ElementIndex e);
   // Removes the element at t (the main element only while it is current);
   // the element in front of it takes its position.
+  // Both removals answer false, with nothing changed, when the node in
+  // front of the removed span would run on into what follows it (a
+  // malformed node that ended only at the removed span's "<"), or a "<?>"
+  // would come to offset 0: the text would read differently from the index.
   bool RemoveElement(Target t);
+  // Removes the current node (or the main element as a node); the node in
+  // front of it becomes current.
   bool RemoveCurrentNode();
 
  private:
@@ -278,6 +284,9 @@ class MarkupDocument {
   const AttributeSpans* AttributesAt(int32_t listStart) const;
   // ParseDocument with the table sized for startTagBound elements.
   bool ParseSized(int64_t startTagBound);
+  // Grows the table to hold record 0 and startTagBound elements, a block
+  // at a time; throws (std::bad_alloc) with the table as growth left it.
+  void ReserveForParse(int64_t startTagBound);
 };
 
 }  // namespace zarvo

@@ -195,6 +195,11 @@ bool MarkupDocument::ParseDocument() {
   return ParseSized(MeasureText(ScannerAt(0).Text).StartTagBound);
 }
 
+void MarkupDocument::ReserveForParse(int64_t startTagBound) {
+  const int64_t needed = std::min<int64_t>(1 + startTagBound, INT32_MAX);
+  while (Elements.Capacity < needed) EnsureCapacity(static_cast<int32_t>(needed));
+}
+
 bool MarkupDocument::ParseSized(int64_t startTagBound) {
   Cursor.Clear();
   NamedPositions.reset();
@@ -210,9 +215,8 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
     // text-heavy documents hold no records they never use. Without memory
     // for that, records are still added one block at a time as the parse
     // needs them.
-    const int64_t needed = std::min<int64_t>(1 + startTagBound, INT32_MAX);
     try {
-      while (Elements.Capacity < needed) EnsureCapacity(static_cast<int32_t>(needed));
+      ReserveForParse(startTagBound);
     } catch (const std::bad_alloc&) {
     }
     MarkupScanner scanner = ScannerAt(0);

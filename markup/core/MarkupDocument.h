@@ -284,6 +284,9 @@ class MarkupDocument {
   const AttributeSpans* AttributesAt(int32_t listStart) const;
   // ParseDocument with the table sized for startTagBound elements.
   bool ParseSized(int64_t startTagBound);
+  // Grows the table to hold record 0 and startTagBound elements, a block
+  // at a time; throws (std::bad_alloc) with the table as growth left it.
+  void ReserveForParse(int64_t startTagBound);
 };
 
 }  // namespace zarvo

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "markup/core/ByteScan.h"
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
@@ -40,11 +41,12 @@ bool ReadTextFile(const char* path, std::string& text) {
 bool MarkupDocument::LoadFromFile(const char* path) {
   std::string text;
   if (!ReadTextFile(path, text)) return false;
-  // The parse's first request for records, made while a failure still
-  // leaves the document untouched.
-  EnsureCapacity(static_cast<int32_t>(text.size() / 64 + 8));
+  // The records the parse needs, reserved while a failure still leaves
+  // the document untouched.
+  const int64_t bound = MeasureText(text.c_str()).StartTagBound;
+  ReserveForParse(bound);
   Text.Swap(text);
-  return ParseDocument();
+  return ParseSized(bound);
 }
 
 bool MarkupDocument::SaveToFile(const char* path) const {

@@ -455,6 +455,18 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
 }
 
+// One insertion of <new>x</new> at the cursor's place (appended as the last
+// child at the end, else in front of the child position), timed as the
+// iteration's manual time. Answers what the slot answered.
+int32_t TimedInsertion(benchmark::State& state, IXmlDocument* doc, Where where) {
+  Clock::time_point begin = Clock::now();
+  int32_t ok = where == Where::End ? doc->AddChildElement("new", "x", 0)
+                                   : doc->InsertChildElement("new", "x", 0);
+  Clock::time_point end = Clock::now();
+  state.SetIterationTime(Seconds(begin, end));
+  return ok;
+}
+
 // One element inserted before the first, before the middle or after the
 // last child of the root; only the insertion is timed. The element is
 // removed again untimed, so every iteration edits the same document.
@@ -483,11 +495,7 @@ void InsertModule(benchmark::State& state, Where where) {
   if (doc->InsertChildElement("new", "x", 0)) doc->RemoveChildElement();
   for (auto _ : state) {
     doc->RecallPosition(mark);
-    Clock::time_point begin = Clock::now();
-    int32_t ok = where == Where::End ? doc->AddChildElement("new", "x", 0)
-                                     : doc->InsertChildElement("new", "x", 0);
-    Clock::time_point end = Clock::now();
-    state.SetIterationTime(Seconds(begin, end));
+    int32_t ok = TimedInsertion(state, doc, where);
     if (!ok) ++failed;
     if (ok) doc->RemoveChildElement();
   }
@@ -740,11 +748,7 @@ void IsolatedInsertModule(benchmark::State& state, Where where) {
       for (int64_t i = 0; i < steps; ++i) doc->NextChildElement(nullptr);
     }
     state.ResumeTiming();
-    Clock::time_point begin = Clock::now();
-    int32_t ok = where == Where::End ? doc->AddChildElement("new", "x", 0)
-                                     : doc->InsertChildElement("new", "x", 0);
-    Clock::time_point end = Clock::now();
-    state.SetIterationTime(Seconds(begin, end));
+    int32_t ok = TimedInsertion(state, doc, where);
     if (!ok) ++failed;
   }
   doc->Release();

@@ -172,11 +172,102 @@ def edit_tables(best):
     return lines
 
 
+def per_edit_ns(b):
+    if not b or not b.get("edits"):
+        return None
+    return b["seconds"] / b["edits"] * 1e9
+
+
+def pass_tables(best):
+    """The edit passes, the walk after edits and the isolated insertions."""
+    lines = []
+    names = [n for n in ("setattr", "settext", "insert", "remove")
+             if any(k.startswith(f"pass/zarvo/{n}/") for k in best)]
+    for name in names:
+        counts = sorted({int(m.group(1)) for k in best
+                         for m in [re.fullmatch(rf"pass/\w+/{name}/(\d+)", k)] if m})
+        lines += ["", f"| pass {name}, items | zarvo ns/edit | pugixml ns/edit | × pugixml "
+                  "| zarvo peak MB | pugixml peak MB |", "|---|---|---|---|---|---|"]
+        for n in counts:
+            z = best.get(f"pass/zarvo/{name}/{n}")
+            p = best.get(f"pass/pugixml/{name}/{n}")
+            zn, pn = per_edit_ns(z), per_edit_ns(p)
+            lines.append(
+                f"| {n} | {fmt(zn, 1)} | {fmt(pn, 1)} "
+                f"| {fmt(zn / pn if zn and pn else None, 2)} "
+                f"| {fmt(z['peak_bytes'] / 1e6 if z and 'peak_bytes' in z else None, 1)} "
+                f"| {fmt(p['peak_bytes'] / 1e6 if p and 'peak_bytes' in p else None, 1)} |")
+        first = per_edit_ns(best.get(f"pass/zarvo/{name}/{counts[0]}"))
+        last = per_edit_ns(best.get(f"pass/zarvo/{name}/{counts[-1]}"))
+        if first and last:
+            lines.append(f"\nPer-edit cost at {counts[-1]} items over {counts[0]}: "
+                         f"{last / first:.2f} (1.00 = linear).")
+    counts = sorted({int(m.group(1)) for k in best
+                     for m in [re.fullmatch(r"walk-after/zarvo/edits/(\d+)", k)] if m})
+    if counts:
+        lines += ["", "| walk, items | after edits ms | after a parse ms | ratio |",
+                  "|---|---|---|---|"]
+        for n in counts:
+            e = best.get(f"walk-after/zarvo/edits/{n}")
+            f = best.get(f"walk-after/zarvo/parse/{n}")
+            et = e["seconds"] * 1e3 if e else None
+            ft = f["seconds"] * 1e3 if f else None
+            lines.append(f"| {n} | {fmt(et, 2)} | {fmt(ft, 2)} "
+                         f"| {fmt(et / ft if et and ft else None, 2)} |")
+    sizes = sorted({int(m.group(1)) for k in best
+                    for m in [re.fullmatch(r"isolated/\w+/\w+/(\d+)", k)] if m})
+    if sizes:
+        lines += ["", "| isolated insertion | document MB | zarvo µs "
+                  "| memmove of the text behind µs | zarvo / memmove |",
+                  "|---|---|---|---|---|"]
+        for where in ("front", "middle", "end"):
+            for s in sizes:
+                z = best.get(f"isolated/zarvo/{where}/{s}")
+                m = best.get(f"isolated/memmove/{where}/{s}")
+                zt = z["seconds"] * 1e6 if z else None
+                mt = m["seconds"] * 1e6 if m else None
+                size = (z or {}).get("doc_bytes")
+                lines.append(
+                    f"| {where} | {fmt(size / 1e6 if size else None, 1)} | {fmt(zt, 2)} "
+                    f"| {fmt(mt, 2)} | {fmt(zt / mt if zt and mt and mt > 0.05 else None, 2)} |")
+    return lines
+
+
+def scale_tables(best):
+    """Reads at scale: stored positions, attributes of one element, whole texts."""
+    lines = []
+    for family, what in (("positions", "positions stored and recalled"),
+                         ("attributes", "attributes of one element enumerated")):
+        counts = sorted({int(m.group(1)) for k in best
+                         for m in [re.fullmatch(rf"{family}/zarvo/(\d+)", k)] if m})
+        if counts:
+            lines += ["", f"| {what} | ms |", "|---|---|"]
+            for n in counts:
+                b = best.get(f"{family}/zarvo/{n}")
+                lines.append(f"| {n} | {fmt(b['seconds'] * 1e3 if b else None, 1)} |")
+    sizes = sorted({int(m.group(1)) for k in best
+                    for m in [re.fullmatch(r"text/layer/(\d+)", k)] if m})
+    if sizes:
+        lines += ["", "| whole text, MB | through the layer ms | one exact-size call ms "
+                  "| ratio |", "|---|---|---|---|"]
+        for s in sizes:
+            lt = best.get(f"text/layer/{s}")
+            et = best.get(f"text/exact/{s}")
+            a = lt["seconds"] * 1e3 if lt else None
+            b = et["seconds"] * 1e3 if et else None
+            lines.append(f"| {s} | {fmt(a, 1)} | {fmt(b, 1)} "
+                         f"| {fmt(a / b if a and b else None, 2)} |")
+    return lines
+
+
 def main():
     best = load(sys.argv[1:])
-    lines, groups = read_table(best)
-    print("\n".join(lines))
+    if any(k.startswith(("parse/", "walk/", "memory/")) for k in best):
+        lines, groups = read_table(best)
+        print("\n".join(lines))
     print("\n".join(edit_tables(best)))
+    print("\n".join(pass_tables(best)))
+    print("\n".join(scale_tables(best)))
 
 
 if __name__ == "__main__":

@@ -307,13 +307,50 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   // and the root is marked ParseFailed. No step below leaves a record half
   // written when an allocation fails.
   try {
+    const char* const t = scanner.Text;
     for (;;) {
       // Character data and blanks run to the next "<" or the end of the
       // text and index nothing: passed over without being scanned as nodes.
-      const char c = scanner.Text[scanner.NextOffset];
-      if (c != '<' && c != '\0')
-        scanner.NextOffset = FirstOf<'<'>(scanner.Text, scanner.NextOffset);
-      const int32_t kind = ScanNodeName(scanner, node, name);
+      int32_t at = scanner.NextOffset;
+      if (t[at] != '<' && t[at] != '\0') {
+        at = FirstOf<'<'>(t, at);
+        scanner.NextOffset = at;
+      }
+      // Start and end tags, the bulk of every document, are cut here by
+      // the scans ScanNode itself uses; every other node, and a tag that
+      // the text ends in, goes through ScanNodeName.
+      int32_t kind;
+      const bool tag = t[at] == '<';
+      if (tag && IsNameStart(t[at + 1])) {
+        int32_t nameEnd;
+        const int32_t gt = StartTagEnd(t, at, nameEnd);
+        if (t[gt] == '\0') {
+          kind = ScanNodeName(scanner, node, name);
+        } else {
+          kind = NodeElement;
+          node.Start = at;
+          node.Length = gt + 1 - at;
+          node.Flags = IsEmptyElementTag(t, nameEnd, gt) ? EmptyElementTag : 0;
+          name.Start = at + 1;
+          name.Length = nameEnd - (at + 1);
+          scanner.NextOffset = gt + 1;
+        }
+      } else if (tag && t[at + 1] == '/') {
+        const int32_t nameEnd = NameEndFrom(t, at + 2);
+        const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
+        if (t[gt] == '\0') {
+          kind = ScanNodeName(scanner, node, name);
+        } else {
+          kind = NodeEndTag;
+          node.Start = at;
+          node.Length = gt + 1 - at;
+          scanner.TokenStart = at + 2;
+          scanner.TokenEnd = nameEnd - 1;
+          scanner.NextOffset = gt + 1;
+        }
+      } else {
+        kind = ScanNodeName(scanner, node, name);
+      }
       if (kind == NodeElement) {
         if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxStartTagLength) {
           failed = true;  // cannot be indexed: treated as malformed markup

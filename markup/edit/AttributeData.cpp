@@ -1,14 +1,41 @@
 // markup/edit/AttributeData.cpp
 // Changes markup that is already there: one attribute of a start tag or of
 // the current processing instruction, the data of an element, or the text
-// of the current non-element node. The rewritten tag is scanned before it
-// is written, so an edit never changes how the tag reads.
+// of the current non-element node. The rewritten tag is built and scanned
+// before it is written, so an edit never changes how the tag reads.
+#include <cstring>
+#include <memory>
+
 #include "markup/core/MarkupDocument.h"
+#include "markup/core/ScanNodeName.h"
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditSupport.h"
 #include "markup/read/EntityEscaping.h"
 
 namespace zarvo {
+
+namespace {
+
+// Room for one rewritten tag: on the stack for the tags of everyday
+// markup, on the heap beyond, so that an attribute edit allocates nothing
+// in the common case.
+class TagBuffer {
+ public:
+  explicit TagBuffer(size_t size)
+      : data_(size <= sizeof local_ ? local_ : Allocate(size)) {}
+  char* Data() { return data_; }
+
+ private:
+  char* Allocate(size_t size) {
+    heap_.reset(new char[size]);
+    return heap_.get();
+  }
+  char local_[256];
+  std::unique_ptr<char[]> heap_;
+  char* data_;
+};
+
+}  // namespace
 
 bool MarkupDocument::SetAttributeValue(Target t, const char* name,
                                        const char* value) {
@@ -21,11 +48,16 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   const ElementIndex e = Cursor.ElementOf(t);
   const int32_t tagStart = tagSpan.Offset;
   const int32_t tagLength = tagSpan.Length;
+  // The scanner reads from behind "<" or "<?": what stands in front of
+  // that is known, and is not read from the text.
+  const int32_t listStart = tagStart + (isPi ? 2 : 1);
 
-  std::string quoted = "\"" + EscapeText(value, EscapeQuotes) + "\"";
-  std::string written;
+  // What replaces `removed` characters at `at`: " name=", "=" or nothing,
+  // then the value in double quotes.
+  size_t nameLength = 0;  // a new attribute's name
+  bool equals = false;
   int32_t at, removed;
-  MarkupScanner scanner = ScannerAt(tagStart + (isPi ? 2 : 1));
+  MarkupScanner scanner = ScannerAt(listStart);
   const char* text = scanner.Text;
   if (FindAttribute(scanner, name, 0)) {
     int32_t nameStart = scanner.AttributeScanStart + scanner.AttributeBlankCount;
@@ -33,11 +65,10 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
       // Written without a value: the name stays and gets one.
       at = scanner.TokenEnd + 1;
       removed = 0;
-      written = "=" + quoted;
+      equals = true;
     } else if ((scanner.Options & QuotedToken) != 0) {
       at = scanner.TokenStart - 1;  // the opening quote
       removed = scanner.NextOffset - at;
-      written = quoted;
     } else {
       at = scanner.TokenStart;
       removed = scanner.TokenEnd - scanner.TokenStart + 1;
@@ -52,36 +83,75 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
             (!isPi && lastChar == '/' && Record(e).IsEmpty()))
           --removed;
       }
-      written = quoted;
     }
   } else {
+    // A new attribute behind the last item: " name=".
     at = scanner.NextOffset;
     removed = 0;
-    written = std::string(" ") + name + "=" + quoted;
+    nameLength = strlen(name);
+    equals = true;
   }
 
   // An unclosed quote can carry the attribute scan past the tag's end; a
   // tag read that way cannot take the attribute.
-  if (at < tagStart || removed < 0 || at + removed > tagStart + tagLength)
+  if (at < listStart || removed < 0 || at + removed > tagStart + tagLength)
     return false;
 
-  int64_t delta = static_cast<int64_t>(written.size()) - removed;
+  const size_t escapedLength = EscapedLength(value, EscapeQuotes);
+  const size_t writtenLength = (nameLength != 0 ? nameLength + 1 : 0) +
+                               (equals ? 1 : 0) + escapedLength + 2;
+  const int64_t delta = static_cast<int64_t>(writtenLength) - removed;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) + delta))
     return false;
   if (!isPi && tagLength + delta > ElementRecord::MaxStartTagLength)
     return false;
 
+  // The rewritten tag, read as the parser would read it at tagStart (a
+  // blank in front stands for the text before it: only offset 0 reads
+  // "<?>" differently), with the written characters in the middle.
+  const int32_t newLength = static_cast<int32_t>(tagLength + delta);
+  const size_t blank = tagStart > 0 ? 1 : 0;
+  TagBuffer buffer(blank + static_cast<size_t>(newLength) + 1);
+  char* tag = buffer.Data();
+  char* p = tag;
+  if (blank != 0) *p++ = ' ';
+  *p++ = '<';
+  if (isPi) *p++ = '?';
+  memcpy(p, text + listStart, static_cast<size_t>(at - listStart));
+  p += at - listStart;
+  char* const written = p;
+  if (nameLength != 0) {
+    *p++ = ' ';
+    memcpy(p, name, nameLength);
+    p += nameLength;
+  }
+  if (equals) *p++ = '=';
+  *p++ = '"';
+  p = WriteEscaped(value, EscapeQuotes, p);
+  *p++ = '"';
+  const int32_t behind = at + removed;
+  memcpy(p, text + behind, static_cast<size_t>(tagStart + tagLength - behind));
+  p += tagStart + tagLength - behind;
+  *p = '\0';
+
   // The rewritten tag must read as one tag of the same length, closing
   // itself exactly when the index says it does.
-  const std::string oldTag = Text.Copy(tagStart, tagLength);
-  std::string tag = oldTag;
-  tag.replace(at - tagStart, removed, written);
-  MarkupNode node = ScanAsPlaced(tag, tagStart);
-  if (node.Length != static_cast<int32_t>(tag.size())) return false;
-  // The parser's reading of the tag name must stay, or the end tag would no
-  // longer match it ("<:?>" read as ":" once an attribute follows ":").
-  if (!isPi && node.Text != ScanAsPlaced(oldTag, tagStart).Text)
-    return false;
+  MarkupScanner check(tag, static_cast<int32_t>(blank), DocumentOptions);
+  MarkupNode node;
+  NodeName newName{0, -1};
+  ScanNodeName(check, node, newName);
+  if (node.Length != newLength) return false;
+  if (!isPi) {
+    // The parser's reading of the tag name must stay, or the end tag would
+    // no longer match it ("<:?>" read as ":" once an attribute follows
+    // ":"). The old name runs from behind "<" to the first name end.
+    int32_t oldEnd = listStart + 1;
+    while (!IsNameEnd(text[oldEnd])) ++oldEnd;
+    if (newName.Length != oldEnd - listStart ||
+        memcmp(tag + newName.Start, text + listStart,
+               static_cast<size_t>(newName.Length)) != 0)
+      return false;
+  }
   bool emptyTag = (node.Flags & EmptyElementTag) != 0;
   bool endsItself = false;
   if (isPi) {
@@ -95,12 +165,13 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
       return false;
   }
 
+  const std::string_view change(written, writtenLength);
   if (isPi) {
-    Replace(at, removed, written,
+    Replace(at, removed, change,
             SpliceAnchor{Cursor.ParentPosition, Cursor.MainPosition});
     Cursor.ResizeNode(Cursor.NodeLength + static_cast<int32_t>(delta));
   } else {
-    Replace(at, removed, written, SpliceAnchor{e, 0, true});
+    Replace(at, removed, change, SpliceAnchor{e, 0, true});
     if (endsItself) Record(e).Flags &= ~NotEndedFlag;
   }
   return true;

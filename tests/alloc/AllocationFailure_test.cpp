@@ -105,9 +105,12 @@ const EngineCase EngineCases[] = {
        return d.SetAttributeValue(Target::Main, "lang", "en \"GB\"");
      },
      false},
-    {"SetAttributeValue existing", OnCatalog,
+    // A short tag is rewritten without allocating; a long one is built on
+    // the heap, and the text grows.
+    {"SetAttributeValue existing, long", OnCatalog,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "version", "3");
+       return d.SetAttributeValue(Target::Main, "version",
+                                  std::string(400, '3').c_str());
      },
      false},
     {"SetElementData", InsideSecondBook,

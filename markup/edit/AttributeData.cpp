@@ -35,6 +35,27 @@ class TagBuffer {
   char* data_;
 };
 
+// Whether the length characters at p hold no quote and no ">".
+bool QuotesAndTagEndAbsent(const char* p, int32_t length) {
+  for (int32_t i = 0; i < length; ++i)
+    if (p[i] == '"' || p[i] == '\'' || p[i] == '>') return false;
+  return true;
+}
+
+// Whether the start tag whose name ends at nameEnd and whose ">" stands at
+// gt closes itself with "/>" (as the scanner decides it) exactly when the
+// record says so: always for an element with neither content nor end
+// tag, never for one left open.
+bool EmptinessAgrees(const ElementRecord& r, const char* text,
+                     int32_t nameEnd, int32_t gt) {
+  const bool emptyTag =
+      gt - 1 >= nameEnd && text[gt - 1] == '/' &&
+      (gt - 2 < nameEnd ||
+       HasClass(static_cast<unsigned char>(text[gt - 2]), ClassBeforeSlash));
+  if (r.IsNotEnded()) return !emptyTag;
+  return emptyTag == (r.EndTagLength() == 0);
+}
+
 }  // namespace
 
 bool MarkupDocument::SetAttributeValue(Target t, const char* name,
@@ -106,6 +127,35 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   if (!isPi && tagLength + delta > ElementRecord::MaxStartTagLength)
     return false;
 
+  // The old tag's name runs from behind "<" to the first name end.
+  int32_t nameEnd = listStart + 1;
+  if (!isPi)
+    while (!IsNameEnd(text[nameEnd])) ++nameEnd;
+
+  if (!isPi && nameLength == 0 && !equals &&
+      (scanner.Options & QuotedToken) != 0 && at > nameEnd &&
+      removed >= 2 && text[at + removed - 1] == text[at] &&
+      QuotesAndTagEndAbsent(text + at + 1, removed - 2) &&
+      EmptinessAgrees(Record(e), text, nameEnd, tagStart + tagLength - 1)) {
+    // A quoted value behind the name gets a new one in double quotes. The
+    // escaped value holds no quote and no ">", and neither did the old
+    // one: whatever quote the tag's scan is in at the opening quote, it is
+    // in the same one behind the closing quote, and no ">" in between ends
+    // the tag, before and after alike. The tag keeps its name, kind and
+    // the characters in front of its ">", so it reads as before, longer by
+    // delta, and the index's reading of the old tag stands. (An unclosed
+    // quote, or a tag that the index's element could not take, goes the
+    // general way below.)
+    TagBuffer buffer(writtenLength);
+    char* p = buffer.Data();
+    *p++ = '"';
+    p = WriteEscaped(value, EscapeQuotes, p);
+    *p = '"';
+    Replace(at, removed, std::string_view(buffer.Data(), writtenLength),
+            SpliceAnchor{e, 0, true});
+    return true;
+  }
+
   // The rewritten tag, read as the parser would read it at tagStart (a
   // blank in front stands for the text before it: only offset 0 reads
   // "<?>" differently), with the written characters in the middle.
@@ -144,10 +194,8 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   if (!isPi) {
     // The parser's reading of the tag name must stay, or the end tag would
     // no longer match it ("<:?>" read as ":" once an attribute follows
-    // ":"). The old name runs from behind "<" to the first name end.
-    int32_t oldEnd = listStart + 1;
-    while (!IsNameEnd(text[oldEnd])) ++oldEnd;
-    if (newName.Length != oldEnd - listStart ||
+    // ":").
+    if (newName.Length != nameEnd - listStart ||
         memcmp(tag + newName.Start, text + listStart,
                static_cast<size_t>(newName.Length)) != 0)
       return false;

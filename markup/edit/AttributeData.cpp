@@ -4,7 +4,6 @@
 // of the current non-element node. The rewritten tag is built and scanned
 // before it is written, so an edit never changes how the tag reads.
 #include <cstring>
-#include <memory>
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/ScanNodeName.h"
@@ -15,25 +14,6 @@
 namespace zarvo {
 
 namespace {
-
-// Room for one rewritten tag: on the stack for the tags of everyday
-// markup, on the heap beyond, so that an attribute edit allocates nothing
-// in the common case.
-class TagBuffer {
- public:
-  explicit TagBuffer(size_t size)
-      : data_(size <= sizeof local_ ? local_ : Allocate(size)) {}
-  char* Data() { return data_; }
-
- private:
-  char* Allocate(size_t size) {
-    heap_.reset(new char[size]);
-    return heap_.get();
-  }
-  char local_[256];
-  std::unique_ptr<char[]> heap_;
-  char* data_;
-};
 
 // Whether the length characters at p hold no quote and no ">".
 bool QuotesAndTagEndAbsent(const char* p, int32_t length) {
@@ -146,7 +126,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
     // delta, and the index's reading of the old tag stands. (An unclosed
     // quote, or a tag that the index's element could not take, goes the
     // general way below.)
-    TagBuffer buffer(writtenLength);
+    EditBuffer buffer(writtenLength);
     char* p = buffer.Data();
     *p++ = '"';
     p = WriteEscaped(value, EscapeQuotes, p);
@@ -161,7 +141,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   // "<?>" differently), with the written characters in the middle.
   const int32_t newLength = static_cast<int32_t>(tagLength + delta);
   const size_t blank = tagStart > 0 ? 1 : 0;
-  TagBuffer buffer(blank + static_cast<size_t>(newLength) + 1);
+  EditBuffer buffer(blank + static_cast<size_t>(newLength) + 1);
   char* tag = buffer.Data();
   char* p = tag;
   if (blank != 0) *p++ = ' ';
@@ -244,6 +224,25 @@ bool MarkupDocument::SetElementData(Target t, const char* data,
   }
   const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0 || Record(e).FirstChild != 0) return false;
+
+  if ((flags & AsCData) == 0 && !Record(e).IsEmpty()) {
+    // The content between the start and the end tag (or up to where the
+    // element ends) is replaced by the escaped data, written straight into
+    // the change: what PlaceMarkup decides for this case.
+    const TextSpan content = ContentOf(e);
+    const size_t length = EscapedLength(data, flags);
+    if (!FitsDocument(static_cast<int64_t>(Text.Size()) - content.Length +
+                      static_cast<int64_t>(length)))
+      return false;
+    if (content.Length == 0 && content.Offset == Text.Size() &&
+        DocumentEndsInsideNode(*this))
+      return false;
+    EditBuffer buffer(length);
+    WriteEscaped(data, flags, buffer.Data());
+    Replace(content.Offset, content.Length,
+            std::string_view(buffer.Data(), length), SpliceAnchor{e, 0});
+    return true;
+  }
 
   PlacementRequest request;
   request.flags = ReplaceAllContent | NoLineBreak;

@@ -113,9 +113,12 @@ const EngineCase EngineCases[] = {
                                   std::string(400, '3').c_str());
      },
      false},
-    {"SetElementData", InsideSecondBook,
+    // Short data is written without allocating; long data on the heap, and
+    // the text grows.
+    {"SetElementData, long", InsideSecondBook,
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, "Second, revised <2>", 0);
+       return d.SetElementData(Target::Main,
+                               ("Second, revised <2>" + std::string(400, '2')).c_str(), 0);
      },
      false},
     {"SetElementData of a node", OnComment,

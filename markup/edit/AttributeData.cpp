@@ -228,14 +228,14 @@ bool MarkupDocument::SetElementData(Target t, const char* data,
   if ((flags & AsCData) == 0 && !Record(e).IsEmpty()) {
     // The content between the start and the end tag (or up to where the
     // element ends) is replaced by the escaped data, written straight into
-    // the change: what PlaceMarkup decides for this case.
+    // the change: what PlaceMarkup decides for this case. The content
+    // starts behind the start tag and, the element not being empty, in
+    // front of the end of the text, so neither a "<?>" at offset 0 nor a
+    // node cut off by the end of the text can be in the way.
     const TextSpan content = ContentOf(e);
     const size_t length = EscapedLength(data, flags);
     if (!FitsDocument(static_cast<int64_t>(Text.Size()) - content.Length +
                       static_cast<int64_t>(length)))
-      return false;
-    if (content.Length == 0 && content.Offset == Text.Size() &&
-        DocumentEndsInsideNode(*this))
       return false;
     EditBuffer buffer(length);
     WriteEscaped(data, flags, buffer.Data());

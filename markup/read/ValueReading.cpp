@@ -76,7 +76,20 @@ std::string_view ValueView(const char* text, TextSpan value, std::string& decode
 
 std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
   if (e == 0) return std::string_view();
-  return WordAt(*this, StartOf(e) + 1, 1);
+  const int32_t p = StartOf(e) + 1;
+  const char* text = ScannerAt(p).Text;
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
+  // A name right behind the "<", as every start tag has: NextWord's word,
+  // read in place.
+  if (HasClass(t[p], ClassBlank | ClassWordEnd)) return WordAt(*this, p, 1);
+  int32_t q = p + 1;
+  for (;; q += 4) {
+    if (HasClass(t[q], ClassWordEnd)) break;
+    if (HasClass(t[q + 1], ClassWordEnd)) { q += 1; break; }
+    if (HasClass(t[q + 2], ClassWordEnd)) { q += 2; break; }
+    if (HasClass(t[q + 3], ClassWordEnd)) { q += 3; break; }
+  }
+  return std::string_view(text + p, static_cast<size_t>(q - p));
 }
 
 std::string MarkupDocument::TagNameOf(ElementIndex e) const {
@@ -498,13 +511,18 @@ bool MarkupDocument::ReadAttributeSpans(int32_t listStart) const {
       if (first == '>' || first == '/' || first == '?') break;
       open = -1;
       if (counter >= 0) {
+        // Field by field from registers: an Attribute built on the stack
+        // and copied in, or a field copied from the one just written,
+        // stalls (a wide load of narrower stores).
         const TextSpan name = TokenSpan(scanner);
-        spans.Attributes.push_back({name, name, true});
+        AttributeSpans::Attribute& a = spans.Attributes.emplace_back();
+        a.Name = name;
+        a.Value = name;
+        a.MayHoldReference = true;
         // The usual shape, name="value": the "=" item and the quoted value
         // item read at once, with the same spans the items give one by one.
         const int32_t q = scanner.NextOffset;
         if (text[q] == '=' && (text[q + 1] == '"' || text[q + 1] == '\'')) {
-          AttributeSpans::Attribute& a = spans.Attributes.back();
           a.Value = text[q + 1] == '"'
                         ? QuotedValue<'"'>(text, q + 1, a.MayHoldReference, scanner.NextOffset)
                         : QuotedValue<'\''>(text, q + 1, a.MayHoldReference, scanner.NextOffset);

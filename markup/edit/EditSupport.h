@@ -6,13 +6,36 @@
 #ifndef ZARVO_MARKUP_EDIT_EDITSUPPORT_H
 #define ZARVO_MARKUP_EDIT_EDITSUPPORT_H
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
+
+// Room for characters an edit writes: on the stack for the short texts of
+// everyday edits, on the heap beyond (new may throw, before the edit
+// changes anything), so that a short edit allocates nothing.
+class EditBuffer {
+ public:
+  explicit EditBuffer(size_t size)
+      : data_(size <= sizeof local_ ? local_ : Allocate(size)) {}
+  EditBuffer(const EditBuffer&) = delete;
+  EditBuffer& operator=(const EditBuffer&) = delete;
+  char* Data() { return data_; }
+
+ private:
+  char* Allocate(size_t size) {
+    heap_.reset(new char[size]);
+    return heap_.get();
+  }
+  char local_[256];
+  std::unique_ptr<char[]> heap_;
+  char* data_;
+};
 
 // Whether a text of newLength characters can be indexed (offsets are
 // signed 32-bit).

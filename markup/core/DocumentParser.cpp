@@ -50,6 +50,9 @@ class OpenTagStack {
   // unchanged.
   void Push(NodeName name) { entries_.push_back(name); }
 
+  // The innermost open element's name; the stack must not be empty.
+  NodeName Top() const { return entries_.back(); }
+
   // Drops the innermost open element.
   void Pop() {
     const int32_t entry = static_cast<int32_t>(entries_.size()) - 1;
@@ -351,6 +354,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       NodeName name{0, 0};
       int32_t tokenStart = 0;
       int32_t tokenLength = 0;
+      int32_t depth = -2;  // of the open element an end tag closes; -2: not yet known
       bool cut = false;
       if (IsNameStart(t[at + 1])) {
         int32_t nameEnd;
@@ -363,14 +367,32 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
           cut = true;
         }
       } else if (t[at + 1] == '/') {
-        const int32_t nameEnd = NameEndFrom(t, at + 2);
-        const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
-        if (t[gt] != '\0') {
+        // Mostly the innermost open element's own name and ">": compared
+        // in place, it closes that element.
+        int32_t matched = -1;
+        if (openCount > 0) {
+          const NodeName top = stack.Top();
+          const char* a = t + top.Start;
+          const char* b = t + at + 2;
+          int32_t i = 0;
+          while (i < top.Length && a[i] == b[i]) ++i;
+          if (i == top.Length && b[i] == '>') matched = i;
+        }
+        if (matched >= 0) {
           kind = NodeEndTag;
-          nodeLength = gt + 1 - at;
-          tokenStart = at + 2;
-          tokenLength = nameEnd - tokenStart;
+          nodeLength = matched + 3;
+          depth = 0;
           cut = true;
+        } else {
+          const int32_t nameEnd = NameEndFrom(t, at + 2);
+          const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
+          if (t[gt] != '\0') {
+            kind = NodeEndTag;
+            nodeLength = gt + 1 - at;
+            tokenStart = at + 2;
+            tokenLength = nameEnd - tokenStart;
+            cut = true;
+          }
         }
       }
       if (cut) {
@@ -434,7 +456,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
           failed = true;  // cannot be indexed: treated as malformed markup
           continue;
         }
-        const int32_t depth = stack.FindOpen(t + tokenStart, tokenLength);
+        if (depth == -2) depth = stack.FindOpen(t + tokenStart, tokenLength);
         if (depth < 0) {
           failed = true;  // matches no open element
           continue;

@@ -119,6 +119,8 @@ class DocumentText {
   // text up to its NUL.
   const char* ContiguousFrom(int32_t offset) const;
   void MoveGap(int32_t to) const;
+  // After a new text in chars_: the gap at its end.
+  void TakeNewText();
   // Reallocates with the gap at `at` and gapLength bytes long.
   void Rebuild(int32_t at, int64_t gapLength);
   // Reallocates with the gap at `at` and room for newLength characters.

@@ -25,7 +25,12 @@ namespace zarvo {
 struct NamedPositionTable;
 
 const int32_t RecordsPerBlock = 65536;
-const int32_t ChunkShift = 8;
+// Records per chunk of the side bases (see ChunkBases): 256. Test builds
+// set a smaller chunk, so that small documents take every path of the sweep.
+#ifndef ZARVO_CHUNK_SHIFT
+#define ZARVO_CHUNK_SHIFT 8
+#endif
+const int32_t ChunkShift = ZARVO_CHUNK_SHIFT;
 const int32_t RecordsPerChunk = 1 << ChunkShift;
 
 struct ElementTable {

@@ -6,14 +6,17 @@
 //
 // Families (name/engine/input): parse, walk, loadwalk, memory, memcpy,
 // memchr, the edits append, setattr, insert, at scale positions and
-// attributes, and the edit passes (pass, walk-after, isolated). bench/run turns the JSON
+// attributes, the edit passes (pass, walk-after, isolated), and the floor
+// of a walk (slotcalls, slotfloor). bench/run turns the JSON
 // output into the table of bench/RESULTS.md.
 //
 // Own options, read before Google Benchmark's:
 //   --input=FILE        a document to measure (repeatable)
 //   --generate=SHAPE:MB a generated document: flat, deep, attrs, text
-//   --suite=LIST        read,memory,edit,scale,pass (default: the first
-//                       four; pass: the edit passes at document scale)
+//   --suite=LIST        read,memory,edit,scale,pass,floor (default: the
+//                       first four; pass: the edit passes at document
+//                       scale; floor: slot calls per element of the walk
+//                       and the cost of the cheapest slot calls)
 //   --edit-sizes=LIST   document sizes in MB for the insertion benchmarks
 //   --pass-items=LIST   item counts for the edit passes
 #include <benchmark/benchmark.h>
@@ -77,43 +80,63 @@ struct WalkBuffers {
 };
 
 // Every element in document order: its name, every attribute name and
-// value, and the data of each element without child elements.
-void WalkModule(IXmlDocument* doc, WalkBuffers& buffers, WalkTotals& totals) {
+// value, and the data of each element without child elements. `call` runs
+// before every slot call, told whether the slot answers a text (the timed
+// walk passes NoCount, which compiles away; the slotcalls family counts).
+struct NoCount {
+  void operator()(bool) const {}
+};
+
+template <typename Call = NoCount>
+void WalkModule(IXmlDocument* doc, WalkBuffers& buffers, WalkTotals& totals,
+                Call call = Call()) {
   char* value = buffers.Value.data();
   char* name = buffers.Name.data();
   const int32_t size = static_cast<int32_t>(buffers.Value.size());
+  call(false);
   doc->RewindAll();
   int depth = 0;
+  call(false);
   bool have = doc->NextElement(nullptr) != 0;
   for (;;) {
     if (have) {
       ++totals.Elements;
       value[0] = '\0';
+      call(true);
       doc->GetElementName(value, size);
       totals.Bytes += static_cast<int64_t>(strlen(value));
       for (int32_t i = 0;; ++i) {
         name[0] = '\0';
+        call(true);
         doc->GetAttributeNameAt(i, name, size);
         if (name[0] == '\0') break;
         ++totals.Attributes;
         value[0] = '\0';
+        call(true);
         doc->GetElementAttribute(name, value, size);
         totals.Bytes += static_cast<int64_t>(strlen(name) + strlen(value));
       }
+      call(false);
       doc->Descend();
+      call(false);
       if (doc->NextElement(nullptr)) {
         ++depth;  // the first child is the main position now
         continue;
       }
+      call(false);
       doc->Ascend();  // back on the element, which has no child element
       value[0] = '\0';
+      call(true);
       doc->GetElementText(value, size);
       totals.Bytes += static_cast<int64_t>(strlen(value));
+      call(false);
       have = doc->NextElement(nullptr) != 0;
     } else {
       if (depth == 0) break;
+      call(false);
       doc->Ascend();
       --depth;
+      call(false);
       have = doc->NextElement(nullptr) != 0;
     }
   }
@@ -837,6 +860,77 @@ void CheckWalksAgree(const BenchInput& input) {
   }
 }
 
+// MARK: The floor of a walk through the slots
+
+// How many slot calls the walk makes per element of the input (one
+// untimed-in-effect iteration: only the counters matter).
+void SlotCallsModule(benchmark::State& state, const BenchInput* input) {
+  IXmlDocument* doc = NewDocument();
+  doc->SetDocumentText(input->Bytes.c_str());
+  WalkBuffers buffers(input->Bytes.size());
+  WalkTotals totals;
+  int64_t calls = 0, textCalls = 0;
+  for (auto _ : state) {
+    totals = WalkTotals();
+    calls = textCalls = 0;
+    WalkModule(doc, buffers, totals, [&](bool text) {
+      ++calls;
+      textCalls += text ? 1 : 0;
+    });
+    benchmark::DoNotOptimize(totals);
+  }
+  doc->Release();
+  SetWalkCounters(state, totals);
+  const double elements = static_cast<double>(totals.Elements != 0 ? totals.Elements : 1);
+  state.counters["slot_calls"] = static_cast<double>(calls);
+  state.counters["calls_per_element"] = static_cast<double>(calls) / elements;
+  state.counters["text_calls_per_element"] = static_cast<double>(textCalls) / elements;
+}
+
+// The cheapest slot calls there are, through the same interface pointer:
+// GetNodeType (the call and its guard, one field read) and GetElementName of
+// a one-character name (the call, the guard, the cursor check, the name
+// read and the copy into the caller's buffer). 256 calls per iteration.
+const int SlotCallsPerIteration = 256;
+
+void SlotFloorNodeType(benchmark::State& state) {
+  IXmlDocument* doc = NewDocument();
+  doc->SetDocumentText("<a/>");
+  doc->NextElement(nullptr);
+  for (auto _ : state) {
+    int32_t sum = 0;
+    for (int i = 0; i < SlotCallsPerIteration; ++i) sum += doc->GetNodeType();
+    benchmark::DoNotOptimize(sum);
+  }
+  doc->Release();
+  state.SetItemsProcessed(state.iterations() * SlotCallsPerIteration);
+}
+
+void SlotFloorElementName(benchmark::State& state) {
+  IXmlDocument* doc = NewDocument();
+  doc->SetDocumentText("<a/>");
+  doc->NextElement(nullptr);
+  char name[16];
+  for (auto _ : state) {
+    int32_t sum = 0;
+    for (int i = 0; i < SlotCallsPerIteration; ++i)
+      sum += doc->GetElementName(name, sizeof name);
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(name);
+  }
+  doc->Release();
+  state.SetItemsProcessed(state.iterations() * SlotCallsPerIteration);
+}
+
+void RegisterFloorBenchmarks(const std::vector<std::unique_ptr<BenchInput>>& inputs) {
+  benchmark::RegisterBenchmark("slotfloor/zarvo/GetNodeType", SlotFloorNodeType);
+  benchmark::RegisterBenchmark("slotfloor/zarvo/GetElementName", SlotFloorElementName);
+  for (const auto& input : inputs)
+    benchmark::RegisterBenchmark(("slotcalls/zarvo/" + input->Label).c_str(),
+                                 SlotCallsModule, input.get())
+        ->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+
 void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
   using Body = void (*)(benchmark::State&, const BenchInput*);
   struct Row {
@@ -1085,6 +1179,7 @@ int main(int argc, char** argv) {
   }
   if (HasSuite(suites, "edit")) RegisterEditBenchmarks(ParseSizes(editSizes));
   if (HasSuite(suites, "scale")) RegisterScaleBenchmarks();
+  if (HasSuite(suites, "floor")) RegisterFloorBenchmarks(Inputs);
 #if ZARVO_BENCH_HEAP
   if (HasSuite(suites, "pass"))
     RegisterPassBenchmarks(ParseSizes(passItems), ParseSizes(editSizes));

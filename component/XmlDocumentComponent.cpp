@@ -71,17 +71,6 @@ int32_t CopyTextResult(const char* text, size_t size, char* buffer,
   return CopyMeasuredText(text, size, buffer, length);
 }
 
-int32_t CopyMeasuredText(const char* text, size_t size, char* buffer,
-                         int32_t length) {
-  if (buffer == nullptr || length <= 0) return 0;
-  if (size < static_cast<size_t>(length)) {
-    // An empty view may have no characters at all (a null data pointer).
-    if (size > 0) memcpy(buffer, text, size);
-    buffer[size] = '\0';
-  }
-  return 1;
-}
-
 IComponent* CreateXmlDocumentComponent() {
   try {
     return new XmlDocumentComponent();

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "component/ComponentImpl.h"
 #include "markup/core/MarkupDocument.h"
@@ -21,8 +22,38 @@ namespace zarvo {
 int32_t CopyTextResult(const char* text, size_t size, char* buffer,
                        int32_t length);
 // CopyTextResult for a text known to hold no NUL in its size characters.
-int32_t CopyMeasuredText(const char* text, size_t size, char* buffer,
-                         int32_t length);
+// Inline: every text answer of the readers comes through it.
+inline int32_t CopyMeasuredText(const char* text, size_t size, char* buffer,
+                                int32_t length) {
+  if (buffer == nullptr || length <= 0) return 0;
+  if (size < static_cast<size_t>(length)) {
+    // Most answers are names and short values: up to 16 characters go as
+    // two overlapping words, each read and written within the text and the
+    // answer's own characters. An empty view may have no characters at all
+    // (a null data pointer).
+    if (size >= 8 && size <= 16) {
+      uint64_t head, tail;
+      memcpy(&head, text, 8);
+      memcpy(&tail, text + size - 8, 8);
+      memcpy(buffer, &head, 8);
+      memcpy(buffer + size - 8, &tail, 8);
+    } else if (size >= 4 && size < 8) {
+      uint32_t head, tail;
+      memcpy(&head, text, 4);
+      memcpy(&tail, text + size - 4, 4);
+      memcpy(buffer, &head, 4);
+      memcpy(buffer + size - 4, &tail, 4);
+    } else if (size > 0 && size < 4) {
+      buffer[0] = text[0];
+      buffer[size / 2] = text[size / 2];
+      buffer[size - 1] = text[size - 1];
+    } else if (size > 16) {
+      memcpy(buffer, text, size);
+    }
+    buffer[size] = '\0';
+  }
+  return 1;
+}
 
 // The factory of ComponentID 1: a new component, or null without memory.
 IComponent* CreateXmlDocumentComponent();

@@ -14,12 +14,14 @@ namespace {
 // The gap's bounds, as fractions of the text: an edit that needs more room
 // grows it to a twelfth, so a run of insertions copies the whole text once
 // per twelfth it grows; deletions that leave it above an eighth (and above
-// 64 KB) give it back down to a sixteenth. The margins between the three
+// 64 KB) give it back down to a sixty-fourth, so that each copy they cost
+// frees nearly all the room the bound allows and a run of deletions copies
+// the text once per ninth of it deleted. The margins between the three
 // keep a deletion right after a growth, or an insertion right after a
 // shrink, from copying the text again.
 int64_t GrownGap(int64_t size) { return std::max<int64_t>(size / 12, 256); }
 int64_t MaxGap(int64_t size) { return std::max<int64_t>(size / 8, 65536); }
-int64_t ShrunkGap(int64_t size) { return std::max<int64_t>(size / 16, 256); }
+int64_t ShrunkGap(int64_t size) { return std::max<int64_t>(size / 64, 256); }
 
 }  // namespace
 
@@ -82,15 +84,13 @@ void DocumentText::TakeNewText() {
 }
 
 void DocumentText::Rebuild(int32_t at, int64_t gapLength) {
-  const size_t physical = static_cast<size_t>(size_ + gapLength);
-  std::string grown(physical, '\0');
-  const size_t head = static_cast<size_t>(at);
-  const size_t tail = static_cast<size_t>(size_ - at);
-  // The head and tail as they read now, wherever the gap lies.
-  const std::string_view before = View(0, at);
-  memcpy(&grown[0], before.data(), head);
-  const std::string_view after = View(at, size_ - at);
-  memcpy(&grown[0] + head + static_cast<size_t>(gapLength), after.data(), tail);
+  // The head and tail as they read now, wherever the gap lies, each
+  // written once (the new buffer is not cleared first).
+  std::string grown;
+  grown.reserve(static_cast<size_t>(size_ + gapLength));
+  grown.append(View(0, at));
+  grown.append(static_cast<size_t>(gapLength), '\0');
+  grown.append(View(at, size_ - at));
   chars_.swap(grown);
   gapStart_ = at;
   gapLength_ = gapLength;

@@ -57,6 +57,7 @@ struct AttributeSpans {
   struct Attribute {
     TextSpan Name;
     TextSpan Value;  // an attribute written without a value: its name
+    bool MayHoldReference;  // false: Value holds no "&", so reads as it is
   };
   int32_t ListStart = -1;  // where the tag's items begin; -1: nothing held
   uint64_t TextChanges = 0;
@@ -321,6 +322,10 @@ class MarkupDocument {
   // The attributes of the tag whose items begin at listStart, found anew
   // unless LastAttributes holds them; null without memory for them.
   const AttributeSpans* AttributesAt(int32_t listStart) const;
+  // The two steps of AttributesAt: LastAttributes read afresh (false
+  // without memory), and its names hashed for a tag with many of them.
+  bool ReadAttributeSpans(int32_t listStart) const;
+  void HashAttributeNames(int32_t listStart) const;
   // ParseDocument with the table sized for startTagBound elements.
   bool ParseSized(int64_t startTagBound);
   // Grows the table to hold record 0 and startTagBound elements, a block

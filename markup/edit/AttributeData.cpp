@@ -1,14 +1,42 @@
 // markup/edit/AttributeData.cpp
 // Changes markup that is already there: one attribute of a start tag or of
 // the current processing instruction, the data of an element, or the text
-// of the current non-element node. The rewritten tag is scanned before it
-// is written, so an edit never changes how the tag reads.
+// of the current non-element node. The rewritten tag is built and scanned
+// before it is written, so an edit never changes how the tag reads.
+#include <cstring>
+
 #include "markup/core/MarkupDocument.h"
+#include "markup/core/ScanNodeName.h"
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditSupport.h"
 #include "markup/read/EntityEscaping.h"
 
 namespace zarvo {
+
+namespace {
+
+// Whether the length characters at p hold no quote and no ">".
+bool QuotesAndTagEndAbsent(const char* p, int32_t length) {
+  for (int32_t i = 0; i < length; ++i)
+    if (p[i] == '"' || p[i] == '\'' || p[i] == '>') return false;
+  return true;
+}
+
+// Whether the start tag whose name ends at nameEnd and whose ">" stands at
+// gt closes itself with "/>" (as the scanner decides it) exactly when the
+// record says so: always for an element with neither content nor end
+// tag, never for one left open.
+bool EmptinessAgrees(const ElementRecord& r, const char* text,
+                     int32_t nameEnd, int32_t gt) {
+  const bool emptyTag =
+      gt - 1 >= nameEnd && text[gt - 1] == '/' &&
+      (gt - 2 < nameEnd ||
+       HasClass(static_cast<unsigned char>(text[gt - 2]), ClassBeforeSlash));
+  if (r.IsNotEnded()) return !emptyTag;
+  return emptyTag == (r.EndTagLength() == 0);
+}
+
+}  // namespace
 
 bool MarkupDocument::SetAttributeValue(Target t, const char* name,
                                        const char* value) {
@@ -21,11 +49,16 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   const ElementIndex e = Cursor.ElementOf(t);
   const int32_t tagStart = tagSpan.Offset;
   const int32_t tagLength = tagSpan.Length;
+  // The scanner reads from behind "<" or "<?": what stands in front of
+  // that is known, and is not read from the text.
+  const int32_t listStart = tagStart + (isPi ? 2 : 1);
 
-  std::string quoted = "\"" + EscapeText(value, EscapeQuotes) + "\"";
-  std::string written;
+  // What replaces `removed` characters at `at`: " name=", "=" or nothing,
+  // then the value in double quotes.
+  size_t nameLength = 0;  // a new attribute's name
+  bool equals = false;
   int32_t at, removed;
-  MarkupScanner scanner = ScannerAt(tagStart + (isPi ? 2 : 1));
+  MarkupScanner scanner = ScannerAt(listStart);
   const char* text = scanner.Text;
   if (FindAttribute(scanner, name, 0)) {
     int32_t nameStart = scanner.AttributeScanStart + scanner.AttributeBlankCount;
@@ -33,11 +66,10 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
       // Written without a value: the name stays and gets one.
       at = scanner.TokenEnd + 1;
       removed = 0;
-      written = "=" + quoted;
+      equals = true;
     } else if ((scanner.Options & QuotedToken) != 0) {
       at = scanner.TokenStart - 1;  // the opening quote
       removed = scanner.NextOffset - at;
-      written = quoted;
     } else {
       at = scanner.TokenStart;
       removed = scanner.TokenEnd - scanner.TokenStart + 1;
@@ -52,36 +84,102 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
             (!isPi && lastChar == '/' && Record(e).IsEmpty()))
           --removed;
       }
-      written = quoted;
     }
   } else {
+    // A new attribute behind the last item: " name=".
     at = scanner.NextOffset;
     removed = 0;
-    written = std::string(" ") + name + "=" + quoted;
+    nameLength = strlen(name);
+    equals = true;
   }
 
   // An unclosed quote can carry the attribute scan past the tag's end; a
   // tag read that way cannot take the attribute.
-  if (at < tagStart || removed < 0 || at + removed > tagStart + tagLength)
+  if (at < listStart || removed < 0 || at + removed > tagStart + tagLength)
     return false;
 
-  int64_t delta = static_cast<int64_t>(written.size()) - removed;
+  const size_t escapedLength = EscapedLength(value, EscapeQuotes);
+  const size_t writtenLength = (nameLength != 0 ? nameLength + 1 : 0) +
+                               (equals ? 1 : 0) + escapedLength + 2;
+  const int64_t delta = static_cast<int64_t>(writtenLength) - removed;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) + delta))
     return false;
   if (!isPi && tagLength + delta > ElementRecord::MaxStartTagLength)
     return false;
 
+  // The old tag's name runs from behind "<" to the first name end.
+  int32_t nameEnd = listStart + 1;
+  if (!isPi)
+    while (!IsNameEnd(text[nameEnd])) ++nameEnd;
+
+  if (!isPi && nameLength == 0 && !equals &&
+      (scanner.Options & QuotedToken) != 0 && at > nameEnd &&
+      removed >= 2 && text[at + removed - 1] == text[at] &&
+      QuotesAndTagEndAbsent(text + at + 1, removed - 2) &&
+      EmptinessAgrees(Record(e), text, nameEnd, tagStart + tagLength - 1)) {
+    // A quoted value behind the name gets a new one in double quotes. The
+    // escaped value holds no quote and no ">", and neither did the old
+    // one: whatever quote the tag's scan is in at the opening quote, it is
+    // in the same one behind the closing quote, and no ">" in between ends
+    // the tag, before and after alike. The tag keeps its name, kind and
+    // the characters in front of its ">", so it reads as before, longer by
+    // delta, and the index's reading of the old tag stands. (An unclosed
+    // quote, or a tag that the index's element could not take, goes the
+    // general way below.)
+    EditBuffer buffer(writtenLength);
+    char* p = buffer.Data();
+    *p++ = '"';
+    p = WriteEscaped(value, EscapeQuotes, p);
+    *p = '"';
+    Replace(at, removed, std::string_view(buffer.Data(), writtenLength),
+            SpliceAnchor{e, 0, true});
+    return true;
+  }
+
+  // The rewritten tag, read as the parser would read it at tagStart (a
+  // blank in front stands for the text before it: only offset 0 reads
+  // "<?>" differently), with the written characters in the middle.
+  const int32_t newLength = static_cast<int32_t>(tagLength + delta);
+  const size_t blank = tagStart > 0 ? 1 : 0;
+  EditBuffer buffer(blank + static_cast<size_t>(newLength) + 1);
+  char* tag = buffer.Data();
+  char* p = tag;
+  if (blank != 0) *p++ = ' ';
+  *p++ = '<';
+  if (isPi) *p++ = '?';
+  memcpy(p, text + listStart, static_cast<size_t>(at - listStart));
+  p += at - listStart;
+  char* const written = p;
+  if (nameLength != 0) {
+    *p++ = ' ';
+    memcpy(p, name, nameLength);
+    p += nameLength;
+  }
+  if (equals) *p++ = '=';
+  *p++ = '"';
+  p = WriteEscaped(value, EscapeQuotes, p);
+  *p++ = '"';
+  const int32_t behind = at + removed;
+  memcpy(p, text + behind, static_cast<size_t>(tagStart + tagLength - behind));
+  p += tagStart + tagLength - behind;
+  *p = '\0';
+
   // The rewritten tag must read as one tag of the same length, closing
   // itself exactly when the index says it does.
-  const std::string oldTag = Text.Copy(tagStart, tagLength);
-  std::string tag = oldTag;
-  tag.replace(at - tagStart, removed, written);
-  MarkupNode node = ScanAsPlaced(tag, tagStart);
-  if (node.Length != static_cast<int32_t>(tag.size())) return false;
-  // The parser's reading of the tag name must stay, or the end tag would no
-  // longer match it ("<:?>" read as ":" once an attribute follows ":").
-  if (!isPi && node.Text != ScanAsPlaced(oldTag, tagStart).Text)
-    return false;
+  MarkupScanner check(tag, static_cast<int32_t>(blank), DocumentOptions);
+  MarkupNode node;
+  NodeName newName{0, -1};
+  ScanNodeName(check, node, newName);
+  if (node.Length != newLength) return false;
+  if (!isPi) {
+    // The parser's reading of the tag name must stay, or the end tag would
+    // no longer match it ("<:?>" read as ":" once an attribute follows
+    // ":").
+    if (newName.Length != nameEnd - listStart ||
+        memcmp(tag + newName.Start, text + listStart,
+               static_cast<size_t>(newName.Length)) != 0)
+      return false;
+  }
   bool emptyTag = (node.Flags & EmptyElementTag) != 0;
   bool endsItself = false;
   if (isPi) {
@@ -95,12 +193,13 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
       return false;
   }
 
+  const std::string_view change(written, writtenLength);
   if (isPi) {
-    Replace(at, removed, written,
+    Replace(at, removed, change,
             SpliceAnchor{Cursor.ParentPosition, Cursor.MainPosition});
     Cursor.ResizeNode(Cursor.NodeLength + static_cast<int32_t>(delta));
   } else {
-    Replace(at, removed, written, SpliceAnchor{e, 0, true});
+    Replace(at, removed, change, SpliceAnchor{e, 0, true});
     if (endsItself) Record(e).Flags &= ~NotEndedFlag;
   }
   return true;
@@ -125,6 +224,25 @@ bool MarkupDocument::SetElementData(Target t, const char* data,
   }
   const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0 || Record(e).FirstChild != 0) return false;
+
+  if ((flags & AsCData) == 0 && !Record(e).IsEmpty()) {
+    // The content between the start and the end tag (or up to where the
+    // element ends) is replaced by the escaped data, written straight into
+    // the change: what PlaceMarkup decides for this case. The content
+    // starts behind the start tag and, the element not being empty, in
+    // front of the end of the text, so neither a "<?>" at offset 0 nor a
+    // node cut off by the end of the text can be in the way.
+    const TextSpan content = ContentOf(e);
+    const size_t length = EscapedLength(data, flags);
+    if (!FitsDocument(static_cast<int64_t>(Text.Size()) - content.Length +
+                      static_cast<int64_t>(length)))
+      return false;
+    EditBuffer buffer(length);
+    WriteEscaped(data, flags, buffer.Data());
+    Replace(content.Offset, content.Length,
+            std::string_view(buffer.Data(), length), SpliceAnchor{e, 0});
+    return true;
+  }
 
   PlacementRequest request;
   request.flags = ReplaceAllContent | NoLineBreak;

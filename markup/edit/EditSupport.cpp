@@ -60,8 +60,11 @@ bool IsPlainName(const char* name, bool asTagName) {
   if (name == nullptr || name[0] == '\0') return false;
   if (asTagName && !IsNameStart(name[0]))
     return false;
+  // The word delimiters and blanks, the quotes and "&".
   for (const char* p = name; *p != '\0'; ++p) {
-    if (IsBlank(*p) || strchr("<>/='\"&\\?!", *p) != nullptr) return false;
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (HasClass(c, ClassWordEnd | ClassDQuote | ClassSQuote) || c == '&')
+      return false;
   }
   return true;
 }

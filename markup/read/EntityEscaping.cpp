@@ -105,30 +105,81 @@ int32_t DecodeNumeric(const char* text, int32_t i, int32_t n,
 
 }  // namespace
 
-std::string EscapeText(const char* text, uint32_t flags) {
-  std::string out;
-  if (text == nullptr) return out;
-  size_t n = strlen(text);
-  out.reserve(n + n / 10 + 7);
-  int escaped = (flags & EscapeQuotes) != 0 ? EntityCount : PlainEntityCount;
-  bool keepReferences = (flags & KeepReferences) != 0;
-  for (size_t i = 0; i < n; ++i) {
-    char c = text[i];
+namespace {
+
+// The characters written as references: <, & and >, and with EscapeQuotes
+// also the quotes. One flag per byte: bit 0 always, bit 1 with quotes.
+struct EscapeClassTable {
+  unsigned char bits[256];
+  constexpr EscapeClassTable() : bits() {
+    bits['<'] = bits['&'] = bits['>'] = 3;
+    bits['\''] = bits['"'] = 2;
+  }
+};
+constexpr EscapeClassTable EscapeClass;
+
+// Calls plain(from, length) for each run of characters written as they
+// are and entity(reference) for each one written as a reference, in
+// order, up to text's NUL.
+template <typename Plain, typename Entity>
+void ForEachEscaped(const char* text, uint32_t flags, Plain plain,
+                    Entity entity) {
+  const unsigned char mask = (flags & EscapeQuotes) != 0 ? 3 : 1;
+  const bool keepReferences = (flags & KeepReferences) != 0;
+  const char* run = text;
+  const char* p = text;
+  for (;; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == 0) break;
+    if ((EscapeClass.bits[c] & mask) == 0) continue;
     if (c == '&' && keepReferences) {
-      size_t length = ReferenceLength(text + i);
+      const size_t length = ReferenceLength(p);
       if (length > 0) {
-        out.append(text + i, length);
-        i += length - 1;
+        p += length - 1;
         continue;
       }
     }
+    if (p > run) plain(run, static_cast<size_t>(p - run));
     int k = 0;
-    while (k < escaped && Entities[k].Character != c) ++k;
-    if (k < escaped)
-      out += Entities[k].Reference;
-    else
-      out += c;
+    while (Entities[k].Character != static_cast<char>(c)) ++k;
+    entity(Entities[k]);
+    run = p + 1;
   }
+  if (p > run) plain(run, static_cast<size_t>(p - run));
+}
+
+}  // namespace
+
+size_t EscapedLength(const char* text, uint32_t flags) {
+  size_t n = 0;
+  if (text == nullptr) return n;
+  ForEachEscaped(
+      text, flags, [&](const char*, size_t length) { n += length; },
+      [&](const EntityName& e) { n += 1 + static_cast<size_t>(e.NameLength); });
+  return n;
+}
+
+char* WriteEscaped(const char* text, uint32_t flags, char* out) {
+  if (text == nullptr) return out;
+  ForEachEscaped(
+      text, flags,
+      [&](const char* from, size_t length) {
+        memcpy(out, from, length);
+        out += length;
+      },
+      [&](const EntityName& e) {
+        const size_t length = 1 + static_cast<size_t>(e.NameLength);
+        memcpy(out, e.Reference, length);
+        out += length;
+      });
+  return out;
+}
+
+std::string EscapeText(const char* text, uint32_t flags) {
+  std::string out;
+  if (text == nullptr) return out;
+  out.resize(EscapedLength(text, flags));
+  WriteEscaped(text, flags, &out[0]);
   return out;
 }
 

@@ -76,7 +76,20 @@ std::string_view ValueView(const char* text, TextSpan value, std::string& decode
 
 std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
   if (e == 0) return std::string_view();
-  return WordAt(*this, StartOf(e) + 1, 1);
+  const int32_t p = StartOf(e) + 1;
+  const char* text = ScannerAt(p).Text;
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
+  // A name right behind the "<", as every start tag has: NextWord's word,
+  // read in place.
+  if (HasClass(t[p], ClassBlank | ClassWordEnd)) return WordAt(*this, p, 1);
+  int32_t q = p + 1;
+  for (;; q += 4) {
+    if (HasClass(t[q], ClassWordEnd)) break;
+    if (HasClass(t[q + 1], ClassWordEnd)) { q += 1; break; }
+    if (HasClass(t[q + 2], ClassWordEnd)) { q += 2; break; }
+    if (HasClass(t[q + 3], ClassWordEnd)) { q += 3; break; }
+  }
+  return std::string_view(text + p, static_cast<size_t>(q - p));
 }
 
 std::string MarkupDocument::TagNameOf(ElementIndex e) const {
@@ -143,9 +156,15 @@ std::string_view MarkupDocument::ElementDataView(Target t, std::string& decoded)
   if (r.FirstChild != 0 || r.IsEmpty()) return std::string_view();
 
   const TextSpan content = ContentOf(e);
+  if (content.Length <= 0) return std::string_view();
   MarkupScanner scanner = ScannerAt(content.Offset);
   const char* text = scanner.Text;
-  if (memchr(text + content.Offset, '<', content.Length) == nullptr)
+  // One scan finds the first "<" or "&" (or NUL); as a rule it is the end
+  // tag's "<", and the content reads as it stands.
+  const int32_t stop = FirstOf<'<', '&'>(text, content.Offset);
+  if (stop >= content.End()) return SpanView(text, content);
+  if (text[stop] != '<' &&
+      memchr(text + stop, '<', static_cast<size_t>(content.End() - stop)) == nullptr)
     return ValueView(text, content, decoded);
 
   std::string& data = decoded;
@@ -255,6 +274,7 @@ std::string_view MarkupDocument::AttributeView(Target t, const char* name,
     }
   }
   if (found < 0) return std::string_view();
+  if (!all[found].MayHoldReference) return SpanView(scanner.Text, all[found].Value);
   return ValueView(scanner.Text, all[found].Value, decoded);
 }
 
@@ -425,6 +445,19 @@ namespace {
 // Tags with more attributes than this look names up by hash.
 const size_t HashedAttributes = 16;
 
+// The quoted value that opens at text[p] (a quote): its span without the
+// quotes, whether it holds a "&", and where the item after it begins, as
+// ReadItem reads it.
+template <char Quote>
+inline TextSpan QuotedValue(const char* text, int32_t p, bool& reference,
+                            int32_t& next) {
+  int32_t q = FirstOf<Quote, '&'>(text, p + 1);
+  reference = text[q] == '&';
+  if (reference) q = FirstOf<Quote>(text, q + 1);
+  next = text[q] == Quote ? q + 1 : q;
+  return TextSpan{p + 1, q - p - 1};
+}
+
 }  // namespace
 
 // The items of the list read exactly as FindAttribute reads them (the
@@ -434,72 +467,103 @@ const size_t HashedAttributes = 16;
 // name itself.
 const AttributeSpans* MarkupDocument::AttributesAt(int32_t listStart) const {
   AttributeSpans& spans = LastAttributes;
-  const bool ignoreCase = (DocumentOptions & IgnoreNameCase) != 0;
   if (spans.ListStart != listStart || spans.TextChanges != Text.Changes()) {
-    spans.ListStart = -1;
+    if (!ReadAttributeSpans(listStart)) return nullptr;
+  }
+  const bool ignoreCase = (DocumentOptions & IgnoreNameCase) != 0;
+  if (spans.Attributes.size() > HashedAttributes &&
+      (spans.Heads.empty() || spans.HashIgnoresCase != ignoreCase))
+    HashAttributeNames(listStart);
+  return &spans;
+}
+
+bool MarkupDocument::ReadAttributeSpans(int32_t listStart) const {
+  AttributeSpans& spans = LastAttributes;
+  spans.ListStart = -1;
+  spans.Attributes.clear();
+  spans.Heads.clear();
+  spans.Next.clear();
+  try {
+    MarkupScanner scanner = ScannerAt(listStart);
+    const char* text = scanner.Text;
+    int32_t counter = -1;  // the first name is the tag's or the target's
+    bool valueExpected = false;
+    int32_t open = -1;     // the attribute whose value may come next
+    bool afterEquals = false;
+    for (;;) {
+      if (ReadItem(scanner, valueExpected).Ended) break;
+      if (valueExpected || (scanner.Options & QuotedToken) != 0) {
+        if (valueExpected && afterEquals) {
+          spans.Attributes[open].Value = TokenSpan(scanner);
+          spans.Attributes[open].MayHoldReference = true;
+        }
+        valueExpected = false;
+        open = -1;
+        afterEquals = false;
+        continue;
+      }
+      const char first = text[scanner.TokenStart];
+      if (first == '=') {
+        valueExpected = true;
+        afterEquals = open >= 0;
+        continue;
+      }
+      if (first == '>' || first == '/' || first == '?') break;
+      open = -1;
+      if (counter >= 0) {
+        // Field by field from registers: an Attribute built on the stack
+        // and copied in, or a field copied from the one just written,
+        // stalls (a wide load of narrower stores).
+        const TextSpan name = TokenSpan(scanner);
+        AttributeSpans::Attribute& a = spans.Attributes.emplace_back();
+        a.Name = name;
+        a.Value = name;
+        a.MayHoldReference = true;
+        // The usual shape, name="value": the "=" item and the quoted value
+        // item read at once, with the same spans the items give one by one.
+        const int32_t q = scanner.NextOffset;
+        if (text[q] == '=' && (text[q + 1] == '"' || text[q + 1] == '\'')) {
+          a.Value = text[q + 1] == '"'
+                        ? QuotedValue<'"'>(text, q + 1, a.MayHoldReference, scanner.NextOffset)
+                        : QuotedValue<'\''>(text, q + 1, a.MayHoldReference, scanner.NextOffset);
+          ++counter;
+          continue;
+        }
+        open = static_cast<int32_t>(spans.Attributes.size()) - 1;
+      }
+      ++counter;
+    }
+  } catch (const std::bad_alloc&) {
     spans.Attributes.clear();
+    return false;
+  }
+  spans.ListStart = listStart;
+  spans.TextChanges = Text.Changes();
+  return true;
+}
+
+void MarkupDocument::HashAttributeNames(int32_t listStart) const {
+  AttributeSpans& spans = LastAttributes;
+  const bool ignoreCase = (DocumentOptions & IgnoreNameCase) != 0;
+  try {
+    size_t size = 64;
+    while (size < 2 * spans.Attributes.size()) size *= 2;
+    spans.Heads.assign(size, -1);
+    spans.Next.assign(spans.Attributes.size(), -1);
+  } catch (const std::bad_alloc&) {
     spans.Heads.clear();
     spans.Next.clear();
-    try {
-      MarkupScanner scanner = ScannerAt(listStart);
-      int32_t counter = -1;  // the first name is the tag's or the target's
-      bool valueExpected = false;
-      int32_t open = -1;     // the attribute whose value may come next
-      bool afterEquals = false;
-      for (;;) {
-        if (ReadItem(scanner, valueExpected).Ended) break;
-        if (valueExpected || (scanner.Options & QuotedToken) != 0) {
-          if (valueExpected && afterEquals)
-            spans.Attributes[open].Value = TokenSpan(scanner);
-          valueExpected = false;
-          open = -1;
-          afterEquals = false;
-          continue;
-        }
-        const char first = scanner.Text[scanner.TokenStart];
-        if (first == '=') {
-          valueExpected = true;
-          afterEquals = open >= 0;
-          continue;
-        }
-        if (first == '>' || first == '/' || first == '?') break;
-        open = -1;
-        if (counter >= 0) {
-          spans.Attributes.push_back({TokenSpan(scanner), TokenSpan(scanner)});
-          open = static_cast<int32_t>(spans.Attributes.size()) - 1;
-        }
-        ++counter;
-      }
-    } catch (const std::bad_alloc&) {
-      spans.Attributes.clear();
-      return nullptr;
-    }
-    spans.ListStart = listStart;
-    spans.TextChanges = Text.Changes();
+    return;  // looked up one by one
   }
-  if (spans.Attributes.size() > HashedAttributes &&
-      (spans.Heads.empty() || spans.HashIgnoresCase != ignoreCase)) {
-    try {
-      size_t size = 64;
-      while (size < 2 * spans.Attributes.size()) size *= 2;
-      spans.Heads.assign(size, -1);
-      spans.Next.assign(spans.Attributes.size(), -1);
-    } catch (const std::bad_alloc&) {
-      spans.Heads.clear();
-      spans.Next.clear();
-      return &spans;  // looked up one by one
-    }
-    const char* text = ScannerAt(listStart).Text;
-    for (size_t i = 0; i < spans.Attributes.size(); ++i) {
-      const TextSpan n = spans.Attributes[i].Name;
-      const uint32_t hash = NameHash(text + n.Offset, static_cast<size_t>(n.Length), ignoreCase);
-      int32_t& head = spans.Heads[hash & (spans.Heads.size() - 1)];
-      spans.Next[i] = head;
-      head = static_cast<int32_t>(i);
-    }
-    spans.HashIgnoresCase = ignoreCase;
+  const char* text = ScannerAt(listStart).Text;
+  for (size_t i = 0; i < spans.Attributes.size(); ++i) {
+    const TextSpan n = spans.Attributes[i].Name;
+    const uint32_t hash = NameHash(text + n.Offset, static_cast<size_t>(n.Length), ignoreCase);
+    int32_t& head = spans.Heads[hash & (spans.Heads.size() - 1)];
+    spans.Next[i] = head;
+    head = static_cast<int32_t>(i);
   }
-  return &spans;
+  spans.HashIgnoresCase = ignoreCase;
 }
 
 }  // namespace zarvo

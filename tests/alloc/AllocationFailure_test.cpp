@@ -105,14 +105,20 @@ const EngineCase EngineCases[] = {
        return d.SetAttributeValue(Target::Main, "lang", "en \"GB\"");
      },
      false},
-    {"SetAttributeValue existing", OnCatalog,
+    // A short tag is rewritten without allocating; a long one is built on
+    // the heap, and the text grows.
+    {"SetAttributeValue existing, long", OnCatalog,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "version", "3");
+       return d.SetAttributeValue(Target::Main, "version",
+                                  std::string(400, '3').c_str());
      },
      false},
-    {"SetElementData", InsideSecondBook,
+    // Short data is written without allocating; long data on the heap, and
+    // the text grows.
+    {"SetElementData, long", InsideSecondBook,
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, "Second, revised <2>", 0);
+       return d.SetElementData(Target::Main,
+                               ("Second, revised <2>" + std::string(400, '2')).c_str(), 0);
      },
      false},
     {"SetElementData of a node", OnComment,

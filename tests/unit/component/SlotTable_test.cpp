@@ -116,5 +116,28 @@ TEST(CopyTextResult, AnswersWhetherTheBufferWasUsable) {
   }
 }
 
+// Every size on both sides of the copy's short forms (1-3, 4-7, 8-16
+// characters, then longer): the answer's characters and its terminator
+// land in place, and not one byte around them changes; a text one longer
+// than the room leaves the buffer alone.
+TEST(CopyTextResult, CopiesEverySizeExactly) {
+  std::string source;
+  for (int i = 0; i < 40; ++i) source += static_cast<char>('a' + i % 26);
+  for (size_t size = 0; size <= 36; ++size) {
+    SCOPED_TRACE(size);
+    const std::string text = source.substr(3, size);  // not word aligned
+    std::string buffer(size + 8, '#');
+    EXPECT_EQ(CopyMeasuredText(text.data(), size, &buffer[2],
+                               static_cast<int32_t>(size + 1)),
+              1);
+    EXPECT_EQ(buffer, "##" + text + std::string(1, '\0') + std::string(5, '#'));
+    std::string untouched(size + 8, '#');
+    EXPECT_EQ(CopyMeasuredText(text.data(), size, &untouched[2],
+                               static_cast<int32_t>(size)),
+              size == 0 ? 0 : 1);
+    EXPECT_EQ(untouched, std::string(size + 8, '#'));
+  }
+}
+
 }  // namespace
 }  // namespace zarvo

@@ -85,10 +85,41 @@ const EditCase AttributeCases[] = {
      false, nullptr},
     {"unquoted value with a stray quote would open a quote", "<x a=b\"c d\" e=1>t</x>",
      MainOnRoot, [](MarkupDocument& d) { return SetA(d, "2"); }, false, nullptr},
+    // A quoted value replaced where it stands: the tag must read as
+    // before, whatever quote the tag's own scan is in around the value.
+    {"quoted value holding \">\"", "<x a=\"1>2\">t</x>", MainOnRoot,
+     [](MarkupDocument& d) { return SetA(d, "3"); }, true, "<x a=\"3\">t</x>"},
+    {"single-quoted value holding double quotes", "<x a='say \"hi\"'>t</x>",
+     MainOnRoot, [](MarkupDocument& d) { return SetA(d, "2"); }, true,
+     "<x a=\"2\">t</x>"},
+    {"quoted value of an element left open", "<r><x a=\"1\"></r>",
+     MainOnFirstChild, [](MarkupDocument& d) { return SetA(d, "2>"); }, true,
+     "<r><x a=\"2&gt;\"></r>"},
+    {"value whose quotes the tag reads as closing and opening, holding a quote",
+     "<x b=c\"d a=\"1'2\" e=f'>t</x>", MainOnRoot,
+     [](MarkupDocument& d) { return SetA(d, "3"); }, false, nullptr},
+    {"value whose closing quote is the tag's \">\"", "<x b=x\"y a=\">",
+     MainOnRoot, [](MarkupDocument& d) { return SetA(d, "3"); }, false, nullptr},
+    {"value inside the tag name as the parser reads it",
+     "<x=\"q\"a=\"1\">t</x=\"q\"a=\"1\">", MainOnRoot,
+     [](MarkupDocument& d) { return SetA(d, "2"); }, false, nullptr},
 };
 
 TEST(SetAttributeValue, Table) {
   RunEditCases(std::begin(AttributeCases), std::end(AttributeCases));
+}
+
+TEST(SetAttributeValue, TagsLongerThanTheEditorsStackBuffer) {
+  // A new attribute and a replaced one whose tags are built on the heap.
+  const std::string value(300, 'v');
+  MarkupDocument doc;
+  doc.SetDocumentText("<r><x b=\"1\">t</x></r>");
+  MainOnFirstChild(doc);
+  ASSERT_TRUE(SetA(doc, value.c_str()));
+  ASSERT_TRUE(doc.SetAttributeValue(Target::Main, "b", (value + "'").c_str()));
+  EXPECT_EQ(doc.GetDocumentText(), "<r><x b=\"" + value + "&apos;\" a=\"" +
+                                       value + "\">t</x></r>");
+  EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
 }
 
 TEST(SetAttributeValue, LengthsAndCurrentNodeFollow) {

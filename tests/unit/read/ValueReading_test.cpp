@@ -174,6 +174,14 @@ TEST(Attributes, ValueForms) {
       {"<e a= /><c x=\"y\"/>", "a", ""},
       {"<e a= /><c x=\"y\"/>", "x", ""},
       {"<e a=/>", "a", ""},
+      // name="value" read in one step: references decoded in either quote,
+      // the quote of the other kind kept, a reference as the last character.
+      {"<e a=\"x &amp; y &lt; z\"/>", "a", "x & y < z"},
+      {"<e a='&#65;&#x42;' b=\"&quot;'\"/>", "b", "\"'"},
+      {"<e a='&#65;&#x42;' b=\"&quot;'\"/>", "a", "AB"},
+      {"<e a=\"no refs\" b='t&amp;'/>", "b", "t&"},
+      {"<e a=\"no refs\" b='t&amp;'/>", "a", "no refs"},
+      {"<e a='' b=\"\"/>", "b", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + c.name);

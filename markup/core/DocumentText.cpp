@@ -25,9 +25,8 @@ int64_t ShrunkGap(int64_t size) { return std::max<int64_t>(size / 64, 256); }
 
 }  // namespace
 
-const char* DocumentText::ContiguousFrom(int32_t offset) const {
-  if (gapLength_ == 0) return chars_.c_str();
-  if (gapStart_ <= offset) return chars_.c_str() + gapLength_;
+// A scanner in front of the gap.
+const char* DocumentText::ContiguousInFront(int32_t offset) const {
   if (gapStart_ == size_) {
     // The gap is the end of the text: its first byte ends the head.
     chars_[static_cast<size_t>(size_)] = '\0';

@@ -88,6 +88,7 @@ class MarkupDocument {
   // The first element in document order whose Start counts from the end of
   // the text (see StartOf); 0 when every Start is an offset.
   ElementIndex TailRecord = 0;
+  mutable AttributeSpans LastAttributes;
   // Records 1 to OrderedEnd - 1 were written by the last parse of the whole
   // text, in document order; the live ones still are (edits never reorder
   // elements). INT32_MAX while that parse is writing them.
@@ -97,7 +98,6 @@ class MarkupDocument {
   // addition each. Only full chunks of ordered records ever hold a base
   // other than 0, so every record written after the parse starts at base 0.
   std::vector<uint32_t> ChunkBases;
-  mutable AttributeSpans LastAttributes;
 
   // MARK: Model (markup/core/MarkupDocument.cpp)
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,6 +157,30 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
 // text would grow too long to index.
 bool ComposePlacement(const MarkupDocument& doc, PlacementPlan& plan,
                       const std::string& own);
+// The same with the own markup, ownLength characters, written in place by
+// write(out), which is called only when the plan is completed.
+template <typename Write>
+bool ComposePlacementWith(const MarkupDocument& doc, PlacementPlan& plan,
+                          size_t ownLength, Write write) {
+  if (!plan.ok) return false;
+  const int64_t newLength =
+      static_cast<int64_t>(doc.Text.Size()) - plan.replaced +
+      static_cast<int64_t>(plan.before.size() + plan.after.size()) +
+      static_cast<int64_t>(ownLength);
+  if (!FitsDocument(newLength)) {
+    plan.ok = false;
+    return false;
+  }
+  plan.ownLength = static_cast<int32_t>(ownLength);
+  plan.markup.resize(plan.before.size() + ownLength + plan.after.size());
+  char* out = &plan.markup[0];
+  if (!plan.before.empty()) memcpy(out, plan.before.data(), plan.before.size());
+  out += plan.before.size();
+  write(out);
+  out += ownLength;
+  if (!plan.after.empty()) memcpy(out, plan.after.data(), plan.after.size());
+  return true;
+}
 // PlanWhere and ComposePlacement with request.markup.
 PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
                             ElementIndex previous,

@@ -250,18 +250,9 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
 
 bool ComposePlacement(const MarkupDocument& doc, PlacementPlan& plan,
                       const std::string& own) {
-  if (!plan.ok) return false;
-  int64_t newLength = static_cast<int64_t>(doc.Text.Size()) - plan.replaced +
-                      static_cast<int64_t>(plan.before.size() + own.size() +
-                                           plan.after.size());
-  if (!FitsDocument(newLength)) {
-    plan.ok = false;
-    return false;
-  }
-  plan.ownLength = static_cast<int32_t>(own.size());
-  plan.markup.reserve(plan.before.size() + own.size() + plan.after.size());
-  plan.markup.assign(plan.before).append(own).append(plan.after);
-  return true;
+  return ComposePlacementWith(doc, plan, own.size(), [&](char* out) {
+    if (!own.empty()) memcpy(out, own.data(), own.size());
+  });
 }
 
 PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
@@ -323,34 +314,56 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   if ((flags & NoEndTag) != 0 && hasData) return false;
   if (!IsPlainName(name, true)) return false;
 
-  size_t n = strlen(name);
+  const size_t n = strlen(name);
   PlacementRequest request;
   request.flags = flags;
   uint32_t startTag, endTag = 0, recordFlags = 0;
+  const bool asCData = (flags & AsCData) != 0;
+  std::string cdata;       // the data as a CDATA section
+  size_t dataLength = 0;   // the data as written
+  const char* close = "";  // what closes a start tag without data
   if (hasData) {
     if (n + 3 > ElementRecord::MaxEndTagLength) return false;
-    std::string value = (flags & AsCData) != 0 ? WrapCData(data)
-                                                : EscapeText(data, flags);
-    request.markup.reserve(value.size() + 2 * n + 5);
-    request.markup.append("<").append(name).append(">");
-    request.markup.append(value);
-    request.markup.append("</").append(name).append(">");
+    if (asCData)
+      cdata = WrapCData(data);
+    dataLength = asCData ? cdata.size() : EscapedLength(data, flags);
     startTag = static_cast<uint32_t>(n + 2);
     endTag = static_cast<uint32_t>(n + 3);
   } else {
-    const char* close = (flags & NoEndTag) != 0        ? ">"
-                        : (flags & SpacedEmptyTag) != 0 ? " />"
-                                                        : "/>";
+    close = (flags & NoEndTag) != 0        ? ">"
+            : (flags & SpacedEmptyTag) != 0 ? " />"
+                                            : "/>";
     if (n + 4 > ElementRecord::MaxStartTagLength) return false;
-    request.markup.append("<").append(name).append(close);
-    startTag = static_cast<uint32_t>(request.markup.size());
+    startTag = static_cast<uint32_t>(1 + n + strlen(close));
     if ((flags & NoEndTag) != 0) recordFlags = NotEndedFlag;
   }
+  // "<name>" data "</name>", or "<name" and its close, written straight
+  // into the placed markup.
+  const size_t ownLength = hasData ? 2 * n + 5 + dataLength : startTag;
+  auto writeOwn = [&](char* p) {
+    *p++ = '<';
+    memcpy(p, name, n);
+    p += n;
+    if (!hasData) {
+      memcpy(p, close, startTag - 1 - n);
+      return;
+    }
+    *p++ = '>';
+    if (asCData)
+      memcpy(p, cdata.data(), dataLength);
+    else
+      WriteEscaped(data, flags, p);
+    p += dataLength;
+    *p++ = '<';
+    *p++ = '/';
+    memcpy(p, name, n);
+    p[n] = '>';
+  };
 
   ElementIndex parent, previous;
   ChooseReference(*this, target, parent, previous, request);
-  const PlacementPlan plan = PlanPlacement(*this, parent, previous, request);
-  if (!plan.ok) return false;
+  PlacementPlan plan = PlanWhere(*this, parent, previous, request);
+  if (!ComposePlacementWith(*this, plan, ownLength, writeOwn)) return false;
   // A start tag alone stays unended only while no end tag ahead of it
   // would close it.
   if ((flags & NoEndTag) != 0 &&

@@ -36,7 +36,7 @@
 #endif
 
 #if defined(ZARVO_SCAN_UNDER_ASAN)
-#define ZARVO_BLOCK_READS __attribute__((no_sanitize_address, noinline))
+#define ZARVO_BLOCK_READS inline __attribute__((no_sanitize_address, noinline))
 #elif defined(__GNUC__)
 #define ZARVO_BLOCK_READS inline __attribute__((always_inline))
 #else
@@ -98,6 +98,25 @@ ZARVO_BLOCK_READS int32_t FirstOfByBlocks(const char* text, int32_t p) {
                       _mm_load_si128(reinterpret_cast<const __m128i*>(block))) >>
                   (s - block);
   if (bits != 0) return static_cast<int32_t>(s - text) + FirstBit(bits);
+  for (;;) {
+    block += 16;
+    bits = StopBits<Stops...>(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+    if (bits != 0) return static_cast<int32_t>(block - text) + FirstBit(bits);
+  }
+}
+
+// FirstOf by aligned blocks from the one that holds p on, with no lead
+// one byte at a time: for runs whose length varies from node to node,
+// where a loop over bytes mispredicts its exit.
+template <char... Stops>
+ZARVO_BLOCK_READS int32_t FirstOfAligned(const char* text, int32_t p) {
+  const char* s = text + p;
+  const char* block = reinterpret_cast<const char*>(
+      reinterpret_cast<uintptr_t>(s) & ~static_cast<uintptr_t>(15));
+  unsigned bits = StopBits<Stops...>(
+                      _mm_load_si128(reinterpret_cast<const __m128i*>(block))) >>
+                  (s - block);
+  if (bits != 0) return p + FirstBit(bits);
   for (;;) {
     block += 16;
     bits = StopBits<Stops...>(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));

@@ -20,6 +20,14 @@ namespace zarvo {
 
 namespace {
 
+// Keeps a rare path out of the parse loop, whose locals then stay in
+// registers.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define ZARVO_RARE_PATH __declspec(noinline)
+#else
+#define ZARVO_RARE_PATH __attribute__((noinline))
+#endif
+
 // Names of the open elements, outermost first, each kept as its place in
 // the text being parsed; lives for one ParseMarkup call.
 //
@@ -45,41 +53,21 @@ class OpenTagStack {
   // Drops the innermost open element.
   void Pop() {
     const int32_t entry = static_cast<int32_t>(entries_.size()) - 1;
-    if (entry < filed_) {
-      const size_t start = static_cast<size_t>(keyStarts_.back());
-      keyStarts_.pop_back();
-      while (keys_.size() > start) {
-        heads_[keys_.back().hash & (heads_.size() - 1)] = keys_.back().next;
-        keys_.pop_back();
-      }
-      filed_ = entry;
-    }
+    if (entry < filed_) Unfile(entry);
     entries_.pop_back();
   }
 
   // How many levels out from the innermost open element (0) lies the one
-  // that the scanner's end-tag token closes; -1 when none matches. May
+  // that the end-tag name token[0..n) closes; -1 when none matches. May
   // throw (out of memory) before anything changed.
-  int32_t FindOpen(const MarkupScanner& scanner) {
+  int32_t FindOpen(const char* token, int32_t n) {
     const int32_t open = static_cast<int32_t>(entries_.size());
     const int32_t linearEnd = std::max<int32_t>(0, open - LinearSearch);
     for (int32_t i = open - 1; i >= linearEnd; --i) {
-      if (Matches(scanner, entries_[i])) return open - 1 - i;
+      if (Matches(token, n, entries_[i])) return open - 1 - i;
     }
     if (linearEnd == 0) return -1;
-    FileUpTo(linearEnd);
-    uint32_t hash = HashSeed;
-    for (int32_t i = scanner.TokenStart; i <= scanner.TokenEnd; ++i) {
-      hash = HashStep(hash, scanner.Text[i]);
-    }
-    for (int32_t k = heads_[hash & (heads_.size() - 1)]; k >= 0;
-         k = keys_[k].next) {
-      const NameKey& key = keys_[k];
-      if (key.hash == hash && Matches(scanner, entries_[key.entry])) {
-        return open - 1 - key.entry;
-      }
-    }
-    return -1;
+    return FindFiled(token, n, linearEnd);
   }
 
  private:
@@ -99,12 +87,9 @@ class OpenTagStack {
 
   // MatchesName for a name that stands in the text: the token equals the
   // name, or the part of it before a key end.
-  bool Matches(const MarkupScanner& scanner, NodeName name) const {
-    int32_t n = scanner.TokenEnd - scanner.TokenStart + 1;
-    if (n < 0) n = 0;
+  bool Matches(const char* token, int32_t n, NodeName name) const {
     if (n > name.Length) return false;
     const char* a = text_ + name.Start;
-    const char* token = scanner.Text + scanner.TokenStart;
     if (!ignoreCase_) {
       // Tag names are short: compared in place rather than by a call.
       for (int32_t i = 0; i < n; ++i)
@@ -115,6 +100,34 @@ class OpenTagStack {
       }
     }
     return n == name.Length || IsKeyEnd(a[n]);
+  }
+
+  // FindOpen among the entries below linearEnd, by the hashes of their
+  // keys.
+  ZARVO_RARE_PATH int32_t FindFiled(const char* token, int32_t n, int32_t linearEnd) {
+    const int32_t open = static_cast<int32_t>(entries_.size());
+    FileUpTo(linearEnd);
+    uint32_t hash = HashSeed;
+    for (int32_t i = 0; i < n; ++i) hash = HashStep(hash, token[i]);
+    for (int32_t k = heads_[hash & (heads_.size() - 1)]; k >= 0;
+         k = keys_[k].next) {
+      const NameKey& key = keys_[k];
+      if (key.hash == hash && Matches(token, n, entries_[key.entry])) {
+        return open - 1 - key.entry;
+      }
+    }
+    return -1;
+  }
+
+  // Unfiles `entry`, the innermost filed one, before it is popped.
+  ZARVO_RARE_PATH void Unfile(int32_t entry) {
+    const size_t start = static_cast<size_t>(keyStarts_.back());
+    keyStarts_.pop_back();
+    while (keys_.size() > start) {
+      heads_[keys_.back().hash & (heads_.size() - 1)] = keys_.back().next;
+      keys_.pop_back();
+    }
+    filed_ = entry;
   }
 
   // Room for `count` items, growing geometrically.
@@ -237,148 +250,224 @@ bool MarkupDocument::IsDocumentWellFormed() const {
 
 // MARK: Element parser
 
+namespace {
+
+inline ElementRecord& Slot(ElementRecord* const* directory, ElementIndex e) {
+  return directory[e >> 16][e & 0xFFFF];
+}
+
+// Closes the `count` innermost open elements as not ended, innermost being
+// `current`, and answers the parent p of the outermost one. They form a
+// chain of last children, each the parent of the one inside it. Closing
+// them one at a time, innermost first, moves the former children of each
+// behind it, level by level, until all are siblings under p; that end
+// result is linked directly:
+//   p: ..., e_k, (children of e_k before e_k-1), e_k-1, ..., e_1,
+//      (children of e_1)
+// Each closed element's first child is hooked behind it and every former
+// child is re-parented once, so the cost is linear in the elements moved.
+ZARVO_RARE_PATH ElementIndex CloseNotEnded(MarkupDocument& doc, OpenTagStack& stack,
+                                           ElementIndex current, int32_t count) {
+  ElementIndex outer = current;
+  for (int32_t i = 1; i < count; ++i) outer = doc.Record(outer).Parent;
+  const ElementIndex p = doc.Record(outer).Parent;
+
+  ElementIndex e = current;
+  ElementIndex inner = 0;  // the element closed in the previous step
+  ElementIndex last = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    ElementRecord& r = doc.Record(e);
+    const ElementIndex parent = r.Parent;
+    const ElementIndex child = r.FirstChild;
+    r.Flags |= NotEndedFlag;
+    r.SetTagLengths(r.StartTagLength(), 0);
+    r.Length = static_cast<int32_t>(r.StartTagLength());
+    r.FirstChild = 0;
+    if (child != 0) {
+      if (last == 0) last = doc.Record(child).PrevSibling;
+      r.NextSibling = child;
+      ElementRecord& c0 = doc.Record(child);
+      c0.PrevSibling = e;
+      c0.Flags &= ~IsFirstChildFlag;
+      // The children of e run up to `inner`, its last child, which now
+      // continues into the children moved in the step before.
+      for (ElementIndex c = child;; ) {
+        ElementRecord& moved = doc.Record(c);
+        moved.Parent = p;
+        if (c == inner || moved.NextSibling == 0) break;
+        c = moved.NextSibling;
+      }
+    } else if (last == 0) {
+      last = e;
+    }
+    stack.Pop();
+    inner = e;
+    e = parent;
+  }
+  // p's first child's PrevSibling names the last of the moved chain.
+  doc.Record(doc.Record(p).FirstChild).PrevSibling = last;
+  return p;
+}
+
+}  // namespace
+
 ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
                                          MarkupScanner& scanner) {
-  scanner.NextOffset = 0;
-  OpenTagStack stack(scanner.Text, (scanner.Options & IgnoreNameCase) != 0);
-  MarkupNode node;
-  NodeName name{0, 0};
+  const char* const t = scanner.Text;
+  OpenTagStack stack(t, (scanner.Options & IgnoreNameCase) != 0);
+  MarkupNode node;  // for the nodes ScanNodeName cuts
   ElementIndex unopened = 0;  // linked, not yet on the stack
   ElementIndex current = root;
+  // The first and last child of current, 0 for none: where the next
+  // element is linked, without reading them through current's record.
+  ElementIndex firstChild = Record(root).FirstChild;
+  ElementIndex lastChild = firstChild != 0 ? Record(firstChild).PrevSibling : 0;
   int32_t openCount = 0;
   ElementIndex first = 0;
   bool failed = false;
-
-  // Closes the `count` innermost open elements as not ended. They form a
-  // chain of last children, each the parent of the one inside it. Closing
-  // them one at a time, innermost first, moves the former children of each
-  // behind it, level by level, until all are siblings under the parent p of
-  // the outermost one; that end result is linked directly:
-  //   p: ..., e_k, (children of e_k before e_k-1), e_k-1, ..., e_1,
-  //      (children of e_1)
-  // Each closed element's first child is hooked behind it and every former
-  // child is re-parented once, so the cost is linear in the elements moved.
-  auto repair = [&](int32_t count) {
-    failed = true;
-    ElementIndex outer = current;
-    for (int32_t i = 1; i < count; ++i) outer = Record(outer).Parent;
-    const ElementIndex p = Record(outer).Parent;
-
-    ElementIndex e = current;
-    ElementIndex inner = 0;  // the element closed in the previous step
-    ElementIndex last = 0;
-    for (int32_t i = 0; i < count; ++i) {
-      ElementRecord& r = Record(e);
-      const ElementIndex parent = r.Parent;
-      const ElementIndex child = r.FirstChild;
-      r.Flags |= NotEndedFlag;
-      r.SetTagLengths(r.StartTagLength(), 0);
-      r.Length = static_cast<int32_t>(r.StartTagLength());
-      r.FirstChild = 0;
-      if (child != 0) {
-        if (last == 0) last = Record(child).PrevSibling;
-        r.NextSibling = child;
-        ElementRecord& c0 = Record(child);
-        c0.PrevSibling = e;
-        c0.Flags &= ~IsFirstChildFlag;
-        // The children of e run up to `inner`, its last child, which now
-        // continues into the children moved in the step before.
-        for (ElementIndex c = child;; ) {
-          ElementRecord& moved = Record(c);
-          moved.Parent = p;
-          if (c == inner || moved.NextSibling == 0) break;
-          c = moved.NextSibling;
-        }
-      } else if (last == 0) {
-        last = e;
-      }
-      stack.Pop();
-      inner = e;
-      e = parent;
-    }
-    // p's first child's PrevSibling names the last of the moved chain.
-    Record(Record(p).FirstChild).PrevSibling = last;
-    current = p;
-    openCount -= count;
-  };
+  int32_t at = 0;  // where the next node begins
+  scanner.NextOffset = 0;
 
   // Out of memory for a record or a stack entry: the index
   // keeps what was parsed so far, every open element closed as not ended,
   // and the root is marked ParseFailed. No step below leaves a record half
   // written when an allocation fails.
   try {
+    ElementRecord* const* directory = Elements.Directory;
     for (;;) {
       // Character data and blanks run to the next "<" or the end of the
       // text and index nothing: passed over without being scanned as nodes.
-      const char c = scanner.Text[scanner.NextOffset];
-      if (c != '<' && c != '\0')
-        scanner.NextOffset = FirstOf<'<'>(scanner.Text, scanner.NextOffset);
-      const int32_t kind = ScanNodeName(scanner, node, name);
+      if (t[at] != '<') {
+        if (t[at] != '\0') at = FirstOf<'<'>(t, at);
+        if (t[at] == '\0') break;
+      }
+      // Start and end tags, the bulk of every document, are cut here by
+      // the scans ScanNode itself uses; every other node, and a tag that
+      // the text ends in, goes through ScanNodeName.
+      int32_t kind = NodeError;
+      const int32_t nodeStart = at;
+      int32_t nodeLength = 0;
+      bool emptyTag = false;
+      NodeName name{0, 0};
+      int32_t tokenStart = 0;
+      int32_t tokenLength = 0;
+      bool cut = false;
+      if (IsNameStart(t[at + 1])) {
+        int32_t nameEnd;
+        const int32_t gt = StartTagEnd(t, at, nameEnd);
+        if (t[gt] != '\0') {
+          kind = NodeElement;
+          nodeLength = gt + 1 - at;
+          emptyTag = IsEmptyElementTag(t, nameEnd, gt);
+          name = NodeName{at + 1, nameEnd - (at + 1)};
+          cut = true;
+        }
+      } else if (t[at + 1] == '/') {
+        const int32_t nameEnd = NameEndFrom(t, at + 2);
+        const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
+        if (t[gt] != '\0') {
+          kind = NodeEndTag;
+          nodeLength = gt + 1 - at;
+          tokenStart = at + 2;
+          tokenLength = nameEnd - tokenStart;
+          cut = true;
+        }
+      }
+      if (cut) {
+        at += nodeLength;
+        scanner.NextOffset = at;
+      } else {
+        scanner.NextOffset = at;
+        NodeName scanned{0, 0};
+        kind = ScanNodeName(scanner, node, scanned);
+        if (kind == NodeEnd) break;
+        at = scanner.NextOffset;
+        nodeLength = node.Length;
+        emptyTag = (node.Flags & EmptyElementTag) != 0;
+        name = scanned;
+        tokenStart = scanner.TokenStart;
+        tokenLength = std::max<int32_t>(0, scanner.TokenEnd - scanner.TokenStart + 1);
+      }
+
       if (kind == NodeElement) {
-        if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxStartTagLength) {
+        if (static_cast<uint32_t>(nodeLength) > ElementRecord::MaxStartTagLength) {
           failed = true;  // cannot be indexed: treated as malformed markup
           continue;
         }
-        const ElementIndex e = NewRecord();
+        // NewRecord, in place: the table was sized for the parse.
+        if (RecordsUsed == Elements.Capacity) {
+          EnsureCapacity(0);
+          directory = Elements.Directory;
+        }
+        const ElementIndex e = RecordsUsed++;
         if (first == 0) first = e;
-        ElementRecord& r = Record(e);
-        ElementRecord& q = Record(current);
+        ElementRecord& r = Slot(directory, e);
         r.Parent = current;
         r.NextSibling = 0;
         r.FirstChild = 0;
-        if (q.FirstChild == 0) {
-          q.FirstChild = e;
+        if (lastChild == 0) {
+          Slot(directory, current).FirstChild = e;
+          firstChild = e;
           r.PrevSibling = e;
           r.Flags = IsFirstChildFlag;
         } else {
-          ElementRecord& f = Record(q.FirstChild);
-          const ElementIndex l = f.PrevSibling;
-          Record(l).NextSibling = e;
-          r.PrevSibling = l;
-          f.PrevSibling = e;
+          Slot(directory, lastChild).NextSibling = e;
+          r.PrevSibling = lastChild;
+          Slot(directory, firstChild).PrevSibling = e;
           r.Flags = 0;
         }
-        r.Start = node.Start;
-        r.SetTagLengths(static_cast<uint32_t>(node.Length), 0);
-        r.Length = node.Length;  // until its end tag is found
-        if ((node.Flags & EmptyElementTag) == 0) {
+        r.Start = nodeStart;
+        r.SetTagLengths(static_cast<uint32_t>(nodeLength), 0);
+        r.Length = nodeLength;  // until its end tag is found
+        lastChild = e;
+        if (!emptyTag) {
           unopened = e;
           stack.Push(name);
           unopened = 0;
           current = e;
+          firstChild = 0;
+          lastChild = 0;
           ++openCount;
         }
       } else if (kind == NodeEndTag) {
-        if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxEndTagLength) {
+        if (static_cast<uint32_t>(nodeLength) > ElementRecord::MaxEndTagLength) {
           failed = true;  // cannot be indexed: treated as malformed markup
           continue;
         }
-        const int32_t depth = stack.FindOpen(scanner);
+        const int32_t depth = stack.FindOpen(t + tokenStart, tokenLength);
         if (depth < 0) {
           failed = true;  // matches no open element
           continue;
         }
-        const int32_t endStart = node.Start;
-        const int32_t endLength = node.Length;
-        if (depth > 0) repair(depth);
-        ElementRecord& m = Record(current);
-        m.Length = endStart + endLength - m.Start;
-        m.SetTagLengths(m.StartTagLength(), static_cast<uint32_t>(endLength));
+        if (depth > 0) {
+          failed = true;
+          current = CloseNotEnded(*this, stack, current, depth);
+          openCount -= depth;
+        }
+        ElementRecord& m = Slot(directory, current);
+        m.Length = nodeStart + nodeLength - m.Start;
+        m.SetTagLengths(m.StartTagLength(), static_cast<uint32_t>(nodeLength));
+        // Nothing was linked behind m while it was open.
+        lastChild = current;
         current = m.Parent;
+        firstChild = Slot(directory, current).FirstChild;
         --openCount;
         stack.Pop();
       } else if (kind == NodeError) {
         failed = true;
-      } else if (kind == NodeEnd) {
-        if (openCount > 0) repair(openCount);
-        break;
       }
+    }
+    scanner.NextOffset = at;
+    if (openCount > 0) {
+      failed = true;
+      current = CloseNotEnded(*this, stack, current, openCount);
+      openCount = 0;
     }
   } catch (const std::bad_alloc&) {
     failed = true;
     // An element whose push failed covers its start tag alone.
     if (unopened != 0) Record(unopened).Flags |= NotEndedFlag;
-    if (openCount > 0) repair(openCount);
+    if (openCount > 0) CloseNotEnded(*this, stack, current, openCount);
   }
 
   if (failed) Record(root).Flags |= ParseFailedFlag;

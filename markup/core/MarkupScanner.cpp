@@ -83,29 +83,15 @@ inline int32_t Finish(MarkupScanner& scanner, MarkupNode& node, int32_t kind,
 // the node an error.
 int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node,
                      NodeName& name) {
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
+  const char* t = scanner.Text;
   const int32_t nameStart = node.Start + 1;
-  int32_t p = SkipName(t, nameStart + 1);
-  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  int32_t nameEnd;
+  const int32_t p = StartTagEnd(t, node.Start, nameEnd);
+  if (t[nameEnd] == '\0') return Finish(scanner, node, NodeError, nameEnd - 1);
   name.Start = nameStart;
-  name.Length = p - nameStart;
-  const int32_t bodyStart = p;
-  for (;;) {
-    p = SkipTag(t, p);
-    const unsigned char ch = t[p];
-    if (ch == '>') break;
-    if (ch == '\0') return Finish(scanner, node, NodeError, p - 1);
-    // A quoted stretch: only its closing quote (or the end of the text) acts.
-    p = SkipQuoted(t, p + 1, ch);
-    if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
-    ++p;
-  }
-  // An empty-element tag: "/" right before ">", itself after the name and
-  // preceded by a blank, a quote or the end of the name.
-  if (p - 1 >= bodyStart && t[p - 1] == '/' &&
-      (p - 2 < bodyStart || HasClass(t[p - 2], ClassBeforeSlash))) {
-    node.Flags = EmptyElementTag;
-  }
+  name.Length = nameEnd - nameStart;
+  if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
+  if (IsEmptyElementTag(t, nameEnd, p)) node.Flags = EmptyElementTag;
   return Finish(scanner, node, NodeElement, p);
 }
 
@@ -114,7 +100,7 @@ int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node,
 int32_t ScanEndTag(MarkupScanner& scanner, MarkupNode& node) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
   const int32_t nameStart = node.Start + 2;
-  int32_t p = SkipName(t, nameStart);
+  int32_t p = NameEndFrom(scanner.Text, nameStart);
   if (t[p] == '\0') return Finish(scanner, node, NodeError, p - 1);
   scanner.TokenStart = nameStart;
   scanner.TokenEnd = p - 1;

@@ -1,11 +1,14 @@
 // markup/core/ScanNodeName.h
 // ScanNode for the element parser: a start tag's name is reported by its
-// place in the text instead of being copied into the node.
+// place in the text instead of being copied into the node. Also the two
+// scans that cut start and end tags, shared by ScanNode and the parser's
+// direct path, so that both read a tag by the same code.
 #ifndef ZARVO_MARKUP_CORE_SCANNODENAME_H
 #define ZARVO_MARKUP_CORE_SCANNODENAME_H
 
 #include <cstdint>
 
+#include "markup/core/ByteScan.h"
 #include "markup/core/MarkupScanner.h"
 
 namespace zarvo {
@@ -20,6 +23,129 @@ struct NodeName {
 // assign a start tag's name to node.Text, this sets `name` to where that
 // name stands; otherwise `name` is unchanged.
 int32_t ScanNodeName(MarkupScanner& scanner, MarkupNode& node, NodeName& name);
+
+#if ZARVO_SCAN_SSE2
+
+namespace bytescan {
+
+inline unsigned BitsOf(__m128i block, char c) {
+  return static_cast<unsigned>(
+      _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
+}
+
+// Bit i set when byte i of the block ends a tag name (IsNameEnd).
+inline unsigned NameEndBits(__m128i block) {
+  return StopBits<' ', '\t', '\n', '\r', '/', '>'>(block);
+}
+
+inline const char* BlockOf(const char* s) {
+  return reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(s) &
+                                       ~static_cast<uintptr_t>(15));
+}
+
+inline __m128i LoadBlock(const char* block) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(block));
+}
+
+}  // namespace bytescan
+
+// The first name end (IsNameEnd, NUL included) from p on.
+inline int32_t NameEndFrom(const char* text, int32_t p) {
+  return bytescan::FirstOfAligned<' ', '\t', '\n', '\r', '/', '>'>(text, p);
+}
+
+// The start tag whose "<" stands at lt, a name-start character behind it:
+// sets nameEnd to the first name end behind the "<" and answers the offset
+// of the first ">" outside quotes behind that. Where the text ends first,
+// nameEnd or the answer is the offset of its NUL (nameEnd when it ends
+// inside the name, else the answer).
+//
+// By aligned blocks of 16: every "'", '"', ">" and NUL of a block found at
+// once, and a quoted stretch passed from its quote to the closing one
+// within the block's bits, so that a tag of short attributes costs a few
+// blocks and no loop per character.
+ZARVO_BLOCK_READS int32_t StartTagEnd(const char* text, int32_t lt,
+                                      int32_t& nameEnd) {
+  using namespace bytescan;
+  const char* s = text + lt + 1;
+  const char* block = BlockOf(s);
+  __m128i b = LoadBlock(block);
+  unsigned bits = NameEndBits(b) & (~0u << (s - block));
+  while (bits == 0) {
+    block += 16;
+    b = LoadBlock(block);
+    bits = NameEndBits(b);
+  }
+  unsigned i = static_cast<unsigned>(FirstBit(bits));
+  nameEnd = static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
+  if (block[i] == '\0') return nameEnd;
+  unsigned gt = BitsOf(b, '>');
+  unsigned nul = BitsOf(b, '\0');
+  unsigned dq = BitsOf(b, '"');
+  unsigned sq = BitsOf(b, '\'');
+  unsigned from = i;  // the first bit still to look at; 16: the next block
+  for (;;) {
+    const unsigned stops = (gt | nul | dq | sq) & (~0u << from);
+    if (stops == 0) {
+      block += 16;
+      b = LoadBlock(block);
+      gt = BitsOf(b, '>');
+      nul = BitsOf(b, '\0');
+      dq = BitsOf(b, '"');
+      sq = BitsOf(b, '\'');
+      from = 0;
+      continue;
+    }
+    i = static_cast<unsigned>(FirstBit(stops));
+    if (((gt | nul) >> i) & 1) return static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
+    // A quote: only its closing quote (or the end of the text) acts.
+    const bool isDouble = ((dq >> i) & 1) != 0;
+    unsigned close = ((isDouble ? dq : sq) | nul) & (~0u << (i + 1));
+    while (close == 0) {
+      block += 16;
+      b = LoadBlock(block);
+      gt = BitsOf(b, '>');
+      nul = BitsOf(b, '\0');
+      dq = BitsOf(b, '"');
+      sq = BitsOf(b, '\'');
+      close = isDouble ? dq | nul : sq | nul;
+    }
+    i = static_cast<unsigned>(FirstBit(close));
+    if ((nul >> i) & 1) return static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
+    from = i + 1;
+  }
+}
+
+#else
+
+inline int32_t NameEndFrom(const char* text, int32_t p) {
+  return FirstOfShort<' ', '\t', '\n', '\r', '/', '>'>(text, p);
+}
+
+inline int32_t StartTagEnd(const char* text, int32_t lt, int32_t& nameEnd) {
+  int32_t p = NameEndFrom(text, lt + 1);
+  nameEnd = p;
+  if (text[p] == '\0') return p;
+  for (;;) {
+    p = FirstOf<'>', '"', '\''>(text, p);
+    const char ch = text[p];
+    if (ch == '>' || ch == '\0') return p;
+    p = ch == '"' ? FirstOf<'"'>(text, p + 1) : FirstOf<'\''>(text, p + 1);
+    if (text[p] == '\0') return p;
+    ++p;
+  }
+}
+
+#endif
+
+// Whether the start tag from bodyStart (its name's end) to the ">" at gt
+// is an empty-element tag: "/" right before ">", itself after the name and
+// preceded by a blank, a quote or the end of the name.
+inline bool IsEmptyElementTag(const char* text, int32_t bodyStart, int32_t gt) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
+  return gt - 1 >= bodyStart && t[gt - 1] == '/' &&
+         (gt - 2 < bodyStart || HasClass(t[gt - 2], ClassBeforeSlash));
+}
 
 }  // namespace zarvo
 

@@ -9,12 +9,32 @@
 #include <vector>
 
 #include "markup/core/ByteScan.h"
+#include "markup/core/ScanNodeName.h"
 
 namespace zarvo {
 namespace {
 
 int32_t NaiveFirstOf(const char* text, int32_t p, const char* stops) {
   while (text[p] != '\0' && strchr(stops, text[p]) == nullptr) ++p;
+  return p;
+}
+
+// The start tag read one byte at a time: the name to its first name end,
+// then the first ">" outside quotes; the NUL where the text ends first.
+int32_t NaiveStartTagEnd(const char* text, int32_t lt, int32_t& nameEnd) {
+  int32_t p = lt + 1;
+  while (strchr(" \t\n\r/>", text[p]) == nullptr) ++p;  // NUL included
+  nameEnd = p;
+  char quote = 0;
+  for (; text[p] != '\0'; ++p) {
+    if (quote != 0) {
+      if (text[p] == quote) quote = 0;
+    } else if (text[p] == '"' || text[p] == '\'') {
+      quote = text[p];
+    } else if (text[p] == '>') {
+      break;
+    }
+  }
   return p;
 }
 
@@ -51,6 +71,33 @@ TEST(ByteScan, FirstOfMatchesAByteByByteSearch) {
             ASSERT_EQ((FirstOf<'>', '"', '\''>(t, p)), NaiveFirstOf(t, p, ">\"'")) << p;
             ASSERT_EQ((FirstOfShort<' ', '/', '>'>(t, p)), NaiveFirstOf(t, p, " />")) << p;
           }
+        });
+      }
+    }
+  }
+}
+
+// Names and quoted values of every length across block boundaries, quotes
+// of the other kind and ">" inside values, and the text ending at every
+// place of the tag (in the name, between attributes, inside a value).
+TEST(ByteScan, StartTagEndMatchesAByteByByteReading) {
+  const char* const bodies[] = {">",          "/>",           " a='@'>",
+                                " a=\"@\" b='@'/>", " a=\"'@>\">", "\t@ x='\"'>",
+                                "\n@=\"x\"\r/>"};
+  for (size_t n = 0; n <= 40; n += n < 20 ? 1 : 3) {
+    const std::string run(n, n % 2 == 0 ? 'x' : '\xC3');
+    for (const char* body : bodies) {
+      std::string tag = "<e" + run;
+      for (const char* c = body; *c != '\0'; ++c) tag += *c == '@' ? run : std::string(1, *c);
+      for (size_t cut = 2; cut <= tag.size(); ++cut) {
+        const std::string text = cut == tag.size() ? tag + "<z>" : tag.substr(0, cut);
+        SCOPED_TRACE(text);
+        AtEveryAlignment(text, [&](const char* t) {
+          int32_t nameEnd = -1;
+          int32_t naiveNameEnd = -2;
+          ASSERT_EQ(StartTagEnd(t, 0, nameEnd), NaiveStartTagEnd(t, 0, naiveNameEnd));
+          ASSERT_EQ(nameEnd, naiveNameEnd);
+          ASSERT_EQ(NameEndFrom(t, 1), naiveNameEnd);
         });
       }
     }

@@ -219,9 +219,10 @@ std::string RandomMarkup(uint32_t& state) {
 // bytes (every end offset within two 32-byte blocks) in every place where a
 // run is passed over at once (character data, blanks, tag and attribute
 // names, quoted and unquoted values, comment, CDATA, instruction and
-// declaration bodies), ended by each thing that can end it, including the
-// end of the text. The fillers bring the characters that stop a run, or
-// must not, into the middle of it: quotes, ">", "<" and references.
+// declaration bodies, end-tag names compared with the open one), ended by
+// each thing that can end it, including the end of the text. The fillers
+// bring the characters that stop a run, or must not, into the middle of
+// it: quotes, ">", "<" and references.
 std::vector<std::string> StrideTexts() {
   static const char* const Contexts[] = {
       "<r>@</r>",          "<r>@&amp;</r>",       "<r>@",
@@ -230,7 +231,12 @@ std::vector<std::string> StrideTexts() {
       "<r @='v'/>",        "<r @/>",              "<r @>",
       "<r a=\"@\"/>",      "<r a='@'>x</r>",      "<r a=@ b='1'/>",
       "<r a=\"@",          "<!--@-->",            "<?p @?><r/>",
-      "<!DOCTYPE r [@]><r/>", "<r a=\"@\" b='@'>@</r>"};
+      "<!DOCTYPE r [@]><r/>", "<r a=\"@\" b='@'>@</r>",
+      // End tags against the innermost open name: the text ending right
+      // behind the name, a name one longer or shorter, "/" or a blank
+      // before ">".
+      "<@>x</@",           "<@>x</@x>",           "<@x>x</@>",
+      "<@>x</@/>",         "<r><@ a='x>'>@</@ ></r>"};
   static const char* const Fillers[] = {"x", " ", "x>", "x&amp;", "'\"",
                                         "-]?", "\xC3\xA9", "\t\n", "a<b"};
   std::vector<std::string> texts;

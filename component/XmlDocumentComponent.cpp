@@ -58,6 +58,20 @@ int32_t ViewAnswer(Reader reader, char* buffer, int32_t length) {
   return CopyMeasuredText(text.data(), text.size(), buffer, length);
 }
 
+// Runs one engine reader that answers a view of the text it never builds
+// (names): copied straight from the view, with no string to hold a decoded
+// answer; allocation failure reads as the empty text.
+template <typename Reader>
+int32_t NameAnswer(Reader reader, char* buffer, int32_t length) {
+  std::string_view text;
+  try {
+    text = reader();
+  } catch (const std::exception&) {
+    text = std::string_view();
+  }
+  return CopyMeasuredText(text.data(), text.size(), buffer, length);
+}
+
 // Callers may not ask for a content replacement that skips the release of
 // child records; every other bit passes unchanged.
 uint32_t CallerFlags(uint32_t flags) { return flags & ~ReplaceAllContent; }
@@ -135,13 +149,13 @@ void XmlDocumentComponent::RewindAll() {
 
 int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
   CallGuard guard(this);
-  return ViewAnswer([&](std::string&) { return Doc.NodeNameView(); }, buffer, length);
+  return NameAnswer([&] { return Doc.NodeNameView(); }, buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
   CallGuard guard(this);
-  return ViewAnswer([&](std::string&) { return Doc.TagNameView(Doc.Cursor.ChildPosition); },
-                    buffer, length);
+  return NameAnswer([&] { return Doc.TagNameView(Doc.Cursor.ChildPosition); }, buffer,
+                    length);
 }
 
 int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
@@ -180,8 +194,7 @@ int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
 int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
                                                  int32_t length) {
   CallGuard guard(this);
-  return ViewAnswer([&](std::string&) { return Doc.AttributeNameView(index); }, buffer,
-                    length);
+  return NameAnswer([&] { return Doc.AttributeNameView(index); }, buffer, length);
 }
 
 // MARK: Nodes, named positions, options, files (21-28)

@@ -46,9 +46,19 @@ class OpenTagStack {
   OpenTagStack(const char* text, bool ignoreCase)
       : text_(text), ignoreCase_(ignoreCase) {}
 
-  // Opens an element named by `name`. A push that throws leaves the stack
-  // unchanged.
-  void Push(NodeName name) { entries_.push_back(name); }
+  // Opens an element named by the text's characters from `start` on, for
+  // `length`. A push that throws leaves the stack unchanged. The fields
+  // are written and read one by one: a name written in two halves and
+  // read back whole would wait for the writes to retire.
+  void Push(int32_t start, int32_t length) {
+    entries_.emplace_back();
+    NodeName& entry = entries_.back();
+    entry.Start = start;
+    entry.Length = length;
+  }
+
+  // The innermost open element's name; the stack must not be empty.
+  const NodeName& Top() const { return entries_.back(); }
 
   // Drops the innermost open element.
   void Pop() {
@@ -348,9 +358,11 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       const int32_t nodeStart = at;
       int32_t nodeLength = 0;
       bool emptyTag = false;
-      NodeName name{0, 0};
+      int32_t nameStart = 0;
+      int32_t nameLength = 0;
       int32_t tokenStart = 0;
       int32_t tokenLength = 0;
+      int32_t depth = -2;  // of the open element an end tag closes; -2: not yet known
       bool cut = false;
       if (IsNameStart(t[at + 1])) {
         int32_t nameEnd;
@@ -359,18 +371,37 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
           kind = NodeElement;
           nodeLength = gt + 1 - at;
           emptyTag = IsEmptyElementTag(t, nameEnd, gt);
-          name = NodeName{at + 1, nameEnd - (at + 1)};
+          nameStart = at + 1;
+          nameLength = nameEnd - nameStart;
           cut = true;
         }
       } else if (t[at + 1] == '/') {
-        const int32_t nameEnd = NameEndFrom(t, at + 2);
-        const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
-        if (t[gt] != '\0') {
+        // Mostly the innermost open element's own name and ">": compared
+        // in place, it closes that element.
+        int32_t matched = -1;
+        if (openCount > 0) {
+          const NodeName& top = stack.Top();
+          const char* a = t + top.Start;
+          const char* b = t + at + 2;
+          int32_t i = 0;
+          while (i < top.Length && a[i] == b[i]) ++i;
+          if (i == top.Length && b[i] == '>') matched = i;
+        }
+        if (matched >= 0) {
           kind = NodeEndTag;
-          nodeLength = gt + 1 - at;
-          tokenStart = at + 2;
-          tokenLength = nameEnd - tokenStart;
+          nodeLength = matched + 3;
+          depth = 0;
           cut = true;
+        } else {
+          const int32_t nameEnd = NameEndFrom(t, at + 2);
+          const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
+          if (t[gt] != '\0') {
+            kind = NodeEndTag;
+            nodeLength = gt + 1 - at;
+            tokenStart = at + 2;
+            tokenLength = nameEnd - tokenStart;
+            cut = true;
+          }
         }
       }
       if (cut) {
@@ -384,7 +415,8 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
         at = scanner.NextOffset;
         nodeLength = node.Length;
         emptyTag = (node.Flags & EmptyElementTag) != 0;
-        name = scanned;
+        nameStart = scanned.Start;
+        nameLength = scanned.Length;
         tokenStart = scanner.TokenStart;
         tokenLength = std::max<int32_t>(0, scanner.TokenEnd - scanner.TokenStart + 1);
       }
@@ -422,7 +454,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
         lastChild = e;
         if (!emptyTag) {
           unopened = e;
-          stack.Push(name);
+          stack.Push(nameStart, nameLength);
           unopened = 0;
           current = e;
           firstChild = 0;
@@ -434,7 +466,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
           failed = true;  // cannot be indexed: treated as malformed markup
           continue;
         }
-        const int32_t depth = stack.FindOpen(t + tokenStart, tokenLength);
+        if (depth == -2) depth = stack.FindOpen(t + tokenStart, tokenLength);
         if (depth < 0) {
           failed = true;  // matches no open element
           continue;

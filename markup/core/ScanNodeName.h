@@ -81,39 +81,44 @@ ZARVO_BLOCK_READS int32_t StartTagEnd(const char* text, int32_t lt,
   unsigned i = static_cast<unsigned>(FirstBit(bits));
   nameEnd = static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
   if (block[i] == '\0') return nameEnd;
-  unsigned gt = BitsOf(b, '>');
-  unsigned nul = BitsOf(b, '\0');
-  unsigned dq = BitsOf(b, '"');
-  unsigned sq = BitsOf(b, '\'');
+  // Per block: the bytes that end the tag (">", and NUL), and each kind of
+  // quote with the NUL, which ends a quoted stretch as well.
+  const __m128i zero = _mm_setzero_si128();
+  unsigned ends, doubles, singles;
+  auto scan = [&] {
+    const __m128i nul = _mm_cmpeq_epi8(b, zero);
+    ends = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(nul, _mm_cmpeq_epi8(b, _mm_set1_epi8('>')))));
+    doubles = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(nul, _mm_cmpeq_epi8(b, _mm_set1_epi8('"')))));
+    singles = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(nul, _mm_cmpeq_epi8(b, _mm_set1_epi8('\'')))));
+  };
+  scan();
   unsigned from = i;  // the first bit still to look at; 16: the next block
   for (;;) {
-    const unsigned stops = (gt | nul | dq | sq) & (~0u << from);
+    const unsigned stops = (ends | doubles | singles) & (~0u << from);
     if (stops == 0) {
       block += 16;
       b = LoadBlock(block);
-      gt = BitsOf(b, '>');
-      nul = BitsOf(b, '\0');
-      dq = BitsOf(b, '"');
-      sq = BitsOf(b, '\'');
+      scan();
       from = 0;
       continue;
     }
     i = static_cast<unsigned>(FirstBit(stops));
-    if (((gt | nul) >> i) & 1) return static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
+    if ((ends >> i) & 1) return static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
     // A quote: only its closing quote (or the end of the text) acts.
-    const bool isDouble = ((dq >> i) & 1) != 0;
-    unsigned close = ((isDouble ? dq : sq) | nul) & (~0u << (i + 1));
+    const bool isDouble = ((doubles >> i) & 1) != 0;
+    unsigned close = (isDouble ? doubles : singles) & (~0u << (i + 1));
     while (close == 0) {
       block += 16;
       b = LoadBlock(block);
-      gt = BitsOf(b, '>');
-      nul = BitsOf(b, '\0');
-      dq = BitsOf(b, '"');
-      sq = BitsOf(b, '\'');
-      close = isDouble ? dq | nul : sq | nul;
+      scan();
+      close = isDouble ? doubles : singles;
     }
     i = static_cast<unsigned>(FirstBit(close));
-    if ((nul >> i) & 1) return static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
+    // A byte both in `ends` and among the quotes is a NUL.
+    if ((ends >> i) & 1) return static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
     from = i + 1;
   }
 }

@@ -25,9 +25,8 @@ int64_t ShrunkGap(int64_t size) { return std::max<int64_t>(size / 64, 256); }
 
 }  // namespace
 
-const char* DocumentText::ContiguousFrom(int32_t offset) const {
-  if (gapLength_ == 0) return chars_.c_str();
-  if (gapStart_ <= offset) return chars_.c_str() + gapLength_;
+// A scanner in front of the gap.
+const char* DocumentText::ContiguousInFront(int32_t offset) const {
   if (gapStart_ == size_) {
     // The gap is the end of the text: its first byte ends the head.
     chars_[static_cast<size_t>(size_)] = '\0';
@@ -62,17 +61,24 @@ void DocumentText::MoveGap(int32_t to) const {
 
 void DocumentText::Assign(std::string_view text) {
   chars_.assign(text.data(), text.size());
-  size_ = static_cast<int32_t>(text.size());
-  gapStart_ = size_;
-  gapLength_ = 0;
-  ++changes_;
+  TakeNewText();
 }
 
 void DocumentText::Swap(std::string& text) {
   chars_.swap(text);
+  TakeNewText();
+}
+
+// The room the buffer already holds behind the new text (a document that
+// held a longer text before keeps its buffer) becomes the gap, within the
+// gap's bound, so that the first edit need not copy the whole text into a
+// larger buffer. Growing within the capacity never reallocates.
+void DocumentText::TakeNewText() {
   size_ = static_cast<int32_t>(chars_.size());
   gapStart_ = size_;
-  gapLength_ = 0;
+  gapLength_ = std::min<int64_t>(
+      static_cast<int64_t>(chars_.capacity() - chars_.size()), MaxGap(size_));
+  chars_.resize(static_cast<size_t>(size_ + gapLength_));
   ++changes_;
 }
 

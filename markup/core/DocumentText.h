@@ -116,9 +116,17 @@ class DocumentText {
     return chars_.data() + offset + (offset < gapStart_ ? 0 : gapLength_);
   }
   // A pointer that, indexed by logical offsets from `offset` on, reads the
-  // text up to its NUL.
-  const char* ContiguousFrom(int32_t offset) const;
+  // text up to its NUL. Inline for a scanner at or behind the gap (or a
+  // text without one), the way a walk reads.
+  const char* ContiguousFrom(int32_t offset) const {
+    if (gapStart_ <= offset || gapLength_ == 0)
+      return chars_.data() + gapLength_;
+    return ContiguousInFront(offset);
+  }
+  const char* ContiguousInFront(int32_t offset) const;
   void MoveGap(int32_t to) const;
+  // After a new text in chars_: the gap at its end.
+  void TakeNewText();
   // Reallocates with the gap at `at` and gapLength bytes long.
   void Rebuild(int32_t at, int64_t gapLength);
   // Reallocates with the gap at `at` and room for newLength characters.

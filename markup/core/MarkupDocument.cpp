@@ -22,6 +22,7 @@ MarkupDocument::MarkupDocument() {
   }
   RecordsUsed = 0;
   NewPseudoRecord();
+  OrderedEnd = RecordsUsed;  // no parse wrote the table yet
 }
 
 MarkupDocument::~MarkupDocument() { ReleaseTable(); }
@@ -55,6 +56,10 @@ void MarkupDocument::EnsureCapacity(int32_t requested) {
     newLast = oldLast + 1;
     requested = (oldLast + 2) * RecordsPerBlock;
   }
+  // The chunk bases first: their growth fails before the table changes.
+  const size_t chunks =
+      (static_cast<size_t>(requested) + RecordsPerChunk - 1) >> ChunkShift;
+  if (ChunkBases.size() < chunks) ChunkBases.resize(chunks, 0u);
 
   if (t.DirectoryCapacity <= newLast) {
     int32_t size = 2 * newLast + 4;
@@ -92,6 +97,15 @@ ElementIndex MarkupDocument::NewRecord() {
 }
 
 ElementIndex MarkupDocument::NewPseudoRecord() {
+  if (RecordsUsed == 0) {
+    // Record 0 of a parse of the whole text: the records it writes next
+    // are in document order, every one at base 0.
+    std::fill(ChunkBases.begin(), ChunkBases.end(), 0u);
+    OrderedEnd = std::numeric_limits<int32_t>::max();
+  } else {
+    // A holder: the fragment's records come after the ordered ones.
+    OrderedEnd = std::min(OrderedEnd, RecordsUsed);
+  }
   ElementIndex e = NewRecord();
   ElementRecord& r = Record(e);
   r.Start = 0;

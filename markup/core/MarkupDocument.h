@@ -25,6 +25,13 @@ namespace zarvo {
 struct NamedPositionTable;
 
 const int32_t RecordsPerBlock = 65536;
+// Records per chunk of the side bases (see ChunkBases): 256. Test builds
+// set a smaller chunk, so that small documents take every path of the sweep.
+#ifndef ZARVO_CHUNK_SHIFT
+#define ZARVO_CHUNK_SHIFT 8
+#endif
+const int32_t ChunkShift = ZARVO_CHUNK_SHIFT;
+const int32_t RecordsPerChunk = 1 << ChunkShift;
 
 struct ElementTable {
   ElementRecord** Directory = nullptr;  // blocks of records
@@ -82,6 +89,15 @@ class MarkupDocument {
   // the text (see StartOf); 0 when every Start is an offset.
   ElementIndex TailRecord = 0;
   mutable AttributeSpans LastAttributes;
+  // Records 1 to OrderedEnd - 1 were written by the last parse of the whole
+  // text, in document order; the live ones still are (edits never reorder
+  // elements). INT32_MAX while that parse is writing them.
+  int32_t OrderedEnd = 1;
+  // Per chunk of RecordsPerChunk records by index, added (modulo 2^32) to
+  // every Start of the chunk: a run of whole chunks changes side by one
+  // addition each. Only full chunks of ordered records ever hold a base
+  // other than 0, so every record written after the parse starts at base 0.
+  std::vector<uint32_t> ChunkBases;
 
   // MARK: Model (markup/core/MarkupDocument.cpp)
 
@@ -125,9 +141,25 @@ class MarkupDocument {
   //   StartOf     ContentOf(e)                       EndOf
   //     |<x a="1">|......content........|</x>|
   //     '-StartTagLength-'              '-EndTagLength-'
+  //
+  // What a record holds is Start plus its chunk's base (StoredStart); the
+  // splice writes it only through SetStoredStart and ShiftStoredStart.
   int32_t StartOf(ElementIndex e) const {
-    const int32_t start = Record(e).Start;
+    const int32_t start = StoredStart(e);
     return start >= 0 ? start : start + Text.Size();
+  }
+  int32_t StoredStart(ElementIndex e) const {
+    return static_cast<int32_t>(static_cast<uint32_t>(Record(e).Start) +
+                                ChunkBases[e >> ChunkShift]);
+  }
+  void SetStoredStart(ElementIndex e, int32_t start) {
+    Record(e).Start = static_cast<int32_t>(static_cast<uint32_t>(start) -
+                                           ChunkBases[e >> ChunkShift]);
+  }
+  void ShiftStoredStart(ElementIndex e, int32_t delta) {
+    ElementRecord& r = Record(e);
+    r.Start = static_cast<int32_t>(static_cast<uint32_t>(r.Start) +
+                                   static_cast<uint32_t>(delta));
   }
   int32_t EndOf(ElementIndex e) const { return StartOf(e) + Record(e).Length; }
   TextSpan SpanOf(ElementIndex e) const {
@@ -241,6 +273,13 @@ class MarkupDocument {
   // Makes `behind` (0: none) the first element counted from the end
   // (TailRecord); offsets read the same before and after.
   void MoveTailTo(ElementIndex behind);
+  // The two ways MoveTailTo changes the side of the records that begin in
+  // lo..hi - 1, whose stored Start gains `change`: a walk in document order
+  // from r up to `until`, one record a step, and a sweep by index that
+  // changes whole chunks of ordered records (first..last - 1) at once.
+  void WalkSides(ElementIndex r, ElementIndex until, int32_t change);
+  void SweepSides(int32_t first, int32_t last, int32_t lo, int32_t hi,
+                  int32_t change);
 
   // Steps of Replace, exposed for its tests.
   void ShiftFollowing(ElementIndex r, int32_t delta, bool skipOwnSubtree);

@@ -30,36 +30,106 @@ ElementIndex NextAfterSubtree(const MarkupDocument& doc, ElementIndex e) {
   return 0;
 }
 
+// The first index from which on every live ordered record begins at or
+// after x, and below which every one begins before it (OrderedEnd when
+// none begins at or after it). Released records are passed over: they hold
+// no place in the text. `hint`, when it is an ordered record that begins
+// at x, is the answer.
+int32_t FirstOrderedFrom(const MarkupDocument& doc, int32_t x,
+                         ElementIndex hint) {
+  if (hint > 0 && hint < doc.OrderedEnd) return hint;
+  if (x >= doc.Text.Size()) return doc.OrderedEnd;
+  int32_t lo = 1, hi = doc.OrderedEnd;
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    int32_t m = mid;
+    while (m < hi && doc.Record(m).IsReleased()) ++m;
+    if (m < hi && doc.StartOf(m) < x)
+      lo = m + 1;
+    else
+      hi = mid;
+  }
+  return lo;
+}
+
 }  // namespace
 
 // Makes the elements in front of the change hold offsets and the ones
 // behind it count from the end of the text: `behind` is the first element
-// behind the change (0: none), and the walk covers the elements between it
-// and the old boundary, in document order. An element that spans the
-// change begins in front of it, so its Start stays put while the text
+// behind the change (0: none), and the elements that change side are those
+// between it and the old boundary in document order. An element that spans
+// the change begins in front of it, so its Start stays put while the text
 // changes inside it.
 void MarkupDocument::MoveTailTo(ElementIndex behind) {
-  ElementIndex r = TailRecord;
-  if (r == behind) return;
-  // The records walked all hold the same form: offsets from `behind` up to
-  // the old boundary, distances from the end from the old boundary up to
-  // `behind`.
-  int32_t change = -Text.Size();
-  ElementIndex until = TailRecord;
-  if (r != 0 && (behind == 0 || StartOf(r) < StartOf(behind))) {
-    change = Text.Size();
-    until = behind;
+  OrderedEnd = std::min(OrderedEnd, RecordsUsed);
+  if (TailRecord == behind) return;
+  const int32_t size = Text.Size();
+  const int32_t from = TailRecord == 0 ? size : StartOf(TailRecord);
+  const int32_t to = behind == 0 ? size : StartOf(behind);
+  // Towards the front, the elements from `to` up to `from` come to count
+  // from the end; towards the end, the other way round.
+  const bool towardsFront = to < from;
+  const int32_t change = towardsFront ? -size : size;
+  const int32_t lo = towardsFront ? to : from;
+  const int32_t hi = towardsFront ? from : to;
+  // The records between, estimated from the bytes between. A walk costs a
+  // step per record; a sweep one per chunk of ordered records and one per
+  // record written since the parse (not in document order by index).
+  const int64_t between = static_cast<int64_t>(hi - lo) * RecordsUsed /
+                          std::max<int32_t>(size, 1);
+  if (between > static_cast<int64_t>(RecordsUsed - OrderedEnd) +
+                    4 * RecordsPerChunk) {
+    const ElementIndex atLo = towardsFront ? behind : TailRecord;
+    const ElementIndex atHi = towardsFront ? TailRecord : behind;
+    SweepSides(FirstOrderedFrom(*this, lo, atLo),
+               FirstOrderedFrom(*this, hi, atHi), lo, hi, change);
+  } else if (towardsFront) {
+    WalkSides(behind, TailRecord, change);
   } else {
-    r = behind;
+    WalkSides(TailRecord, behind, change);
   }
+  TailRecord = behind;
+}
+
+void MarkupDocument::WalkSides(ElementIndex r, ElementIndex until,
+                               int32_t change) {
   while (r != until) {
-    ElementRecord& x = Record(r);
-    x.Start += change;
+    ShiftStoredStart(r, change);
+    const ElementRecord& x = Record(r);
     r = x.FirstChild != 0   ? x.FirstChild
         : x.NextSibling != 0 ? x.NextSibling
                              : NextAfterSubtree(*this, r);
   }
-  TailRecord = behind;
+}
+
+// The ordered records first..last - 1 are those that begin in lo..hi - 1
+// (with released ones among them, which hold no place and may take the
+// change too): the whole chunks among them change by their base, the rest
+// one by one. Chunk 0 holds record 0, which never moves, and is never
+// whole. The records written since the parse are tested one by one, up to
+// a live holder: the records behind it are a fragment being parsed, with
+// the fragment's own offsets.
+void MarkupDocument::SweepSides(int32_t first, int32_t last, int32_t lo,
+                                int32_t hi, int32_t change) {
+  const int32_t wholeFrom =
+      std::max((first + RecordsPerChunk - 1) & ~(RecordsPerChunk - 1),
+               RecordsPerChunk);
+  const int32_t wholeTo = last & ~(RecordsPerChunk - 1);
+  int32_t e = first;
+  if (wholeFrom < wholeTo) {
+    for (; e < wholeFrom; ++e) ShiftStoredStart(e, change);
+    for (int32_t c = wholeFrom >> ChunkShift; c < wholeTo >> ChunkShift; ++c)
+      ChunkBases[static_cast<size_t>(c)] += static_cast<uint32_t>(change);
+    e = wholeTo;
+  }
+  for (; e < last; ++e) ShiftStoredStart(e, change);
+  for (e = OrderedEnd; e < RecordsUsed; ++e) {
+    const ElementRecord& x = Record(e);
+    if (x.IsPseudoRecord()) break;
+    if (x.IsReleased()) continue;
+    const int32_t start = StartOf(e);
+    if (start >= lo && start < hi) ShiftStoredStart(e, change);
+  }
 }
 
 void MarkupDocument::Replace(int32_t offset, int32_t removed,
@@ -98,9 +168,10 @@ ElementIndex MarkupDocument::AddRecord(ElementIndex parent,
                                        uint32_t flags) {
   // A new element lies in text just spliced in, in front of TailRecord.
   assert(TailRecord == 0 || span.End() <= StartOf(TailRecord));
+  OrderedEnd = std::min(OrderedEnd, RecordsUsed);
   ElementIndex r = NewRecord();
+  SetStoredStart(r, span.Offset);
   ElementRecord& record = Record(r);
-  record.Start = span.Offset;
   record.Length = span.Length;
   record.SetTagLengths(startTag, endTag);
   record.Flags = flags;
@@ -115,7 +186,7 @@ ElementIndex MarkupDocument::GraftRecords(ElementIndex holder, int32_t shift,
   const ElementIndex first = Record(holder).FirstChild;
   if (first != 0 && shift != 0) {
     ShiftFollowing(first, shift, false);
-    Record(first).Start += shift;
+    ShiftStoredStart(first, shift);
   }
   for (ElementIndex t = first; t != 0;) {
     ElementIndex next = Record(t).NextSibling;
@@ -194,12 +265,11 @@ void MarkupDocument::ShiftFollowing(ElementIndex r, int32_t delta,
       while (p != stop && Record(p).NextSibling == 0) p = Record(p).Parent;
       target = p == stop ? stop : Record(p).NextSibling;
     }
-    ElementRecord& t = Record(target);
     if (target == stop)
-      t.Length += delta;
+      Record(target).Length += delta;
     else
-      t.Start += delta;
-    if (t.IsPseudoRecord()) return;
+      ShiftStoredStart(target, delta);
+    if (Record(target).IsPseudoRecord()) return;
     current = target;
     mayDescend = true;
   }
@@ -213,7 +283,7 @@ void MarkupDocument::AdjustAfter(ElementIndex parent, ElementIndex previous,
   }
   ElementIndex first = Record(parent).FirstChild;
   if (first != 0) {
-    Record(first).Start += delta;
+    ShiftStoredStart(first, delta);
     ShiftFollowing(first, delta, false);
   } else {
     Record(parent).Length += delta;

@@ -159,7 +159,7 @@ std::string CheckTailBoundary(const MarkupDocument& doc,
   for (size_t i = 1; i < order.size(); ++i) {
     const ElementIndex e = order[i];
     if (e == doc.TailRecord) tail = true;
-    if ((doc.Record(e).Start < 0) != tail)
+    if ((doc.StoredStart(e) < 0) != tail)
       return std::string(tail ? "an offset behind TailRecord: "
                               : "a Start counted from the end in front of "
                                 "TailRecord: ") +
@@ -168,6 +168,23 @@ std::string CheckTailBoundary(const MarkupDocument& doc,
   if (doc.TailRecord != 0 && !tail)
     return "TailRecord is not a live element: record " +
            std::to_string(doc.TailRecord);
+  // The sweep moves whole chunks of ordered records by their base: it
+  // relies on those records keeping document order by index, and on every
+  // other record having base 0.
+  ElementIndex lastOrdered = 0;
+  for (size_t i = 1; i < order.size(); ++i) {
+    if (order[i] >= doc.OrderedEnd) continue;
+    if (order[i] < lastOrdered)
+      return "ordered records out of document order: " +
+             Describe(doc, lastOrdered) + " in front of " + Describe(doc, order[i]);
+    lastOrdered = order[i];
+  }
+  for (size_t c = 0; c < doc.ChunkBases.size(); ++c) {
+    const int64_t end = static_cast<int64_t>(c + 1) * zarvo::RecordsPerChunk;
+    if (doc.ChunkBases[c] != 0 && (c == 0 || end > doc.OrderedEnd))
+      return "a base on chunk " + std::to_string(c) +
+             ", which is not a whole chunk of ordered records";
+  }
   return "";
 }
 

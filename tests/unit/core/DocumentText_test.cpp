@@ -12,6 +12,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "markup/core/DocumentText.h"
 #include "markup/core/MarkupDocument.h"
@@ -187,6 +188,123 @@ TEST(TailRecord, FollowsEditsBothWays) {
   ASSERT_TRUE(doc.ReplaceElementContent("<j/>"));
   EXPECT_EQ(doc.TailRecord, 0);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
+}
+
+// MARK: Far moves of the edit point, by chunks of records
+
+// Groups of three elements, so that subtrees straddle the chunks of
+// records: "<g n='k'><i/>t<i/></g>" under one root.
+std::string Groups(int count) {
+  std::string text = "<r>";
+  for (int k = 0; k < count; ++k)
+    text += "<g n='" + std::to_string(k) + "'><i/>t<i/></g>";
+  return text + "</r>";
+}
+
+// One edit at group k (0 = the first) of the root, with the cursor on it
+// as the child position.
+enum class Edit { Mark, Insert, Grow, Remove, Fragment };
+struct GroupEdit {
+  Edit Kind;
+  int Group;
+};
+
+bool Apply(MarkupDocument& doc, GroupEdit edit) {
+  doc.Cursor.Clear();
+  if (!doc.NextElement(nullptr)) return false;
+  for (int i = 0; i <= edit.Group; ++i)
+    if (!doc.NextChildElement(nullptr)) return false;
+  switch (edit.Kind) {
+    case Edit::Mark:
+      return doc.SetAttributeValue(Target::Child, "k", "v");
+    case Edit::Insert:
+      return doc.PlaceElement("new", "x", AsChild);
+    case Edit::Grow:
+      return doc.PlaceElement("new", std::string(100000, 'x').c_str(), AsChild);
+    case Edit::Remove:
+      return doc.RemoveElement(Target::Child);
+    case Edit::Fragment:
+      return doc.PlaceSubDocument("<f><i/><e><i/></e>t</f>", AsChild);
+  }
+  return false;
+}
+
+// Edits far apart in a document of 6,000 records change the side of whole
+// chunks by their base; edits in between write records out of document
+// order by index (insertions, fragments) and release ordered ones
+// (removals), which the far moves after them must still place right.
+TEST(TailRecord, FarMovesByChunksReadAsAFreshParse) {
+  const GroupEdit M = {Edit::Mark, 0};
+  struct Program {
+    const char* Name;
+    std::vector<GroupEdit> Edits;
+  };
+  auto at = [](GroupEdit e, int group) { return GroupEdit{e.Kind, group}; };
+  const GroupEdit I = {Edit::Insert, 0}, R = {Edit::Remove, 0},
+                  F = {Edit::Fragment, 0};
+  std::vector<GroupEdit> removals;
+  for (int i = 0; i < 300; ++i) removals.push_back(at(R, 400));
+  // A fragment where the released run was, then edits far from it and in
+  // its first element (a boundary that is no ordered record).
+  for (GroupEdit e : {at(F, 399), at(M, 0), at(M, 400), at(M, 1650),
+                      at(M, 400), at(M, 10), at(M, 1200), at(M, 400)})
+    removals.push_back(e);
+  // A run released at group 1000, a walk over it, 100 KB more text in
+  // front of it, then far moves that end at records written since the
+  // parse (behind group 995).
+  const GroupEdit G = {Edit::Grow, 0};
+  std::vector<GroupEdit> stale;
+  for (int i = 0; i < 50; ++i) stale.push_back(at(R, 1000));
+  for (GroupEdit e : {at(M, 990), at(G, 990), at(I, 996), at(M, 0),
+                      at(I, 996), at(M, 1940), at(M, 997)})
+    stale.push_back(e);
+  const Program programs[] = {
+      {"stale offsets of released records", stale},
+      {"both ways", {at(M, 1990), at(M, 3), at(M, 1999), at(M, 0),
+                     at(M, 1000), at(M, 1999), at(M, 1)}},
+      {"records written since the parse",
+       {at(I, 10), at(I, 1500), at(F, 700), at(M, 0), at(I, 1999),
+        at(M, 2), at(M, 1990), at(F, 5), at(M, 1300), at(M, 0)}},
+      {"ordered records released", removals},
+  };
+  for (const Program& program : programs) {
+    SCOPED_TRACE(program.Name);
+    MarkupDocument doc;
+    ASSERT_TRUE(doc.SetDocumentText(Groups(2000).c_str()));
+    bool chunkMoved = false;
+    for (GroupEdit edit : program.Edits) {
+      SCOPED_TRACE(edit.Group);
+      ASSERT_TRUE(Apply(doc, edit));
+      for (uint32_t base : doc.ChunkBases) chunkMoved |= base != 0;
+      ASSERT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
+    }
+    EXPECT_TRUE(chunkMoved);  // the far moves went by chunks
+  }
+}
+
+// A new text in a document that held a longer one keeps the buffer's room
+// as its gap, within the gap's bound, and the first edit then copies
+// nothing.
+TEST(DocumentText, NewTextKeepsTheBuffersRoomWithinTheBound) {
+  DocumentText text;
+  text.Assign(std::string(1 << 20, 'x'));
+  text.Replace(10, 0, "y");  // grows the buffer by a twelfth
+  for (size_t length : {size_t(1) << 20, size_t(100000), size_t(100)}) {
+    SCOPED_TRACE(length);
+    text.Assign(std::string(length, 'a'));
+    EXPECT_EQ(text.Size(), static_cast<int32_t>(length));
+    EXPECT_EQ(text.GapStart(), text.Size());
+    EXPECT_LE(text.GapLength(), std::max<int64_t>(65536, text.Size() / 8));
+    const int64_t capacity = text.Capacity();
+    bool edited = false;
+    if (text.GapLength() >= 10) {
+      text.Replace(0, 0, "0123456789");
+      EXPECT_EQ(text.Capacity(), capacity);
+      edited = true;
+    }
+    EXPECT_EQ(text.Whole().substr(0, 12),
+              edited ? "0123456789aa" : std::string(12, 'a'));
+  }
 }
 
 }  // namespace

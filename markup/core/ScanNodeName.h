@@ -43,7 +43,9 @@ inline const char* BlockOf(const char* s) {
                                        ~static_cast<uintptr_t>(15));
 }
 
-inline __m128i LoadBlock(const char* block) {
+// An aligned block may reach past the text's NUL (never past its page):
+// exempt from the address sanitizer as the block readers are.
+ZARVO_BLOCK_READS __m128i LoadBlock(const char* block) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(block));
 }
 

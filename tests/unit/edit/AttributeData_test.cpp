@@ -160,6 +160,11 @@ const EditCase DataCases[] = {
     {"unended element opened", "<r><x></r>", MainOnFirstChild,
      [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
      true, "<r><x>v</x></r>"},
+    {"data with references kept over old data", "<x>old</x>", MainOnRoot,
+     [](MarkupDocument& d) {
+       return d.SetElementData(Target::Main, "a &amp; b & 'c'", KeepReferences | EscapeQuotes);
+     },
+     true, "<x>a &amp; b &amp; &apos;c&apos;</x>"},
     {"empty data over old data", "<x>old</x>", MainOnRoot,
      [](MarkupDocument& d) { return d.SetElementData(Target::Main, "", 0); },
      true, "<x></x>"},

@@ -20,12 +20,16 @@ namespace zarvo {
 
 namespace {
 
-// Keeps a rare path out of the parse loop, whose locals then stay in
-// registers.
+// ZARVO_RARE_PATH keeps a rare path out of the parse loop, whose locals
+// then stay in registers;
+// ZARVO_HOT_INLINE keeps a step of it inside, where a compiler would
+// leave it out of line for its size.
 #if defined(_MSC_VER) && !defined(__clang__)
 #define ZARVO_RARE_PATH __declspec(noinline)
+#define ZARVO_HOT_INLINE
 #else
 #define ZARVO_RARE_PATH __attribute__((noinline))
+#define ZARVO_HOT_INLINE __attribute__((always_inline))
 #endif
 
 // Names of the open elements, outermost first, each kept as its place in
@@ -338,12 +342,88 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   int32_t at = 0;  // where the next node begins
   scanner.NextOffset = 0;
 
+  ElementRecord* const* directory = Elements.Directory;
+
+  // Indexes a start tag of `length` characters at `start` whose name is
+  // nameLength characters at nameStart; an element without "/>" opens.
+  auto openElement = [&](int32_t start, int32_t length, bool empty,
+                         int32_t nameStart, int32_t nameLength) ZARVO_HOT_INLINE {
+    if (static_cast<uint32_t>(length) > ElementRecord::MaxStartTagLength) {
+      failed = true;  // cannot be indexed: treated as malformed markup
+      return;
+    }
+    // NewRecord, in place: the table was sized for the parse.
+    if (RecordsUsed == Elements.Capacity) {
+      EnsureCapacity(0);
+      directory = Elements.Directory;
+    }
+    const ElementIndex e = RecordsUsed++;
+    if (first == 0) first = e;
+    ElementRecord& r = Slot(directory, e);
+    r.Parent = current;
+    r.NextSibling = 0;
+    r.FirstChild = 0;
+    if (lastChild == 0) {
+      Slot(directory, current).FirstChild = e;
+      firstChild = e;
+      r.PrevSibling = e;
+      r.Flags = IsFirstChildFlag;
+    } else {
+      Slot(directory, lastChild).NextSibling = e;
+      r.PrevSibling = lastChild;
+      Slot(directory, firstChild).PrevSibling = e;
+      r.Flags = 0;
+    }
+    r.Start = start;
+    r.SetTagLengths(static_cast<uint32_t>(length), 0);
+    r.Length = length;  // until its end tag is found
+    lastChild = e;
+    if (!empty) {
+      unopened = e;
+      stack.Push(nameStart, nameLength);
+      unopened = 0;
+      current = e;
+      firstChild = 0;
+      lastChild = 0;
+      ++openCount;
+    }
+  };
+
+  // Indexes an end tag of `length` characters at `start`: it closes the
+  // innermost open element when `innermost`, else the one the name
+  // token[0..n) matches, and is ignored when none does.
+  auto closeElement = [&](int32_t start, int32_t length, bool innermost,
+                          const char* token, int32_t n) ZARVO_HOT_INLINE {
+    if (static_cast<uint32_t>(length) > ElementRecord::MaxEndTagLength) {
+      failed = true;  // cannot be indexed: treated as malformed markup
+      return;
+    }
+    const int32_t depth = innermost ? 0 : stack.FindOpen(token, n);
+    if (depth < 0) {
+      failed = true;  // matches no open element
+      return;
+    }
+    if (depth > 0) {
+      failed = true;
+      current = CloseNotEnded(*this, stack, current, depth);
+      openCount -= depth;
+    }
+    ElementRecord& m = Slot(directory, current);
+    m.Length = start + length - m.Start;
+    m.SetTagLengths(m.StartTagLength(), static_cast<uint32_t>(length));
+    // Nothing was linked behind m while it was open.
+    lastChild = current;
+    current = m.Parent;
+    firstChild = Slot(directory, current).FirstChild;
+    --openCount;
+    stack.Pop();
+  };
+
   // Out of memory for a record or a stack entry: the index
   // keeps what was parsed so far, every open element closed as not ended,
   // and the root is marked ParseFailed. No step below leaves a record half
   // written when an allocation fails.
   try {
-    ElementRecord* const* directory = Elements.Directory;
     for (;;) {
       // Character data and blanks run to the next "<" or the end of the
       // text and index nothing: passed over without being scanned as nodes.
@@ -354,139 +434,53 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       // Start and end tags, the bulk of every document, are cut here by
       // the scans ScanNode itself uses; every other node, and a tag that
       // the text ends in, goes through ScanNodeName.
-      int32_t kind = NodeError;
-      const int32_t nodeStart = at;
-      int32_t nodeLength = 0;
-      bool emptyTag = false;
-      int32_t nameStart = 0;
-      int32_t nameLength = 0;
-      int32_t tokenStart = 0;
-      int32_t tokenLength = 0;
-      int32_t depth = -2;  // of the open element an end tag closes; -2: not yet known
-      bool cut = false;
+      const int32_t start = at;
       if (IsNameStart(t[at + 1])) {
         int32_t nameEnd;
         const int32_t gt = StartTagEnd(t, at, nameEnd);
         if (t[gt] != '\0') {
-          kind = NodeElement;
-          nodeLength = gt + 1 - at;
-          emptyTag = IsEmptyElementTag(t, nameEnd, gt);
-          nameStart = at + 1;
-          nameLength = nameEnd - nameStart;
-          cut = true;
+          at = gt + 1;
+          openElement(start, at - start, IsEmptyElementTag(t, nameEnd, gt), start + 1,
+                      nameEnd - (start + 1));
+          continue;
         }
       } else if (t[at + 1] == '/') {
         // Mostly the innermost open element's own name and ">": compared
         // in place, it closes that element.
-        int32_t matched = -1;
         if (openCount > 0) {
           const NodeName& top = stack.Top();
           const char* a = t + top.Start;
           const char* b = t + at + 2;
           int32_t i = 0;
           while (i < top.Length && a[i] == b[i]) ++i;
-          if (i == top.Length && b[i] == '>') matched = i;
-        }
-        if (matched >= 0) {
-          kind = NodeEndTag;
-          nodeLength = matched + 3;
-          depth = 0;
-          cut = true;
-        } else {
-          const int32_t nameEnd = NameEndFrom(t, at + 2);
-          const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
-          if (t[gt] != '\0') {
-            kind = NodeEndTag;
-            nodeLength = gt + 1 - at;
-            tokenStart = at + 2;
-            tokenLength = nameEnd - tokenStart;
-            cut = true;
+          if (i == top.Length && b[i] == '>') {
+            at += i + 3;
+            closeElement(start, i + 3, true, nullptr, 0);
+            continue;
           }
         }
+        const int32_t nameEnd = NameEndFrom(t, at + 2);
+        const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
+        if (t[gt] != '\0') {
+          at = gt + 1;
+          closeElement(start, at - start, false, t + start + 2, nameEnd - (start + 2));
+          continue;
+        }
       }
-      if (cut) {
-        at += nodeLength;
-        scanner.NextOffset = at;
-      } else {
-        scanner.NextOffset = at;
-        NodeName scanned{0, 0};
-        kind = ScanNodeName(scanner, node, scanned);
-        if (kind == NodeEnd) break;
-        at = scanner.NextOffset;
-        nodeLength = node.Length;
-        emptyTag = (node.Flags & EmptyElementTag) != 0;
-        nameStart = scanned.Start;
-        nameLength = scanned.Length;
-        tokenStart = scanner.TokenStart;
-        tokenLength = std::max<int32_t>(0, scanner.TokenEnd - scanner.TokenStart + 1);
-      }
-
+      scanner.NextOffset = at;
+      NodeName name{0, 0};
+      const int32_t kind = ScanNodeName(scanner, node, name);
+      at = scanner.NextOffset;
       if (kind == NodeElement) {
-        if (static_cast<uint32_t>(nodeLength) > ElementRecord::MaxStartTagLength) {
-          failed = true;  // cannot be indexed: treated as malformed markup
-          continue;
-        }
-        // NewRecord, in place: the table was sized for the parse.
-        if (RecordsUsed == Elements.Capacity) {
-          EnsureCapacity(0);
-          directory = Elements.Directory;
-        }
-        const ElementIndex e = RecordsUsed++;
-        if (first == 0) first = e;
-        ElementRecord& r = Slot(directory, e);
-        r.Parent = current;
-        r.NextSibling = 0;
-        r.FirstChild = 0;
-        if (lastChild == 0) {
-          Slot(directory, current).FirstChild = e;
-          firstChild = e;
-          r.PrevSibling = e;
-          r.Flags = IsFirstChildFlag;
-        } else {
-          Slot(directory, lastChild).NextSibling = e;
-          r.PrevSibling = lastChild;
-          Slot(directory, firstChild).PrevSibling = e;
-          r.Flags = 0;
-        }
-        r.Start = nodeStart;
-        r.SetTagLengths(static_cast<uint32_t>(nodeLength), 0);
-        r.Length = nodeLength;  // until its end tag is found
-        lastChild = e;
-        if (!emptyTag) {
-          unopened = e;
-          stack.Push(nameStart, nameLength);
-          unopened = 0;
-          current = e;
-          firstChild = 0;
-          lastChild = 0;
-          ++openCount;
-        }
+        openElement(node.Start, node.Length, (node.Flags & EmptyElementTag) != 0,
+                    name.Start, name.Length);
       } else if (kind == NodeEndTag) {
-        if (static_cast<uint32_t>(nodeLength) > ElementRecord::MaxEndTagLength) {
-          failed = true;  // cannot be indexed: treated as malformed markup
-          continue;
-        }
-        if (depth == -2) depth = stack.FindOpen(t + tokenStart, tokenLength);
-        if (depth < 0) {
-          failed = true;  // matches no open element
-          continue;
-        }
-        if (depth > 0) {
-          failed = true;
-          current = CloseNotEnded(*this, stack, current, depth);
-          openCount -= depth;
-        }
-        ElementRecord& m = Slot(directory, current);
-        m.Length = nodeStart + nodeLength - m.Start;
-        m.SetTagLengths(m.StartTagLength(), static_cast<uint32_t>(nodeLength));
-        // Nothing was linked behind m while it was open.
-        lastChild = current;
-        current = m.Parent;
-        firstChild = Slot(directory, current).FirstChild;
-        --openCount;
-        stack.Pop();
+        closeElement(node.Start, node.Length, false, t + scanner.TokenStart,
+                     std::max<int32_t>(0, scanner.TokenEnd - scanner.TokenStart + 1));
       } else if (kind == NodeError) {
         failed = true;
+      } else if (kind == NodeEnd) {
+        break;
       }
     }
     scanner.NextOffset = at;

@@ -218,18 +218,25 @@ def pass_tables(best):
                     for m in [re.fullmatch(r"isolated/\w+/\w+/(\d+)", k)] if m})
     if sizes:
         lines += ["", "| isolated insertion | document MB | zarvo µs "
-                  "| memmove of the text behind µs | zarvo / memmove |",
-                  "|---|---|---|---|---|"]
+                  "| memmove of the text behind by 22 bytes, warm µs | zarvo / memmove "
+                  "| memmove by the gap, fresh copy µs | zarvo / that |",
+                  "|---|---|---|---|---|---|---|"]
+
+        def ratio(a, b):
+            return a / b if a and b and b > 1 else None  # no ratio to a move of nothing
         for where in ("front", "middle", "end"):
             for s in sizes:
                 z = best.get(f"isolated/zarvo/{where}/{s}")
                 m = best.get(f"isolated/memmove/{where}/{s}")
+                g = best.get(f"isolated/memmove-gap/{where}/{s}")
                 zt = z["seconds"] * 1e6 if z else None
                 mt = m["seconds"] * 1e6 if m else None
+                gt = g["seconds"] * 1e6 if g else None
                 size = (z or {}).get("doc_bytes")
                 lines.append(
                     f"| {where} | {fmt(size / 1e6 if size else None, 1)} | {fmt(zt, 2)} "
-                    f"| {fmt(mt, 2)} | {fmt(zt / mt if zt and mt and mt > 0.05 else None, 2)} |")
+                    f"| {fmt(mt, 2)} | {fmt(ratio(zt, mt), 2)} "
+                    f"| {fmt(gt, 2)} | {fmt(ratio(zt, gt), 2)} |")
     return lines
 
 

@@ -576,6 +576,31 @@ void MemmoveBehind(benchmark::State& state, Where where) {
 }
 
 
+// The same text behind the insertion point moved as a gap buffer moves it:
+// by the room a grown text keeps (a twelfth of the text), from a buffer the
+// text was just copied into, as a new document text leaves it. It separates
+// what the move's distance and the caches cost from what the engine adds.
+void MemmoveByGap(benchmark::State& state, Where where) {
+  const std::string& text = InsertDocument(state.range(0));
+  const size_t gap = std::max<size_t>(text.size() / 12, 256);
+  std::vector<char> buffer(text.size() + gap);
+  const size_t offset = where == Where::Front    ? 0
+                        : where == Where::Middle ? text.size() / 2
+                                                 : text.size();
+  const size_t behind = text.size() - offset;
+  for (auto _ : state) {
+    state.PauseTiming();
+    memcpy(buffer.data(), text.data(), text.size());
+    state.ResumeTiming();
+    Clock::time_point begin = Clock::now();
+    memmove(buffer.data() + offset + gap, buffer.data() + offset, behind);
+    benchmark::ClobberMemory();
+    Clock::time_point end = Clock::now();
+    state.SetIterationTime(Seconds(begin, end));
+  }
+  state.counters["moved_bytes"] = static_cast<double>(behind);
+}
+
 #if ZARVO_BENCH_HEAP  // the passes report heap figures
 
 // MARK: Edit passes
@@ -804,7 +829,9 @@ void RegisterPassBenchmarks(const std::vector<int64_t>& items,
                                            IsolatedInsertModule, where);
     auto* m = benchmark::RegisterBenchmark(("isolated/memmove/" + at).c_str(),
                                            MemmoveBehind, where);
-    for (auto* b : {z, m}) {
+    auto* g = benchmark::RegisterBenchmark(("isolated/memmove-gap/" + at).c_str(),
+                                           MemmoveByGap, where);
+    for (auto* b : {z, m, g}) {
       for (int64_t size : sizes) b->Arg(size);
       b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
     }

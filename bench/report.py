@@ -219,8 +219,9 @@ def pass_tables(best):
     if sizes:
         lines += ["", "| isolated insertion | document MB | zarvo µs "
                   "| memmove of the text behind by 22 bytes, warm µs | zarvo / memmove "
-                  "| memmove by the gap, fresh copy µs | zarvo / that |",
-                  "|---|---|---|---|---|---|---|"]
+                  "| memmove by the gap, fresh copy µs | zarvo / that "
+                  "| zarvo, no parse before (text warm) µs | that / memmove |",
+                  "|---|---|---|---|---|---|---|---|---|"]
 
         def ratio(a, b):
             return a / b if a and b and b > 1 else None  # no ratio to a move of nothing
@@ -229,6 +230,8 @@ def pass_tables(best):
                 z = best.get(f"isolated/zarvo/{where}/{s}")
                 m = best.get(f"isolated/memmove/{where}/{s}")
                 g = best.get(f"isolated/memmove-gap/{where}/{s}")
+                w = best.get(f"isolated/zarvo-warm/{where}/{s}")
+                wt = w["seconds"] * 1e6 if w else None
                 zt = z["seconds"] * 1e6 if z else None
                 mt = m["seconds"] * 1e6 if m else None
                 gt = g["seconds"] * 1e6 if g else None
@@ -236,7 +239,8 @@ def pass_tables(best):
                 lines.append(
                     f"| {where} | {fmt(size / 1e6 if size else None, 1)} | {fmt(zt, 2)} "
                     f"| {fmt(mt, 2)} | {fmt(ratio(zt, mt), 2)} "
-                    f"| {fmt(gt, 2)} | {fmt(ratio(zt, gt), 2)} |")
+                    f"| {fmt(gt, 2)} | {fmt(ratio(zt, gt), 2)} "
+                    f"| {fmt(wt, 2)} | {fmt(ratio(wt, mt), 2)} |")
     return lines
 
 

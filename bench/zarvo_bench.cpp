@@ -804,6 +804,40 @@ void IsolatedInsertModule(benchmark::State& state, Where where) {
   state.counters["doc_bytes"] = static_cast<double>(text.size());
 }
 
+// The same insertion without a parse before it: the edit before it (untimed)
+// added and removed an element at the end, so the gap's move to the end
+// brought the text behind the insertion point through the caches, as the
+// memmove benchmark's repeated move keeps its buffer there. Set beside the
+// one above, it separates what the parse leaves in the caches from what the
+// insertion itself costs.
+void IsolatedAfterFarEdit(benchmark::State& state, Where where) {
+  const std::string& text = InsertDocument(state.range(0));
+  IXmlDocument* doc = NewDocument();
+  doc->SetDocumentText(text.c_str());
+  doc->NextElement(nullptr);
+  int64_t failed = 0, children = 0;
+  while (doc->NextChildElement(nullptr)) ++children;
+  for (auto _ : state) {
+    state.PauseTiming();
+    doc->RewindChildren();
+    if (!doc->AddChildElement("warm", "x", 0) || !doc->RemoveChildElement())
+      ++failed;
+    if (where != Where::End) {
+      doc->RewindChildren();
+      int64_t steps = where == Where::Front ? 1 : children / 2 + 1;
+      for (int64_t i = 0; i < steps; ++i) doc->NextChildElement(nullptr);
+    }
+    state.ResumeTiming();
+    if (!TimedInsertion(state, doc, where)) ++failed;
+    state.PauseTiming();
+    if (!doc->RemoveChildElement()) ++failed;  // the inserted element
+    state.ResumeTiming();
+  }
+  doc->Release();
+  state.counters["failed"] = static_cast<double>(failed);
+  state.counters["doc_bytes"] = static_cast<double>(text.size());
+}
+
 void RegisterPassBenchmarks(const std::vector<int64_t>& items,
                             const std::vector<int64_t>& sizes) {
   for (Pass pass : {Pass::Attribute, Pass::Text, Pass::Insert, Pass::Remove}) {
@@ -831,7 +865,9 @@ void RegisterPassBenchmarks(const std::vector<int64_t>& items,
                                            MemmoveBehind, where);
     auto* g = benchmark::RegisterBenchmark(("isolated/memmove-gap/" + at).c_str(),
                                            MemmoveByGap, where);
-    for (auto* b : {z, m, g}) {
+    auto* w = benchmark::RegisterBenchmark(("isolated/zarvo-warm/" + at).c_str(),
+                                           IsolatedAfterFarEdit, where);
+    for (auto* b : {z, m, g, w}) {
       for (int64_t size : sizes) b->Arg(size);
       b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
     }

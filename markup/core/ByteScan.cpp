@@ -32,8 +32,8 @@ inline int64_t SumLanes(__m128i lanes) {
 
 }  // namespace
 
-#if defined(ZARVO_SCAN_UNDER_ASAN)
-__attribute__((no_sanitize_address))
+#if defined(ZARVO_SCAN_UNDER_SANITIZER)
+ZARVO_UNCHECKED_READS
 #endif
 TextMeasure MeasureText(const char* text) {
   // Up to a 32-byte boundary one byte at a time, so that the two aligned

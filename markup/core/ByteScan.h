@@ -10,8 +10,9 @@
 // lies within one 4 KiB page, aligned ones otherwise, so it may read up to
 // 15 bytes in front of the start and behind the terminating NUL, but never
 // outside the pages that hold the text, and the bytes outside the text
-// never change an answer. Address sanitizers are told not to check these
-// reads.
+// never change an answer. The address and thread sanitizers are told not
+// to check these reads: the bytes beside the text may belong to another
+// block, freed or in use by another thread, and are never used.
 #ifndef ZARVO_MARKUP_CORE_BYTESCAN_H
 #define ZARVO_MARKUP_CORE_BYTESCAN_H
 
@@ -27,16 +28,17 @@
 #endif
 
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZARVO_SCAN_UNDER_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define ZARVO_SCAN_UNDER_SANITIZER 1
 #endif
 #endif
-#if defined(__SANITIZE_ADDRESS__)
-#define ZARVO_SCAN_UNDER_ASAN 1
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZARVO_SCAN_UNDER_SANITIZER 1
 #endif
 
-#if defined(ZARVO_SCAN_UNDER_ASAN)
-#define ZARVO_BLOCK_READS inline __attribute__((no_sanitize_address, noinline))
+#if defined(ZARVO_SCAN_UNDER_SANITIZER)
+#define ZARVO_UNCHECKED_READS __attribute__((no_sanitize("address", "thread")))
+#define ZARVO_BLOCK_READS inline ZARVO_UNCHECKED_READS __attribute__((noinline))
 #elif defined(__GNUC__)
 #define ZARVO_BLOCK_READS inline __attribute__((always_inline))
 #else

@@ -55,6 +55,12 @@ def geomean(values):
     return math.exp(sum(math.log(v) for v in values) / len(values))
 
 
+def numbers(best, pattern):
+    """The numbers the one group of pattern matches in the benchmark names, sorted."""
+    return sorted({int(m.group(1)) for k in best
+                   for m in [re.fullmatch(pattern, k)] if m})
+
+
 def fmt(v, digits=0):
     if v is None:
         return "-"
@@ -123,8 +129,7 @@ def read_table(best):
 
 def edit_tables(best):
     lines = []
-    appends = sorted({int(m.group(1)) for k in best
-                      for m in [re.fullmatch(r"append/\w+/(\d+)", k)] if m})
+    appends = numbers(best, r"append/\w+/(\d+)")
     if appends:
         lines += ["", "| append N elements | zarvo ms | zarvo ns/element "
                   "| pugixml ms | pugixml ns/element |", "|---|---|---|---|---|"]
@@ -151,8 +156,7 @@ def edit_tables(best):
                   f"| flat-2MB | {fmt(elements)} "
                   f"| {fmt(z['seconds'] * 1e3 if z else None, 1)} "
                   f"| {fmt(p['seconds'] * 1e3 if p else None, 1)} |"]
-    sizes = sorted({int(m.group(1)) for k in best
-                    for m in [re.fullmatch(r"insert/\w+/\w+/(\d+)", k)] if m})
+    sizes = numbers(best, r"insert/\w+/\w+/(\d+)")
     if sizes:
         lines += ["", "| one insertion | document MB | zarvo µs | pugixml µs "
                   "| memmove of the text behind µs | zarvo / memmove |",
@@ -184,8 +188,7 @@ def pass_tables(best):
     names = [n for n in ("setattr", "settext", "insert", "remove")
              if any(k.startswith(f"pass/zarvo/{n}/") for k in best)]
     for name in names:
-        counts = sorted({int(m.group(1)) for k in best
-                         for m in [re.fullmatch(rf"pass/\w+/{name}/(\d+)", k)] if m})
+        counts = numbers(best, rf"pass/\w+/{name}/(\d+)")
         lines += ["", f"| pass {name}, items | zarvo ns/edit | pugixml ns/edit | × pugixml "
                   "| zarvo peak MB | pugixml peak MB |", "|---|---|---|---|---|---|"]
         for n in counts:
@@ -202,8 +205,7 @@ def pass_tables(best):
         if first and last:
             lines.append(f"\nPer-edit cost at {counts[-1]} items over {counts[0]}: "
                          f"{last / first:.2f} (1.00 = linear).")
-    counts = sorted({int(m.group(1)) for k in best
-                     for m in [re.fullmatch(r"walk-after/zarvo/edits/(\d+)", k)] if m})
+    counts = numbers(best, r"walk-after/zarvo/edits/(\d+)")
     if counts:
         lines += ["", "| walk, items | after edits ms | after a parse ms | ratio |",
                   "|---|---|---|---|"]
@@ -214,8 +216,7 @@ def pass_tables(best):
             ft = f["seconds"] * 1e3 if f else None
             lines.append(f"| {n} | {fmt(et, 2)} | {fmt(ft, 2)} "
                          f"| {fmt(et / ft if et and ft else None, 2)} |")
-    sizes = sorted({int(m.group(1)) for k in best
-                    for m in [re.fullmatch(r"isolated/\w+/\w+/(\d+)", k)] if m})
+    sizes = numbers(best, r"isolated/\w+/\w+/(\d+)")
     if sizes:
         lines += ["", "| isolated insertion | document MB | zarvo µs "
                   "| memmove of the text behind by 22 bytes, warm µs | zarvo / memmove "
@@ -249,15 +250,13 @@ def scale_tables(best):
     lines = []
     for family, what in (("positions", "positions stored and recalled"),
                          ("attributes", "attributes of one element enumerated")):
-        counts = sorted({int(m.group(1)) for k in best
-                         for m in [re.fullmatch(rf"{family}/zarvo/(\d+)", k)] if m})
+        counts = numbers(best, rf"{family}/zarvo/(\d+)")
         if counts:
             lines += ["", f"| {what} | ms |", "|---|---|"]
             for n in counts:
                 b = best.get(f"{family}/zarvo/{n}")
                 lines.append(f"| {n} | {fmt(b['seconds'] * 1e3 if b else None, 1)} |")
-    sizes = sorted({int(m.group(1)) for k in best
-                    for m in [re.fullmatch(r"text/layer/(\d+)", k)] if m})
+    sizes = numbers(best, r"text/layer/(\d+)")
     if sizes:
         lines += ["", "| whole text, MB | through the layer ms | one exact-size call ms "
                   "| ratio |", "|---|---|---|---|"]

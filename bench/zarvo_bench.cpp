@@ -553,6 +553,13 @@ void InsertPugi(benchmark::State& state, Where where) {
   state.counters["doc_bytes"] = static_cast<double>(text.size());
 }
 
+// Where an insertion at the front, the middle or the end of text falls.
+size_t InsertionOffset(const std::string& text, Where where) {
+  return where == Where::Front    ? 0
+         : where == Where::Middle ? text.size() / 2
+                                  : text.size();
+}
+
 // memmove of the text behind an insertion point (the whole text for the
 // front, half of it for the middle, nothing for the end) by a few bytes, as
 // a splice moves it.
@@ -560,9 +567,7 @@ void MemmoveBehind(benchmark::State& state, Where where) {
   const std::string& text = InsertDocument(state.range(0));
   std::vector<char> buffer(text.begin(), text.end());
   buffer.resize(text.size() + 64);
-  const size_t offset = where == Where::Front    ? 0
-                        : where == Where::Middle ? text.size() / 2
-                                                 : text.size();
+  const size_t offset = InsertionOffset(text, where);
   const size_t behind = text.size() - offset;
   for (auto _ : state) {
     Clock::time_point begin = Clock::now();
@@ -584,9 +589,7 @@ void MemmoveByGap(benchmark::State& state, Where where) {
   const std::string& text = InsertDocument(state.range(0));
   const size_t gap = std::max<size_t>(text.size() / 12, 256);
   std::vector<char> buffer(text.size() + gap);
-  const size_t offset = where == Where::Front    ? 0
-                        : where == Where::Middle ? text.size() / 2
-                                                 : text.size();
+  const size_t offset = InsertionOffset(text, where);
   const size_t behind = text.size() - offset;
   for (auto _ : state) {
     state.PauseTiming();
@@ -768,6 +771,21 @@ void WalkAfterEdits(benchmark::State& state, bool edited) {
   SetWalkCounters(state, totals);
 }
 
+// The untimed edit before an isolated insertion: an element added and
+// removed at the end of the root's children, the farthest point from the
+// front, then the child position put where the insertion goes. False when
+// an edit failed.
+bool EditAtEndThenReach(IXmlDocument* doc, Where where, int64_t children) {
+  doc->RewindChildren();
+  bool ok = doc->AddChildElement("warm", "x", 0) && doc->RemoveChildElement();
+  if (where != Where::End) {
+    doc->RewindChildren();
+    int64_t steps = where == Where::Front ? 1 : children / 2 + 1;
+    for (int64_t i = 0; i < steps; ++i) doc->NextChildElement(nullptr);
+  }
+  return ok;
+}
+
 // One insertion at the front, the middle or the end of a flat document,
 // isolated: the edit before it (untimed, like the parse) added and removed
 // an element at the end, the farthest point from the front. That first edit
@@ -787,14 +805,7 @@ void IsolatedInsertModule(benchmark::State& state, Where where) {
     doc->NextElement(nullptr);
     if (children == 0)
       while (doc->NextChildElement(nullptr)) ++children;
-    doc->RewindChildren();
-    if (!doc->AddChildElement("warm", "x", 0) || !doc->RemoveChildElement())
-      ++failed;
-    if (where != Where::End) {
-      doc->RewindChildren();
-      int64_t steps = where == Where::Front ? 1 : children / 2 + 1;
-      for (int64_t i = 0; i < steps; ++i) doc->NextChildElement(nullptr);
-    }
+    if (!EditAtEndThenReach(doc, where, children)) ++failed;
     state.ResumeTiming();
     int32_t ok = TimedInsertion(state, doc, where);
     if (!ok) ++failed;
@@ -819,14 +830,7 @@ void IsolatedAfterFarEdit(benchmark::State& state, Where where) {
   while (doc->NextChildElement(nullptr)) ++children;
   for (auto _ : state) {
     state.PauseTiming();
-    doc->RewindChildren();
-    if (!doc->AddChildElement("warm", "x", 0) || !doc->RemoveChildElement())
-      ++failed;
-    if (where != Where::End) {
-      doc->RewindChildren();
-      int64_t steps = where == Where::Front ? 1 : children / 2 + 1;
-      for (int64_t i = 0; i < steps; ++i) doc->NextChildElement(nullptr);
-    }
+    if (!EditAtEndThenReach(doc, where, children)) ++failed;
     state.ResumeTiming();
     if (!TimedInsertion(state, doc, where)) ++failed;
     state.PauseTiming();

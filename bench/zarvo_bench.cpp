@@ -580,7 +580,6 @@ void MemmoveBehind(benchmark::State& state, Where where) {
   state.counters["moved_bytes"] = static_cast<double>(behind);
 }
 
-
 // The same text behind the insertion point moved as a gap buffer moves it:
 // by the room a grown text keeps (a twelfth of the text), from a buffer the
 // text was just copied into, as a new document text leaves it. It separates

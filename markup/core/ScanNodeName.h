@@ -28,11 +28,6 @@ int32_t ScanNodeName(MarkupScanner& scanner, MarkupNode& node, NodeName& name);
 
 namespace bytescan {
 
-inline unsigned BitsOf(__m128i block, char c) {
-  return static_cast<unsigned>(
-      _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(c))));
-}
-
 // Bit i set when byte i of the block ends a tag name (IsNameEnd).
 inline unsigned NameEndBits(__m128i block) {
   return StopBits<' ', '\t', '\n', '\r', '/', '>'>(block);

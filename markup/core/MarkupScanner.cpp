@@ -392,19 +392,8 @@ bool MatchesName(const MarkupScanner& scanner, const char* name) {
   if (name == nullptr) name = "";
   int32_t n = scanner.TokenEnd - scanner.TokenStart + 1;
   if (n < 0) n = 0;
-  const char* token = scanner.Text + scanner.TokenStart;
-  const bool ignoreCase = (scanner.Options & IgnoreNameCase) != 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const char c = name[i];
-    if (c == '\0') return false;  // the name is shorter than the token
-    if (c != token[i] &&
-        !(ignoreCase && LowerAscii(c) == LowerAscii(token[i]))) {
-      return false;
-    }
-  }
-  const char follower = name[n];
-  return follower == '\0' || follower == ' ' || follower == '=' ||
-         follower == '/' || follower == '[' || follower == ']';
+  return NameMatches(scanner.Text + scanner.TokenStart, n, name,
+                     (scanner.Options & IgnoreNameCase) != 0);
 }
 
 }  // namespace zarvo

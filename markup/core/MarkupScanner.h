@@ -137,9 +137,24 @@ bool NextWord(MarkupScanner& scanner);
 // The characters TokenStart..TokenEnd; empty when TokenEnd < TokenStart.
 std::string TokenText(const MarkupScanner& scanner);
 
-// Whether the token names `name`: name's first n characters equal the
-// token (ASCII case ignored under IgnoreNameCase) and the next character of
-// name is NUL or one of " =/[]".
+// Whether `name` names the n characters at `token`: name's first n
+// characters equal them (ASCII case ignored when ignoreCase) and the next
+// character of name is NUL or one of " =/[]".
+inline bool NameMatches(const char* token, int32_t n, const char* name,
+                        bool ignoreCase) {
+  for (int32_t i = 0; i < n; ++i) {
+    const char c = name[i];
+    if (c == '\0') return false;  // the name is shorter than the token
+    if (c != token[i] && !(ignoreCase && LowerAscii(c) == LowerAscii(token[i])))
+      return false;
+  }
+  const char follower = name[n];
+  return follower == '\0' || follower == ' ' || follower == '=' ||
+         follower == '/' || follower == '[' || follower == ']';
+}
+
+// Whether the token names `name`, by NameMatches under the scanner's
+// IgnoreNameCase.
 bool MatchesName(const MarkupScanner& scanner, const char* name);
 
 }  // namespace zarvo

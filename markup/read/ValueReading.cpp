@@ -240,20 +240,11 @@ std::string_view MarkupDocument::AttributeView(Target t, const char* name,
   // without the call.
   const bool ignoreCase = (scanner.Options & IgnoreNameCase) != 0;
   const char first = ignoreCase ? LowerAscii(name[0]) : name[0];
-  // MatchesName on the attribute's name, in place: a name never holds a
-  // NUL, so a shorter argument fails on its terminator.
+  // MatchesName on the attribute's name, in place.
   auto matches = [&](int32_t i) {
     const char* token = scanner.Text + all[i].Name.Offset;
     if ((ignoreCase ? LowerAscii(token[0]) : token[0]) != first) return false;
-    const int32_t n = all[i].Name.Length;
-    for (int32_t k = 1; k < n; ++k) {
-      if (name[k] != token[k] &&
-          !(ignoreCase && LowerAscii(name[k]) == LowerAscii(token[k])))
-        return false;
-    }
-    const char follower = name[n];
-    return follower == '\0' || follower == ' ' || follower == '=' ||
-           follower == '/' || follower == '[' || follower == ']';
+    return NameMatches(token, all[i].Name.Length, name, ignoreCase);
   };
   int32_t found = -1;
   if (spans->Heads.empty()) {

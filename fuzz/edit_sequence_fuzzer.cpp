@@ -6,9 +6,12 @@
 // through the interface and, as the slot table maps it, to a bare engine
 // document beside it. After every call:
 // - both answer the same and hold the same text (the slot mapping);
+// - a starting text loaded from a file keeps its first NUL and everything
+//   behind it, whatever is edited in front;
 // - the engine threw nothing (the slot layer would hide it as a 0);
 // - the index oracle accepts the engine's index: every tree invariant, and
 //   the same index as a fresh parse of the text, well formed or not.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -140,7 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   zarvo_fuzz::NewInput();
   EditStart start = DecodeStart(in);
-  if (size > 0 && (data[0] & 2) != 0) start.Options |= FitLineBreaks;
   // ZARVO_FUZZ_TRACE=1 prints every call and the text after it.
   const bool trace = getenv("ZARVO_FUZZ_TRACE") != nullptr;
 
@@ -151,9 +153,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (trace) fprintf(stderr, "start: %s\n", start.Text.c_str());
   component->SetDocumentOptions(start.Options);
   engine.DocumentOptions = start.Options;
-  if (component->SetDocumentText(start.Text.c_str()) !=
-      (engine.SetDocumentText(start.Text.c_str()) ? 1 : 0))
+  if (start.Loaded) {
+    const std::string path = WriteScratchFile(start.Text);
+    const int32_t answer = component->LoadFromFile(path.c_str());
+    const bool loaded = engine.LoadFromFile(path.c_str());
+    remove(path.c_str());
+    if (answer != (loaded ? 1 : 0))
+      Fail("LoadFromFile: component and engine answer differently");
+    if (engine.GetDocumentText() != start.Text)
+      Fail("LoadFromFile did not take the file byte for byte");
+  } else if (component->SetDocumentText(start.Text.c_str()) !=
+             (engine.SetDocumentText(start.Text.c_str()) ? 1 : 0)) {
     Fail("SetDocumentText: component and engine answer differently");
+  }
+  // A NUL ends the markup; it and everything behind it stay as loaded,
+  // whatever is edited in front of it, until a new text is set.
+  const size_t nul = start.Text.find('\0');
+  std::string tail = start.Loaded && nul != std::string::npos
+                         ? start.Text.substr(nul)
+                         : std::string();
 
   for (int call = 0; call < zarvo_fuzz::MaxCalls && !in.Empty(); ++call) {
     EditCall next = DecodeCall(in);
@@ -166,9 +184,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               t.Absent ? "(null)" : ("\"" + t.Text + "\"").c_str(),
               next.Flags, next.Value, std::string(engine.GetDocumentText()).c_str());
     }
-    std::string text =
-        zarvo_fuzz::ComponentText(component, engine.GetDocumentText().size() + 16);
-    if (text != engine.GetDocumentText())
+    if (next.Op == OpSetDocumentText || next.Op == OpSetOptions) tail.clear();
+    const std::string_view whole = engine.GetDocumentText();
+    const size_t end = std::min(whole.find('\0'), whole.size());
+    if (whole.substr(end) != tail)
+      Fail("the text from the first NUL on changed");
+    std::string text = zarvo_fuzz::ComponentText(component, whole.size() + 16);
+    if (text != whole.substr(0, end))
       Fail("component and engine hold different texts");
     std::string violation =
         zarvo_test::CheckIndex(engine, zarvo_test::CompareAlways);

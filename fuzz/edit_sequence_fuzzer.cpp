@@ -7,7 +7,9 @@
 // document beside it. After every call:
 // - both answer the same and hold the same text (the slot mapping);
 // - a starting text loaded from a file keeps its first NUL and everything
-//   behind it, whatever is edited in front;
+//   behind it, whatever is edited in front, and every call acts on it as
+//   on its twin, the same markup without the NUL (answers, reads, cursor,
+//   markup in front of the NUL);
 // - the engine threw nothing (the slot layer would hide it as a 0);
 // - the index oracle accepts the engine's index: every tree invariant, and
 //   the same index as a fresh parse of the text, well formed or not.
@@ -118,8 +120,8 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
 // One call on both sides. An exception from the engine is a finding, since
 // the slot layer would answer 0 over a document the call may have left half
 // changed.
-void Step(IXmlDocument* component, MarkupDocument& engine,
-          const EditCall& call) {
+CallResult Step(IXmlDocument* component, MarkupDocument& engine,
+                const EditCall& call) {
   CallResult a = CallComponent(component, call, std::string(engine.GetDocumentText()));
   CallResult b;
   try {
@@ -135,6 +137,33 @@ void Step(IXmlDocument* component, MarkupDocument& engine,
       Fail("reader " + std::to_string(i) + ": component and engine differ");
   if (a.Numbers != b.Numbers)
     Fail("GetNodeType or IsDocumentWellFormed: component and engine differ");
+  return b;
+}
+
+// The call that Step made on the engine, made on its twin without the NUL:
+// the same answer, reads, cursor, and markup in front of the NUL.
+void StepTwin(const MarkupDocument& engine, const CallResult& a,
+              MarkupDocument& twin, const EditCall& call) {
+  CallResult b;
+  try {
+    b = CallEngine(twin, call);
+  } catch (const std::exception& e) {
+    Fail("call " + std::to_string(call.Op) + " on the twin: the engine threw " + e.what());
+  }
+  if (a.Answer != b.Answer || a.Texts != b.Texts || a.Numbers != b.Numbers)
+    Fail("call " + std::to_string(call.Op) + ": the twin answers differently");
+  const std::string_view whole = engine.GetDocumentText();
+  if (whole.substr(0, whole.find('\0')) != twin.GetDocumentText())
+    Fail("call " + std::to_string(call.Op) +
+         ": the markup in front of the NUL differs from its twin's");
+  const DocumentCursor& x = engine.Cursor;
+  const DocumentCursor& y = twin.Cursor;
+  if (x.ParentPosition != y.ParentPosition || x.MainPosition != y.MainPosition ||
+      x.ChildPosition != y.ChildPosition || x.NodeKind != y.NodeKind ||
+      x.NodeOffset != y.NodeOffset || x.NodeLength != y.NodeLength)
+    Fail("call " + std::to_string(call.Op) + ": the cursor differs from its twin's");
+  if (engine.IsDocumentWellFormed() != twin.IsDocumentWellFormed())
+    Fail("IsDocumentWellFormed differs from the twin's");
 }
 
 }  // namespace
@@ -172,10 +201,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string tail = start.Loaded && nul != std::string::npos
                          ? start.Text.substr(nul)
                          : std::string();
+  // Its twin: the same markup without the NUL. Every call must act on both
+  // alike, since the markup ends at the NUL.
+  MarkupDocument twin;
+  twin.DocumentOptions = start.Options;
+  if (!tail.empty()) twin.SetDocumentText(start.Text.c_str());
 
   for (int call = 0; call < zarvo_fuzz::MaxCalls && !in.Empty(); ++call) {
     EditCall next = DecodeCall(in);
-    Step(component, engine, next);
+    const CallResult answered = Step(component, engine, next);
     if (trace) {
       const Argument& n = next.Name;
       const Argument& t = next.Text;
@@ -184,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               t.Absent ? "(null)" : ("\"" + t.Text + "\"").c_str(),
               next.Flags, next.Value, std::string(engine.GetDocumentText()).c_str());
     }
+    if (!tail.empty()) StepTwin(engine, answered, twin, next);
     if (next.Op == OpSetDocumentText || next.Op == OpSetOptions) tail.clear();
     const std::string_view whole = engine.GetDocumentText();
     const size_t end = std::min(whole.find('\0'), whole.size());

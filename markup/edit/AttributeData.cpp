@@ -28,10 +28,7 @@ bool QuotesAndTagEndAbsent(const char* p, int32_t length) {
 // tag, never for one left open.
 bool EmptinessAgrees(const ElementRecord& r, const char* text,
                      int32_t nameEnd, int32_t gt) {
-  const bool emptyTag =
-      gt - 1 >= nameEnd && text[gt - 1] == '/' &&
-      (gt - 2 < nameEnd ||
-       HasClass(static_cast<unsigned char>(text[gt - 2]), ClassBeforeSlash));
+  const bool emptyTag = IsEmptyElementTag(text, nameEnd, gt);
   if (r.IsNotEnded()) return !emptyTag;
   return emptyTag == (r.EndTagLength() == 0);
 }

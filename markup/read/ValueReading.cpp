@@ -44,16 +44,6 @@ std::string_view WordAt(const MarkupDocument& doc, int32_t offset, int ordinal) 
                           static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
 }
 
-// FNV-1a over the bytes, ASCII letters lowered under ignoreCase.
-uint32_t NameHash(const char* name, size_t length, bool ignoreCase) {
-  uint32_t hash = 2166136261u;
-  for (size_t i = 0; i < length; ++i) {
-    const char c = ignoreCase ? LowerAscii(name[i]) : name[i];
-    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
-  return hash;
-}
-
 std::string_view SpanView(const char* text, TextSpan span) {
   return std::string_view(text + span.Offset, static_cast<size_t>(span.Length));
 }
@@ -251,12 +241,12 @@ std::string_view MarkupDocument::AttributeView(Target t, const char* name,
     for (int32_t i = 0; i < static_cast<int32_t>(all.size()) && found < 0; ++i)
       if (matches(i)) found = i;
   } else {
-    // A token matches when it equals the name up to its end or up to one of
-    // " =/[]": look each such prefix up.
+    // A token matches when it equals the name up to its end or up to a
+    // follower (NameMatches): look each such prefix up.
     const size_t mask = spans->Heads.size() - 1;
     for (size_t k = 0;; ++k) {
       const char c = name[k];
-      if (c == '\0' || c == ' ' || c == '=' || c == '/' || c == '[' || c == ']') {
+      if (HasClass(static_cast<unsigned char>(c), ClassNameFollower)) {
         const uint32_t hash = NameHash(name, k, spans->HashIgnoresCase);
         for (int32_t i = spans->Heads[hash & mask]; i >= 0; i = spans->Next[i])
           if ((found < 0 || i < found) && matches(i)) found = i;
@@ -353,8 +343,8 @@ inline Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
     return item;
   }
   int32_t q = valueExpected
-                  ? FirstOfShort<' ', '\t', '\n', '\r', '>'>(text, p)
-                  : FirstOfShort<'=', ' ', '\t', '\n', '\r', '>', '/', '?'>(text, p);
+                  ? FirstOfShort(ValueEndChars{}, text, p)
+                  : FirstOfShort(AttributeItemEndChars{}, text, p);
   if (q == p) ++q;  // the delimiter itself is the item
   scanner.TokenStart = p;
   scanner.TokenEnd = q - 1;

@@ -173,6 +173,24 @@ std::string TokenText(const MarkupScanner& scanner);
 
 // MARK: Names
 
+// A start tag's name has two readings, and each is read here alone. Its
+// closing name runs from behind "<" to the first name end: the parser
+// files the open element under it, an end tag must repeat it (or its part
+// in front of a follower, see NameMatches) to close the element, and the
+// editor writes it into the end tags it adds. Its read name is the part of
+// the closing name in front of the first word end (NextWord's word): what
+// the readers answer for the element and what a name argument of the
+// element steps is compared with. For "<a=b>" the closing name is "a=b"
+// and the read name "a"; "</a=b>" and "</a>" both close it. For "<a?b>"
+// the read name is "a", and only "</a?b>" closes it. Both answer the
+// offset behind the name, for the start tag whose "<" stands at lt.
+inline int32_t ClosingNameEnd(const char* text, int32_t lt) {
+  return FirstOfShort(NameEndChars{}, text, lt + 1);
+}
+inline int32_t ReadNameEnd(const char* text, int32_t lt) {
+  return FirstOfShort(WordEndChars{}, text, lt + 1);
+}
+
 // The one name comparison of the engine (end tags against open elements,
 // name arguments against tag and attribute names): whether `name` names the
 // n characters at `token`. It does when name's first n characters equal

@@ -104,10 +104,8 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   if (!isPi && tagLength + delta > ElementRecord::MaxStartTagLength)
     return false;
 
-  // The old tag's name runs from behind "<" to the first name end.
-  int32_t nameEnd = listStart + 1;
-  if (!isPi)
-    while (!IsNameEnd(text[nameEnd])) ++nameEnd;
+  // The old tag's closing name runs from behind "<" to the first name end.
+  const int32_t nameEnd = isPi ? listStart + 1 : ClosingNameEnd(text, tagStart);
 
   if (!isPi && nameLength == 0 && !equals &&
       (scanner.Options & QuotedToken) != 0 && at > nameEnd &&

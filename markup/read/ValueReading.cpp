@@ -66,20 +66,12 @@ std::string_view ValueView(const char* text, TextSpan value, std::string& decode
 
 std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
   if (e == 0) return std::string_view();
-  const int32_t p = StartOf(e) + 1;
-  const char* text = ScannerAt(p).Text;
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
-  // A name right behind the "<", as every start tag has: NextWord's word,
-  // read in place.
-  if (HasClass(t[p], ClassBlank | ClassWordEnd)) return WordAt(*this, p, 1);
-  int32_t q = p + 1;
-  for (;; q += 4) {
-    if (HasClass(t[q], ClassWordEnd)) break;
-    if (HasClass(t[q + 1], ClassWordEnd)) { q += 1; break; }
-    if (HasClass(t[q + 2], ClassWordEnd)) { q += 2; break; }
-    if (HasClass(t[q + 3], ClassWordEnd)) { q += 3; break; }
-  }
-  return std::string_view(text + p, static_cast<size_t>(q - p));
+  // Every indexed start tag has a name-start character behind its "<", so
+  // its read name is never empty.
+  const int32_t lt = StartOf(e);
+  const char* text = ScannerAt(lt).Text;
+  return std::string_view(text + lt + 1,
+                          static_cast<size_t>(ReadNameEnd(text, lt) - (lt + 1)));
 }
 
 std::string MarkupDocument::TagNameOf(ElementIndex e) const {

@@ -325,7 +325,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   // The first and last child of current, 0 for none: where the next
   // element is linked, without reading them through current's record.
   ElementIndex firstChild = Record(root).FirstChild;
-  ElementIndex lastChild = firstChild != 0 ? Record(firstChild).PrevSibling : 0;
+  ElementIndex lastChild = LastChild(root);
   int32_t openCount = 0;
   ElementIndex first = 0;
   bool failed = false;

@@ -177,6 +177,36 @@ class MarkupDocument {
   int32_t ContentStartOf(ElementIndex e) const { return ContentOf(e).Offset; }
   int32_t ContentEndOf(ElementIndex e) const { return ContentOf(e).End(); }
 
+  // MARK: Links and document order
+  // Read here, never spelled out again: a first child's PrevSibling names
+  // the last child, and document order is the order of the start tags.
+
+  // The last child of e; 0 when it has none.
+  ElementIndex LastChild(ElementIndex e) const {
+    const ElementIndex first = Record(e).FirstChild;
+    return first != 0 ? Record(first).PrevSibling : 0;
+  }
+  // The sibling in front of e; 0 when e is a first child.
+  ElementIndex PreviousSibling(ElementIndex e) const {
+    const ElementRecord& r = Record(e);
+    return r.IsFirstChild() ? 0 : r.PrevSibling;
+  }
+  // The element behind e's subtree in document order; 0 past the last one
+  // under the nearest pseudo-record (of the document, or of a fragment
+  // under its holder).
+  ElementIndex NextAfterSubtree(ElementIndex e) const {
+    for (ElementIndex x = e; !Record(x).IsPseudoRecord(); x = Record(x).Parent) {
+      if (Record(x).NextSibling != 0) return Record(x).NextSibling;
+    }
+    return 0;
+  }
+  // The element behind e in document order (its first child, when it has
+  // one); 0 past the last one, as NextAfterSubtree.
+  ElementIndex NextInDocumentOrder(ElementIndex e) const {
+    const ElementRecord& r = Record(e);
+    return r.FirstChild != 0 ? r.FirstChild : NextAfterSubtree(e);
+  }
+
   // MARK: Parser (markup/core/DocumentParser.cpp)
 
   // The text := text (null: empty), then ParseDocument. A text too long

@@ -13,7 +13,7 @@
 
 #include "markup/core/ByteScan.h"
 #include "markup/core/MarkupDocument.h"
-#include "markup/core/ScanNodeName.h"
+#include "markup/core/StartTagScan.h"
 #include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
@@ -319,7 +319,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
                                          MarkupScanner& scanner) {
   const char* const t = scanner.Text;
   OpenTagStack stack(t, (scanner.Options & IgnoreNameCase) != 0);
-  MarkupNode node;  // for the nodes ScanNodeName cuts
+  MarkupNode node;  // for the nodes ScanNodeInPlace cuts
   ElementIndex unopened = 0;  // linked, not yet on the stack
   ElementIndex current = root;
   // The first and last child of current, 0 for none: where the next
@@ -423,7 +423,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       }
       // Start and end tags, the bulk of every document, are cut here by
       // the scans ScanNode itself uses; every other node, and a tag that
-      // the text ends in, goes through ScanNodeName.
+      // the text ends in, goes through ScanNodeInPlace.
       const int32_t start = at;
       if (IsNameStart(t[at + 1])) {
         int32_t nameEnd;
@@ -459,7 +459,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       }
       scanner.NextOffset = at;
       NodeName name{0, 0};
-      const int32_t kind = ScanNodeName(scanner, node, name);
+      const int32_t kind = ScanNodeInPlace(scanner, node, name);
       at = scanner.NextOffset;
       if (kind == NodeElement) {
         openElement(node.Start, node.Length, (node.Flags & EmptyElementTag) != 0,

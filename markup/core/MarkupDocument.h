@@ -51,7 +51,7 @@ struct SpliceAnchor {
 
 // The attributes of the one tag read last, found in one pass over it, so
 // that reading a tag's attributes in turn, by index or by name, costs one
-// pass however many it has (markup/read/ValueReading.cpp). A cache of reads
+// pass however many it has (markup/read/AttributeList.cpp). A cache of reads
 // only: it describes the text while Text.Changes() is TextChanges.
 struct AttributeSpans {
   struct Attribute {
@@ -235,7 +235,9 @@ class MarkupDocument {
   bool StorePosition(const char* name);
   bool RecallPosition(const char* name);
 
-  // MARK: Reading (markup/read/ValueReading.cpp)
+  // MARK: Reading (markup/read/NameReading.cpp: names; DataReading.cpp:
+  // data, inner markup, sub-documents; AttributeReading.cpp: attributes;
+  // AttributeList.cpp: the attribute-list grammar and its one-pass reading)
 
   std::string TagNameOf(ElementIndex e) const;
   std::string ReadNodeName() const;

@@ -12,6 +12,7 @@
 #include "FileProbe.h"
 #include "Refusals.h"
 #include "TextFormat.h"
+#include "XmlRules.h"
 
 namespace zarvo_tool {
 
@@ -252,6 +253,21 @@ static bool Resolve(IXmlDocument* d, const std::vector<PathStep>& steps) {
   return true;
 }
 
+int GotoPath(IXmlDocument* d, const std::string& path, std::string& problem) {
+  std::vector<PathStep> steps;
+  if (!ParsePath(path, steps)) {
+    problem = "bad path \"" + path + "\": element names separated by \"/\", each "
+              "with an optional [n] from 1, starting at the root element";
+    return -1;
+  }
+  static const char Saved[] = "zarvo-xml:goto";
+  d->StorePosition(Saved);
+  if (Resolve(d, steps)) return 1;
+  d->RecallPosition(Saved);
+  problem = "no element " + path;
+  return 0;
+}
+
 static bool HasAttribute(IXmlDocument* d, const std::string& name) {
   for (const std::string& present : AttributeNames(d)) {
     if (present == name) return true;
@@ -375,7 +391,7 @@ static std::string DataRefusal(IXmlDocument* d) {
 
 int SetValue(HostSession& host, const std::string& file, const std::string& path,
              const std::string* text, const std::string* attribute,
-             const std::string& output) {
+             const std::string& output, bool loose) {
   std::string name, value;
   if (attribute != nullptr) {
     size_t equals = attribute->find('=');
@@ -385,6 +401,16 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
     }
     name = attribute->substr(0, equals);
     value = attribute->substr(equals + 1);
+  }
+  if (!loose) {
+    std::string problem = text != nullptr ? WhyNotXmlText(*text)
+                                          : WhyNotXmlName(name, "an attribute name");
+    if (problem.empty() && text == nullptr) problem = WhyNotXmlText(value);
+    if (!problem.empty()) {
+      fprintf(stderr, "zarvo-xml: refused to set %s of %s: %s (nothing written)\n",
+              text != nullptr ? "the data" : name.c_str(), path.c_str(), problem.c_str());
+      return 1;
+    }
   }
   int status = 0;
   IXmlDocument* d = OpenElement(host, file, path,
@@ -402,7 +428,8 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
   }
   const std::string& target = output.empty() ? file : output;
   if (!d->SaveToFile(target.c_str())) {
-    fprintf(stderr, "zarvo-xml: cannot write %s\n", target.c_str());
+    fprintf(stderr, "zarvo-xml: cannot write %s: %s\n", target.c_str(),
+            SaveRefusal(target).c_str());
     host.Release(d);
     return 2;
   }

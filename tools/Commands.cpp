@@ -14,6 +14,7 @@
 #include "Refusals.h"
 #include "StandardStreams.h"
 #include "TextFormat.h"
+#include "XmlRules.h"
 
 namespace zarvo_tool {
 
@@ -222,6 +223,23 @@ int PrintTree(HostSession& host, const std::string& file, bool allNodes) {
 
 // MARK: set
 
+// Moves the cursor to the first match of path (PathQuery); the cursor
+// stays as it was when there is none (through a stored position).
+int GotoPath(IXmlDocument* d, const std::string& path, std::string& problem) {
+  PathQuery query;
+  std::string error;
+  if (!PathQuery::Parse(path, query, error)) {
+    problem = "bad path \"" + path + "\": " + error;
+    return -1;
+  }
+  static const char Saved[] = "zarvo-xml:goto";
+  d->StorePosition(Saved);
+  if (query.First(d)) return 1;
+  problem = "nothing matches " + path + ": " + query.WhyNoMatch(d);
+  d->RecallPosition(Saved);
+  return 0;
+}
+
 // Loads the file and moves main to the first match of path; null after an
 // error message, with status set. A path that ends in an attribute gets
 // the command's way to name one: attributeUse, whose last PATH and the
@@ -280,7 +298,7 @@ static std::string DataRefusal(IXmlDocument* d) {
 
 int SetValue(HostSession& host, const std::string& file, const std::string& path,
              const std::string* text, const std::string* attribute,
-             const std::string& output) {
+             const std::string& output, bool loose) {
   std::string name, value;
   if (attribute != nullptr) {
     size_t equals = attribute->find('=');
@@ -290,6 +308,16 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
     }
     name = attribute->substr(0, equals);
     value = attribute->substr(equals + 1);
+  }
+  if (!loose) {
+    std::string problem = text != nullptr ? WhyNotXmlText(*text)
+                                          : WhyNotXmlName(name, "an attribute name");
+    if (problem.empty() && text == nullptr) problem = WhyNotXmlText(value);
+    if (!problem.empty()) {
+      fprintf(stderr, "zarvo-xml: refused to set %s of %s: %s (nothing written)\n",
+              text != nullptr ? "the data" : name.c_str(), path.c_str(), problem.c_str());
+      return 1;
+    }
   }
   int status = 0;
   IXmlDocument* d = OpenElement(host, file, path,
@@ -307,7 +335,8 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
   }
   const std::string& target = output.empty() ? file : output;
   if (!d->SaveToFile(target.c_str())) {
-    fprintf(stderr, "zarvo-xml: cannot write %s\n", target.c_str());
+    fprintf(stderr, "zarvo-xml: cannot write %s: %s\n", target.c_str(),
+            SaveRefusal(target).c_str());
     host.Release(d);
     return 2;
   }

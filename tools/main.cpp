@@ -30,9 +30,10 @@ const char* const MainHelp =
     "  tree [--nodes] FILE         the element tree (--nodes: every node by kind)\n"
     "  get [--all] FILE... PATH    the value of the first (--all: every) match\n"
     "  count FILE... PATH          the number of matches\n"
-    "  set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
+    "  set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT] [--loose]\n"
     "                              edit one element, save with all else unchanged\n"
-    "  run SCRIPT|-                execute a call script (\"-\": standard input)\n"
+    "  run [--echo] [--loose] [--keep-going] SCRIPT|-\n"
+    "                              execute a call script (\"-\": standard input)\n"
     "  help [COMMAND]              this text, or the help of one command\n"
     "\n"
     "Options (before or after the command):\n"
@@ -41,9 +42,11 @@ const char* const MainHelp =
     "  --registry PATH   the registry file for SetDLLRegistry (default: null)\n"
     "  --keep            leave the components alive, to show the leak report\n"
     "  -h, --help        help\n"
+    "  --version         the version of zarvo-xml\n"
     "\n"
     "Exit status: 0 success; 1 not well formed, no such element or attribute,\n"
-    "or an edit refused; 2 a usage, module or file error.\n";
+    "an edit refused, or a call script stopped at a failure; 2 a usage, module\n"
+    "or file error.\n";
 
 struct CommandHelp {
   const char* Name;
@@ -125,6 +128,7 @@ const CommandHelp CommandHelps[] = {
      "  2\n"},
     {"set",
      "Usage: zarvo-xml set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
+     "                     [--loose]\n"
      "\n"
      "Sets the data of the element at PATH (SetElementText) or one of its\n"
      "attributes (SetAttribute), then saves the document to FILE, or to OUT.\n"
@@ -132,18 +136,30 @@ const CommandHelp CommandHelps[] = {
      "The value is written escaped: < & > (and quotes in attributes) become\n"
      "references. PATH as for get; its first match is edited. An element with child elements has no data\n"
      "to set: the module refuses, and the tool exits with 1 without writing.\n"
+     "A NAME that is not an XML name, and a character XML does not allow (a\n"
+     "control character, invalid UTF-8), are refused the same way before the\n"
+     "file is loaded.\n"
+     "  --loose  let them through to the module, which takes what it can read back\n"
      "\n"
      "Example:\n"
      "  $ zarvo-xml set catalogue.xml catalogue/book[2]/price --text 17 -o out.xml\n"
      "  $ zarvo-xml get out.xml catalogue/book[2]/price\n"
      "  17\n"},
     {"run",
-     "Usage: zarvo-xml run [--echo] SCRIPT|-\n"
+     "Usage: zarvo-xml run [--echo] [--loose] [--keep-going] SCRIPT|-\n"
      "\n"
      "Executes a call script: one interface operation per line, by its slot name,\n"
      "with its arguments; each answer is printed on its own line. \"-\" reads\n"
      "standard input; on a terminal that is an interactive shell.\n"
-     "  --echo   print each line of the script before its answer (\"line -> answer\")\n"
+     "A script stops with exit status 1 at a failure: a LoadFromFile that could\n"
+     "not read its file, an edit or SaveToFile that answered 0, an edit that would\n"
+     "write what is no XML (not called), a Goto that found nothing.\n"
+     "  --echo        print each line of the script before its answer (\"line -> answer\")\n"
+     "  --loose       call edits with names and texts that are no XML; the module\n"
+     "                takes what it can read back\n"
+     "  --keep-going  go on after a failure; the exit status is still 1\n"
+     "Goto PATH (a path as for get) moves the cursor: the element at PATH becomes\n"
+     "main, its parent the parent; 0 and a failure when there is none.\n"
      "\n"
      "Answers: numbers; node kinds with their name (32 NodeComment); \"-\" for\n"
      "none; a text answer as 1 \"text\", or (untouched) when the buffer was left\n"
@@ -159,8 +175,8 @@ const CommandHelp CommandHelps[] = {
      "  GetChildAttribute \"x\" -> 1 \"1\"\n"
      "  GetChildAttribute \"x\" 2 -> 1 \"1\"\n"
      "  GetChildAttribute \"x\" 1 -> 1 (untouched)\n"
-     "  AddChildElement \"a b\" null 0 -> 0 (refused: \"a b\" is not an element name: no blanks and none of < > / = ' \" & \\ ? !)\n"
      "  other.SetDocumentText \"<b/>\" -> 1  # a second component\n"
+     "  AddChildElement \"a b\" null 0 -> not called: \"a b\" is not an element name: a name cannot hold U+0020\n"
      "\n"},
 };
 
@@ -224,6 +240,9 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--keep") {
       options.KeepComponents = true;
+    } else if (arg == "--version") {
+      printf("zarvo-xml %s\n", ZARVO_TOOL_VERSION);
+      return 0;
     } else if (IsHelp(arg)) {
       help = true;
     } else if (command.empty()) {
@@ -260,7 +279,8 @@ int main(int argc, char** argv) {
 
   // Each command's own arguments, before the module is loaded.
   std::vector<std::string> files;
-  bool nodes = false, echo = false, all = false;
+  bool nodes = false, loose = false, all = false;
+  ScriptOptions script;
   const std::string *text = nullptr, *setAttribute = nullptr;
   std::string output;
   std::vector<std::string> positional;
@@ -269,9 +289,13 @@ int main(int argc, char** argv) {
     if (command == "tree" && arg == "--nodes") {
       nodes = true;
     } else if (command == "run" && arg == "--echo") {
-      echo = true;
+      script.Echo = true;
     } else if (command == "get" && arg == "--all") {
       all = true;
+    } else if (command == "run" && arg == "--keep-going") {
+      script.KeepGoing = true;
+    } else if ((command == "run" || command == "set") && arg == "--loose") {
+      loose = script.Loose = true;
     } else if (command == "set" && (arg == "--text" || arg == "--attr" || arg == "-o")) {
       if (i + 1 >= args.size()) return UsageError(command, arg + " needs a value");
       const std::string* value = &args[++i];
@@ -324,9 +348,10 @@ int main(int argc, char** argv) {
     status = command == "get" ? GetValues(host, positional, path, all)
                               : CountMatches(host, positional, path);
   } else if (command == "set") {
-    status = SetValue(host, positional[0], positional[1], text, setAttribute, output);
+    status = SetValue(host, positional[0], positional[1], text, setAttribute, output,
+                      loose);
   } else {
-    status = RunCallScript(host, positional[0], echo);
+    status = RunCallScript(host, positional[0], script);
   }
   fflush(stdout);
   host.Close();

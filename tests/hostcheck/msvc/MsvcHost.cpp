@@ -545,8 +545,8 @@ long __stdcall CountBreak(ExceptionPointers* info) {
   if (info->Record->Code != BreakpointException) return ContinueSearch;
   ++Breaks;
   // The context points at the int3 (one byte): resume behind it.
-  if (*reinterpret_cast<const unsigned char*>(info->Context->Eip) == 0xCC) {
-    info->Context->Eip += 1;
+  if (*reinterpret_cast<const unsigned char*>(info->Context->Ip) == 0xCC) {
+    info->Context->Ip += 1;
   }
   return ContinueExecution;
 }

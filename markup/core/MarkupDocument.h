@@ -25,8 +25,9 @@ namespace zarvo {
 struct NamedPositionTable;
 
 const int32_t RecordsPerBlock = 65536;
-// Records per chunk of the side bases (see ChunkBases): 256. Test builds
-// set a smaller chunk, so that small documents take every path of the sweep.
+// Records per chunk of the side bases (see ChunkBases): 256. The fuzz build
+// and bench/check-results' second trace set a chunk of two records, so
+// that small documents take every path of the sweep.
 #ifndef ZARVO_CHUNK_SHIFT
 #define ZARVO_CHUNK_SHIFT 8
 #endif
@@ -313,13 +314,17 @@ class MarkupDocument {
   void SweepSides(int32_t first, int32_t last, int32_t lo, int32_t hi,
                   int32_t change);
 
-  // Steps of Replace, exposed for its tests.
+  // Link maintenance, used by AddRecord and GraftRecords (LinkRecord,
+  // ShiftFollowing, which moves a grafted fragment's records), by removal
+  // (UnlinkRecord, which releases the subtree) and by a failed fragment
+  // parse (ReleaseSubtree). ShiftFollowing resizes r's ancestors and moves
+  // every record behind r (and r's subtree unless skipOwnSubtree).
   void ShiftFollowing(ElementIndex r, int32_t delta, bool skipOwnSubtree);
-  void AdjustAfter(ElementIndex parent, ElementIndex previous, int32_t delta);
   void LinkRecord(ElementIndex parent, ElementIndex previous, ElementIndex r);
   ElementIndex UnlinkRecord(ElementIndex r);
   ElementIndex ReleaseRecord(ElementIndex r);
   ElementIndex ReleaseSubtree(ElementIndex r);
+  // Drops the named positions stored on released records.
   void PurgeNamedPositions();
 
   // MARK: Insertion (markup/edit/Insertion.cpp)

@@ -236,22 +236,6 @@ void MarkupDocument::ShiftFollowing(ElementIndex r, int32_t delta,
     ShiftStoredStart(x, delta);
 }
 
-void MarkupDocument::AdjustAfter(ElementIndex parent, ElementIndex previous,
-                                 int32_t delta) {
-  if (previous != 0) {
-    ShiftFollowing(previous, delta, true);
-    return;
-  }
-  ElementIndex first = Record(parent).FirstChild;
-  if (first != 0) {
-    ShiftStoredStart(first, delta);
-    ShiftFollowing(first, delta, false);
-  } else {
-    Record(parent).Length += delta;
-    ShiftFollowing(parent, delta, true);
-  }
-}
-
 void MarkupDocument::LinkRecord(ElementIndex parent, ElementIndex previous,
                                 ElementIndex r) {
   Record(r).Parent = parent;

@@ -54,8 +54,7 @@ static bool HoldsUnreadMarker(IXmlDocument* d) {
 // answers 0 alike for a file it could not read and one it read but found
 // not well formed; the host tells them apart: by the file system before
 // the load, and after it by whether the file's text replaced a marker.
-static IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
-                                  bool& wellFormed) {
+IXmlDocument* OpenDocument(HostSession& host, const std::string& file, bool& wellFormed) {
   const FileFacts facts = ProbeFile(file);
   const std::string refusal = LoadRefusal(facts);
   if (!refusal.empty()) {
@@ -89,49 +88,6 @@ static std::vector<std::string> AttributeNames(IXmlDocument* d) {
     if (name.empty()) return names;
     names.push_back(name);
   }
-}
-
-// MARK: check
-
-// Visits every element once, depth first, and leaves the cursor at the
-// document level.
-static long CountElements(IXmlDocument* d) {
-  long count = 0;
-  int depth = 0;
-  d->RewindAll();
-  while (true) {
-    if (d->NextElement(nullptr)) {
-      ++count;
-      d->Descend();
-      ++depth;
-    } else if (depth > 0) {
-      d->Ascend();
-      --depth;
-    } else {
-      break;
-    }
-  }
-  d->RewindAll();
-  return count;
-}
-
-int CheckFiles(HostSession& host, const std::vector<std::string>& files) {
-  int status = 0;
-  for (const std::string& file : files) {
-    bool wellFormed = false;
-    IXmlDocument* d = OpenDocument(host, file, wellFormed);
-    if (d == nullptr) {
-      status = 2;
-      continue;
-    }
-    long count = CountElements(d);
-    printf("%s: %s, %ld element%s\n", file.c_str(),
-           wellFormed ? "well formed" : "not well formed", count,
-           count == 1 ? "" : "s");
-    if (!wellFormed && status == 0) status = 1;
-    host.Release(d);
-  }
-  return status;
 }
 
 // MARK: tree

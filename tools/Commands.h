@@ -1,5 +1,5 @@
 // tools/Commands.h
-// The subcommands that work on one document file: check, tree, get, set.
+// The subcommands that work on one document file: tree, get, set.
 // Each returns the program's exit status: 0 success, 1 a negative answer
 // (not well formed, no such element or attribute, an edit refused), 2 a
 // usage or file error.
@@ -13,7 +13,9 @@
 
 namespace zarvo_tool {
 
-int CheckFiles(HostSession& host, const std::vector<std::string>& files);
+// The file loaded into a new component (well formed or repaired), or null
+// after a message on standard error that says why it could not be loaded.
+zarvo::IXmlDocument* OpenDocument(HostSession& host, const std::string& file, bool& wellFormed);
 int PrintTree(HostSession& host, const std::string& file, bool allNodes);
 int GetValue(HostSession& host, const std::string& file, const std::string& path,
              const std::string* attribute);

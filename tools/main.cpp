@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CallScript.h"
+#include "Check.h"
 #include "Commands.h"
 #include "FileProbe.h"
 #include "HostPlatform.h"
@@ -25,7 +26,9 @@ const char* const MainHelp =
     "its component interface.\n"
     "\n"
     "Commands:\n"
-    "  check FILE...               whether each file is well formed, and its elements\n"
+    "  check [--module-only] FILE...\n"
+    "                              whether each file is well-formed XML, and what\n"
+    "                              the module made of it\n"
     "  tree [--nodes] FILE         the element tree (--nodes: every node by kind)\n"
     "  get FILE PATH [ATTRIBUTE]   an element's data, or one of its attributes\n"
     "  set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
@@ -40,7 +43,7 @@ const char* const MainHelp =
     "  --keep            leave the components alive, to show the leak report\n"
     "  -h, --help        help\n"
     "\n"
-    "Exit status: 0 success; 1 not well formed, no such element or attribute,\n"
+    "Exit status: 0 success; 1 not well-formed XML, no such element or attribute,\n"
     "or an edit refused; 2 a usage, module or file error.\n";
 
 struct CommandHelp {
@@ -54,19 +57,36 @@ struct CommandHelp {
 // end-to-end tests run every example and compare.
 const CommandHelp CommandHelps[] = {
     {"check",
-     "Usage: zarvo-xml check FILE...\n"
+     "Usage: zarvo-xml check [--module-only] FILE...\n"
      "\n"
-     "Loads each file (LoadFromFile) and prints whether it is well formed and how\n"
-     "many elements the parser indexed, repaired markup included. A file that\n"
-     "cannot be loaded (no such file, a directory, no permission, over the\n"
-     "module's limit of 2147483646 bytes) is named with the reason.\n"
+     "Says for each file whether it is well-formed XML 1.0 (fifth edition), as a\n"
+     "conforming non-validating parser judges it: the first fault as\n"
+     "FILE:LINE:COLUMN: reason, then the verdict. Nothing outside the file is\n"
+     "read: an external DTD subset or entity is taken as declared. A file in\n"
+     "UTF-16 is checked and named as such, since the module reads UTF-8 and\n"
+     "single-byte text only. Then says what the module made of the file\n"
+     "(LoadFromFile): the elements it indexed and each repair it made (a stray\n"
+     "end tag, an element not ended, malformed markup, a second top-level\n"
+     "element) with its line and column. A file that cannot be loaded (no such\n"
+     "file, a directory, no permission, over the module's limit of 2147483646\n"
+     "bytes) is named with the reason.\n"
+     "  --module-only   the module's own answer alone: \"well formed\" when it\n"
+     "                  repaired nothing and found one top-level element\n"
      "Exit status: 0 when every file is well formed, 1 when one is not, 2 when a\n"
      "file cannot be loaded.\n"
      "\n"
      "Example:\n"
      "  $ zarvo-xml check catalogue.xml broken.xml\n"
-     "  catalogue.xml: well formed, 16 elements\n"
-     "  broken.xml: not well formed, 5 elements\n"},
+     "  catalogue.xml: well-formed XML\n"
+     "  catalogue.xml: the module reads it: 16 elements, no repairs\n"
+     "  broken.xml:4:11: the end tag </Shelf> does not match the start tag <shelf>\n"
+     "  broken.xml: not well-formed XML\n"
+     "  broken.xml: the module reads it: 5 elements, 5 repairs:\n"
+     "  broken.xml:2:3: element <item> is not ended: the module ends it at its start tag\n"
+     "  broken.xml:4:3: element <shelf> is not ended: the module ends it at its start tag\n"
+     "  broken.xml:4:11: the module ignores the end tag </Shelf>, which closes no open element\n"
+     "  broken.xml:5:3: the module ignores the end tag </crate>, which closes no open element\n"
+     "  broken.xml:6:3: the module skips the malformed markup \"<1bad>\"\n"},
     {"tree",
      "Usage: zarvo-xml tree [--nodes] FILE\n"
      "\n"
@@ -240,7 +260,7 @@ int main(int argc, char** argv) {
 
   // Each command's own arguments, before the module is loaded.
   std::vector<std::string> files;
-  bool nodes = false, echo = false;
+  bool nodes = false, echo = false, moduleOnly = false;
   const std::string *attribute = nullptr, *text = nullptr, *setAttribute = nullptr;
   std::string output;
   std::vector<std::string> positional;
@@ -248,6 +268,8 @@ int main(int argc, char** argv) {
     const std::string& arg = args[i];
     if (command == "tree" && arg == "--nodes") {
       nodes = true;
+    } else if (command == "check" && arg == "--module-only") {
+      moduleOnly = true;
     } else if (command == "run" && arg == "--echo") {
       echo = true;
     } else if (command == "set" && (arg == "--text" || arg == "--attr" || arg == "-o")) {
@@ -292,7 +314,7 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   if (command == "check") {
-    status = CheckFiles(host, positional);
+    status = CheckFiles(host, positional, moduleOnly);
   } else if (command == "tree") {
     status = PrintTree(host, positional[0], nodes);
   } else if (command == "get") {

@@ -39,9 +39,6 @@ class Reader {
   std::string SubDocument() {
     return Read([](IXmlDocument* d, char* b, int32_t n) { d->GetSubDocument(b, n); });
   }
-  std::string InnerMarkup() {
-    return Read([](IXmlDocument* d, char* b, int32_t n) { d->GetElementInnerMarkup(b, n); });
-  }
 
  private:
   IXmlDocument* D_;
@@ -78,27 +75,48 @@ std::string Excerpt(const std::string& markup) {
   return Quote(shown);
 }
 
+// Where a start tag that begins at offset at ends, as the module's scanner
+// finds it: the tag name runs to a blank, '/' or '>'; then the first '>'
+// outside quotes ends the tag.
+size_t StartTagEnd(const std::string& text, size_t at) {
+  size_t p = at + 1;
+  while (p < text.size() && !IsBlank(text[p]) && text[p] != '/' && text[p] != '>') ++p;
+  bool single = false, dbl = false;
+  for (; p < text.size(); ++p) {
+    const char c = text[p];
+    if (c == '>' && !single && !dbl) return p + 1;
+    if (c == '"' && !single) dbl = !dbl;
+    if (c == '\'' && !dbl) single = !single;
+  }
+  return text.size();
+}
+
 // Walks every node in document order with NextNode, keeping the offset in
 // the document text at which each node starts: the nodes follow each other
 // without gap, an element's content starts behind its start tag, and the
-// walk goes on behind the element after its content.
+// walk goes on behind its end tag once the content is exhausted. Only
+// elements without content are read whole, so the walk costs the length
+// of the text, however deep the elements nest.
 ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed) {
   ModuleView view;
   view.WellFormed = wellFormed;
   view.Text = zarvo::ReadText([d](char* b, int32_t n) { d->GetDocumentText(b, n); });
   const std::string& text = view.Text;
   Reader read(d, text.size());
-  std::vector<size_t> resume;  // where the walk goes on after each open element
   size_t at = 0;
+  size_t depth = 0;
   long topLevel = 0;
   d->RewindAll();
+  int32_t kind = d->NextNode(0);
   while (true) {
-    const int32_t kind = d->NextNode(0);
     if (kind == 0) {
-      if (resume.empty()) break;
+      if (depth == 0) break;
+      // The content is exhausted: at stands at the parent's end tag.
+      const size_t close = text.find('>', at);
+      at = close == std::string::npos ? text.size() : close + 1;
       d->Ascend();
-      at = resume.back();
-      resume.pop_back();
+      --depth;
+      kind = d->NextNode(0);
       continue;
     }
     if (kind != zarvo::NodeElement) {
@@ -124,39 +142,35 @@ ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed) {
         default: break;  // blanks and declarations: the text as it stands
       }
       at += length;
+      kind = d->NextNode(0);
       continue;
     }
     ++view.Elements;
     const std::string name = read.ElementName();
-    std::string markup = read.SubDocument();
-    // GetSubDocument also gives the blanks that follow an element; the
-    // element's own markup ends with its '>'.
-    while (!markup.empty() && IsBlank(markup.back())) markup.pop_back();
-    if (text.compare(at, markup.size(), markup) != 0) {
-      // Not where the walk expected it: found by its markup instead.
-      const size_t found = text.find(markup, at);
-      if (found != std::string::npos) at = found;
-    }
-    if (resume.empty() && ++topLevel == 2) {
+    if (depth == 0 && ++topLevel == 2) {
       view.Repairs.push_back({at, "a second top-level element <" + name +
                                       ">: the module keeps it beside the first"});
     }
-    const std::string inner = read.InnerMarkup();
-    if (inner.empty()) {
-      // Either empty or not ended: a not ended element covers its start
-      // tag alone, which holds no other '<'.
-      if (!IsEmptyElementTag(markup, name) && markup.rfind('<') == 0) {
-        view.Repairs.push_back({at, "element <" + name +
-                                        "> is not ended: the module ends it at its start tag"});
-      }
-      at += markup.size();
+    d->Descend();
+    const int32_t first = d->NextNode(0);
+    if (first != 0) {
+      ++depth;
+      at = StartTagEnd(text, at);
+      kind = first;
       continue;
     }
-    const size_t endTag = markup.rfind('<');
-    const size_t content = endTag >= inner.size() ? endTag - inner.size() : 0;
-    resume.push_back(at + markup.size());
-    at += content;
-    d->Descend();
+    d->Ascend();
+    // No content: an empty-element tag, a start and an end tag, or an
+    // element not ended, which covers its start tag alone (and holds no
+    // other '<'). GetSubDocument also gives the blanks that follow it.
+    std::string markup = read.SubDocument();
+    while (!markup.empty() && IsBlank(markup.back())) markup.pop_back();
+    if (!IsEmptyElementTag(markup, name) && markup.rfind('<') == 0) {
+      view.Repairs.push_back(
+          {at, "element <" + name + "> is not ended: the module ends it at its start tag"});
+    }
+    at += markup.size();
+    kind = d->NextNode(0);
   }
   d->RewindAll();
   return view;

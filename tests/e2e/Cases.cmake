@@ -66,7 +66,8 @@ foreach(entry IN LISTS broken_files)
   string(REPLACE "<rb>" "]" out "${out}")
   zarvo_e2e(check.broken-${field_0} ARGS check ${file} STATUS 1 ERR_REGEX "^$" OUT_TEXT "${out}")
 endforeach()
-zarvo_e2e(check.two-roots ARGS check check/two-roots.xml STATUS 1 OUT check-two-roots.out)
+# The repairs' positions, behind nodes of every kind.
+zarvo_e2e(check.repairs ARGS check check/repairs.xml STATUS 1 OUT check-repairs.out)
 zarvo_e2e(check.utf-16 ARGS check check/utf-16.xml OUT check-utf-16.out)
 zarvo_e2e(check.missing ARGS check missing.xml catalogue.xml STATUS 2
   OUT check-catalogue.out ERR check-missing.err)

@@ -28,7 +28,8 @@ class Reader {
   std::string Read(Call&& call) {
     Buffer_[0] = '\0';
     call(D_, Buffer_.data(), static_cast<int32_t>(Buffer_.size()));
-    return std::string(Buffer_.data(), strnlen(Buffer_.data(), Buffer_.size()));
+    const void* end = memchr(Buffer_.data(), '\0', Buffer_.size());
+    return std::string(Buffer_.data(), end == nullptr ? 0 : static_cast<const char*>(end) - Buffer_.data());
   }
   std::string ElementName() {
     return Read([](IXmlDocument* d, char* b, int32_t n) { d->GetElementName(b, n); });
@@ -188,6 +189,13 @@ bool ReadBytes(const std::string& file, std::string& bytes) {
   return ok;
 }
 
+// FILE:LINE:COLUMN: what (through std::to_string: not every C runtime
+// of the Windows build prints size_t with %zu).
+void PrintAt(const std::string& file, size_t line, size_t column, const std::string& what) {
+  printf("%s:%s:%s: %s\n", file.c_str(), std::to_string(line).c_str(),
+         std::to_string(column).c_str(), what.c_str());
+}
+
 std::string Plural(long n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
@@ -240,7 +248,7 @@ int CheckFiles(HostSession& host, const std::vector<std::string>& files, bool mo
     }
     const XmlVerdict verdict = CheckWellFormed(bytes);
     if (!verdict.WellFormed) {
-      printf("%s:%zu:%zu: %s\n", file.c_str(), verdict.Line, verdict.Column, verdict.Reason.c_str());
+      PrintAt(file, verdict.Line, verdict.Column, verdict.Reason);
     }
     if (!verdict.Encoding.ModuleReadsIt) {
       const bool bom = verdict.Encoding.Evidence.compare(0, 3, "BOM") == 0;
@@ -261,7 +269,7 @@ int CheckFiles(HostSession& host, const std::vector<std::string>& files, bool mo
       for (const Repair& repair : view.Repairs) {
         size_t line, column;
         LineAndColumn(view.Text, repair.Offset, line, column);
-        printf("%s:%zu:%zu: %s\n", file.c_str(), line, column, repair.What.c_str());
+        PrintAt(file, line, column, repair.What);
       }
     }
     if (!verdict.WellFormed && status == 0) status = 1;

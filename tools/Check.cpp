@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "Commands.h"
+#include "StandardStreams.h"
 #include "TextFormat.h"
 #include "WellFormed.h"
 
@@ -228,7 +229,8 @@ int CheckFiles(HostSession& host, const std::vector<std::string>& files, bool mo
   int status = 0;
   for (const std::string& file : files) {
     bool moduleWellFormed = false;
-    IXmlDocument* d = OpenDocument(host, file, moduleWellFormed);
+    std::string bytes;  // standard input's, when file is "-"
+    IXmlDocument* d = OpenDocument(host, file, moduleWellFormed, &bytes);
     if (d == nullptr) {
       status = 2;
       continue;
@@ -239,8 +241,7 @@ int CheckFiles(HostSession& host, const std::vector<std::string>& files, bool mo
       host.Release(d);
       continue;
     }
-    std::string bytes;
-    if (!ReadBytes(file, bytes)) {
+    if (!IsStandardStream(file) && !ReadBytes(file, bytes)) {
       fprintf(stderr, "zarvo-xml: cannot read %s\n", file.c_str());
       host.Release(d);
       status = 2;

@@ -1,6 +1,6 @@
 // The tool's well-formedness checker: each fatal error it must find, with
 // its line, column and reason; documents it must accept; encodings.
-#include "tools/WellFormed.h"
+#include "WellFormed.h"
 
 #include <gtest/gtest.h>
 

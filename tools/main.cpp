@@ -13,6 +13,7 @@
 #include "FileProbe.h"
 #include "HostPlatform.h"
 #include "HostSession.h"
+#include "QueryCommands.h"
 
 using namespace zarvo_tool;
 
@@ -27,7 +28,8 @@ const char* const MainHelp =
     "Commands:\n"
     "  check FILE...               whether each file is well formed, and its elements\n"
     "  tree [--nodes] FILE         the element tree (--nodes: every node by kind)\n"
-    "  get FILE PATH [ATTRIBUTE]   an element's data, or one of its attributes\n"
+    "  get [--all] FILE... PATH    the value of the first (--all: every) match\n"
+    "  count FILE... PATH          the number of matches\n"
     "  set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT] [--loose]\n"
     "                              edit one element, save with all else unchanged\n"
     "  run [--echo] [--loose] [--keep-going] SCRIPT|-\n"
@@ -90,22 +92,40 @@ const CommandHelp CommandHelps[] = {
      "    shelf\n"
      "    item sku=\"A3\" \"Washers\"\n"},
     {"get",
-     "Usage: zarvo-xml get FILE PATH [ATTRIBUTE]\n"
+     "Usage: zarvo-xml get [--all] FILE... PATH\n"
      "\n"
-     "Prints the data of the element at PATH (decoded), or the value of its\n"
-     "attribute ATTRIBUTE, followed by a line break.\n"
-     "PATH: element names separated by \"/\", starting at the root element, each\n"
-     "with an optional 1-based [n] counting the elements of that name at its\n"
-     "level; \"*\" is any name. An attribute is not part of the path: it is the\n"
-     "separate argument ATTRIBUTE.\n"
-     "Exit status 1 when there is no such element or attribute, 2 when the file\n"
-     "cannot be loaded.\n"
+     "Prints the value of the first match of PATH, decoded, and a line break: an\n"
+     "element's data, or an attribute's value for a path ending in @NAME.\n"
+     "  --all   every match in document order, one a line\n"
+     "An element with child elements has no data of its own: naming one is an\n"
+     "error. With several files each line begins with \"FILE: \"; \"-\" reads\n"
+     "standard input.\n"
+     "PATH: names separated by \"/\" from the root element, \"//\" for any depth,\n"
+     "\"*\" for any name, predicates [n] [last()] [@a] [@a='v'] [child='text']\n"
+     "[.='text'] joined by \"and\", a last step @NAME or text(); see\n"
+     "docs/zarvo-xml.md.\n"
+     "Exit status 1 when nothing matches (the message names the step that\n"
+     "failed) or a match has no data, 2 for a bad path or a file that cannot\n"
+     "be loaded.\n"
      "\n"
      "Examples:\n"
      "  $ zarvo-xml get catalogue.xml catalogue/book[2]/title\n"
      "  Caf\xC3\xA9 des Id\xC3\xA9" "es\n"
-     "  $ zarvo-xml get catalogue.xml catalogue/book[3] status\n"
-     "  out of print\n"},
+     "  $ zarvo-xml get catalogue.xml \"//book[author='Grace Hopper']/@status\"\n"
+     "  out of print\n"
+     "  $ zarvo-xml get --all catalogue.xml \"//book[@lang='en']/title\"\n"
+     "  XML & Friends\n"
+     "  Tags <and> Trees\n"},
+    {"count",
+     "Usage: zarvo-xml count FILE... PATH\n"
+     "\n"
+     "Prints the number of matches of PATH (as for get), 0 included. With\n"
+     "several files each line begins with \"FILE: \"; \"-\" reads standard input.\n"
+     "Exit status 2 for a bad path or a file that cannot be loaded, else 0.\n"
+     "\n"
+     "Example:\n"
+     "  $ zarvo-xml count catalogue.xml \"//price[@currency='EUR']\"\n"
+     "  2\n"},
     {"set",
      "Usage: zarvo-xml set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
      "                     [--loose]\n"
@@ -114,7 +134,7 @@ const CommandHelp CommandHelps[] = {
      "attributes (SetAttribute), then saves the document to FILE, or to OUT.\n"
      "Only the edited span changes; every other byte of the file stays as it was.\n"
      "The value is written escaped: < & > (and quotes in attributes) become\n"
-     "references. PATH as for get. An element with child elements has no data\n"
+     "references. PATH as for get; its first match is edited. An element with child elements has no data\n"
      "to set: the module refuses, and the tool exits with 1 without writing.\n"
      "A NAME that is not an XML name, and a character XML does not allow (a\n"
      "control character, invalid UTF-8), are refused the same way before the\n"
@@ -259,9 +279,9 @@ int main(int argc, char** argv) {
 
   // Each command's own arguments, before the module is loaded.
   std::vector<std::string> files;
-  bool nodes = false, loose = false;
+  bool nodes = false, loose = false, all = false;
   ScriptOptions script;
-  const std::string *attribute = nullptr, *text = nullptr, *setAttribute = nullptr;
+  const std::string *text = nullptr, *setAttribute = nullptr;
   std::string output;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -270,6 +290,8 @@ int main(int argc, char** argv) {
       nodes = true;
     } else if (command == "run" && arg == "--echo") {
       script.Echo = true;
+    } else if (command == "get" && arg == "--all") {
+      all = true;
     } else if (command == "run" && arg == "--keep-going") {
       script.KeepGoing = true;
     } else if ((command == "run" || command == "set") && arg == "--loose") {
@@ -296,8 +318,10 @@ int main(int argc, char** argv) {
     return UsageError(command, "check needs at least one FILE");
   if (command == "tree" && positional.size() != 1)
     return UsageError(command, "tree takes one FILE");
-  if (command == "get" && (positional.size() < 2 || positional.size() > 3))
-    return UsageError(command, "get takes FILE PATH [ATTRIBUTE]");
+  if ((command == "get" || command == "count") && positional.size() < 2)
+    return UsageError(command, command + " takes FILE... PATH");
+  if (command == "get" && !OldGetFormHint(positional).empty())
+    return UsageError(command, OldGetFormHint(positional));
   if (command == "set") {
     if (positional.size() != 2) return UsageError(command, "set takes FILE PATH");
     if ((text == nullptr) == (setAttribute == nullptr))
@@ -305,7 +329,6 @@ int main(int argc, char** argv) {
   }
   if (command == "run" && positional.size() != 1)
     return UsageError(command, "run takes one SCRIPT (or - for standard input)");
-  if (command == "get" && positional.size() == 3) attribute = &positional[2];
 
   if (options.ModulePath.empty()) options.ModulePath = InstalledModulePath();
   HostSession host;
@@ -319,8 +342,11 @@ int main(int argc, char** argv) {
     status = CheckFiles(host, positional);
   } else if (command == "tree") {
     status = PrintTree(host, positional[0], nodes);
-  } else if (command == "get") {
-    status = GetValue(host, positional[0], positional[1], attribute);
+  } else if (command == "get" || command == "count") {
+    const std::string path = positional.back();
+    positional.pop_back();
+    status = command == "get" ? GetValues(host, positional, path, all)
+                              : CountMatches(host, positional, path);
   } else if (command == "set") {
     status = SetValue(host, positional[0], positional[1], text, setAttribute, output,
                       loose);

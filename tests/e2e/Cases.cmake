@@ -57,12 +57,12 @@ zarvo_e2e(tree.nodes ARGS tree --nodes catalogue.xml OUT tree-nodes-catalogue.ou
 zarvo_e2e(tree.repaired ARGS tree --nodes broken.xml OUT tree-nodes-broken.out)
 zarvo_e2e(get.data ARGS get catalogue.xml catalogue/book[2]/title
   OUT get-title.out UNCHANGED catalogue.xml)
-zarvo_e2e(get.attribute ARGS get catalogue.xml /catalogue/*[3] status
+zarvo_e2e(get.attribute ARGS get catalogue.xml /catalogue/*[3]/@status
   OUT get-status.out UNCHANGED catalogue.xml)
 zarvo_e2e(get.no-element ARGS get catalogue.xml catalogue/book[4] STATUS 1
-  ERR_REGEX "^zarvo-xml: no element catalogue/book\\[4\\] in catalogue.xml\n$")
-zarvo_e2e(get.no-attribute ARGS get catalogue.xml catalogue/book isbn STATUS 1
-  ERR_REGEX "^zarvo-xml: element catalogue/book has no attribute isbn\n$")
+  ERR_TEXT "zarvo-xml: catalogue.xml: nothing matches catalogue/book[4]: no book[4] under /catalogue: 3 book elements are there, none passes [4]\n")
+zarvo_e2e(get.no-attribute ARGS get catalogue.xml catalogue/book/@isbn STATUS 1
+  ERR_TEXT "zarvo-xml: catalogue.xml: nothing matches catalogue/book/@isbn: no attribute @isbn on /catalogue/book; its attributes are id, lang, status\n")
 zarvo_e2e(get.bad-path ARGS get catalogue.xml catalogue/book[0] STATUS 2
   ERR_REGEX "^zarvo-xml: bad path")
 zarvo_e2e(set.text ARGS set catalogue.xml catalogue/book[2]/price --text 17 -o out.xml
@@ -125,17 +125,28 @@ zarvo_e2e(set.onto-directory ARGS set catalogue.xml catalogue --attr a=1 -o adir
 
 # MARK: Paths: the usual slips get a hint
 zarvo_e2e(path.without-root ARGS get catalogue.xml book[2]/title STATUS 1
-  ERR_TEXT "zarvo-xml: no element book[2]/title in catalogue.xml; a path starts at the root element, catalogue: did you mean catalogue/book[2]/title?\n")
+  ERR_TEXT "zarvo-xml: catalogue.xml: nothing matches book[2]/title: no book at the top of the document; its root element is catalogue; did you mean catalogue/book[2]/title?\n")
 zarvo_e2e(path.without-root-nothing ARGS get catalogue.xml shelf STATUS 1
-  ERR_TEXT "zarvo-xml: no element shelf in catalogue.xml; a path starts at the root element, catalogue\n")
-zarvo_e2e(path.attribute-get ARGS get catalogue.xml catalogue/book/@id STATUS 2
-  ERR_TEXT "zarvo-xml: bad path \"catalogue/book/@id\": a path names elements only; the attribute is a separate argument: zarvo-xml get catalogue.xml catalogue/book id\n")
+  ERR_TEXT "zarvo-xml: catalogue.xml: nothing matches shelf: no shelf at the top of the document; its root element is catalogue\n")
+zarvo_e2e(path.attribute-get ARGS get catalogue.xml catalogue/book id STATUS 2
+  ERR_TEXT "zarvo-xml: get takes an attribute as the last step of the path: zarvo-xml get catalogue.xml catalogue/book/@id\nTry zarvo-xml get --help.\n")
 zarvo_e2e(path.attribute-set ARGS set catalogue.xml catalogue/book[2]/@lang --text de STATUS 2
   UNCHANGED catalogue.xml
-  ERR_TEXT "zarvo-xml: bad path \"catalogue/book[2]/@lang\": a path names elements only; the attribute is a separate argument: zarvo-xml set catalogue.xml catalogue/book[2] --attr lang=VALUE\n")
+  ERR_TEXT "zarvo-xml: bad path \"catalogue/book[2]/@lang\": the path names the element; the attribute is a separate argument: zarvo-xml set catalogue.xml catalogue/book[2] --attr lang=VALUE\n")
 # The file's name keeps the words the usage line fills in.
-zarvo_e2e(path.attribute-file-named-like-a-placeholder ARGS get PATH-NAME.xml r/@id STATUS 2
-  ERR_TEXT "zarvo-xml: bad path \"r/@id\": a path names elements only; the attribute is a separate argument: zarvo-xml get PATH-NAME.xml r id\n")
+zarvo_e2e(path.attribute-file-named-like-a-placeholder ARGS set PATH-NAME.xml r/@id --text x STATUS 2
+  ERR_TEXT "zarvo-xml: bad path \"r/@id\": the path names the element; the attribute is a separate argument: zarvo-xml set PATH-NAME.xml r --attr id=VALUE\n")
+# A predicate's "@" is no attribute step: the message names the predicate
+# that let nothing through.
+foreach(command get set)
+  set(value)
+  if(command STREQUAL "set")
+    set(value --text x)
+  endif()
+  zarvo_e2e(path.predicate-${command} ARGS ${command} catalogue.xml "catalogue/book[@lang='de']" ${value}
+    STATUS 1 UNCHANGED catalogue.xml
+    ERR_TEXT "zarvo-xml: catalogue.xml: nothing matches catalogue/book[@lang='de']: no book[@lang='de'] under /catalogue: 3 book elements are there, none passes [@lang='de']\n")
+endforeach()
 
 # MARK: Files that cannot be loaded: a reason, exit 2, nothing on standard
 # output, for every command that loads
@@ -180,7 +191,7 @@ zarvo_e2e(usage.unknown-command ARGS frob STATUS 2
 zarvo_e2e(usage.unknown-option ARGS tree --frob catalogue.xml STATUS 2
   ERR_REGEX "^zarvo-xml: unknown option --frob for tree\nTry zarvo-xml tree --help.\n$")
 zarvo_e2e(usage.get-arguments ARGS get catalogue.xml STATUS 2
-  ERR_REGEX "^zarvo-xml: get takes FILE PATH")
+  ERR_REGEX "^zarvo-xml: get takes FILE... PATH")
 zarvo_e2e(usage.set-both ARGS set catalogue.xml catalogue --text a --attr b=c STATUS 2
   ERR_REGEX "exactly one of --text and --attr")
 zarvo_e2e(usage.check-nothing ARGS check STATUS 2 ERR_REGEX "check needs at least one FILE")

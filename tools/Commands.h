@@ -13,14 +13,26 @@
 
 namespace zarvo_tool {
 
+// A new component with the file loaded (well formed or repaired; "-":
+// standard input), or null after a message on standard error that says
+// why the file could not be loaded. wellFormed: LoadFromFile's answer.
+zarvo::IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
+                                  bool& wellFormed);
+
 int CheckFiles(HostSession& host, const std::vector<std::string>& files);
 int PrintTree(HostSession& host, const std::string& file, bool allNodes);
-int GetValue(HostSession& host, const std::string& file, const std::string& path,
-             const std::string* attribute);
 // Exactly one of text and attribute is given; attribute is "NAME=VALUE".
+// Unless loose, a name that is no XML name and a character XML does not
+// allow are refused before the document is loaded.
 int SetValue(HostSession& host, const std::string& file, const std::string& path,
              const std::string* text, const std::string* attribute,
-             const std::string& output);
+             const std::string& output, bool loose);
+
+// Moves the cursor to the element at path (as get's PATH): 1, with it at
+// main; 0 with the cursor as it was when there is none; -1 for a path
+// that is not one. problem says why for 0 and -1.
+int GotoPath(zarvo::IXmlDocument* document, const std::string& path,
+             std::string& problem);
 
 }  // namespace zarvo_tool
 

@@ -13,6 +13,7 @@
 #include "FileProbe.h"
 #include "HostPlatform.h"
 #include "HostSession.h"
+#include "QueryCommands.h"
 
 using namespace zarvo_tool;
 
@@ -27,10 +28,12 @@ const char* const MainHelp =
     "Commands:\n"
     "  check FILE...               whether each file is well formed, and its elements\n"
     "  tree [--nodes] FILE         the element tree (--nodes: every node by kind)\n"
-    "  get FILE PATH [ATTRIBUTE]   an element's data, or one of its attributes\n"
-    "  set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
+    "  get [--all] FILE... PATH    the value of the first (--all: every) match\n"
+    "  count FILE... PATH          the number of matches\n"
+    "  set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT] [--loose]\n"
     "                              edit one element, save with all else unchanged\n"
-    "  run SCRIPT|-                execute a call script (\"-\": standard input)\n"
+    "  run [--echo] [--loose] [--keep-going] SCRIPT|-\n"
+    "                              execute a call script (\"-\": standard input)\n"
     "  help [COMMAND]              this text, or the help of one command\n"
     "\n"
     "Options (before or after the command):\n"
@@ -39,9 +42,11 @@ const char* const MainHelp =
     "  --registry PATH   the registry file for SetDLLRegistry (default: null)\n"
     "  --keep            leave the components alive, to show the leak report\n"
     "  -h, --help        help\n"
+    "  --version         the version of zarvo-xml\n"
     "\n"
     "Exit status: 0 success; 1 not well formed, no such element or attribute,\n"
-    "or an edit refused; 2 a usage, module or file error.\n";
+    "an edit refused, or a call script stopped at a failure; 2 a usage, module\n"
+    "or file error.\n";
 
 struct CommandHelp {
   const char* Name;
@@ -87,43 +92,74 @@ const CommandHelp CommandHelps[] = {
      "    shelf\n"
      "    item sku=\"A3\" \"Washers\"\n"},
     {"get",
-     "Usage: zarvo-xml get FILE PATH [ATTRIBUTE]\n"
+     "Usage: zarvo-xml get [--all] FILE... PATH\n"
      "\n"
-     "Prints the data of the element at PATH (decoded), or the value of its\n"
-     "attribute ATTRIBUTE, followed by a line break.\n"
-     "PATH: element names separated by \"/\", starting at the root element, each\n"
-     "with an optional 1-based [n] counting the elements of that name at its\n"
-     "level; \"*\" is any name. An attribute is not part of the path: it is the\n"
-     "separate argument ATTRIBUTE.\n"
-     "Exit status 1 when there is no such element or attribute, 2 when the file\n"
-     "cannot be loaded.\n"
+     "Prints the value of the first match of PATH, decoded, and a line break: an\n"
+     "element's data, or an attribute's value for a path ending in @NAME.\n"
+     "  --all   every match in document order, one a line\n"
+     "An element with child elements has no data of its own: naming one is an\n"
+     "error. With several files each line begins with \"FILE: \"; \"-\" reads\n"
+     "standard input.\n"
+     "PATH: names separated by \"/\" from the root element, \"//\" for any depth,\n"
+     "\"*\" for any name, predicates [n] [last()] [@a] [@a='v'] [child='text']\n"
+     "[.='text'] joined by \"and\", a last step @NAME or text(); see\n"
+     "docs/zarvo-xml.md.\n"
+     "Exit status 1 when nothing matches (the message names the step that\n"
+     "failed) or a match has no data, 2 for a bad path or a file that cannot\n"
+     "be loaded.\n"
      "\n"
      "Examples:\n"
      "  $ zarvo-xml get catalogue.xml catalogue/book[2]/title\n"
      "  Caf\xC3\xA9 des Id\xC3\xA9" "es\n"
-     "  $ zarvo-xml get catalogue.xml catalogue/book[3] status\n"
-     "  out of print\n"},
+     "  $ zarvo-xml get catalogue.xml \"//book[author='Grace Hopper']/@status\"\n"
+     "  out of print\n"
+     "  $ zarvo-xml get --all catalogue.xml \"//book[@lang='en']/title\"\n"
+     "  XML & Friends\n"
+     "  Tags <and> Trees\n"},
+    {"count",
+     "Usage: zarvo-xml count FILE... PATH\n"
+     "\n"
+     "Prints the number of matches of PATH (as for get), 0 included. With\n"
+     "several files each line begins with \"FILE: \"; \"-\" reads standard input.\n"
+     "Exit status 2 for a bad path or a file that cannot be loaded, else 0.\n"
+     "\n"
+     "Example:\n"
+     "  $ zarvo-xml count catalogue.xml \"//price[@currency='EUR']\"\n"
+     "  2\n"},
     {"set",
      "Usage: zarvo-xml set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
+     "                     [--loose]\n"
      "\n"
      "Sets the data of the element at PATH (SetElementText) or one of its\n"
      "attributes (SetAttribute), then saves the document to FILE, or to OUT.\n"
      "Only the edited span changes; every other byte of the file stays as it was.\n"
      "The value is written escaped: < & > (and quotes in attributes) become\n"
-     "references. PATH as for get. An element with child elements has no data\n"
+     "references. PATH as for get; its first match is edited. An element with child elements has no data\n"
      "to set: the module refuses, and the tool exits with 1 without writing.\n"
+     "A NAME that is not an XML name, and a character XML does not allow (a\n"
+     "control character, invalid UTF-8), are refused the same way before the\n"
+     "file is loaded.\n"
+     "  --loose  let them through to the module, which takes what it can read back\n"
      "\n"
      "Example:\n"
      "  $ zarvo-xml set catalogue.xml catalogue/book[2]/price --text 17 -o out.xml\n"
      "  $ zarvo-xml get out.xml catalogue/book[2]/price\n"
      "  17\n"},
     {"run",
-     "Usage: zarvo-xml run [--echo] SCRIPT|-\n"
+     "Usage: zarvo-xml run [--echo] [--loose] [--keep-going] SCRIPT|-\n"
      "\n"
      "Executes a call script: one interface operation per line, by its slot name,\n"
      "with its arguments; each answer is printed on its own line. \"-\" reads\n"
      "standard input; on a terminal that is an interactive shell.\n"
-     "  --echo   print each line of the script before its answer (\"line -> answer\")\n"
+     "A script stops with exit status 1 at a failure: a LoadFromFile that could\n"
+     "not read its file, an edit or SaveToFile that answered 0, an edit that would\n"
+     "write what is no XML (not called), a Goto that found nothing.\n"
+     "  --echo        print each line of the script before its answer (\"line -> answer\")\n"
+     "  --loose       call edits with names and texts that are no XML; the module\n"
+     "                takes what it can read back\n"
+     "  --keep-going  go on after a failure; the exit status is still 1\n"
+     "Goto PATH (a path as for get) moves the cursor: the element at PATH becomes\n"
+     "main, its parent the parent; 0 and a failure when there is none.\n"
      "\n"
      "Answers: numbers; node kinds with their name (32 NodeComment); \"-\" for\n"
      "none; a text answer as 1 \"text\", or (untouched) when the buffer was left\n"
@@ -139,8 +175,8 @@ const CommandHelp CommandHelps[] = {
      "  GetChildAttribute \"x\" -> 1 \"1\"\n"
      "  GetChildAttribute \"x\" 2 -> 1 \"1\"\n"
      "  GetChildAttribute \"x\" 1 -> 1 (untouched)\n"
-     "  AddChildElement \"a b\" null 0 -> 0 (refused: \"a b\" is not an element name: no blanks and none of < > / = ' \" & \\ ? !)\n"
      "  other.SetDocumentText \"<b/>\" -> 1  # a second component\n"
+     "  AddChildElement \"a b\" null 0 -> not called: \"a b\" is not an element name: a name cannot hold U+0020\n"
      "\n"},
 };
 
@@ -204,6 +240,9 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--keep") {
       options.KeepComponents = true;
+    } else if (arg == "--version") {
+      printf("zarvo-xml %s\n", ZARVO_TOOL_VERSION);
+      return 0;
     } else if (IsHelp(arg)) {
       help = true;
     } else if (command.empty()) {
@@ -240,8 +279,9 @@ int main(int argc, char** argv) {
 
   // Each command's own arguments, before the module is loaded.
   std::vector<std::string> files;
-  bool nodes = false, echo = false;
-  const std::string *attribute = nullptr, *text = nullptr, *setAttribute = nullptr;
+  bool nodes = false, loose = false, all = false;
+  ScriptOptions script;
+  const std::string *text = nullptr, *setAttribute = nullptr;
   std::string output;
   std::vector<std::string> positional;
   for (size_t i = 0; i < args.size(); ++i) {
@@ -249,7 +289,13 @@ int main(int argc, char** argv) {
     if (command == "tree" && arg == "--nodes") {
       nodes = true;
     } else if (command == "run" && arg == "--echo") {
-      echo = true;
+      script.Echo = true;
+    } else if (command == "get" && arg == "--all") {
+      all = true;
+    } else if (command == "run" && arg == "--keep-going") {
+      script.KeepGoing = true;
+    } else if ((command == "run" || command == "set") && arg == "--loose") {
+      loose = script.Loose = true;
     } else if (command == "set" && (arg == "--text" || arg == "--attr" || arg == "-o")) {
       if (i + 1 >= args.size()) return UsageError(command, arg + " needs a value");
       const std::string* value = &args[++i];
@@ -272,8 +318,10 @@ int main(int argc, char** argv) {
     return UsageError(command, "check needs at least one FILE");
   if (command == "tree" && positional.size() != 1)
     return UsageError(command, "tree takes one FILE");
-  if (command == "get" && (positional.size() < 2 || positional.size() > 3))
-    return UsageError(command, "get takes FILE PATH [ATTRIBUTE]");
+  if ((command == "get" || command == "count") && positional.size() < 2)
+    return UsageError(command, command + " takes FILE... PATH");
+  if (command == "get" && !OldGetFormHint(positional).empty())
+    return UsageError(command, OldGetFormHint(positional));
   if (command == "set") {
     if (positional.size() != 2) return UsageError(command, "set takes FILE PATH");
     if ((text == nullptr) == (setAttribute == nullptr))
@@ -281,7 +329,6 @@ int main(int argc, char** argv) {
   }
   if (command == "run" && positional.size() != 1)
     return UsageError(command, "run takes one SCRIPT (or - for standard input)");
-  if (command == "get" && positional.size() == 3) attribute = &positional[2];
 
   if (options.ModulePath.empty()) options.ModulePath = InstalledModulePath();
   HostSession host;
@@ -295,12 +342,16 @@ int main(int argc, char** argv) {
     status = CheckFiles(host, positional);
   } else if (command == "tree") {
     status = PrintTree(host, positional[0], nodes);
-  } else if (command == "get") {
-    status = GetValue(host, positional[0], positional[1], attribute);
+  } else if (command == "get" || command == "count") {
+    const std::string path = positional.back();
+    positional.pop_back();
+    status = command == "get" ? GetValues(host, positional, path, all)
+                              : CountMatches(host, positional, path);
   } else if (command == "set") {
-    status = SetValue(host, positional[0], positional[1], text, setAttribute, output);
+    status = SetValue(host, positional[0], positional[1], text, setAttribute, output,
+                      loose);
   } else {
-    status = RunCallScript(host, positional[0], echo);
+    status = RunCallScript(host, positional[0], script);
   }
   fflush(stdout);
   host.Close();

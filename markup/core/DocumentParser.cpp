@@ -92,28 +92,18 @@ class OpenTagStack {
   };
 
   static const int32_t LinearSearch = 16;
-  static const uint32_t HashSeed = 2166136261u;  // FNV-1a
-  static bool IsKeyEnd(char c) { return c == '=' || c == '[' || c == ']'; }
+  // Where a key of a name ends inside it: a follower (NameMatches). A tag
+  // name holds no blank and no "/", so only "=", "[" and "]" occur.
+  static bool IsKeyEnd(char c) {
+    return HasClass(static_cast<unsigned char>(c), ClassNameFollower);
+  }
   uint32_t HashStep(uint32_t hash, char c) const {
-    if (ignoreCase_) c = LowerAscii(c);
-    return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return NameHashStep(hash, c, ignoreCase_);
   }
 
-  // MatchesName for a name that stands in the text: the token equals the
-  // name, or the part of it before a key end.
+  // MatchesName for a name that stands in the text.
   bool Matches(const char* token, int32_t n, NodeName name) const {
-    if (n > name.Length) return false;
-    const char* a = text_ + name.Start;
-    if (!ignoreCase_) {
-      // Tag names are short: compared in place rather than by a call.
-      for (int32_t i = 0; i < n; ++i)
-        if (a[i] != token[i]) return false;
-    } else {
-      for (int32_t i = 0; i < n; ++i) {
-        if (a[i] != token[i] && LowerAscii(a[i]) != LowerAscii(token[i])) return false;
-      }
-    }
-    return n == name.Length || IsKeyEnd(a[n]);
+    return NameMatches(token, n, text_ + name.Start, ignoreCase_, name.Length);
   }
 
   // FindOpen among the entries below linearEnd, by the hashes of their
@@ -121,7 +111,7 @@ class OpenTagStack {
   ZARVO_RARE_PATH int32_t FindFiled(const char* token, int32_t n, int32_t linearEnd) {
     const int32_t open = static_cast<int32_t>(entries_.size());
     FileUpTo(linearEnd);
-    uint32_t hash = HashSeed;
+    uint32_t hash = Fnv1aSeed;
     for (int32_t i = 0; i < n; ++i) hash = HashStep(hash, token[i]);
     for (int32_t k = heads_[hash & (heads_.size() - 1)]; k >= 0;
          k = keys_[k].next) {
@@ -165,7 +155,7 @@ class OpenTagStack {
     if (2 * count > heads_.size()) Rehash(count);
     for (; filed_ < end; ++filed_) {
       keyStarts_.push_back(static_cast<int32_t>(keys_.size()));
-      uint32_t hash = HashSeed;
+      uint32_t hash = Fnv1aSeed;
       const char* a = text_ + entries_[filed_].Start;
       for (int32_t j = 0; j < entries_[filed_].Length; ++j) {
         if (IsKeyEnd(a[j])) File(hash, filed_);

@@ -22,7 +22,7 @@ inline int32_t SkipText(const unsigned char* t, int32_t p) {
   return FirstOf<'<'>(reinterpret_cast<const char*>(t), p);
 }
 inline int32_t SkipName(const unsigned char* t, int32_t p) {
-  return FirstOfShort<' ', '\t', '\n', '\r', '/', '>'>(reinterpret_cast<const char*>(t), p);
+  return FirstOfShort(NameEndChars{}, reinterpret_cast<const char*>(t), p);
 }
 inline int32_t SkipToGt(const unsigned char* t, int32_t p) {
   return FirstOf<'>'>(reinterpret_cast<const char*>(t), p);
@@ -225,8 +225,8 @@ int32_t ScanNodeName(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
         switch (seek) {
           case SeekGt:
             found = true;
-            if (kind == NodeElement && p - 1 >= bodyStart && t[p - 1] == '/' &&
-                (p - 2 < bodyStart || HasClass(t[p - 2], ClassBeforeSlash))) {
+            if (kind == NodeElement &&
+                IsEmptyElementTag(scanner.Text, bodyStart, p)) {
               node.Flags |= EmptyElementTag;
             }
             break;

@@ -30,7 +30,7 @@ namespace bytescan {
 
 // Bit i set when byte i of the block ends a tag name (IsNameEnd).
 inline unsigned NameEndBits(__m128i block) {
-  return StopBits<' ', '\t', '\n', '\r', '/', '>'>(block);
+  return StopBits(NameEndChars{}, block);
 }
 
 inline const char* BlockOf(const char* s) {
@@ -48,7 +48,7 @@ ZARVO_BLOCK_READS __m128i LoadBlock(const char* block) {
 
 // The first name end (IsNameEnd, NUL included) from p on.
 inline int32_t NameEndFrom(const char* text, int32_t p) {
-  return bytescan::FirstOfAligned<' ', '\t', '\n', '\r', '/', '>'>(text, p);
+  return bytescan::FirstOfAligned(NameEndChars{}, text, p);
 }
 
 // The start tag whose "<" stands at lt, a name-start character behind it:
@@ -121,7 +121,7 @@ ZARVO_BLOCK_READS int32_t StartTagEnd(const char* text, int32_t lt,
 #else
 
 inline int32_t NameEndFrom(const char* text, int32_t p) {
-  return FirstOfShort<' ', '\t', '\n', '\r', '/', '>'>(text, p);
+  return FirstOfShort(NameEndChars{}, text, p);
 }
 
 inline int32_t StartTagEnd(const char* text, int32_t lt, int32_t& nameEnd) {
@@ -139,15 +139,6 @@ inline int32_t StartTagEnd(const char* text, int32_t lt, int32_t& nameEnd) {
 }
 
 #endif
-
-// Whether the start tag from bodyStart (its name's end) to the ">" at gt
-// is an empty-element tag: "/" right before ">", itself after the name and
-// preceded by a blank, a quote or the end of the name.
-inline bool IsEmptyElementTag(const char* text, int32_t bodyStart, int32_t gt) {
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
-  return gt - 1 >= bodyStart && t[gt - 1] == '/' &&
-         (gt - 2 < bodyStart || HasClass(t[gt - 2], ClassBeforeSlash));
-}
 
 }  // namespace zarvo
 

@@ -94,16 +94,13 @@ bool DocumentEndsInsideNode(const MarkupDocument& doc) {
   return EndsInsideNode(tail.Text, from, tail.Options);
 }
 
-std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e) {
+std::string ClosingTagName(const MarkupDocument& doc, ElementIndex e) {
   const int32_t start = doc.StartOf(e);
-  return ScannedTagName(doc.ScannerAt(start).Text, start);
+  return ClosingTagName(doc.ScannerAt(start).Text, start);
 }
 
-std::string ScannedTagName(const char* text, int32_t start) {
-  int32_t begin = start + 1;
-  int32_t end = begin;
-  while (!IsNameEnd(text[end])) ++end;
-  return std::string(text + begin, text + end);
+std::string ClosingTagName(const char* text, int32_t start) {
+  return std::string(text + start + 1, text + ClosingNameEnd(text, start));
 }
 
 bool ClosesAny(const MarkupScanner& endTag,
@@ -124,7 +121,7 @@ bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
     std::string written;
     MarkupScanner endTag = doc.ScannerAt(doc.ContentEndOf(parent));
     if (p.EndTagLength() == 0) {
-      written = "</" + ScannedTagName(doc, parent) + ">";
+      written = "</" + ClosingTagName(doc, parent) + ">";
       endTag = MarkupScanner(written.c_str(), 0, doc.DocumentOptions);
     }
     if (ScanNode(endTag, node) == NodeEndTag && ClosesAny(endTag, names))

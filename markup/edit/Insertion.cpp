@@ -205,7 +205,7 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
 
   if (empty) {
     // The existing ">" closes the new end tag.
-    std::string name = ScannedTagName(doc, parent);
+    std::string name = ClosingTagName(doc, parent);
     if (name.size() + 3 > ElementRecord::MaxEndTagLength) return plan;
     plan.before = fitted ? ">" + layout.before : noBreak ? ">" : ">\r\n";
     plan.after += "</" + name;

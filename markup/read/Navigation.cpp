@@ -13,9 +13,11 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
   ElementIndex candidate =
       after != 0 ? Record(after).NextSibling : Record(parent).FirstChild;
   if (name == nullptr || name[0] == '\0') return candidate;
+  const bool ignoreCase = (DocumentOptions & IgnoreNameCase) != 0;
   while (candidate != 0) {
-    MarkupScanner scanner = ScannerAt(StartOf(candidate) + 1);
-    if (NextWord(scanner) && MatchesName(scanner, name)) return candidate;
+    const std::string_view read = TagNameView(candidate);
+    if (NameMatches(read.data(), static_cast<int32_t>(read.size()), name, ignoreCase))
+      return candidate;
     candidate = Record(candidate).NextSibling;
   }
   return 0;

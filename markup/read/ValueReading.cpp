@@ -44,16 +44,6 @@ std::string_view WordAt(const MarkupDocument& doc, int32_t offset, int ordinal) 
                           static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
 }
 
-// FNV-1a over the bytes, ASCII letters lowered under ignoreCase.
-uint32_t NameHash(const char* name, size_t length, bool ignoreCase) {
-  uint32_t hash = 2166136261u;
-  for (size_t i = 0; i < length; ++i) {
-    const char c = ignoreCase ? LowerAscii(name[i]) : name[i];
-    hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  }
-  return hash;
-}
-
 std::string_view SpanView(const char* text, TextSpan span) {
   return std::string_view(text + span.Offset, static_cast<size_t>(span.Length));
 }
@@ -76,20 +66,12 @@ std::string_view ValueView(const char* text, TextSpan value, std::string& decode
 
 std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
   if (e == 0) return std::string_view();
-  const int32_t p = StartOf(e) + 1;
-  const char* text = ScannerAt(p).Text;
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
-  // A name right behind the "<", as every start tag has: NextWord's word,
-  // read in place.
-  if (HasClass(t[p], ClassBlank | ClassWordEnd)) return WordAt(*this, p, 1);
-  int32_t q = p + 1;
-  for (;; q += 4) {
-    if (HasClass(t[q], ClassWordEnd)) break;
-    if (HasClass(t[q + 1], ClassWordEnd)) { q += 1; break; }
-    if (HasClass(t[q + 2], ClassWordEnd)) { q += 2; break; }
-    if (HasClass(t[q + 3], ClassWordEnd)) { q += 3; break; }
-  }
-  return std::string_view(text + p, static_cast<size_t>(q - p));
+  // Every indexed start tag has a name-start character behind its "<", so
+  // its read name is never empty.
+  const int32_t lt = StartOf(e);
+  const char* text = ScannerAt(lt).Text;
+  return std::string_view(text + lt + 1,
+                          static_cast<size_t>(ReadNameEnd(text, lt) - (lt + 1)));
 }
 
 std::string MarkupDocument::TagNameOf(ElementIndex e) const {
@@ -251,12 +233,12 @@ std::string_view MarkupDocument::AttributeView(Target t, const char* name,
     for (int32_t i = 0; i < static_cast<int32_t>(all.size()) && found < 0; ++i)
       if (matches(i)) found = i;
   } else {
-    // A token matches when it equals the name up to its end or up to one of
-    // " =/[]": look each such prefix up.
+    // A token matches when it equals the name up to its end or up to a
+    // follower (NameMatches): look each such prefix up.
     const size_t mask = spans->Heads.size() - 1;
     for (size_t k = 0;; ++k) {
       const char c = name[k];
-      if (c == '\0' || c == ' ' || c == '=' || c == '/' || c == '[' || c == ']') {
+      if (HasClass(static_cast<unsigned char>(c), ClassNameFollower)) {
         const uint32_t hash = NameHash(name, k, spans->HashIgnoresCase);
         for (int32_t i = spans->Heads[hash & mask]; i >= 0; i = spans->Next[i])
           if ((found < 0 || i < found) && matches(i)) found = i;
@@ -353,8 +335,8 @@ inline Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
     return item;
   }
   int32_t q = valueExpected
-                  ? FirstOfShort<' ', '\t', '\n', '\r', '>'>(text, p)
-                  : FirstOfShort<'=', ' ', '\t', '\n', '\r', '>', '/', '?'>(text, p);
+                  ? FirstOfShort(ValueEndChars{}, text, p)
+                  : FirstOfShort(AttributeItemEndChars{}, text, p);
   if (q == p) ++q;  // the delimiter itself is the item
   scanner.TokenStart = p;
   scanner.TokenEnd = q - 1;

@@ -15,10 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/core/AttributeSpans.h"
 #include "markup/core/Cursor.h"
 #include "markup/core/DocumentText.h"
 #include "markup/core/ElementRecord.h"
 #include "markup/core/MarkupScanner.h"
+#include "markup/core/SpliceAnchor.h"
 
 namespace zarvo {
 
@@ -38,35 +40,6 @@ struct ElementTable {
   ElementRecord** Directory = nullptr;  // blocks of records
   int32_t Capacity = 0;                 // record slots over all blocks
   int32_t DirectoryCapacity = 0;        // entries allocated in Directory
-};
-
-// Where in the tree a change of the text lies: in the content of Parent
-// (0: the document level), behind its child Previous (0: in front of its
-// first child) and in front of the child after that. With InStartTag the
-// change lies inside Parent's start tag instead, which grows with it.
-struct SpliceAnchor {
-  ElementIndex Parent = 0;
-  ElementIndex Previous = 0;
-  bool InStartTag = false;
-};
-
-// The attributes of the one tag read last, found in one pass over it, so
-// that reading a tag's attributes in turn, by index or by name, costs one
-// pass however many it has (markup/read/AttributeList.cpp). A cache of reads
-// only: it describes the text while Text.Changes() is TextChanges.
-struct AttributeSpans {
-  struct Attribute {
-    TextSpan Name;
-    TextSpan Value;  // an attribute written without a value: its name
-    bool MayHoldReference;  // false: Value holds no "&", so reads as it is
-  };
-  int32_t ListStart = -1;  // where the tag's items begin; -1: nothing held
-  uint64_t TextChanges = 0;
-  std::vector<Attribute> Attributes;  // in the order they are written
-  // For tags with many attributes, names by hash: chain heads, and per
-  // attribute the next one in its chain (-1 ends a chain).
-  std::vector<int32_t> Heads, Next;
-  bool HashIgnoresCase = false;
 };
 
 class MarkupDocument {

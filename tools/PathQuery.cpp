@@ -392,6 +392,7 @@ struct SearchLevel {
   std::vector<StepRun> Runs;
   const char* Filter = nullptr;  // NextElement's name when one step alone looks
   bool NeedName = false;
+  bool ParentMatched = false;  // leaving: the parent is a match to visit
   bool Finished() const {
     for (const StepRun& run : Runs) {
       if (!run.Done) return false;
@@ -406,7 +407,8 @@ class PathSearch {
       : Query(query), Steps(query.Steps), D(d),
         IgnoreCase((d->GetDocumentOptions() & zarvo::IgnoreNameCase) != 0) {}
 
-  long Run(const std::function<bool(IXmlDocument*)>& visit, bool& stopped);
+  // leaving: each match is visited after the matches inside it.
+  long Run(const std::function<bool(IXmlDocument*)>& visit, bool leaving, bool& stopped);
 
  private:
   SearchLevel MakeLevel(const std::vector<size_t>& steps);
@@ -539,7 +541,8 @@ static void AddStep(std::vector<size_t>& steps, size_t step) {
   }
 }
 
-long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool& stopped) {
+long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool leaving,
+                     bool& stopped) {
   stopped = false;
   long count = 0;
   D->RewindAll();
@@ -555,8 +558,17 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool& stop
     bool goesDeeper = false;
     for (const StepRun& run : level.Runs) goesDeeper |= Steps[run.Step].Descendant;
     if ((!goesDeeper && level.Finished()) || !D->NextElement(level.Filter)) {
+      const bool visitParent = level.ParentMatched;
       levels.pop_back();
-      if (!levels.empty()) D->Ascend();
+      if (levels.empty()) break;
+      D->Ascend();
+      if (visitParent) {
+        ++count;
+        if (!visit(D)) {
+          stopped = true;
+          return count;
+        }
+      }
       continue;
     }
     if (level.NeedName) name = NameOfMain(D);
@@ -576,7 +588,8 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool& stop
         if (run.Step + 1 == last && Steps[last].OrSelf) matched = true;
       }
     }
-    if (matched && TailHolds()) {
+    matched = matched && TailHolds();
+    if (matched && !leaving) {
       ++count;
       if (!visit(D)) {
         stopped = true;
@@ -585,7 +598,16 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool& stop
     }
     if (!next.empty() && D->Descend()) {
       levels.push_back(MakeLevel(next));
+      levels.back().ParentMatched = matched && leaving;
       Prepare(levels.back());
+      continue;
+    }
+    if (matched && leaving) {
+      ++count;
+      if (!visit(D)) {
+        stopped = true;
+        return count;
+      }
     }
   }
   D->RewindAll();
@@ -595,12 +617,18 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool& stop
 long PathQuery::ForEach(IXmlDocument* d,
                         const std::function<bool(IXmlDocument*)>& visit) const {
   bool stopped = false;
-  return PathSearch(*this, d).Run(visit, stopped);
+  return PathSearch(*this, d).Run(visit, false, stopped);
+}
+
+long PathQuery::ForEachLeaving(IXmlDocument* d,
+                               const std::function<bool(IXmlDocument*)>& visit) const {
+  bool stopped = false;
+  return PathSearch(*this, d).Run(visit, true, stopped);
 }
 
 bool PathQuery::First(IXmlDocument* d) const {
   bool stopped = false;
-  PathSearch(*this, d).Run([](IXmlDocument*) { return false; }, stopped);
+  PathSearch(*this, d).Run([](IXmlDocument*) { return false; }, false, stopped);
   return stopped;
 }
 

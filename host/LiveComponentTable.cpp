@@ -23,7 +23,8 @@ struct ComponentRecord {
   IComponent* Pointer;
 };
 
-// Keyed by address, ascending; owns its entries, never the components.
+// Keyed by the whole pointer value (all 64 bits on x64), ascending; owns
+// its entries, never the components.
 std::map<uintptr_t, ComponentRecord> LiveComponentTable;
 
 #if !defined(_WIN32)

@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "FileProbe.h"
 #include "HostPlatform.h"
+#include "LineEditor.h"
 #include "Refusals.h"
 #include "TextFormat.h"
 #include "XmlRules.h"
@@ -648,12 +649,9 @@ int RunCallScript(HostSession& host, const std::string& path,
   CallScript script(host, stdout, options);
   int status = 0;
   std::string line;
+  LineEditor editor;
   for (int number = 1;; ++number) {
-    if (interactive) {
-      fputs("zarvo> ", stdout);
-      fflush(stdout);
-    }
-    if (!ReadScriptLine(in, line)) break;
+    if (interactive ? !editor.ReadLine("zarvo> ", line) : !ReadScriptLine(in, line)) break;
     std::string error;
     if (!script.Execute(line, error)) {
       fflush(stdout);

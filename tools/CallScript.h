@@ -78,7 +78,7 @@ class CallScript {
 
 // Runs the script at path ("-" for standard input). Script files and piped
 // input stop at the first bad line, and at the first failed line unless
-// options.KeepGoing; a terminal prompts,
+// options.KeepGoing; a terminal prompts with line editing and history,
 // reports a bad or failed line and goes on. Returns the exit status: 0; 1
 // after a failed line; 2 after a bad line of a script or piped input, or
 // when the script cannot be read.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CallScript.h"
+#include "Check.h"
 #include "Commands.h"
 #include "EditCommand.h"
 #include "FileProbe.h"
@@ -27,7 +28,9 @@ const char* const MainHelp =
     "its component interface.\n"
     "\n"
     "Commands:\n"
-    "  check FILE...               whether each file is well formed, and its elements\n"
+    "  check [--module-only] FILE...\n"
+    "                              whether each file is well-formed XML, and what\n"
+    "                              the module made of it\n"
     "  tree [--nodes] FILE         the element tree (--nodes: every node by kind)\n"
     "  get [--all] FILE... PATH    the value of the first (--all: every) match\n"
     "  count FILE... PATH          the number of matches\n"
@@ -47,7 +50,7 @@ const char* const MainHelp =
     "  -h, --help        help\n"
     "  --version         the version of zarvo-xml\n"
     "\n"
-    "Exit status: 0 success; 1 not well formed, no such element or attribute,\n"
+    "Exit status: 0 success; 1 not well-formed XML, no such element or attribute,\n"
     "an edit refused, or a call script stopped at a failure; 2 a usage, module\n"
     "or file error.\n";
 
@@ -62,19 +65,36 @@ struct CommandHelp {
 // end-to-end tests run every example and compare.
 const CommandHelp CommandHelps[] = {
     {"check",
-     "Usage: zarvo-xml check FILE...\n"
+     "Usage: zarvo-xml check [--module-only] FILE...\n"
      "\n"
-     "Loads each file (LoadFromFile) and prints whether it is well formed and how\n"
-     "many elements the parser indexed, repaired markup included. A file that\n"
-     "cannot be loaded (no such file, a directory, no permission, over the\n"
-     "module's limit of 2147483646 bytes) is named with the reason.\n"
+     "Says for each file whether it is well-formed XML 1.0 (fifth edition), as a\n"
+     "conforming non-validating parser judges it: the first fault as\n"
+     "FILE:LINE:COLUMN: reason, then the verdict. Nothing outside the file is\n"
+     "read: an external DTD subset or entity is taken as declared. A file in\n"
+     "UTF-16 is checked and named as such, since the module reads UTF-8 and\n"
+     "single-byte text only. Then says what the module made of the file\n"
+     "(LoadFromFile): the elements it indexed and each repair it made (a stray\n"
+     "end tag, an element not ended, malformed markup, a second top-level\n"
+     "element) with its line and column. A file that cannot be loaded (no such\n"
+     "file, a directory, no permission, over the module's limit of 2147483646\n"
+     "bytes) is named with the reason.\n"
+     "  --module-only   the module's own answer alone: \"well formed\" when it\n"
+     "                  repaired nothing and found one top-level element\n"
      "Exit status: 0 when every file is well formed, 1 when one is not, 2 when a\n"
      "file cannot be loaded.\n"
      "\n"
      "Example:\n"
      "  $ zarvo-xml check catalogue.xml broken.xml\n"
-     "  catalogue.xml: well formed, 16 elements\n"
-     "  broken.xml: not well formed, 5 elements\n"},
+     "  catalogue.xml: well-formed XML\n"
+     "  catalogue.xml: the module reads it: 16 elements, no repairs\n"
+     "  broken.xml:4:11: the end tag </Shelf> does not match the start tag <shelf>\n"
+     "  broken.xml: not well-formed XML\n"
+     "  broken.xml: the module reads it: 5 elements, 5 repairs:\n"
+     "  broken.xml:2:3: element <item> is not ended: the module ends it at its start tag\n"
+     "  broken.xml:4:3: element <shelf> is not ended: the module ends it at its start tag\n"
+     "  broken.xml:4:11: the module ignores the end tag </Shelf>, which closes no open element\n"
+     "  broken.xml:5:3: the module ignores the end tag </crate>, which closes no open element\n"
+     "  broken.xml:6:3: the module skips the malformed markup \"<1bad>\"\n"},
     {"tree",
      "Usage: zarvo-xml tree [--nodes] FILE\n"
      "\n"
@@ -184,7 +204,8 @@ const CommandHelp CommandHelps[] = {
      "\n"
      "Executes a call script: one interface operation per line, by its slot name,\n"
      "with its arguments; each answer is printed on its own line. \"-\" reads\n"
-     "standard input; on a terminal that is an interactive shell.\n"
+     "standard input; on a terminal that is an interactive shell with line\n"
+     "editing and a history (the arrow keys, Home, End, Ctrl-A/E/K/U/W).\n"
      "A script stops with exit status 1 at a failure: a LoadFromFile that could\n"
      "not read its file, an edit or SaveToFile that answered 0, an edit that would\n"
      "write what is no XML (not called), a Goto that found nothing.\n"
@@ -319,7 +340,7 @@ int main(int argc, char** argv) {
     args.clear();
   }
   std::vector<std::string> files;
-  bool nodes = false, loose = false, all = false;
+  bool nodes = false, loose = false, all = false, moduleOnly = false;
   ScriptOptions script;
   const std::string *text = nullptr, *setAttribute = nullptr;
   std::string output;
@@ -328,6 +349,8 @@ int main(int argc, char** argv) {
     const std::string& arg = args[i];
     if (command == "tree" && arg == "--nodes") {
       nodes = true;
+    } else if (command == "check" && arg == "--module-only") {
+      moduleOnly = true;
     } else if (command == "run" && arg == "--echo") {
       script.Echo = true;
     } else if (command == "get" && arg == "--all") {
@@ -379,7 +402,7 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   if (command == "check") {
-    status = CheckFiles(host, positional);
+    status = CheckFiles(host, positional, moduleOnly);
   } else if (command == "tree") {
     status = PrintTree(host, positional[0], nodes);
   } else if (command == "get" || command == "count") {

@@ -22,7 +22,7 @@ zarvo_e2e(query.several-files-get ARGS get fonts.conf - "//dir[@prefix]" STDIN .
 zarvo_e2e(query.standard-input ARGS get - "fontconfig/cachedir[2]" STDIN ../data/fonts.conf
   OUT_REGEX "^fontconfig\n$")
 zarvo_e2e(query.check-standard-input ARGS check - STDIN ../data/fonts.conf
-  OUT_REGEX "^-: well formed, [0-9]+ elements\n$")
+  OUT_TEXT "-: well-formed XML\n-: the module reads it: 39 elements, no repairs\n")
 # One file that cannot be loaded does not stop the others; the worst status.
 zarvo_e2e(query.several-files-missing ARGS count fonts.conf nofile.xml //dir STATUS 2
   OUT_REGEX "^fonts.conf: 4\n$" ERR_TEXT "zarvo-xml: cannot load nofile.xml: no such file\n")

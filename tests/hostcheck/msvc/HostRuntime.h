@@ -97,7 +97,9 @@ class Text {
   Text& Add(const char* text);
   Text& Add(const char* text, size_t size);
   Text& Int(int32_t value);
-  Text& Hex8(uint32_t value);  // eight lower-case digits
+  // Lower-case digits, at least eight, as many as the value needs (the
+  // leak report's "%08" of a pointer).
+  Text& HexPointer(uintptr_t value);
   Text& Quoted(const char* text);  // "..." with C escapes; null as null
   const char* Data() const { return Buffer; }
   size_t Size() const { return Used; }
@@ -124,6 +126,34 @@ inline uintptr_t StackPointer() {
 #endif
   return sp;
 }
+
+// MARK: Calls that check what the callee must preserve
+// One call of Function with Arguments[0] (the interface pointer) and Count
+// further integer or pointer arguments, by CallChecked (CheckedCall.cpp):
+// it loads a known value into every register the callee must preserve,
+// calls as an MSVC-built caller does (x64: registers and home space; x86:
+// __thiscall), and fills in the answer, a bit per preserved register (and
+// the direction flag) the callee did not give back, and how far the stack
+// pointer ended from where it was before the call (0 when caller and
+// callee agree on the arguments).
+struct CheckedCall {
+  void* Function;
+  uintptr_t Arguments[4];
+  uintptr_t Answer;
+  intptr_t StackMoved;
+  uint32_t Changed;
+  int32_t Count;
+};
+extern "C" void __cdecl CallChecked(CheckedCall* call);
+// The name of bit i of Changed.
+extern const char* const PreservedRegisterNames[];
+extern const int PreservedRegisterCount;
+// A callee that breaks the convention, to show that CallChecked sees it:
+// called with one argument it answers with CheckedCallClobbered in Changed
+// and CheckedCallClobberStack in StackMoved.
+extern "C" void __cdecl CheckedCallClobbers();
+extern const uint32_t CheckedCallClobbered;
+extern const intptr_t CheckedCallClobberStack;
 
 // Splits the command line into at most max words (no quoting: the tests
 // pass plain words) behind the program name; answers their number.

@@ -525,7 +525,7 @@ int SlotRun(const char* transcriptPath, const char* debugPath) {
   ExpectDebug("Zarvo[Error]:Found leak Zarvo components. Count:1\n");
   ExpectedDebug.Add("Zarvo[Error]:ComponentID:0x00000001 CreatorID:0x00c0ffee "
                     "Pointer:0x")
-      .Hex8(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(kept)))
+      .HexPointer(reinterpret_cast<uintptr_t>(kept))
       .Add("\n");
   ExpectDebug(Separator);
   Line.Clear();

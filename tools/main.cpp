@@ -11,6 +11,7 @@
 #include "CallScript.h"
 #include "Check.h"
 #include "Commands.h"
+#include "EditCommand.h"
 #include "FileProbe.h"
 #include "HostPlatform.h"
 #include "HostSession.h"
@@ -35,6 +36,8 @@ const char* const MainHelp =
     "  count FILE... PATH          the number of matches\n"
     "  set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT] [--loose]\n"
     "                              edit one element, save with all else unchanged\n"
+    "  ed OPERATION... [-L | -o OUT] FILE...\n"
+    "                              edits at every match of paths: -u -i -a -s -d -r\n"
     "  run [--echo] [--loose] [--keep-going] SCRIPT|-\n"
     "                              execute a call script (\"-\": standard input)\n"
     "  help [COMMAND]              this text, or the help of one command\n"
@@ -146,6 +149,37 @@ const CommandHelp CommandHelps[] = {
      "Example:\n"
      "  $ zarvo-xml count catalogue.xml \"//price[@currency='EUR']\"\n"
      "  2\n"},
+    {"ed",
+     "Usage: zarvo-xml ed [--loose] [--crlf] OPERATION... [-L | -o OUT] FILE...\n"
+     "\n"
+     "Makes each OPERATION at every match of its PATH, in the order given, over\n"
+     "one load and one save of each file; every byte outside the edits stays as\n"
+     "it was. The result goes to standard output, or back into each FILE with\n"
+     "-L (--inplace; several files), or to OUT with -o (\"-\": standard output).\n"
+     "\"-\" as FILE reads standard input.\n"
+     "  -u PATH -v VALUE            set an element's data (its whole content) or\n"
+     "                              an attribute's value (PATH ending in @NAME)\n"
+     "  -i PATH -t TYPE -n NAME -v VALUE\n"
+     "                              insert before each match: TYPE elem (<NAME>VALUE</NAME>),\n"
+     "                              text (VALUE), attr (NAME=\"VALUE\" on the match)\n"
+     "  -a PATH -t TYPE -n NAME -v VALUE   the same after each match\n"
+     "  -s PATH -t TYPE -n NAME -v VALUE   the same as the last child of each match\n"
+     "  -d PATH                     delete elements (their line with them) or attributes\n"
+     "  -r PATH -v NAME             rename elements or attributes\n"
+     "  --loose   let names that are no XML names and characters XML does not allow\n"
+     "            through to the module, which takes what it can read back\n"
+     "  --crlf    new markup on lines of its own with CR LF, as the module does by\n"
+     "            default; without it new markup follows the file's line breaks\n"
+     "            and indentation (FitLineBreaks)\n"
+     "PATH as for get. Exit status 1 when an operation matches nothing or an\n"
+     "edit is refused (that file is not written), 2 for a bad path or a file that\n"
+     "cannot be loaded or written.\n"
+     "\n"
+     "Example:\n"
+     "  $ zarvo-xml ed -u \"//book[@id='b1']/price\" -v 31 -d \"//book[@id='b3']\" -o out.xml catalogue.xml\n"
+     "  $ zarvo-xml get --all out.xml //price\n"
+     "  31\n"
+     "  15 \xE2\x82\xAC\n"},
     {"set",
      "Usage: zarvo-xml set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
      "                     [--loose]\n"
@@ -299,6 +333,12 @@ int main(int argc, char** argv) {
   }
 
   // Each command's own arguments, before the module is loaded.
+  EditSettings edit;
+  if (command == "ed") {
+    std::string problem;
+    if (!ReadEditArguments(args, edit, problem)) return UsageError(command, problem);
+    args.clear();
+  }
   std::vector<std::string> files;
   bool nodes = false, loose = false, all = false, moduleOnly = false;
   ScriptOptions script;
@@ -370,6 +410,8 @@ int main(int argc, char** argv) {
     positional.pop_back();
     status = command == "get" ? GetValues(host, positional, path, all)
                               : CountMatches(host, positional, path);
+  } else if (command == "ed") {
+    status = EditFiles(host, edit);
   } else if (command == "set") {
     status = SetValue(host, positional[0], positional[1], text, setAttribute, output,
                       loose);

@@ -6,6 +6,10 @@ time), which is the steadiest figure on a shared machine. Ratios are
 module / pugixml: above 1 is faster for throughput; below 1 is smaller for
 memory. Geometric means are taken over the real files and, separately,
 over the generated documents.
+
+Beside every walk ratio stands the engine's work per element: the module's
+walk minus the tape's (the module's recorded answers replayed behind the
+same interface by the same host loop, bench/TapeEngine.h), in ns.
 """
 import json
 import math
@@ -78,13 +82,13 @@ def read_table(best):
     made = [i for i in inputs if generated.fullmatch(i)]
     head = ("| input | MB | parse zarvo MB/s | parse pugixml MB/s | parse × "
             "| load+walk zarvo MB/s | load+walk pugixml MB/s | load+walk × "
-            "| walk × | peak heap zarvo MB | peak heap pugixml MB | memory × "
+            "| walk × | tape walk × | engine ns/element | peak heap zarvo MB | peak heap pugixml MB | memory × "
             "| zarvo B/element beyond text | memcpy MB/s | memchr MB/s |")
     lines = [head, "|" + "---|" * head.count("|")[:-1] if False else
              "|" + "|".join(["---"] * (head.count("|") - 1)) + "|"]
     groups = []
     for title, names in (("real files", real), ("generated", made)):
-        ratios = {"parse": [], "loadwalk": [], "walk": [], "memory": []}
+        ratios = {"parse": [], "loadwalk": [], "walk": [], "tape": [], "memory": []}
         for name in sorted(names, key=lambda n: -best[f"parse/pugixml/{n}"]
                            .get("bytes_per_second", 0)):
             size = None
@@ -102,6 +106,8 @@ def read_table(best):
                 p = mbps(best, f"{fam}/pugixml/{name}")
                 row[fam] = (z, p, z / p if z and p else None)
                 ratios[fam].append(row[fam][2])
+            floor = walk_floor(best, name)
+            ratios["tape"].append(floor["tape_ratio"])
             mem_ratio = peak_z / peak_p if peak_z and peak_p else None
             ratios["memory"].append(mem_ratio)
             per_element = ((peak_z - size) / elements
@@ -112,6 +118,7 @@ def read_table(best):
                 f"| {fmt(row['parse'][2], 2)} "
                 f"| {fmt(row['loadwalk'][0])} | {fmt(row['loadwalk'][1])} "
                 f"| {fmt(row['loadwalk'][2], 2)} | {fmt(row['walk'][2], 2)} "
+                f"| {fmt(floor['tape_ratio'], 2)} | {fmt(floor['engine'], 1)} "
                 f"| {fmt(peak_z / 1e6 if peak_z else None, 2)} "
                 f"| {fmt(peak_p / 1e6 if peak_p else None, 2)} "
                 f"| {fmt(mem_ratio, 2)} | {fmt(per_element, 1)} "
@@ -122,9 +129,78 @@ def read_table(best):
             lines.append(
                 f"| **geometric mean, {title}** | | | | **{fmt(g['parse'], 2)}** "
                 f"| | | **{fmt(g['loadwalk'], 2)}** | **{fmt(g['walk'], 2)}** "
+                f"| **{fmt(g['tape'], 2)}** | "
                 f"| | | **{fmt(g['memory'], 2)}** | | | |")
             groups.append((title, g))
     return lines, groups
+
+
+def ns_per_element(b):
+    if not b or not b.get("elements"):
+        return None
+    return b["seconds"] / b["elements"] * 1e9
+
+
+def walk_floor(best, name):
+    """The walks of one input per element: pugixml, tape, module, in ns."""
+    z = ns_per_element(best.get(f"walk/zarvo/{name}"))
+    p = ns_per_element(best.get(f"walk/pugixml/{name}"))
+    t = ns_per_element(best.get(f"walk/tape/{name}"))
+    tape = best.get(f"walk/tape/{name}")
+    return {
+        "zarvo": z, "pugixml": p, "tape": t,
+        "elements": tape.get("elements") if tape else None,
+        "calls": (tape["slot_calls"] / tape["elements"]
+                  if tape and tape.get("slot_calls") and tape.get("elements") else None),
+        "ratio": p / z if p and z else None,
+        "tape_ratio": p / t if p and t else None,
+        "engine": z - t if z and t else None,
+        "room": p - t if p and t else None,
+    }
+
+
+def floor_tables(best):
+    """The tape floor of the walk per input, and the cheapest slot answers."""
+    lines = []
+    names = sorted((k.split("/", 2)[2] for k in best if k.startswith("walk/tape/")),
+                   key=lambda n: (bool(re.fullmatch(r"(flat|deep|attrs|text)-\d+MB", n)), n))
+    if names:
+        lines += ["", "| input | elements | slot calls per element | pugixml walk ns/element "
+                  "| tape walk ns/element | module walk ns/element | tape × | walk × "
+                  "| engine ns/element (module − tape) | room at 1.0× ns/element (pugixml − tape) |",
+                  "|---|---|---|---|---|---|---|---|---|---|"]
+        real = []
+        for name in names:
+            f = walk_floor(best, name)
+            if not re.fullmatch(r"(flat|deep|attrs|text)-\d+MB", name):
+                real.append(f)
+            lines.append(
+                f"| {name} | {fmt(f['elements'])} | {fmt(f['calls'], 1)} "
+                f"| {fmt(f['pugixml'], 1)} | {fmt(f['tape'], 1)} | {fmt(f['zarvo'], 1)} "
+                f"| {fmt(f['tape_ratio'], 2)} | {fmt(f['ratio'], 2)} "
+                f"| {fmt(f['engine'], 1)} | {fmt(f['room'], 1)} |")
+        if real:
+            lines.append(
+                f"| **geometric mean, real files** | | | | | "
+                f"| **{fmt(geomean([f['tape_ratio'] for f in real]), 2)}** "
+                f"| **{fmt(geomean([f['ratio'] for f in real]), 2)}** | | |")
+    slots = ("GetNodeType", "GetElementName", "GetAttributeNameAt", "GetElementAttribute",
+             "GetElementText")
+    inputs = sorted({k.split("/", 3)[3] for k in best if k.startswith("slotfloor/zarvo/")
+                     and k.count("/") >= 3})
+    if inputs:
+        lines += ["", "| cheapest answers, ns per call (answer bytes) | "
+                  + " | ".join(slots) + " |", "|---" * (len(slots) + 1) + "|"]
+        for name in inputs:
+            cells = []
+            for slot in slots:
+                b = best.get(f"slotfloor/zarvo/{slot}/{name}")
+                ns = (b["seconds"] / b["calls_per_iteration"] * 1e9
+                      if b and b.get("calls_per_iteration") else None)
+                size = b.get("answer_bytes") if b and slot != "GetNodeType" else None
+                cells.append(fmt(ns, 2) + (f" ({fmt(size)})" if size is not None else ""))
+            lines.append(f"| {name} | " + " | ".join(cells) + " |")
+    return lines
 
 
 def edit_tables(best):
@@ -275,6 +351,7 @@ def main():
     if any(k.startswith(("parse/", "walk/", "memory/")) for k in best):
         lines, groups = read_table(best)
         print("\n".join(lines))
+    print("\n".join(floor_tables(best)))
     print("\n".join(edit_tables(best)))
     print("\n".join(pass_tables(best)))
     print("\n".join(scale_tables(best)))

@@ -4,11 +4,13 @@
 // reached only through CreateComponent and the IXmlDocument slots, as a host
 // reaches it; pugixml through its ordinary API with default options.
 //
-// Families (name/engine/input): parse, walk, loadwalk, memory, memcpy,
-// memchr, the edits append, setattr, insert, at scale positions and
-// attributes, the edit passes (pass, walk-after, isolated), and the floor
-// of a walk (slotcalls, slotfloor). bench/run turns the JSON
-// output into the table of bench/RESULTS.md.
+// Families (name/engine/input): parse, walk (zarvo, pugixml, and tape: the
+// module's recorded answers replayed behind the same interface,
+// bench/TapeEngine.h), loadwalk, memory, memcpy, memchr, the edits append,
+// setattr, insert, at scale positions and attributes, the edit passes
+// (pass, walk-after, isolated), and the cost of single slot calls
+// (slotcalls, slotfloor). bench/run turns the JSON output into the table of
+// bench/RESULTS.md.
 //
 // Own options, read before Google Benchmark's:
 //   --input=FILE        a document to measure (repeatable)
@@ -16,7 +18,8 @@
 //   --suite=LIST        read,memory,edit,scale,pass,floor (default: the
 //                       first four; pass: the edit passes at document
 //                       scale; floor: slot calls per element of the walk
-//                       and the cost of the cheapest slot calls)
+//                       and the cost of the cheapest slot calls on each
+//                       input)
 //   --edit-sizes=LIST   document sizes in MB for the insertion benchmarks
 //   --pass-items=LIST   item counts for the edit passes
 #include <benchmark/benchmark.h>
@@ -43,6 +46,7 @@
 #if ZARVO_BENCH_HEAP
 #include "HeapCounter.h"
 #endif
+#include "TapeEngine.h"
 #include "zarvo/document.hpp"
 #include "zarvo/zarvo_xml.h"
 
@@ -142,6 +146,70 @@ void WalkModule(IXmlDocument* doc, WalkBuffers& buffers, WalkTotals& totals,
   }
 }
 
+// The timed walk of the module and of the tape: one copy of the host loop
+// for both, so the two differ only behind the interface pointer.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void WalkSlots(IXmlDocument* doc, WalkBuffers& buffers, WalkTotals& totals) {
+  WalkModule(doc, buffers, totals);
+}
+
+bool SameTotals(const WalkTotals& a, const WalkTotals& b) {
+  return a.Elements == b.Elements && a.Attributes == b.Attributes && a.Bytes == b.Bytes;
+}
+
+// MARK: The tape of a walk
+
+// The module's walk over one input recorded, and checked before anything
+// is timed: the walk through the recorder and the checked replay of the
+// tape see the totals of the plain module walk, and the replay makes the
+// recorded calls with the recorded arguments, no more and no fewer. Kept
+// for the last input asked for (the 100 MB document's tape is large).
+struct CheckedTape {
+  const BenchInput* Input = nullptr;
+  zarvo_bench::Tape Recorded;
+  WalkTotals Module;
+  std::string Fault;  // empty when the tape agrees with the module
+};
+
+std::string TotalsText(const WalkTotals& t) {
+  return std::to_string(t.Elements) + " elements, " + std::to_string(t.Attributes) +
+         " attributes, " + std::to_string(t.Bytes) + " bytes";
+}
+
+const CheckedTape& TapeOf(const BenchInput* input) {
+  static CheckedTape tape;
+  if (tape.Input == input) return tape;
+  tape = CheckedTape();
+  tape.Input = input;
+  IXmlDocument* doc = NewDocument();
+  doc->SetDocumentText(input->Bytes.c_str());
+  WalkBuffers buffers(input->Bytes.size());
+  WalkModule(doc, buffers, tape.Module);
+  IXmlDocument* recorder = zarvo_bench::NewTapeRecorder(doc, tape.Recorded);
+  WalkTotals recorded;
+  WalkModule(recorder, buffers, recorded);
+  recorder->Release();
+  doc->Release();
+  WalkTotals replayed;
+  std::string replayFault;
+  IXmlDocument* checked = zarvo_bench::NewCheckedTapePlayer(tape.Recorded, replayFault);
+  WalkModule(checked, buffers, replayed);
+  checked->Release();
+  if (!tape.Recorded.Fault.empty())
+    tape.Fault = "recording: " + tape.Recorded.Fault;
+  else if (!replayFault.empty())
+    tape.Fault = "replay: " + replayFault;
+  else if (!SameTotals(recorded, tape.Module) || !SameTotals(replayed, tape.Module))
+    tape.Fault = "module " + TotalsText(tape.Module) + ", recorded " +
+                 TotalsText(recorded) + ", replayed " + TotalsText(replayed);
+  if (!tape.Fault.empty())
+    fprintf(stderr, "zarvo_bench: %s: the tape differs from the module: %s\n",
+            input->Label.c_str(), tape.Fault.c_str());
+  return tape;
+}
+
 // MARK: pugixml side
 
 void WalkPugi(const pugi::xml_document& doc, WalkTotals& totals) {
@@ -220,11 +288,36 @@ void WalkModuleBench(benchmark::State& state, const BenchInput* input) {
   WalkTotals totals;
   for (auto _ : state) {
     totals = WalkTotals();
-    WalkModule(doc, buffers, totals);
+    WalkSlots(doc, buffers, totals);
     benchmark::DoNotOptimize(totals);
   }
   doc->Release();
   SetWalkCounters(state, totals);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+// The module's walk replayed from its tape by the same host loop.
+void WalkTapeBench(benchmark::State& state, const BenchInput* input) {
+  const CheckedTape& tape = TapeOf(input);
+  if (!tape.Fault.empty()) {
+    state.SkipWithError(("the tape differs from the module: " + tape.Fault).c_str());
+    return;
+  }
+  IXmlDocument* player = zarvo_bench::NewTapePlayer(tape.Recorded);
+  WalkBuffers buffers(input->Bytes.size());
+  WalkTotals totals;
+  for (auto _ : state) {
+    totals = WalkTotals();
+    WalkSlots(player, buffers, totals);
+    benchmark::DoNotOptimize(totals);
+  }
+  player->Release();
+  if (!SameTotals(totals, tape.Module))
+    state.SkipWithError(("the timed replay saw " + TotalsText(totals) +
+                         ", the module " + TotalsText(tape.Module)).c_str());
+  SetWalkCounters(state, totals);
+  state.counters["slot_calls"] = static_cast<double>(tape.Recorded.Entries.size());
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(input->Bytes.size()));
 }
@@ -953,48 +1046,109 @@ void SlotCallsModule(benchmark::State& state, const BenchInput* input) {
   state.counters["text_calls_per_element"] = static_cast<double>(textCalls) / elements;
 }
 
-// The cheapest slot calls there are, through the same interface pointer:
-// GetNodeType (the call and its guard, one field read) and GetElementName of
-// a one-character name (the call, the guard, the cursor check, the name
-// read and the copy into the caller's buffer). 256 calls per iteration.
+// The cheapest answers there are, through the same interface pointer, on a
+// parsed input: GetNodeType (the call, the guard, one field read), and the
+// text answers of the walk on the first element without child elements that
+// has an attribute (else the first without child elements): its name, its
+// first attribute's name by index and value by name, and its data. Each
+// call repeats one answer, so whatever the engine keeps of the last answer
+// it keeps here. 256 calls per iteration.
 const int SlotCallsPerIteration = 256;
 
-void SlotFloorNodeType(benchmark::State& state) {
-  IXmlDocument* doc = NewDocument();
-  doc->SetDocumentText("<a/>");
-  doc->NextElement(nullptr);
-  for (auto _ : state) {
-    int32_t sum = 0;
-    for (int i = 0; i < SlotCallsPerIteration; ++i) sum += doc->GetNodeType();
-    benchmark::DoNotOptimize(sum);
+enum class FloorSlot { NodeType, ElementName, AttributeNameAt, AttributeByName, ElementText };
+const char* const FloorSlotNames[] = {"GetNodeType", "GetElementName", "GetAttributeNameAt",
+                                      "GetElementAttribute", "GetElementText"};
+
+// Leaves the main position on that element; false when the input has no
+// element.
+bool FindFloorElement(IXmlDocument* doc) {
+  bool leaf = false;
+  doc->RewindAll();
+  int depth = 0;
+  bool have = doc->NextElement(nullptr) != 0;
+  while (have || depth > 0) {
+    if (!have) {
+      doc->Ascend();
+      --depth;
+      have = doc->NextElement(nullptr) != 0;
+      continue;
+    }
+    doc->Descend();
+    if (doc->NextElement(nullptr)) {
+      ++depth;
+      continue;
+    }
+    doc->Ascend();  // back on the element, which has no child element
+    // The empty name fits in one byte; any other leaves the byte as it was.
+    char probe[1] = {'x'};
+    doc->GetAttributeNameAt(0, probe, 1);
+    if (probe[0] == 'x') return true;
+    if (!leaf) {
+      leaf = true;
+      doc->StorePosition("first leaf");
+    }
+    have = doc->NextElement(nullptr) != 0;
   }
-  doc->Release();
-  state.SetItemsProcessed(state.iterations() * SlotCallsPerIteration);
+  return leaf && doc->RecallPosition("first leaf");
 }
 
-void SlotFloorElementName(benchmark::State& state) {
+void SlotFloor(benchmark::State& state, const BenchInput* input, FloorSlot slot) {
   IXmlDocument* doc = NewDocument();
-  doc->SetDocumentText("<a/>");
-  doc->NextElement(nullptr);
-  char name[16];
+  doc->SetDocumentText(input->Bytes.c_str());
+  if (!FindFloorElement(doc)) {
+    doc->Release();
+    state.SkipWithError("no element");
+    return;
+  }
+  std::vector<char> attribute(input->Bytes.size() + 1), answer(input->Bytes.size() + 1);
+  doc->GetAttributeNameAt(0, attribute.data(), static_cast<int32_t>(attribute.size()));
+  char* out = answer.data();
+  const int32_t size = static_cast<int32_t>(answer.size());
+  const char* name = attribute.data();
   for (auto _ : state) {
     int32_t sum = 0;
-    for (int i = 0; i < SlotCallsPerIteration; ++i)
-      sum += doc->GetElementName(name, sizeof name);
+    switch (slot) {
+      case FloorSlot::NodeType:
+        for (int i = 0; i < SlotCallsPerIteration; ++i) sum += doc->GetNodeType();
+        break;
+      case FloorSlot::ElementName:
+        for (int i = 0; i < SlotCallsPerIteration; ++i) sum += doc->GetElementName(out, size);
+        break;
+      case FloorSlot::AttributeNameAt:
+        for (int i = 0; i < SlotCallsPerIteration; ++i)
+          sum += doc->GetAttributeNameAt(0, out, size);
+        break;
+      case FloorSlot::AttributeByName:
+        for (int i = 0; i < SlotCallsPerIteration; ++i)
+          sum += doc->GetElementAttribute(name, out, size);
+        break;
+      case FloorSlot::ElementText:
+        for (int i = 0; i < SlotCallsPerIteration; ++i) sum += doc->GetElementText(out, size);
+        break;
+    }
     benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(name);
+    benchmark::ClobberMemory();
   }
+  state.counters["answer_bytes"] =
+      slot == FloorSlot::NodeType ? 0.0 : static_cast<double>(strlen(out));
+  state.counters["calls_per_iteration"] = SlotCallsPerIteration;
   doc->Release();
   state.SetItemsProcessed(state.iterations() * SlotCallsPerIteration);
 }
 
 void RegisterFloorBenchmarks(const std::vector<std::unique_ptr<BenchInput>>& inputs) {
-  benchmark::RegisterBenchmark("slotfloor/zarvo/GetNodeType", SlotFloorNodeType);
-  benchmark::RegisterBenchmark("slotfloor/zarvo/GetElementName", SlotFloorElementName);
-  for (const auto& input : inputs)
+  for (const auto& input : inputs) {
+    for (FloorSlot slot : {FloorSlot::NodeType, FloorSlot::ElementName,
+                           FloorSlot::AttributeNameAt, FloorSlot::AttributeByName,
+                           FloorSlot::ElementText}) {
+      std::string label = std::string("slotfloor/zarvo/") +
+                          FloorSlotNames[static_cast<int>(slot)] + "/" + input->Label;
+      benchmark::RegisterBenchmark(label.c_str(), SlotFloor, input.get(), slot);
+    }
     benchmark::RegisterBenchmark(("slotcalls/zarvo/" + input->Label).c_str(),
                                  SlotCallsModule, input.get())
         ->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
 }
 
 void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
@@ -1008,6 +1162,7 @@ void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
     const Row rows[] = {
         {"parse/zarvo/", ParseModule},        {"parse/pugixml/", ParsePugi},
         {"walk/zarvo/", WalkModuleBench},     {"walk/pugixml/", WalkPugiBench},
+        {"walk/tape/", WalkTapeBench},
         {"loadwalk/zarvo/", LoadWalkModule},  {"loadwalk/pugixml/", LoadWalkPugi},
         {"memcpy/baseline/", MemcpyBaseline}, {"memchr/baseline/", MemchrBaseline},
     };

@@ -12,9 +12,10 @@
 
 namespace zarvo {
 
-// ComponentBase follows the C++ ABI of the hosts of each build. On 32-bit
-// Windows that is Microsoft's, whatever compiler builds the module: slot 0
-// is the scalar deleting destructor, slot 1 QueryRegistryPath. Elsewhere it
+// ComponentBase follows the C++ ABI of the hosts of each build. On Windows,
+// 32-bit and x64, that is Microsoft's, whatever compiler builds the module:
+// slot 0 is the scalar deleting destructor, slot 1 QueryRegistryPath (on x64
+// `this` in RCX and the flags in EDX). Elsewhere it
 // is the Itanium ABI of GCC and Clang: a virtual destructor (two entries,
 // complete and deleting), then QueryRegistryPath.
 #if defined(_WIN32)
@@ -32,8 +33,8 @@ class ComponentBase {
   // Slot 0, MSVC's scalar deleting destructor: destroys the whole
   // component, and frees its memory when flags has FreeMemory set (delete)
   // or leaves it allocated when not (an explicit destructor call). Other
-  // bits are ignored. __thiscall, the callee pops flags; answers the
-  // address of the whole component, as MSVC's does.
+  // bits are ignored. __thiscall on 32-bit, the callee pops flags; answers
+  // the address of the whole component, as MSVC's does.
   virtual void* ZARVO_SLOT_CALL DestroyComponent(uint32_t flags) = 0;
 #else
   virtual ~ComponentBase() = default;

@@ -10,9 +10,12 @@ reader would type them:
                it must exit with status 0.
   ```console   "$ command" lines, each followed by the exact output it
                must print (standard output and error together).
+The blocks run strictly top to bottom: a step that needs a file a later
+block gives fails, as it would for a reader. A console command runs as one
+line in a subshell, so that "cmd; echo $?" shows both.
 An HTML comment in front of a block steers it:
   <!-- docs-check: file PATH -->    the block is the file PATH (code the
-                                    commands build), written before the run
+                                    commands build), written at its place
   <!-- docs-check: in DIR -->       the block runs in DIR
   <!-- docs-check: ci SCRIPT... -->  CI runs these commands in the SCRIPTs:
                                     each must stand in one (checked, not run)
@@ -116,6 +119,8 @@ def check_file(path):
     script = ["set -uo pipefail", 'cd "$ROOT"',
               'export PATH="$HOME/.local/bin:$PATH"']
     shown = []   # (label, expected output file index, expected text)
+    stage_dir = os.path.join(ROOT, "docs-check-out", "staged-" + os.path.basename(path))
+    os.makedirs(stage_dir, exist_ok=True)
     for kind, line, body, directives in blocks(path):
         where = f"{path}:{line}"
         opts = dict()
@@ -127,11 +132,15 @@ def check_file(path):
             else:
                 opts[name] = value
         if "file" in opts:
-            target = os.path.join(ROOT, opts["file"])
-            os.makedirs(os.path.dirname(target), exist_ok=True)
-            with open(target, "w", encoding="utf-8") as out:
+            # Staged now, written by the run when it reaches the block.
+            staged = os.path.join(stage_dir, str(len(os.listdir(stage_dir))))
+            with open(staged, "w", encoding="utf-8") as out:
                 out.write("\n".join(body) + "\n")
-            print(f"docs-check: {where}: written as {opts['file']}")
+            target = os.path.join(ROOT, opts["file"])
+            label = f"docs-check: {where}: written as {opts['file']}"
+            script.append(f"echo {sh_quote(label)}")
+            script.append(f"mkdir -p {sh_quote(os.path.dirname(target))} && "
+                          f"cp {sh_quote(staged)} {sh_quote(target)} || exit 1")
             continue
         if "skip" in opts:
             print(f"docs-check: {where}: not run: {opts['skip']}")
@@ -174,7 +183,7 @@ def check_file(path):
             else:
                 index = len(shown)
                 shown.append((label, expected))
-                script.append(f'{run} >"$OUT/{index}" 2>&1 </dev/null')
+                script.append(f'( {run} ) >"$OUT/{index}" 2>&1 </dev/null')
         if "in" in opts:
             script.append("popd >/dev/null")
     out_dir = os.path.join(ROOT, "docs-check-out", os.path.basename(path))

@@ -1,10 +1,17 @@
 #!/bin/sh
-# Checks the DLL's export table against the committed list ("ordinal name"
-# lines) and that it imports only the DLLs of the committed system list.
-# Usage: check_dll.sh OBJDUMP DLL EXPORTS-LIST IMPORTS-LIST
+# Checks the DLL's file format (pei-i386: 32-bit, pei-x86-64: x64), its
+# export table against the committed list ("ordinal name" lines) and that
+# it imports only the DLLs of the committed system list.
+# Usage: check_dll.sh OBJDUMP DLL EXPORTS-LIST IMPORTS-LIST FORMAT
 set -eu
-objdump=$1 dll=$2 exports=$3 imports=$4
+objdump=$1 dll=$2 exports=$3 imports=$4 format=$5
 dump=$("$objdump" -p "$dll")
+
+actual_format=$(echo "$dump" | sed -n 's/.*file format \(.*\)$/\1/p' | head -n 1)
+if [ "$actual_format" != "$format" ]; then
+  echo "$dll is $actual_format, not $format"; exit 1
+fi
+echo "format: $actual_format"
 
 # Named exports: "[index] name" under the name table, ordinal = base + index.
 base=$(echo "$dump" | awk '/^Ordinal Base/ {print $3; exit}')

@@ -7,10 +7,12 @@
 #   component/  the component objects: host/, markup/, platform/
 # "zarvo/" (the public header) is open to every folder. Inside the engine
 # the folders stack the same way:
-#   markup/positions/  named positions; knows nothing of the engine
-#   markup/core/       model, text view, scanner, parser: positions/
-#   markup/read/       navigation, readers, files: core/, positions/
-#   markup/edit/       splice, placement, removal: read/, core/, positions/
+#   markup/base/       helpers that know no markup (the name hash)
+#   markup/positions/  named positions; knows nothing of the engine: base/
+#   markup/core/       model, text view, scanner, parser: positions/, base/
+#   markup/read/       navigation, readers, files: core/, positions/, base/
+#   markup/edit/       splice, placement, removal: read/, core/,
+#                      positions/, base/
 # Usage: check_layers.sh SOURCE-DIR
 set -eu
 cd "$1"
@@ -35,9 +37,10 @@ check platform
 check markup platform
 check host platform
 check component host markup platform
-check_in markup/positions markup/
-check_in markup/core markup/ positions
-check_in markup/read markup/ core positions
-check_in markup/edit markup/ read core positions
+check_in markup/base markup/
+check_in markup/positions markup/ base
+check_in markup/core markup/ positions base
+check_in markup/read markup/ core positions base
+check_in markup/edit markup/ read core positions base
 [ $bad -eq 0 ] || exit 1
 echo "layers: no include runs upward"

@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Commands.h"
 #include "FileProbe.h"
 #include "HostPlatform.h"
+#include "LineEditor.h"
 #include "Refusals.h"
 #include "TextFormat.h"
+#include "XmlRules.h"
 
 namespace zarvo_tool {
 
@@ -111,7 +114,7 @@ static size_t EditDistance(const std::string& word, const char* name) {
 }
 
 // The words a line may begin with besides the operations.
-static const char* const MetaWords[] = {"use", "echo", "help", "quit", "exit"};
+static const char* const MetaWords[] = {"use", "echo", "help", "quit", "exit", "Goto"};
 
 // "unknown operation "word"" with the nearest known names: those at the
 // smallest edit distance, when it is at most a third of the word's length
@@ -144,8 +147,8 @@ static std::string UnknownOperation(const std::string& word) {
 
 // MARK: Lines
 
-CallScript::CallScript(HostSession& host, FILE* out, bool echo)
-    : Host(host), Out(out), Echo(echo) {}
+CallScript::CallScript(HostSession& host, FILE* out, const ScriptOptions& options)
+    : Host(host), Out(out), Options(options) {}
 
 bool CallScript::Tokenize(const std::string& line, std::vector<Token>& tokens,
                           size_t& comment, std::string& error) const {
@@ -186,7 +189,7 @@ bool CallScript::Tokenize(const std::string& line, std::vector<Token>& tokens,
 }
 
 void CallScript::Show(const std::string& shown, const std::string& answer) {
-  if (Echo) {
+  if (Options.Echo) {
     fprintf(Out, "%s -> %s%s%s\n", shown.c_str(), answer.c_str(),
             Comment.empty() ? "" : "  ", Comment.c_str());
   } else {
@@ -196,6 +199,7 @@ void CallScript::Show(const std::string& shown, const std::string& answer) {
 
 bool CallScript::Execute(const std::string& line, std::string& error) {
   error.clear();
+  Failed.clear();
   std::string shown = line;
   while (!shown.empty() && (shown.back() == '\r' || shown.back() == '\n' ||
                             shown.back() == ' ' || shown.back() == '\t')) {
@@ -205,7 +209,7 @@ bool CallScript::Execute(const std::string& line, std::string& error) {
   size_t comment = std::string::npos;
   if (!Tokenize(shown, tokens, comment, error)) return false;
   if (tokens.empty()) {
-    if (Echo) fprintf(Out, "%s\n", shown.c_str());
+    if (Options.Echo) fprintf(Out, "%s\n", shown.c_str());
     return true;
   }
   if (tokens[0].Quoted) {
@@ -252,7 +256,7 @@ bool CallScript::Meta(const std::vector<Token>& tokens, const std::string& shown
     }
     if (Component(tokens[1].Text, error) == nullptr) return false;
     Current = tokens[1].Text;
-    if (Echo) {
+    if (Options.Echo) {
       fprintf(Out, "%s%s%s\n", shown.c_str(), Comment.empty() ? "" : "  ",
               Comment.c_str());
     }
@@ -291,6 +295,7 @@ bool CallScript::Meta(const std::vector<Token>& tokens, const std::string& shown
     Quit = true;
     return true;
   }
+  if (word == "Goto") return Goto(tokens, shown, error);
   error = UnknownOperation(word);
   return false;
 }
@@ -342,6 +347,87 @@ static std::string RefusalReason(const SlotOperation& op, const CallArguments& a
     return problem.empty() ? problem : "refused: " + problem;
   }
   return std::string();
+}
+
+// Whether the operation edits the document: slots 29 to 60 but the two
+// sub-document readers.
+static bool IsEdit(const SlotOperation& op) {
+  return op.Slot >= 29 && op.Slot <= 60 && op.Result == Answer::Boolean;
+}
+
+// Why the edit would write what is no XML: a name that is not an XML name,
+// a character XML does not allow, a reference kept that is none, a comment
+// holding "--". "" when it writes XML as far as its arguments show (the
+// markup of a sub-document is checked for its characters only).
+static std::string XmlRefusal(const SlotOperation& op, const CallArguments& args,
+                              zarvo::IXmlDocument* document) {
+  const std::string name = op.Name;
+  const bool isInt = name.find("Int") != std::string::npos;
+  const auto data = [&](size_t text, size_t flags) {
+    if (args.Values[text].IsNull) return std::string();
+    return (args.U(flags) & zarvo::KeepReferences) != 0 && (args.U(flags) & zarvo::AsCData) == 0
+               ? WhyNotXmlDataKeepingReferences(args.Values[text].Text)
+               : WhyNotXmlText(args.Values[text].Text);
+  };
+  if (op.Slot >= 29 && op.Slot <= 36) {  // elements
+    if (args.Values[0].IsNull) return std::string();
+    std::string problem = WhyNotXmlName(args.Values[0].Text, "an element name");
+    return problem.empty() && !isInt ? data(1, 2) : problem;
+  }
+  if ((op.Slot >= 37 && op.Slot <= 40) || (op.Slot >= 52 && op.Slot <= 55)) {
+    if (args.Values[0].IsNull) return std::string();
+    std::string problem = WhyNotXmlName(args.Values[0].Text, "an attribute name");
+    if (problem.empty() && !isInt && !args.Values[1].IsNull)
+      problem = WhyNotXmlText(args.Values[1].Text);
+    return problem;
+  }
+  if (name.find("SubDocument") != std::string::npos || name == "ReplaceElementContent")
+    return args.Values[0].IsNull ? std::string() : WhyNotXmlText(args.Values[0].Text);
+  if (name == "AddNode" || name == "InsertNode") {
+    if (args.Values[1].IsNull) return std::string();
+    const std::string& text = args.Values[1].Text;
+    switch (args.N(0)) {
+      case zarvo::NodeComment: return WhyNotXmlComment(text);
+      case zarvo::NodeProcessingInstruction: return WhyNotXmlInstruction(text);
+      case zarvo::NodeElement: {
+        std::string problem = WhyNotXmlText(text);
+        if (!problem.empty()) return problem;
+        return WhyNotXmlName(text.substr(0, text.find_first_of(" \t\r\n")),
+                             "an element name");
+      }
+      default: return WhyNotXmlText(text);
+    }
+  }
+  if (name == "SetElementText" || name == "SetChildText") {
+    // With a comment or an instruction current, the text becomes its inside.
+    if (args.Values[0].IsNull) return std::string();
+    switch (document->GetNodeType()) {
+      case zarvo::NodeComment: return WhyNotXmlComment(args.Values[0].Text);
+      case zarvo::NodeProcessingInstruction:
+        return WhyNotXmlInstruction(args.Values[0].Text);
+      default: return data(0, 1);
+    }
+  }
+  return std::string();
+}
+
+bool CallScript::Goto(const std::vector<Token>& tokens, const std::string& shown,
+                      std::string& error) {
+  if (tokens.size() != 2) {
+    error = "Goto takes one PATH";
+    return false;
+  }
+  zarvo::IXmlDocument* document = Component(Current, error);
+  if (document == nullptr) return false;
+  std::string problem;
+  const int found = GotoPath(document, tokens[1].Text, problem);
+  if (found < 0) {
+    error = problem;
+    return false;
+  }
+  if (found == 0) Failed = problem;
+  Show(shown, found ? "1" : "0 (" + problem + ")");
+  return true;
 }
 
 bool CallScript::Call(const std::string& component, const SlotOperation& op,
@@ -408,8 +494,24 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
   zarvo::IXmlDocument* document = Component(component, error);
   if (document == nullptr) return false;
 
+  if (IsEdit(op) && !Options.Loose) {
+    const std::string problem = XmlRefusal(op, values, document);
+    if (!problem.empty()) {
+      Failed = std::string(op.Name) + " was not called: " + problem;
+      Show(shown, "not called: " + problem);
+      return true;
+    }
+  }
+
   if (!textResult) {
-    int32_t result = op.Call(document, values, nullptr, 0);
+    zarvo::LoadResult loaded;
+    int32_t result = 0;
+    if (op.Slot == 3) {  // LoadFromFile, its outcomes told apart
+      loaded = zarvo::LoadFile(document, values.T(0));
+      result = loaded ? 1 : 0;
+    } else {
+      result = op.Call(document, values, nullptr, 0);
+    }
     std::string answer;
     switch (op.Result) {
       case Answer::Kind: {
@@ -433,7 +535,22 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
       default:
         answer = std::to_string(result);
         if (op.Result == Answer::Boolean && result == 0) {
-          const std::string reason = RefusalReason(op, values);
+          std::string reason = RefusalReason(op, values);
+          if (op.Slot == 3) {
+            if (loaded.Read()) {
+              reason = "loaded: " + loaded.Reason;
+            } else {
+              if (reason.empty()) reason = "not loaded: " + loaded.Reason;
+              Failed = "LoadFromFile did not read its file";
+            }
+          } else if (op.Slot == 27) {
+            if (!values.Values[0].IsNull) {
+              reason = "not saved: " + SaveRefusal(values.Values[0].Text);
+            }
+            Failed = "SaveToFile answered 0";
+          } else if (IsEdit(op)) {
+            Failed = std::string(op.Name) + " answered 0";
+          }
           if (!reason.empty()) answer += " (" + reason + ")";
         }
     }
@@ -509,7 +626,7 @@ void CallScript::PrintOperations(FILE* out) {
 
 // MARK: Running a script
 
-static bool ReadLine(FILE* in, std::string& line) {
+static bool ReadScriptLine(FILE* in, std::string& line) {
   line.clear();
   int c;
   while ((c = getc(in)) != EOF) {
@@ -519,7 +636,8 @@ static bool ReadLine(FILE* in, std::string& line) {
   return !line.empty();
 }
 
-int RunCallScript(HostSession& host, const std::string& path, bool echo) {
+int RunCallScript(HostSession& host, const std::string& path,
+                  const ScriptOptions& options) {
   const bool fromInput = path == "-";
   FILE* in = fromInput ? stdin : fopen(path.c_str(), "rb");
   if (in == nullptr) {
@@ -528,15 +646,12 @@ int RunCallScript(HostSession& host, const std::string& path, bool echo) {
   }
   const bool interactive = fromInput && StandardInputIsTerminal();
   const std::string label = fromInput ? "<stdin>" : path;
-  CallScript script(host, stdout, echo);
+  CallScript script(host, stdout, options);
   int status = 0;
   std::string line;
+  LineEditor editor;
   for (int number = 1;; ++number) {
-    if (interactive) {
-      fputs("zarvo> ", stdout);
-      fflush(stdout);
-    }
-    if (!ReadLine(in, line)) break;
+    if (interactive ? !editor.ReadLine("zarvo> ", line) : !ReadScriptLine(in, line)) break;
     std::string error;
     if (!script.Execute(line, error)) {
       fflush(stdout);
@@ -547,6 +662,19 @@ int RunCallScript(HostSession& host, const std::string& path, bool echo) {
       fprintf(stderr, "zarvo-xml: %s:%d: %s\n", label.c_str(), number, error.c_str());
       status = 2;
       break;
+    }
+    if (!script.Failure().empty()) {
+      fflush(stdout);
+      if (interactive) {
+        fprintf(stderr, "failed: %s\n", script.Failure().c_str());
+      } else if (options.KeepGoing) {
+        status = 1;
+      } else {
+        fprintf(stderr, "zarvo-xml: %s:%d: stopped: %s (--keep-going goes on)\n",
+                label.c_str(), number, script.Failure().c_str());
+        status = 1;
+        break;
+      }
     }
     if (script.Finished()) break;
   }

@@ -17,15 +17,28 @@
 
 namespace zarvo_tool {
 
+struct ScriptOptions {
+  // Print each call before its answer ("call -> answer  # comment"), and
+  // comment and blank lines as they stand.
+  bool Echo = false;
+  // Let through names and texts that are no XML but that the module takes.
+  bool Loose = false;
+  // Go on after a failure (see Execute) instead of stopping there.
+  bool KeepGoing = false;
+};
+
 class CallScript {
  public:
-  // echo: print each call before its answer ("call -> answer  # comment"),
-  // and comment and blank lines as they stand.
-  CallScript(HostSession& host, FILE* out, bool echo);
+  CallScript(HostSession& host, FILE* out, const ScriptOptions& options);
 
   // Executes one line. False with error set when the line cannot be
-  // executed; nothing was called then.
+  // executed; nothing was called then. True otherwise; Failure() then says
+  // why the line failed, when it did: a LoadFromFile that could not read
+  // its file, an edit or SaveToFile that answered 0, an edit refused
+  // before its slot (a name or text that is no XML), a Goto that found
+  // nothing.
   bool Execute(const std::string& line, std::string& error);
+  const std::string& Failure() const { return Failed; }
   // Whether a quit line was executed.
   bool Finished() const { return Quit; }
 
@@ -47,13 +60,16 @@ class CallScript {
             std::string& error);
   bool Meta(const std::vector<Token>& tokens, const std::string& shown,
             std::string& error);
+  bool Goto(const std::vector<Token>& tokens, const std::string& shown,
+            std::string& error);
   void Show(const std::string& shown, const std::string& answer);
 
   std::string Comment;  // the comment of the line being executed
+  std::string Failed;   // why the line being executed failed, or ""
 
   HostSession& Host;
   FILE* Out;
-  bool Echo;
+  ScriptOptions Options;
   bool Quit = false;
   std::string Current = "doc";
   uint32_t NextCreatorId = 1;
@@ -61,10 +77,13 @@ class CallScript {
 };
 
 // Runs the script at path ("-" for standard input). Script files and piped
-// input stop at the first bad line; a terminal prompts, reports a bad line
-// and goes on. Returns the exit status: 0, or 2 after a bad line of a
-// script or piped input, or when the script cannot be read.
-int RunCallScript(HostSession& host, const std::string& path, bool echo);
+// input stop at the first bad line, and at the first failed line unless
+// options.KeepGoing; a terminal prompts with line editing and history,
+// reports a bad or failed line and goes on. Returns the exit status: 0; 1
+// after a failed line; 2 after a bad line of a script or piped input, or
+// when the script cannot be read.
+int RunCallScript(HostSession& host, const std::string& path,
+                  const ScriptOptions& options);
 
 }  // namespace zarvo_tool
 

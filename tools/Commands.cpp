@@ -10,8 +10,11 @@
 #include <cstring>
 
 #include "FileProbe.h"
+#include "PathQuery.h"
 #include "Refusals.h"
+#include "StandardStreams.h"
 #include "TextFormat.h"
+#include "XmlRules.h"
 
 namespace zarvo_tool {
 
@@ -54,8 +57,24 @@ static bool HoldsUnreadMarker(IXmlDocument* d) {
 // answers 0 alike for a file it could not read and one it read but found
 // not well formed; the host tells them apart: by the file system before
 // the load, and after it by whether the file's text replaced a marker.
-static IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
-                                  bool& wellFormed) {
+// "-" reads standard input, handed to the module by SetDocumentText.
+IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
+                           bool& wellFormed, std::string* standardInput) {
+  if (IsStandardStream(file)) {
+    std::string text, error;
+    if (!ReadStandardInput(text, error)) {
+      fprintf(stderr, "zarvo-xml: cannot load -: %s\n", error.c_str());
+      return nullptr;
+    }
+    IXmlDocument* document = host.Create(1);
+    if (document == nullptr) {
+      fprintf(stderr, "zarvo-xml: the module handed out no component\n");
+      return nullptr;
+    }
+    wellFormed = document->SetDocumentText(text.c_str()) != 0;
+    if (standardInput != nullptr) standardInput->swap(text);
+    return document;
+  }
   const FileFacts facts = ProbeFile(file);
   const std::string refusal = LoadRefusal(facts);
   if (!refusal.empty()) {
@@ -89,49 +108,6 @@ static std::vector<std::string> AttributeNames(IXmlDocument* d) {
     if (name.empty()) return names;
     names.push_back(name);
   }
-}
-
-// MARK: check
-
-// Visits every element once, depth first, and leaves the cursor at the
-// document level.
-static long CountElements(IXmlDocument* d) {
-  long count = 0;
-  int depth = 0;
-  d->RewindAll();
-  while (true) {
-    if (d->NextElement(nullptr)) {
-      ++count;
-      d->Descend();
-      ++depth;
-    } else if (depth > 0) {
-      d->Ascend();
-      --depth;
-    } else {
-      break;
-    }
-  }
-  d->RewindAll();
-  return count;
-}
-
-int CheckFiles(HostSession& host, const std::vector<std::string>& files) {
-  int status = 0;
-  for (const std::string& file : files) {
-    bool wellFormed = false;
-    IXmlDocument* d = OpenDocument(host, file, wellFormed);
-    if (d == nullptr) {
-      status = 2;
-      continue;
-    }
-    long count = CountElements(d);
-    printf("%s: %s, %ld element%s\n", file.c_str(),
-           wellFormed ? "well formed" : "not well formed", count,
-           count == 1 ? "" : "s");
-    if (!wellFormed && status == 0) status = 1;
-    host.Release(d);
-  }
-  return status;
 }
 
 // MARK: tree
@@ -203,130 +179,53 @@ int PrintTree(HostSession& host, const std::string& file, bool allNodes) {
   return 0;
 }
 
-// MARK: get and set
+// MARK: set
 
-namespace {
-struct PathStep {
-  std::string Name;  // empty: any element
-  long Number = 1;   // 1-based among the matching elements of its level
-};
-}  // namespace
-
-static bool ParsePath(const std::string& path, std::vector<PathStep>& steps) {
-  size_t start = path.empty() || path[0] != '/' ? 0 : 1;
-  while (true) {
-    size_t slash = path.find('/', start);
-    std::string step = path.substr(start, slash == std::string::npos
-                                              ? std::string::npos
-                                              : slash - start);
-    PathStep parsed;
-    size_t bracket = step.find('[');
-    parsed.Name = step.substr(0, bracket);
-    if (bracket != std::string::npos) {
-      if (step.back() != ']' || step.size() < bracket + 3) return false;
-      std::string digits = step.substr(bracket + 1, step.size() - bracket - 2);
-      char* end = nullptr;
-      parsed.Number = strtol(digits.c_str(), &end, 10);
-      if (*end != '\0' || parsed.Number < 1 || digits[0] == '+' || digits[0] == '-')
-        return false;
-    }
-    if (parsed.Name.empty() || parsed.Name.find_first_of(" []=\t") != std::string::npos)
-      return false;
-    if (parsed.Name == "*") parsed.Name.clear();
-    steps.push_back(parsed);
-    if (slash == std::string::npos) return true;
-    start = slash + 1;
+// Moves the cursor to the first match of path (PathQuery); the cursor
+// stays as it was when there is none (through a stored position).
+int GotoPath(IXmlDocument* d, const std::string& path, std::string& problem) {
+  PathQuery query;
+  std::string error;
+  if (!PathQuery::Parse(path, query, error)) {
+    problem = "bad path \"" + path + "\": " + error;
+    return -1;
   }
+  static const char Saved[] = "zarvo-xml:goto";
+  d->StorePosition(Saved);
+  if (query.First(d)) return 1;
+  problem = "nothing matches " + path + ": " + query.WhyNoMatch(d);
+  d->RecallPosition(Saved);
+  return 0;
 }
 
-// Makes the element at path the main position; false when there is none.
-static bool Resolve(IXmlDocument* d, const std::vector<PathStep>& steps) {
-  d->RewindAll();
-  for (size_t i = 0; i < steps.size(); ++i) {
-    if (i > 0) d->Descend();  // the element found becomes the parent
-    const char* name = steps[i].Name.empty() ? nullptr : steps[i].Name.c_str();
-    for (long n = 0; n < steps[i].Number; ++n) {
-      if (!d->NextElement(name)) return false;
-    }
-  }
-  return true;
-}
-
-static bool HasAttribute(IXmlDocument* d, const std::string& name) {
-  for (const std::string& present : AttributeNames(d)) {
-    if (present == name) return true;
-  }
-  return false;
-}
-
-// The path with its attribute step ("/@name" at its end) cut off; name
-// gets the attribute's name. False when no step names an attribute.
-static bool SplitAttributeStep(const std::string& path, std::string& element,
-                               std::string& name) {
-  size_t at = path.find("@");
-  if (at == std::string::npos) return false;
-  name = path.substr(at + 1);
-  element = path.substr(0, at);
-  while (!element.empty() && element.back() == '/') element.pop_back();
-  return true;
-}
-
-// The name of the document's first top-level element, "" when it has none.
-static std::string RootName(IXmlDocument* d) {
-  d->RewindAll();
-  std::string name = d->NextElement(nullptr) ? ElementName(d) : std::string();
-  d->RewindAll();
-  return name;
-}
-
-// The message for a path that names no element. A path that misses the
-// root element is the usual slip: it is shown corrected when that finds
-// the element.
-static std::string NoElementMessage(IXmlDocument* d, const std::string& file,
-                                    const std::string& path,
-                                    std::vector<PathStep> steps) {
-  std::string message = "no element " + path + " in " + file;
-  const std::string root = RootName(d);
-  if (root.empty() || steps[0].Name.empty() ||
-      (steps[0].Name == root && steps[0].Number == 1))
-    return message;
-  message += "; a path starts at the root element, " + root;
-  steps.insert(steps.begin(), PathStep{root, 1});
-  if (Resolve(d, steps)) {
-    size_t start = path[0] == '/' ? 1 : 0;
-    message += ": did you mean " + root + "/" + path.substr(start) + "?";
-  }
-  return message;
-}
-
-// Loads the file and finds the element; null after an error message, with
-// status set. attributeUse shows how the command takes an attribute, for
-// a path that names one: its last PATH and the last NAME behind that are
-// the placeholders, so a file name holding either word stays as it is.
+// Loads the file and moves main to the first match of path; null after an
+// error message, with status set. A path that ends in an attribute gets
+// the command's way to name one: attributeUse, whose last PATH and the
+// last NAME behind it are filled in (so a file name holding either word
+// stays as it is).
 static IXmlDocument* OpenElement(HostSession& host, const std::string& file,
                                  const std::string& path,
                                  const std::string& attributeUse, int& status) {
-  std::vector<PathStep> steps;
-  std::string element, attribute;
-  if (SplitAttributeStep(path, element, attribute)) {
+  PathQuery query;
+  std::string error;
+  if (!PathQuery::Parse(path, query, error)) {
+    fprintf(stderr, "zarvo-xml: bad path \"%s\": %s\n", path.c_str(), error.c_str());
+    status = 2;
+    return nullptr;
+  }
+  if (query.Target() == PathTarget::Attribute) {
+    std::string element = path.substr(0, path.rfind('@'));
+    while (!element.empty() && element.back() == '/') element.pop_back();
     std::string use = attributeUse;
     const size_t nameAt = use.rfind("NAME");
     const size_t pathAt = use.rfind("PATH", nameAt);
     // NAME first: it stands behind PATH, whose offset stays valid.
-    use.replace(nameAt, 4, attribute.empty() ? "NAME" : attribute);
+    use.replace(nameAt, 4, query.AttributeName());
     use.replace(pathAt, 4, element.empty() ? "PATH" : element);
     fprintf(stderr,
-            "zarvo-xml: bad path \"%s\": a path names elements only; the "
+            "zarvo-xml: bad path \"%s\": the path names the element; the "
             "attribute is a separate argument: zarvo-xml %s\n",
             path.c_str(), use.c_str());
-    status = 2;
-    return nullptr;
-  }
-  if (!ParsePath(path, steps)) {
-    fprintf(stderr,
-            "zarvo-xml: bad path \"%s\": element names separated by \"/\", each "
-            "with an optional [n] from 1, starting at the root element\n",
-            path.c_str());
     status = 2;
     return nullptr;
   }
@@ -336,32 +235,14 @@ static IXmlDocument* OpenElement(HostSession& host, const std::string& file,
     status = 2;
     return nullptr;
   }
-  if (!Resolve(d, steps)) {
-    fprintf(stderr, "zarvo-xml: %s\n", NoElementMessage(d, file, path, steps).c_str());
+  if (!query.First(d)) {
+    fprintf(stderr, "zarvo-xml: %s: nothing matches %s: %s\n", file.c_str(), path.c_str(),
+            query.WhyNoMatch(d).c_str());
     host.Release(d);
     status = 1;
     return nullptr;
   }
   return d;
-}
-
-int GetValue(HostSession& host, const std::string& file, const std::string& path,
-             const std::string* attribute) {
-  int status = 0;
-  IXmlDocument* d =
-      OpenElement(host, file, path, "get " + file + " PATH NAME", status);
-  if (d == nullptr) return status;
-  if (attribute != nullptr && !HasAttribute(d, *attribute)) {
-    fprintf(stderr, "zarvo-xml: element %s has no attribute %s\n", path.c_str(),
-            attribute->c_str());
-    host.Release(d);
-    return 1;
-  }
-  std::string value = attribute != nullptr ? Attribute(d, *attribute) : ElementText(d);
-  fwrite(value.data(), 1, value.size(), stdout);
-  fputc('\n', stdout);
-  host.Release(d);
-  return 0;
 }
 
 // The likely reason why SetElementText refused the element at main.
@@ -375,7 +256,7 @@ static std::string DataRefusal(IXmlDocument* d) {
 
 int SetValue(HostSession& host, const std::string& file, const std::string& path,
              const std::string* text, const std::string* attribute,
-             const std::string& output) {
+             const std::string& output, bool loose) {
   std::string name, value;
   if (attribute != nullptr) {
     size_t equals = attribute->find('=');
@@ -385,6 +266,16 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
     }
     name = attribute->substr(0, equals);
     value = attribute->substr(equals + 1);
+  }
+  if (!loose) {
+    std::string problem = text != nullptr ? WhyNotXmlText(*text)
+                                          : WhyNotXmlName(name, "an attribute name");
+    if (problem.empty() && text == nullptr) problem = WhyNotXmlText(value);
+    if (!problem.empty()) {
+      fprintf(stderr, "zarvo-xml: refused to set %s of %s: %s (nothing written)\n",
+              text != nullptr ? "the data" : name.c_str(), path.c_str(), problem.c_str());
+      return 1;
+    }
   }
   int status = 0;
   IXmlDocument* d = OpenElement(host, file, path,
@@ -402,7 +293,8 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
   }
   const std::string& target = output.empty() ? file : output;
   if (!d->SaveToFile(target.c_str())) {
-    fprintf(stderr, "zarvo-xml: cannot write %s\n", target.c_str());
+    fprintf(stderr, "zarvo-xml: cannot write %s: %s\n", target.c_str(),
+            SaveRefusal(target).c_str());
     host.Release(d);
     return 2;
   }

@@ -35,4 +35,15 @@ std::string LoadRefusal(const FileFacts& facts) {
   return std::string();
 }
 
+std::string FolderOf(const std::string& path) {
+#if defined(_WIN32)
+  const size_t slash = path.find_last_of("/\\:");
+  if (slash != std::string::npos && path[slash] == ':') return path.substr(0, slash + 1) + ".";
+#else
+  const size_t slash = path.rfind('/');
+#endif
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
 }  // namespace zarvo_tool

@@ -43,6 +43,15 @@ const uint64_t MaxLoadableBytes = 0x7FFFFFFE;
 // it may be handed to LoadFromFile.
 std::string LoadRefusal(const FileFacts& facts);
 
+// The likely reason why SaveToFile could not write path, from the file
+// system after the fact: a directory, no such folder, a read-only file or
+// file system, no permission in the folder, a full disk; else that the
+// system refused the write.
+std::string SaveRefusal(const std::string& path);
+
+// The folder a file of path is made in: "." for a bare name.
+std::string FolderOf(const std::string& path);
+
 }  // namespace zarvo_tool
 
 #endif  // ZARVO_TOOLS_FILEPROBE_H

@@ -25,6 +25,17 @@ void UseBinaryStandardStreams();
 // Whether standard input is an interactive terminal.
 bool StandardInputIsTerminal();
 
+// Raw keyboard input for the line editor: standard input byte by byte,
+// without echo or line buffering. False where the platform or the input
+// has none (then lines are read plainly); LeaveRawInput restores the
+// terminal as it was.
+bool EnterRawInput();
+void LeaveRawInput();
+// The next byte of standard input, or -1 at its end.
+int ReadInputByte();
+// Writes text to standard output at once.
+void WriteOutput(const std::string& text);
+
 }  // namespace zarvo_tool
 
 #endif  // ZARVO_TOOLS_HOSTPLATFORM_H

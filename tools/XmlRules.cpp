@@ -97,4 +97,64 @@ std::string WhyNotXmlText(std::string_view text) {
   return std::string();
 }
 
+std::string WhyNotXmlDataKeepingReferences(std::string_view text) {
+  std::string problem = WhyNotXmlText(text);
+  if (!problem.empty()) return problem;
+  for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    const size_t end = text.find(';', at);
+    const std::string where = " at byte " + std::to_string(at + 1);
+    if (end == std::string_view::npos) {
+      return "the text holds a \"&\" that begins no reference" + where +
+             " (a reference ends with \";\")";
+    }
+    const std::string_view inside = text.substr(at + 1, end - at - 1);
+    if (inside.empty() || inside[0] != '#') {
+      if (!WhyNotXmlName(inside, "a name").empty())
+        return "the text holds a \"&\" that begins no reference" + where;
+      continue;
+    }
+    const bool hex = inside.size() > 1 && inside[1] == 'x';
+    const std::string_view digits = inside.substr(hex ? 2 : 1);
+    uint32_t code = 0;
+    bool valid = !digits.empty();
+    for (char c : digits) {
+      const int value = c >= '0' && c <= '9'                ? c - '0'
+                        : hex && c >= 'a' && c <= 'f'       ? c - 'a' + 10
+                        : hex && c >= 'A' && c <= 'F'       ? c - 'A' + 10
+                                                            : -1;
+      if (value < 0) {
+        valid = false;
+        break;
+      }
+      code = code * (hex ? 16u : 10u) + static_cast<uint32_t>(value);
+      if (code > 0x10FFFF) code = 0x110000;  // stays out of range
+    }
+    if (!valid) return "the text holds a malformed character reference" + where;
+    if (!IsXmlChar(code)) {
+      return "the text holds a reference to " + Shown(code) + where +
+             ", a character XML does not allow";
+    }
+  }
+  return std::string();
+}
+
+std::string WhyNotXmlComment(std::string_view text) {
+  std::string problem = WhyNotXmlText(text);
+  if (!problem.empty()) return problem;
+  const size_t dashes = text.find("--");
+  if (dashes != std::string_view::npos) {
+    return "a comment cannot hold \"--\" (at byte " + std::to_string(dashes + 1) + ")";
+  }
+  if (!text.empty() && text.back() == '-') return "a comment cannot end with \"-\"";
+  return std::string();
+}
+
+std::string WhyNotXmlInstruction(std::string_view text) {
+  std::string problem = WhyNotXmlText(text);
+  if (!problem.empty()) return problem;
+  size_t end = 0;
+  while (end < text.size() && !IsXmlSpace(static_cast<unsigned char>(text[end]))) ++end;
+  return WhyNotXmlName(text.substr(0, end), "an instruction's target");
+}
+
 }  // namespace zarvo_tool

@@ -37,6 +37,19 @@ std::string WhyNotXmlName(std::string_view text, const char* what);
 // can): invalid UTF-8 or a character outside Char, named with its offset.
 std::string WhyNotXmlText(std::string_view text);
 
+// As WhyNotXmlText, for data written with its references kept as they
+// stand: each "&" must then begin a reference, &Name; or &#n; or &#xh;,
+// and a character reference must name a character XML allows.
+std::string WhyNotXmlDataKeepingReferences(std::string_view text);
+
+// Why text cannot be the inside of a comment, <!--text--> ("" when it
+// can): the characters of WhyNotXmlText, no "--", no "-" at its end.
+std::string WhyNotXmlComment(std::string_view text);
+
+// Why text cannot be the inside of a processing instruction, <?text?>:
+// the characters of WhyNotXmlText, and a target that is a Name first.
+std::string WhyNotXmlInstruction(std::string_view text);
+
 }  // namespace zarvo_tool
 
 #endif  // ZARVO_TOOLS_XMLRULES_H

@@ -1,6 +1,9 @@
 // examples/edit_attribute/edit_attribute.cpp
 // Loads an XML file, finds the first element of a given name anywhere in
-// it, sets one attribute of that element and saves the document.
+// it, sets one attribute of that element and saves the document. Every
+// answer is checked: a file that was not read, an element that is not
+// there or an edit the module refuses ends the program with the reason,
+// before anything is written.
 //
 //   edit_attribute <file> <element> <attribute> <value> [<output file>]
 //
@@ -11,28 +14,15 @@
 
 #include "zarvo/document.hpp"
 
-// Depth-first search for the first element named `name`, in document order.
-// On success the element is the main position.
-static bool FindElement(zarvo::Document& doc, const std::string& name) {
-  doc->RewindAll();  // document level, no main position
-  for (;;) {
-    if (doc->NextElement(nullptr)) {  // the next element of this level
-      if (doc.ElementName() == name) return true;
-      doc->Descend();  // its children become the main level
-    } else if (!doc->Ascend()) {
-      return false;  // the top level is exhausted
-    }
-    // After Ascend the finished parent is the main position again, so
-    // NextElement goes on with the element that follows it.
-  }
+static int Fail(int status, const std::string& why) {
+  std::fprintf(stderr, "edit_attribute: %s\n", why.c_str());
+  return status;
 }
 
 int main(int argc, char** argv) try {
   if (argc != 5 && argc != 6) {
-    std::fprintf(stderr,
-                 "usage: edit_attribute <file> <element> <attribute> <value> "
-                 "[<output file>]\n");
-    return 2;
+    return Fail(2, "usage: edit_attribute <file> <element> <attribute> <value> "
+                   "[<output file>]");
   }
   const std::string input = argv[1], element = argv[2], attribute = argv[3],
                     value = argv[4], output = argc == 6 ? argv[5] : argv[1];
@@ -41,33 +31,32 @@ int main(int argc, char** argv) try {
   module.SetRegistryPath();  // the host framework's registry file: default
   zarvo::Document doc = module.NewDocument();
 
-  if (!doc.Load(input)) {
-    // False means unreadable or not well formed; a malformed document has
-    // been repaired and can still be edited.
-    if (doc.Text().empty()) {
-      std::fprintf(stderr, "edit_attribute: cannot read %s\n", input.c_str());
-      return 2;
-    }
-    std::fprintf(stderr, "edit_attribute: %s is not well formed\n",
-                 input.c_str());
+  const zarvo::LoadResult loaded = doc.Load(input);
+  if (!loaded.Read()) return Fail(2, "cannot read " + input + ": " + loaded.Reason);
+  if (!loaded) {
+    // Read, but not well formed (or empty): the module repaired its index,
+    // and the document can still be edited. Said, and the program goes on.
+    std::fprintf(stderr, "edit_attribute: %s: %s\n", input.c_str(),
+                 loaded.Reason.c_str());
   }
-  if (!FindElement(doc, element)) {
-    std::fprintf(stderr, "edit_attribute: no element <%s>\n", element.c_str());
-    return 1;
-  }
-  const std::string before = doc.Attribute(attribute);
-  if (!doc->SetAttribute(attribute.c_str(), value.c_str())) {
-    std::fprintf(stderr, "edit_attribute: cannot set %s\n", attribute.c_str());
-    return 2;
-  }
-  if (!doc.Save(output)) {
-    std::fprintf(stderr, "edit_attribute: cannot write %s\n", output.c_str());
-    return 2;
-  }
+
+  // The first element of that name, in document order at any depth; the
+  // walk puts it at the main position for the function and restores the
+  // cursor afterwards.
+  bool found = false, set = false;
+  std::string before;
+  doc.ForEachElement(element, [&](zarvo::Document& at) {
+    found = true;
+    before = at.Attribute(attribute);
+    set = at.SetAttribute(attribute, value);  // rewrites name="..." in place
+    return false;                             // the first one only
+  });
+  if (!found) return Fail(1, "no element <" + element + ">");
+  if (!set) return Fail(2, "the module refused to set " + attribute);
+  if (!doc.Save(output)) return Fail(2, "cannot write " + output);
   std::printf("<%s> %s: \"%s\" -> \"%s\"\n", element.c_str(), attribute.c_str(),
               before.c_str(), value.c_str());
   return 0;  // the document is released here, before the module
 } catch (const zarvo::Error& e) {
-  std::fprintf(stderr, "edit_attribute: %s\n", e.what());
-  return 2;
+  return Fail(2, e.what());
 }

@@ -5,12 +5,14 @@
 // module's binary contract and works with zarvo_xml.dll and
 // libzarvo_xml.so alike.
 //
-//   zarvo::Module module = zarvo::Module::Load();   // beside the executable
-//   zarvo::Document doc = module.NewDocument();
+//   zarvo::Module module = zarvo::Module::Load();   // beside the executable,
+//   zarvo::Document doc = module.NewDocument();     // or where it was installed
 //   doc.Parse("<r><a x=\"1\">text</a></r>");
-//   doc->NextElement("r");                          // any slot, raw
-//   doc->NextChildElement("a");
+//   doc.NextElement("r");                           // every slot as a member
+//   doc.NextChildElement("a");
 //   std::string x = doc.ChildAttribute("x");        // "1"
+//   doc.SetChildAttribute("x", "2");
+//   doc->Descend();                                 // and every slot raw
 //
 // Ownership. A Module is a shared handle on one loaded module: copies share
 // it, and the module is unloaded when the last copy and the last Document
@@ -27,13 +29,16 @@
 // is std::bad_alloc, as with any std::string. The module catches its own
 // failures, so nothing is thrown across the module boundary.
 //
-// Text arguments (TextArg). A const char* is passed on unchanged, null
-// included where the slot allows it (NextElement's "any"); a std::string is
-// passed by its c_str(); a std::string_view is copied once so that it can
-// be terminated, since the bytes behind its end cannot be read safely.
-// A std::string or std::string_view with an embedded NUL byte throws
-// zarvo::Error before any slot is called: the interface would otherwise
-// see only the text before the NUL.
+// Text arguments (TextArg), of readers and editors alike. A const char* is
+// passed on unchanged, null included where the slot allows it
+// (NextElement's "any"); a std::string is passed by its c_str(), without a
+// copy. A std::string_view is the one argument that is copied, since the
+// bytes behind its end cannot be read safely and the slot needs a NUL
+// there: once, into a buffer on the stack when it is shorter than
+// SmallTextArg bytes, else into a std::string. A std::string or
+// std::string_view with an embedded NUL byte throws zarvo::Error before
+// any slot is called: the interface would otherwise see only the text
+// before the NUL.
 //
 // Text answers. The interface cannot tell how long an answer is and
 // leaves a buffer that is too small untouched. Each reader therefore fills
@@ -57,6 +62,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -85,7 +91,11 @@
 #endif
 #else
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace zarvo {
@@ -131,6 +141,8 @@ std::string ReadText(Call&& call) {
 
 // A text argument terminated as the interface needs (see the top of this
 // file). Lives for the call it is made for; not to be kept or copied.
+inline constexpr size_t SmallTextArg = 256;
+
 class TextArg {
  public:
   TextArg(const char* text) noexcept : Text(text) {}  // NOLINT: implicit
@@ -138,9 +150,16 @@ class TextArg {
       : Text(text.c_str()) {
     Check(text.data(), text.size());
   }
-  TextArg(std::string_view text)  // NOLINT: implicit
-      : Copy(text), Text(Copy.c_str()) {
+  TextArg(std::string_view text) {  // NOLINT: implicit
     Check(text.data(), text.size());
+    if (text.size() < SmallTextArg) {
+      if (!text.empty()) std::memcpy(Small, text.data(), text.size());
+      Small[text.size()] = '\0';
+      Text = Small;
+    } else {
+      Copy.assign(text.data(), text.size());
+      Text = Copy.c_str();
+    }
   }
   TextArg(const TextArg&) = delete;
   TextArg& operator=(const TextArg&) = delete;
@@ -157,8 +176,9 @@ class TextArg {
     }
   }
 
-  std::string Copy;
-  const char* Text;
+  char Small[SmallTextArg];  // a short string_view's terminated copy
+  std::string Copy;          // a longer one's
+  const char* Text = nullptr;
 };
 
 namespace detail {
@@ -220,6 +240,28 @@ struct Library {
     FreeLibrary(ExportAs<HMODULE>(handle));
   }
 
+  static bool Exists(const std::string& path) noexcept {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  // Why LoadFromFile could not read path, as the file system tells.
+  static std::string WhyNotRead(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+      return SystemMessage(GetLastError(), path);
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return "it is a directory";
+    const uint64_t size =
+        static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    if (size > MaxLoadBytes) return OverLimit(size);
+    HANDLE file = CreateFileA(path, GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return SystemMessage(GetLastError(), path);
+    CloseHandle(file);
+    return NotReadByTheModule();
+  }
+
   // "error N (the system's text)", with the path for the text's "%1".
   static std::string SystemMessage(DWORD code, const char* path) {
     std::string text = "error " + std::to_string(code);
@@ -271,7 +313,35 @@ struct Library {
   }
 
   static void Unload(void* handle) noexcept { dlclose(handle); }
+
+  static bool Exists(const std::string& path) noexcept {
+    return access(path.c_str(), F_OK) == 0;
+  }
+
+  // Why LoadFromFile could not read path, as the file system tells.
+  static std::string WhyNotRead(const char* path) {
+    struct stat info;
+    if (stat(path, &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "it is a directory";
+    const uint64_t size = static_cast<uint64_t>(info.st_size);
+    if (S_ISREG(info.st_mode) && size > MaxLoadBytes) return OverLimit(size);
+    const int file = open(path, O_RDONLY);
+    if (file < 0) return std::strerror(errno);
+    close(file);
+    return NotReadByTheModule();
+  }
 #endif
+
+  // The largest file LoadFromFile reads, in bytes.
+  static constexpr uint64_t MaxLoadBytes = 0x7FFFFFFE;
+  static std::string OverLimit(uint64_t size) {
+    return "its " + std::to_string(size) +
+           " bytes are over the module's limit of " +
+           std::to_string(MaxLoadBytes);
+  }
+  static std::string NotReadByTheModule() {
+    return "the module could not read it (out of memory or a read error)";
+  }
 };
 
 }  // namespace detail
@@ -284,15 +354,26 @@ class Module {
   // An empty handle: no module. NewDocument on it throws zarvo::Error.
   Module() noexcept = default;
 
-  // Loads the module file beside the running executable (DefaultPath()).
+  // Loads the module file beside the running executable (DefaultPath());
+  // when there is none, the one the package installed (InstalledPath()).
+  // Throws zarvo::Error naming the places it looked.
   static Module Load() {
-    std::string path = DefaultPath();
-    if (path.empty()) {
-      throw Error(std::string("cannot find the directory of the "
-                              "running executable to load ") +
-                  FileName());
+    const std::string beside = DefaultPath();
+    const std::string installed = InstalledPath();
+    if (!beside.empty() && (installed.empty() || detail::Library::Exists(beside)))
+      return Load(beside);
+    if (!installed.empty()) {
+      try {
+        return Load(installed);
+      } catch (const Error& e) {
+        throw Error(std::string(e.what()) + "; and there is no " + FileName() +
+                    (beside.empty() ? std::string(" beside the executable")
+                                    : " at " + beside));
+      }
     }
-    return Load(path);
+    throw Error(std::string("cannot find the directory of the "
+                            "running executable to load ") +
+                FileName());
   }
 
   // Loads the module at path (dlopen / LoadLibraryA, so a bare file name
@@ -337,11 +418,25 @@ class Module {
   // "libzarvo_xml.so".
   static const char* FileName() noexcept { return detail::Library::FileName(); }
 
-  // The path Load() uses: the running executable's directory and
+  // The path Load() tries first: the running executable's directory and
   // FileName(); "" when the directory cannot be found.
   static std::string DefaultPath() {
     std::string directory = detail::Library::ExecutableDirectory();
     return directory.empty() ? directory : directory + FileName();
+  }
+
+  // The module the package installed, which Load() takes when none lies
+  // beside the executable: ZARVO_INSTALLED_MODULE, defined for every host
+  // of the CMake package's targets (zarvo_xml::headers and
+  // zarvo_xml::zarvo_xml) as the installed file's path; a pkg-config host
+  // defines it from `pkg-config --variable=module zarvo_xml`. "" when the
+  // host was compiled without it.
+  static std::string InstalledPath() {
+#if defined(ZARVO_INSTALLED_MODULE)
+    return ZARVO_INSTALLED_MODULE;
+#else
+    return std::string();
+#endif
   }
 
   // SetDLLRegistry (export 2): names the host framework's registry file;
@@ -385,6 +480,63 @@ class Module {
   std::shared_ptr<detail::Library> Shared;
 };
 
+// How LoadFromFile ended.
+enum class LoadOutcome {
+  WellFormed,  // read, and well formed (the slot's answer 1)
+  Repaired,    // read, but not well formed: loaded with its index repaired
+  NotRead      // not read: the document is as it was
+};
+
+// What Document::Load and LoadFile answer. Converts to true for
+// WellFormed, as Load's bool answered before.
+struct LoadResult {
+  LoadOutcome Outcome = LoadOutcome::NotRead;
+  // NotRead: why, as the file system tells ("No such file or directory",
+  // "it is a directory", the size limit). Repaired: "the file is empty" or
+  // that it is not well formed. WellFormed: "".
+  std::string Reason;
+
+  operator bool() const noexcept {  // NOLINT: implicit, as the old bool
+    return Outcome == LoadOutcome::WellFormed;
+  }
+  // Whether the file's text is the document now (WellFormed or Repaired).
+  bool Read() const noexcept { return Outcome != LoadOutcome::NotRead; }
+};
+
+// The name under which LoadFile stores the cursor while it loads. A host
+// should not store a position of its own under it.
+inline constexpr const char LoadProbePosition[] = "zarvo/document.hpp:load";
+
+// LoadFromFile (slot 3) on a raw component, with its outcomes told apart
+// and without reading the text: the cursor is stored under
+// LoadProbePosition first; every parse drops the stored positions, so the
+// entry is still there after an answer 0 only when the file was not read.
+// It is then recalled, which leaves the cursor as it was (a current
+// non-element node gives way to the element before it), and stays stored.
+inline LoadResult LoadFile(IXmlDocument* document, const TextArg& path) {
+  LoadResult result;
+  if (path.c_str() == nullptr) {
+    result.Reason = "no path given";
+    return result;
+  }
+  document->StorePosition(LoadProbePosition);
+  if (document->LoadFromFile(path.c_str()) != 0) {
+    result.Outcome = LoadOutcome::WellFormed;
+    return result;
+  }
+  if (document->RecallPosition(LoadProbePosition) != 0) {
+    result.Reason = detail::Library::WhyNotRead(path.c_str());
+    return result;
+  }
+  result.Outcome = LoadOutcome::Repaired;
+  // The empty text fits a buffer of one byte; any other leaves it as is.
+  char first = '\x01';
+  document->GetDocumentText(&first, 1);
+  result.Reason = first == '\0' ? "the file is empty"
+                                : "not well formed: the module repaired its index";
+  return result;
+}
+
 // One document component: released when the Document is destroyed, keeps
 // its module loaded until then. Every reader answers the whole text.
 // Calling anything but the move operations, operator bool and Get() on an
@@ -420,15 +572,153 @@ class Document {
   bool Parse(const TextArg& markup) {
     return Component->SetDocumentText(markup.c_str()) != 0;
   }
-  // LoadFromFile (slot 3): true when the file was read and is well formed;
-  // false and unchanged when it cannot be read, false with the repaired
-  // document loaded when it is not well formed.
-  bool Load(const TextArg& path) {
-    return Component->LoadFromFile(path.c_str()) != 0;
-  }
+  // LoadFromFile (slot 3) through LoadFile: WellFormed (true), Repaired
+  // (the document loaded with its index repaired) or NotRead with the
+  // reason (the document unchanged).
+  LoadResult Load(const TextArg& path) { return LoadFile(Component, path); }
   // SaveToFile (slot 27): true when the whole text was written.
   bool Save(const TextArg& path) const {
     return Component->SaveToFile(path.c_str()) != 0;
+  }
+  // IsDocumentWellFormed (slot 5).
+  bool IsDocumentWellFormed() const {
+    return Component->IsDocumentWellFormed() != 0;
+  }
+
+  // MARK: Navigation (slots 6-12, 21-26), each as its slot says
+  bool NextElement(const TextArg& name = nullptr) {
+    return Component->NextElement(name.c_str()) != 0;
+  }
+  bool NextChildElement(const TextArg& name = nullptr) {
+    return Component->NextChildElement(name.c_str()) != 0;
+  }
+  bool Descend() { return Component->Descend() != 0; }
+  bool Ascend() { return Component->Ascend() != 0; }
+  void RewindChildren() { Component->RewindChildren(); }
+  void RewindMain() { Component->RewindMain(); }
+  void RewindAll() { Component->RewindAll(); }
+  // NextNode (slot 21): the kind reached, 0 at the end of the level.
+  int32_t NextNode(int32_t kindMask = 0) { return Component->NextNode(kindMask); }
+  // GetNodeType (slot 22).
+  int32_t NodeType() const { return Component->GetNodeType(); }
+  bool StorePosition(const TextArg& name) {
+    return Component->StorePosition(name.c_str()) != 0;
+  }
+  bool RecallPosition(const TextArg& name) {
+    return Component->RecallPosition(name.c_str()) != 0;
+  }
+  int32_t DocumentOptions() const { return Component->GetDocumentOptions(); }
+  void SetDocumentOptions(int32_t options) {
+    Component->SetDocumentOptions(options);
+  }
+
+  // Visits the elements named name (null or "": every element) in
+  // document order, depth first, and calls fn(*this) at each with the
+  // element at main (child none). fn may read anything and edit the
+  // element, its attributes and its content, moving the cursor as it
+  // likes: the walk goes on from the element (recalled from a stored
+  // position) and so visits what fn added under or behind it. fn answers
+  // void, or bool: false ends the walk. Names compare byte for byte
+  // (ASCII case ignored under IgnoreNameCase). Afterwards the cursor is
+  // what it was before (a current non-element node gives way to the
+  // element before it). When fn removes the element it is at, the walk
+  // ends there and the cursor is recalled if its element is still there,
+  // else rewound (RewindAll). Answers how many elements fn was called at.
+  // Uses two stored positions, WalkPositions[0] and [1].
+  template <typename Fn>
+  size_t ForEachElement(const TextArg& name, Fn&& fn);
+
+  // MARK: Editing (slots 29-42, 44, 45, 47-60), each as its slot says; a
+  // member answers true for the slot's answer 1
+  bool AddElementInt(const TextArg& name, int32_t value, uint32_t flags = 0) {
+    return Component->AddElementInt(name.c_str(), value, flags) != 0;
+  }
+  bool AddElement(const TextArg& name, const TextArg& data = nullptr,
+                  uint32_t flags = 0) {
+    return Component->AddElement(name.c_str(), data.c_str(), flags) != 0;
+  }
+  bool InsertElementInt(const TextArg& name, int32_t value, uint32_t flags = 0) {
+    return Component->InsertElementInt(name.c_str(), value, flags) != 0;
+  }
+  bool InsertElement(const TextArg& name, const TextArg& data = nullptr,
+                     uint32_t flags = 0) {
+    return Component->InsertElement(name.c_str(), data.c_str(), flags) != 0;
+  }
+  bool AddChildElementInt(const TextArg& name, int32_t value,
+                          uint32_t flags = 0) {
+    return Component->AddChildElementInt(name.c_str(), value, flags) != 0;
+  }
+  bool AddChildElement(const TextArg& name, const TextArg& data = nullptr,
+                       uint32_t flags = 0) {
+    return Component->AddChildElement(name.c_str(), data.c_str(), flags) != 0;
+  }
+  bool InsertChildElementInt(const TextArg& name, int32_t value,
+                             uint32_t flags = 0) {
+    return Component->InsertChildElementInt(name.c_str(), value, flags) != 0;
+  }
+  bool InsertChildElement(const TextArg& name, const TextArg& data = nullptr,
+                          uint32_t flags = 0) {
+    return Component->InsertChildElement(name.c_str(), data.c_str(), flags) != 0;
+  }
+  bool SetAttributeInt(const TextArg& name, int32_t value) {
+    return Component->SetAttributeInt(name.c_str(), value) != 0;
+  }
+  bool SetAttribute(const TextArg& name, const TextArg& value) {
+    return Component->SetAttribute(name.c_str(), value.c_str()) != 0;
+  }
+  bool SetChildAttributeInt(const TextArg& name, int32_t value) {
+    return Component->SetChildAttributeInt(name.c_str(), value) != 0;
+  }
+  bool SetChildAttribute(const TextArg& name, const TextArg& value) {
+    return Component->SetChildAttribute(name.c_str(), value.c_str()) != 0;
+  }
+  bool PutAttributeInt(const TextArg& name, int32_t value) {
+    return Component->PutAttributeInt(name.c_str(), value) != 0;
+  }
+  bool PutAttribute(const TextArg& name, const TextArg& value) {
+    return Component->PutAttribute(name.c_str(), value.c_str()) != 0;
+  }
+  bool PutChildAttributeInt(const TextArg& name, int32_t value) {
+    return Component->PutChildAttributeInt(name.c_str(), value) != 0;
+  }
+  bool PutChildAttribute(const TextArg& name, const TextArg& value) {
+    return Component->PutChildAttribute(name.c_str(), value.c_str()) != 0;
+  }
+  bool AddSubDocument(const TextArg& markup) {
+    return Component->AddSubDocument(markup.c_str()) != 0;
+  }
+  bool InsertSubDocument(const TextArg& markup) {
+    return Component->InsertSubDocument(markup.c_str()) != 0;
+  }
+  bool AddChildSubDocument(const TextArg& markup) {
+    return Component->AddChildSubDocument(markup.c_str()) != 0;
+  }
+  bool InsertChildSubDocument(const TextArg& markup) {
+    return Component->InsertChildSubDocument(markup.c_str()) != 0;
+  }
+  bool AddNode(int32_t kind, const TextArg& text) {
+    return Component->AddNode(kind, text.c_str()) != 0;
+  }
+  bool InsertNode(int32_t kind, const TextArg& text) {
+    return Component->InsertNode(kind, text.c_str()) != 0;
+  }
+  bool RemoveElement() { return Component->RemoveElement() != 0; }
+  bool RemoveChildElement() { return Component->RemoveChildElement() != 0; }
+  bool RemoveNode() { return Component->RemoveNode() != 0; }
+  bool SetElementTextInt(int32_t value) {
+    return Component->SetElementTextInt(value) != 0;
+  }
+  bool SetElementText(const TextArg& data, uint32_t flags = 0) {
+    return Component->SetElementText(data.c_str(), flags) != 0;
+  }
+  bool SetChildTextInt(int32_t value) {
+    return Component->SetChildTextInt(value) != 0;
+  }
+  bool SetChildText(const TextArg& data, uint32_t flags = 0) {
+    return Component->SetChildText(data.c_str(), flags) != 0;
+  }
+  bool ReplaceElementContent(const TextArg& markup) {
+    return Component->ReplaceElementContent(markup.c_str()) != 0;
   }
   // GetDocumentText (slot 28): the whole document text, up to a NUL byte a
   // loaded file may hold.
@@ -509,6 +799,61 @@ class Document {
   IXmlDocument* Component = nullptr;
   std::shared_ptr<detail::Library> Holder;
 };
+
+// The stored positions ForEachElement uses: the cursor it restores, and
+// the element it is at while fn runs.
+inline constexpr const char* WalkPositions[2] = {"zarvo/document.hpp:walk",
+                                                 "zarvo/document.hpp:at"};
+
+template <typename Fn>
+size_t Document::ForEachElement(const TextArg& name, Fn&& fn) {
+  IXmlDocument* d = Component;
+  const char* wanted = name.c_str();
+  const size_t size = wanted != nullptr ? std::strlen(wanted) : 0;
+  const bool foldCase = (d->GetDocumentOptions() & IgnoreNameCase) != 0;
+  // Whether main's name is the wanted one, read into a buffer of that
+  // name's size: a longer name leaves it untouched.
+  std::string buffer(size + 1, '\x01');
+  const auto matches = [&]() {
+    if (size == 0) return true;
+    std::memset(&buffer[0], 1, buffer.size());
+    d->GetElementName(&buffer[0], static_cast<int32_t>(buffer.size()));
+    if (buffer[size] != '\0') return false;
+    for (size_t i = 0; i < size; ++i) {
+      char a = buffer[i], b = wanted[i];
+      if (foldCase) {
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+      }
+      if (a != b) return false;
+    }
+    return true;
+  };
+  d->StorePosition(WalkPositions[0]);
+  size_t visited = 0;
+  d->RewindAll();
+  for (;;) {
+    if (d->NextElement(nullptr) != 0) {
+      if (matches()) {
+        ++visited;
+        d->StorePosition(WalkPositions[1]);
+        bool goOn = true;
+        if constexpr (std::is_same_v<decltype(fn(*this)), void>) {
+          fn(*this);
+        } else {
+          goOn = static_cast<bool>(fn(*this));
+        }
+        if (d->RecallPosition(WalkPositions[1]) == 0) break;  // removed
+        if (!goOn) break;
+      }
+      d->Descend();
+    } else if (d->Ascend() == 0) {
+      break;  // the top level is done
+    }
+  }
+  if (d->RecallPosition(WalkPositions[0]) == 0) d->RewindAll();
+  return visited;
+}
 
 inline Document Module::NewDocument(uint32_t creatorId) const {
   const detail::Library& library = Loaded();

@@ -10,7 +10,16 @@
 // the N-th operation declared below (0-based) on every compiler that lays
 // out one vtable entry per virtual in declaration order (MSVC, GCC, Clang).
 // Operations use the compiler's default member calling convention
-// (__thiscall on 32-bit Windows).
+// (__thiscall on 32-bit Windows, the one x64 convention on 64-bit Windows).
+//
+// Builds: a 32-bit and an x64 Windows DLL, both zarvo_xml.dll, and the
+// native shared library, from the same sources and with the same slots and
+// exports. Pointers are as wide as the build's; every length, offset, index
+// and count that crosses the interface is an int32_t in every build, so a
+// document's text stays below 2^31 - 1 bytes on x64 and natively as on
+// 32-bit Windows: SetDocumentText and LoadFromFile refuse a longer text (0,
+// the document unchanged) and an edit that would grow the text past it
+// answers 0.
 #ifndef ZARVO_XML_H
 #define ZARVO_XML_H
 
@@ -24,7 +33,9 @@
 
 // The convention of the interface operations, for hosts that call a slot
 // through a plain function pointer taking the interface pointer first:
-// __thiscall on 32-bit Windows (the pointer in ECX, the callee pops).
+// __thiscall on 32-bit Windows (the pointer in ECX, the callee pops); empty
+// on x64 Windows, whose one convention member functions share (the pointer
+// in RCX), and elsewhere.
 #if defined(_WIN32) && !defined(_WIN64)
 #define ZARVO_SLOT_CALL __thiscall
 #else

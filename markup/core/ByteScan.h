@@ -47,6 +47,15 @@
 
 namespace zarvo {
 
+// A set of characters as a type, so that one spelling of a set serves
+// both the skip loops below (as their stop set) and a class table built
+// from it (MarkupScanner.h). With<...> adds characters to a set.
+template <char... Chars>
+struct CharList {
+  template <char... More>
+  using With = CharList<Chars..., More...>;
+};
+
 namespace bytescan {
 
 template <char... Stops>
@@ -164,6 +173,29 @@ inline int32_t FirstOf(const char* text, int32_t p) {
   return FirstOfShort<Stops...>(text, p);
 #endif
 }
+
+// The same scans with the stop set given as a CharList.
+template <char... Stops>
+inline int32_t FirstOfShort(CharList<Stops...>, const char* text, int32_t p) {
+  return FirstOfShort<Stops...>(text, p);
+}
+template <char... Stops>
+inline int32_t FirstOf(CharList<Stops...>, const char* text, int32_t p) {
+  return FirstOf<Stops...>(text, p);
+}
+#if ZARVO_SCAN_SSE2
+namespace bytescan {
+template <char... Stops>
+inline unsigned StopBits(CharList<Stops...>, __m128i block) {
+  return StopBits<Stops...>(block);
+}
+template <char... Stops>
+ZARVO_BLOCK_READS int32_t FirstOfAligned(CharList<Stops...>, const char* text,
+                                         int32_t p) {
+  return FirstOfAligned<Stops...>(text, p);
+}
+}  // namespace bytescan
+#endif
 
 // What a parse needs to know of a NUL-terminated text before it starts.
 struct TextMeasure {

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/core/ScanNodeName.h"
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditSupport.h"
 #include "markup/read/EntityEscaping.h"
@@ -28,10 +27,7 @@ bool QuotesAndTagEndAbsent(const char* p, int32_t length) {
 // tag, never for one left open.
 bool EmptinessAgrees(const ElementRecord& r, const char* text,
                      int32_t nameEnd, int32_t gt) {
-  const bool emptyTag =
-      gt - 1 >= nameEnd && text[gt - 1] == '/' &&
-      (gt - 2 < nameEnd ||
-       HasClass(static_cast<unsigned char>(text[gt - 2]), ClassBeforeSlash));
+  const bool emptyTag = IsEmptyElementTag(text, nameEnd, gt);
   if (r.IsNotEnded()) return !emptyTag;
   return emptyTag == (r.EndTagLength() == 0);
 }
@@ -107,10 +103,8 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   if (!isPi && !ElementRecord::FitsStartTag(tagLength + delta))
     return false;
 
-  // The old tag's name runs from behind "<" to the first name end.
-  int32_t nameEnd = listStart + 1;
-  if (!isPi)
-    while (!IsNameEnd(text[nameEnd])) ++nameEnd;
+  // The old tag's closing name runs from behind "<" to the first name end.
+  const int32_t nameEnd = isPi ? listStart + 1 : ClosingNameEnd(text, tagStart);
 
   if (!isPi && nameLength == 0 && !equals &&
       (scanner.Options & QuotedToken) != 0 && at > nameEnd &&
@@ -169,7 +163,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   MarkupScanner check(tag, static_cast<int32_t>(blank), DocumentOptions);
   MarkupNode node;
   NodeName newName{0, -1};
-  ScanNodeName(check, node, newName);
+  ScanNodeInPlace(check, node, newName);
   if (node.Length != newLength) return false;
   if (!isPi) {
     // The parser's reading of the tag name must stay, or the end tag would

@@ -89,21 +89,18 @@ bool DocumentEndsInsideNode(const MarkupDocument& doc) {
   const ElementRecord& root = doc.Record(0);
   int32_t from = 0;
   if (root.FirstChild != 0)
-    from = doc.EndOf(doc.Record(root.FirstChild).PrevSibling);
+    from = doc.EndOf(doc.LastChild(0));
   MarkupScanner tail = doc.ScannerAt(from);
   return EndsInsideNode(tail.Text, from, tail.Options);
 }
 
-std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e) {
+std::string ClosingTagName(const MarkupDocument& doc, ElementIndex e) {
   const int32_t start = doc.StartOf(e);
-  return ScannedTagName(doc.ScannerAt(start).Text, start);
+  return ClosingTagName(doc.ScannerAt(start).Text, start);
 }
 
-std::string ScannedTagName(const char* text, int32_t start) {
-  int32_t begin = start + 1;
-  int32_t end = begin;
-  while (!IsNameEnd(text[end])) ++end;
-  return std::string(text + begin, text + end);
+std::string ClosingTagName(const char* text, int32_t start) {
+  return std::string(text + start + 1, text + ClosingNameEnd(text, start));
 }
 
 bool ClosesAny(const MarkupScanner& endTag,
@@ -124,7 +121,7 @@ bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
     std::string written;
     MarkupScanner endTag = doc.ScannerAt(doc.ContentEndOf(parent));
     if (p.EndTagLength() == 0) {
-      written = "</" + ScannedTagName(doc, parent) + ">";
+      written = "</" + ClosingTagName(doc, parent) + ">";
       endTag = MarkupScanner(written.c_str(), 0, doc.DocumentOptions);
     }
     if (ScanNode(endTag, node) == NodeEndTag && ClosesAny(endTag, names))
@@ -135,18 +132,9 @@ bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
   std::vector<int32_t> owned;
   for (ElementIndex c = p.FirstChild; c != 0; c = doc.Record(c).NextSibling) {
     if (doc.EndOf(c) <= from) continue;
-    ElementIndex x = c;
-    for (;;) {
-      const ElementRecord& r = doc.Record(x);
-      if (r.EndTagLength() != 0) owned.push_back(doc.ContentEndOf(x));
-      if (r.FirstChild != 0) {
-        x = r.FirstChild;
-        continue;
-      }
-      while (x != c && doc.Record(x).NextSibling == 0) x = doc.Record(x).Parent;
-      if (x == c) break;
-      x = doc.Record(x).NextSibling;
-    }
+    const ElementIndex end = doc.NextAfterSubtree(c);
+    for (ElementIndex x = c; x != end; x = doc.NextInDocumentOrder(x))
+      if (doc.Record(x).EndTagLength() != 0) owned.push_back(doc.ContentEndOf(x));
   }
   std::sort(owned.begin(), owned.end());
 

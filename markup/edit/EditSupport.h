@@ -100,11 +100,11 @@ MarkupNode ScanAsPlaced(const std::string& markup, int32_t at);
 bool JoinKeepsReading(const char* text, int32_t from, int32_t at,
                       const char* follower, int32_t options);
 
-// The name of the element at e as the scanner reads it (up to a blank,
-// "/" or ">"): the name an end tag must repeat to close it.
-std::string ScannedTagName(const MarkupDocument& doc, ElementIndex e);
+// The closing name of the element at e (ClosingNameEnd): the name an end
+// tag must repeat to close it.
+std::string ClosingTagName(const MarkupDocument& doc, ElementIndex e);
 // The same for the start tag at offset start of any NUL-terminated text.
-std::string ScannedTagName(const char* text, int32_t start);
+std::string ClosingTagName(const char* text, int32_t start);
 
 // Whether the end tag that is the scanner's token names one of names.
 bool ClosesAny(const MarkupScanner& endTag,

@@ -46,7 +46,7 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
     throw;
   }
   f.failed = doc.Record(f.holder).HasParseFailed();
-  if (f.first != 0) f.last = doc.Record(f.first).PrevSibling;
+  f.last = doc.LastChild(f.holder);
 }
 
 // The names of the elements a fresh parse of the document holds open at
@@ -61,9 +61,9 @@ std::vector<std::string> OpenNamesAt(const MarkupDocument& doc,
   for (ElementIndex level = parent;; level = doc.Record(level).Parent) {
     for (ElementIndex c = doc.Record(level).FirstChild;
          c != 0 && doc.StartOf(c) < limit; c = doc.Record(c).NextSibling)
-      if (doc.Record(c).IsNotEnded()) names.push_back(ScannedTagName(doc, c));
+      if (doc.Record(c).IsNotEnded()) names.push_back(ClosingTagName(doc, c));
     if (level == 0) break;
-    names.push_back(ScannedTagName(doc, level));
+    names.push_back(ClosingTagName(doc, level));
     limit = doc.StartOf(level);
   }
   return names;
@@ -107,7 +107,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
         return false;
       if ((node.Flags & EmptyElementTag) == 0) {
         open.push_back(next);
-        openNames.push_back(ScannedTagName(text, node.Start));
+        openNames.push_back(ClosingTagName(text, node.Start));
       }
       ++next;
     } else if (kind == NodeEndTag) {
@@ -139,7 +139,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
   std::vector<std::string> unended;
   for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed; ++e)
     if (doc.Record(e).IsNotEnded())
-      unended.push_back(ScannedTagName(text, doc.StartOf(e)));
+      unended.push_back(ClosingTagName(text, doc.StartOf(e)));
   return !EndTagWouldClose(doc, parent, from, unended);
 }
 

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include "markup/base/Fnv1a.h"
+
 namespace zarvo {
 
 namespace {
@@ -17,10 +19,7 @@ const size_t FirstChainCount = 16;
 }  // namespace
 
 uint32_t NamedPositionTable::Hash(const char* name, size_t length) {
-  uint32_t hash = 2166136261u;  // FNV-1a
-  for (size_t i = 0; i < length; ++i)
-    hash = (hash ^ static_cast<unsigned char>(name[i])) * 16777619u;
-  return hash;
+  return Fnv1a(name, length);
 }
 
 int32_t NamedPositionTable::Lookup(const char* name, size_t length,

@@ -2,7 +2,8 @@
 // Moves the cursor: element steps follow the index links and read only tag
 // names; NextNode scans the text between elements and jumps over each whole
 // element by its recorded length. Every false or 0 answer leaves the cursor
-// as it was.
+// as it was, except that NextChildElement may already have made the first
+// element of the main level the main position.
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
@@ -13,9 +14,11 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
   ElementIndex candidate =
       after != 0 ? Record(after).NextSibling : Record(parent).FirstChild;
   if (name == nullptr || name[0] == '\0') return candidate;
+  const bool ignoreCase = (DocumentOptions & IgnoreNameCase) != 0;
   while (candidate != 0) {
-    MarkupScanner scanner = ScannerAt(StartOf(candidate) + 1);
-    if (NextWord(scanner) && MatchesName(scanner, name)) return candidate;
+    const std::string_view read = TagNameView(candidate);
+    if (NameMatches(read.data(), static_cast<int32_t>(read.size()), name, ignoreCase))
+      return candidate;
     candidate = Record(candidate).NextSibling;
   }
   return 0;

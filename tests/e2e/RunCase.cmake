@@ -16,14 +16,15 @@
 #   takes no disk space; "noaccess:NAME", a file that may not be read; the
 #   tool then runs as user nobody when the tests run as root, since root
 #   reads every file), MEMORY_LIMIT (bytes of address space, native runs
-#   only: a 32-bit program under the emulator has less than that anyway).
+#   only: a 32-bit program under the emulator has less than that anyway),
+#   ABSENT (files the run must not have made).
 cmake_minimum_required(VERSION 3.25)
 
 function(fail message)
   message(FATAL_ERROR "${message}")
 endfunction()
 
-foreach(name EMULATOR DATA ARGS UNCHANGED PREPARE)
+foreach(name EMULATOR DATA ARGS UNCHANGED PREPARE ABSENT)
   string(REPLACE "|" ";" ${name} "${${name}}")
 endforeach()
 if(NOT DEFINED STATUS)
@@ -131,6 +132,12 @@ foreach(entry IN LISTS UNCHANGED)
                   "${WORK}/${written}" "${original}" RESULT_VARIABLE differs)
   if(differs)
     fail("${written} differs from ${name}\n${shown}")
+  endif()
+endforeach()
+
+foreach(name IN LISTS ABSENT)
+  if(EXISTS "${WORK}/${name}")
+    fail("${name} was written, but must not have been\n${shown}")
   endif()
 endforeach()
 

@@ -1,13 +1,64 @@
 // tools/posix/HostPlatform.cpp
-// POSIX streams are already untranslated.
+// POSIX streams are already untranslated. Raw input is termios without
+// canonical mode, echo or signals, so that the line editor sees each key.
 #include "HostPlatform.h"
 
+#include <termios.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 namespace zarvo_tool {
 
 void UseBinaryStandardStreams() {}
 
 bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+
+namespace {
+struct termios Saved;
+bool Raw = false;
+}  // namespace
+
+bool EnterRawInput() {
+  if (Raw) return true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &Saved) != 0)
+    return false;
+  struct termios raw = Saved;
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON | BRKINT | INPCK | ISTRIP);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return false;
+  Raw = true;
+  return true;
+}
+
+void LeaveRawInput() {
+  if (!Raw) return;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &Saved);
+  Raw = false;
+}
+
+int ReadInputByte() {
+  unsigned char byte;
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return byte;
+    if (n < 0 && errno == EINTR) continue;
+    return -1;
+  }
+}
+
+void WriteOutput(const std::string& text) {
+  fflush(stdout);
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
 
 }  // namespace zarvo_tool

@@ -9,6 +9,12 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cstring>
+
+#if !defined(WIN32_LEAN_AND_MEAN)
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
 
 namespace zarvo_tool {
 
@@ -30,6 +36,22 @@ FileFacts ProbeFile(const std::string& path) {
   facts.State = FileState::Regular;
   facts.Size = static_cast<uint64_t>(info.st_size);
   return facts;
+}
+
+std::string SaveRefusal(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "a directory, not a file";
+  const std::string folder = FolderOf(path);
+  const DWORD folderAttributes = GetFileAttributesA(folder.c_str());
+  if (folderAttributes == INVALID_FILE_ATTRIBUTES) return "no such folder " + folder;
+  if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return folder + " is not a folder";
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return "the file may not be written";
+  ULARGE_INTEGER available;
+  if (GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr) &&
+      available.QuadPart == 0)
+    return "the disk is full";
+  return "the system refused the write";
 }
 
 }  // namespace zarvo_tool

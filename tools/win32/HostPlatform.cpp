@@ -18,4 +18,16 @@ void UseBinaryStandardStreams() {
 
 bool StandardInputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
 
+// The console is read as plain lines, with the console's own editing.
+bool EnterRawInput() { return false; }
+void LeaveRawInput() {}
+int ReadInputByte() {
+  const int c = getc(stdin);
+  return c == EOF ? -1 : c;
+}
+void WriteOutput(const std::string& text) {
+  fwrite(text.data(), 1, text.size(), stdout);
+  fflush(stdout);
+}
+
 }  // namespace zarvo_tool

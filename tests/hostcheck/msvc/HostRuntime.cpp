@@ -52,11 +52,12 @@ Text& Text::Int(int32_t value) {
   return *this;
 }
 
-Text& Text::Hex8(uint32_t value) {
+Text& Text::HexPointer(uintptr_t value) {
   static const char Digits[] = "0123456789abcdef";
-  for (int shift = 28; shift >= 0; shift -= 4) {
-    Add(&Digits[(value >> shift) & 15], 1);
-  }
+  const int bits = static_cast<int>(sizeof value * 8);
+  int shift = 28;
+  while (shift + 4 < bits && (value >> (shift + 4)) != 0) shift += 4;
+  for (; shift >= 0; shift -= 4) Add(&Digits[(value >> shift) & 15], 1);
   return *this;
 }
 

@@ -1,7 +1,8 @@
 // tests/hostcheck/msvc/HostRuntime.h
 // The little that the MSVC-ABI test hosts need of Win32 and of a C runtime,
 // declared here so that they build freestanding (clang for
-// i686-pc-windows-msvc, lld-link, no SDK and no CRT). The hosts import only
+// i686-pc-windows-msvc or x86_64-pc-windows-msvc, lld-link, no SDK and no
+// CRT). The hosts import only
 // KERNEL32.dll (and msvcrt.dll for its heap handle) besides the module.
 #ifndef ZARVO_TESTS_HOSTCHECK_MSVC_HOSTRUNTIME_H
 #define ZARVO_TESTS_HOSTCHECK_MSVC_HOSTRUNTIME_H
@@ -23,15 +24,31 @@ struct ExceptionRecord {
   Dword ParameterCount;
   uintptr_t Parameters[15];
 };
-// x86 CONTEXT up to Eip.
+#if defined(_WIN64)
+// x64 CONTEXT up to Rip, the instruction pointer.
+struct ThreadContext {
+  uint64_t HomeRegisters[6];
+  Dword Flags;
+  Dword MxCsr;
+  uint16_t Segments[6];
+  Dword EFlags;
+  uint64_t DebugRegisters[6];
+  uint64_t Rax, Rcx, Rdx, Rbx, Rsp, Rbp, Rsi, Rdi;
+  uint64_t R8, R9, R10, R11, R12, R13, R14, R15;
+  uint64_t Ip;
+};
+static_assert(offsetof(ThreadContext, Ip) == 0xF8, "x64 CONTEXT layout");
+#else
+// x86 CONTEXT up to Eip, the instruction pointer.
 struct ThreadContext {
   Dword Flags;
   Dword DebugRegisters[6];
   unsigned char FloatSave[112];
   Dword Segments[4];
-  Dword Edi, Esi, Ebx, Edx, Ecx, Eax, Ebp, Eip;
+  Dword Edi, Esi, Ebx, Edx, Ecx, Eax, Ebp, Ip;
 };
-static_assert(offsetof(ThreadContext, Eip) == 0xB8, "x86 CONTEXT layout");
+static_assert(offsetof(ThreadContext, Ip) == 0xB8, "x86 CONTEXT layout");
+#endif
 struct ExceptionPointers {
   ExceptionRecord* Record;
   ThreadContext* Context;
@@ -80,7 +97,9 @@ class Text {
   Text& Add(const char* text);
   Text& Add(const char* text, size_t size);
   Text& Int(int32_t value);
-  Text& Hex8(uint32_t value);  // eight lower-case digits
+  // Lower-case digits, at least eight, as many as the value needs (the
+  // leak report's "%08" of a pointer).
+  Text& HexPointer(uintptr_t value);
   Text& Quoted(const char* text);  // "..." with C escapes; null as null
   const char* Data() const { return Buffer; }
   size_t Size() const { return Used; }
@@ -100,9 +119,41 @@ bool WriteWholeFile(const char* path, const Text& text);
 // every call around them (the memory clobber).
 inline uintptr_t StackPointer() {
   uintptr_t sp;
+#if defined(_WIN64)
+  __asm__ volatile("movq %%rsp, %0" : "=r"(sp) : : "memory");
+#else
   __asm__ volatile("movl %%esp, %0" : "=r"(sp) : : "memory");
+#endif
   return sp;
 }
+
+// MARK: Calls that check what the callee must preserve
+// One call of Function with Arguments[0] (the interface pointer) and Count
+// further integer or pointer arguments, by CallChecked (CheckedCall.cpp):
+// it loads a known value into every register the callee must preserve,
+// calls as an MSVC-built caller does (x64: registers and home space; x86:
+// __thiscall), and fills in the answer, a bit per preserved register (and
+// the direction flag) the callee did not give back, and how far the stack
+// pointer ended from where it was before the call (0 when caller and
+// callee agree on the arguments).
+struct CheckedCall {
+  void* Function;
+  uintptr_t Arguments[4];
+  uintptr_t Answer;
+  intptr_t StackMoved;
+  uint32_t Changed;
+  int32_t Count;
+};
+extern "C" void __cdecl CallChecked(CheckedCall* call);
+// The name of bit i of Changed.
+extern const char* const PreservedRegisterNames[];
+extern const int PreservedRegisterCount;
+// A callee that breaks the convention, to show that CallChecked sees it:
+// called with one argument it answers with CheckedCallClobbered in Changed
+// and CheckedCallClobberStack in StackMoved.
+extern "C" void __cdecl CheckedCallClobbers();
+extern const uint32_t CheckedCallClobbered;
+extern const intptr_t CheckedCallClobberStack;
 
 // Splits the command line into at most max words (no quoting: the tests
 // pass plain words) behind the program name; answers their number.

@@ -525,7 +525,7 @@ int SlotRun(const char* transcriptPath, const char* debugPath) {
   ExpectDebug("Zarvo[Error]:Found leak Zarvo components. Count:1\n");
   ExpectedDebug.Add("Zarvo[Error]:ComponentID:0x00000001 CreatorID:0x00c0ffee "
                     "Pointer:0x")
-      .Hex8(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(kept)))
+      .HexPointer(reinterpret_cast<uintptr_t>(kept))
       .Add("\n");
   ExpectDebug(Separator);
   Line.Clear();
@@ -545,8 +545,8 @@ long __stdcall CountBreak(ExceptionPointers* info) {
   if (info->Record->Code != BreakpointException) return ContinueSearch;
   ++Breaks;
   // The context points at the int3 (one byte): resume behind it.
-  if (*reinterpret_cast<const unsigned char*>(info->Context->Eip) == 0xCC) {
-    info->Context->Eip += 1;
+  if (*reinterpret_cast<const unsigned char*>(info->Context->Ip) == 0xCC) {
+    info->Context->Ip += 1;
   }
   return ContinueExecution;
 }

@@ -38,9 +38,12 @@ LONG CALLBACK OnBreak(EXCEPTION_POINTERS* info) {
   }
   InterlockedIncrement(&Breaks);
   // The context points at the int3 (one byte): resume behind it.
-  if (*reinterpret_cast<const BYTE*>(info->ContextRecord->Eip) == 0xCC) {
-    info->ContextRecord->Eip += 1;
-  }
+#if defined(_WIN64)
+  DWORD64& next = info->ContextRecord->Rip;
+#else
+  DWORD& next = info->ContextRecord->Eip;
+#endif
+  if (*reinterpret_cast<const BYTE*>(next) == 0xCC) next += 1;
   return EXCEPTION_CONTINUE_EXECUTION;
 }
 

@@ -402,6 +402,71 @@ TEST(MarkupScanner, MatchesNameAndItsFollowers) {
     // Other option bits change nothing.
     EXPECT_EQ(MatchesName(TokenScanner(c.token, ~IgnoreNameCase), c.name),
               c.exact);
+    // A name that stands in a text, bounded by its length (as the parser
+    // compares end tags with open elements), matches alike; what follows
+    // its end is not read.
+    const std::string bounded = std::string(c.name) + "x";
+    const int32_t n = static_cast<int32_t>(strlen(c.token));
+    const int32_t length = static_cast<int32_t>(strlen(c.name));
+    EXPECT_EQ(NameMatches(c.token, n, bounded.c_str(), false, length), c.exact);
+    EXPECT_EQ(NameMatches(c.token, n, bounded.c_str(), true, length), c.anyCase);
+  }
+}
+
+// Every class of the table holds exactly its characters, as the rules spell
+// them out one by one here.
+TEST(MarkupScanner, CharacterClassesHoldTheirSets) {
+  struct ClassCase {
+    uint16_t mask;
+    const char* members;  // NUL is listed by withNul
+    bool withNul;
+  };
+  const ClassCase cases[] = {
+      {ClassBlank, " \t\n\r", false},
+      {ClassNameEnd, " \t\n\r/>", true},
+      {ClassWordEnd, " \t\n\r<>=\\/?!", true},
+      {ClassBeforeSlash, " \t\n\r'\"", false},
+      {ClassNameFollower, " =/[]", true},
+      {ClassLt, "<", false},
+      {ClassGt, ">", false},
+      {ClassDQuote, "\"", false},
+      {ClassSQuote, "'", false},
+      {ClassNul, "", true},
+  };
+  for (const ClassCase& c : cases) {
+    for (int ch = 0; ch < 256; ++ch) {
+      const bool member = ch == 0 ? c.withNul : strchr(c.members, ch) != nullptr;
+      EXPECT_EQ(HasClass(static_cast<unsigned char>(ch), c.mask), member)
+          << "class " << c.mask << ", byte " << ch;
+    }
+  }
+  for (int ch = 0; ch < 256; ++ch) {
+    const bool nameStart = (ch >= 'A' && ch <= 'Z') || ch == '_' || ch == ':' || ch >= 0x61;
+    EXPECT_EQ(IsNameStart(static_cast<char>(ch)), nameStart) << ch;
+  }
+}
+
+// "/" right before ">" closes a start tag when it follows the name at once
+// or a blank or a quote.
+TEST(MarkupScanner, EmptyElementTagRule) {
+  struct TagCase {
+    const char* tag;
+    bool empty;
+  };
+  const TagCase cases[] = {
+      {"<a/>", true},     {"<a />", true},   {"<a b='1'/>", true},
+      {"<a b=\"1\"/>", true}, {"<a\n/>", true}, {"<a b=1/>", false},
+      {"<a / >", false},  {"<a>", false},    {"<a//>", false},
+  };
+  for (const TagCase& c : cases) {
+    const int32_t gt = static_cast<int32_t>(strlen(c.tag)) - 1;
+    int32_t nameEnd = 1;
+    while (!IsNameEnd(c.tag[nameEnd])) ++nameEnd;
+    EXPECT_EQ(IsEmptyElementTag(c.tag, nameEnd, gt), c.empty) << c.tag;
+    MarkupScanner scanner(c.tag, 0, 0);
+    MarkupNode node;
+    ASSERT_EQ(ScanNode(scanner, node), NodeElement) << c.tag;
+    EXPECT_EQ((node.Flags & EmptyElementTag) != 0, c.empty) << c.tag;
   }
 }
 

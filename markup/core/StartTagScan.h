@@ -1,10 +1,11 @@
-// markup/core/ScanNodeName.h
-// ScanNode for the element parser: a start tag's name is reported by its
-// place in the text instead of being copied into the node. Also the two
-// scans that cut start and end tags, shared by ScanNode and the parser's
-// direct path, so that both read a tag by the same code.
-#ifndef ZARVO_MARKUP_CORE_SCANNODENAME_H
-#define ZARVO_MARKUP_CORE_SCANNODENAME_H
+// markup/core/StartTagScan.h
+// The scans that cut start and end tags, by blocks of 16 bytes where the
+// build has SSE2: the name's end (NameEndFrom, the block form of
+// ClosingNameEnd) and a start tag's end outside quotes (StartTagEnd).
+// ScanNode's tag paths and the parser's direct path both use them, so
+// that both read a tag by the same code.
+#ifndef ZARVO_MARKUP_CORE_STARTTAGSCAN_H
+#define ZARVO_MARKUP_CORE_STARTTAGSCAN_H
 
 #include <cstdint>
 
@@ -13,24 +14,13 @@
 
 namespace zarvo {
 
-// The characters Start..Start+Length-1 of the scanned text.
-struct NodeName {
-  int32_t Start;
-  int32_t Length;
-};
-
-// As ScanNode, except that node.Text is left alone: whenever ScanNode would
-// assign a start tag's name to node.Text, this sets `name` to where that
-// name stands; otherwise `name` is unchanged.
-int32_t ScanNodeName(MarkupScanner& scanner, MarkupNode& node, NodeName& name);
-
 #if ZARVO_SCAN_SSE2
 
 namespace bytescan {
 
 // Bit i set when byte i of the block ends a tag name (IsNameEnd).
 inline unsigned NameEndBits(__m128i block) {
-  return StopBits<' ', '\t', '\n', '\r', '/', '>'>(block);
+  return StopBits(NameEndChars{}, block);
 }
 
 inline const char* BlockOf(const char* s) {
@@ -48,7 +38,7 @@ ZARVO_BLOCK_READS __m128i LoadBlock(const char* block) {
 
 // The first name end (IsNameEnd, NUL included) from p on.
 inline int32_t NameEndFrom(const char* text, int32_t p) {
-  return bytescan::FirstOfAligned<' ', '\t', '\n', '\r', '/', '>'>(text, p);
+  return bytescan::FirstOfAligned(NameEndChars{}, text, p);
 }
 
 // The start tag whose "<" stands at lt, a name-start character behind it:
@@ -121,7 +111,7 @@ ZARVO_BLOCK_READS int32_t StartTagEnd(const char* text, int32_t lt,
 #else
 
 inline int32_t NameEndFrom(const char* text, int32_t p) {
-  return FirstOfShort<' ', '\t', '\n', '\r', '/', '>'>(text, p);
+  return FirstOfShort(NameEndChars{}, text, p);
 }
 
 inline int32_t StartTagEnd(const char* text, int32_t lt, int32_t& nameEnd) {
@@ -140,15 +130,6 @@ inline int32_t StartTagEnd(const char* text, int32_t lt, int32_t& nameEnd) {
 
 #endif
 
-// Whether the start tag from bodyStart (its name's end) to the ">" at gt
-// is an empty-element tag: "/" right before ">", itself after the name and
-// preceded by a blank, a quote or the end of the name.
-inline bool IsEmptyElementTag(const char* text, int32_t bodyStart, int32_t gt) {
-  const unsigned char* t = reinterpret_cast<const unsigned char*>(text);
-  return gt - 1 >= bodyStart && t[gt - 1] == '/' &&
-         (gt - 2 < bodyStart || HasClass(t[gt - 2], ClassBeforeSlash));
-}
-
 }  // namespace zarvo
 
-#endif  // ZARVO_MARKUP_CORE_SCANNODENAME_H
+#endif  // ZARVO_MARKUP_CORE_STARTTAGSCAN_H

@@ -1,0 +1,158 @@
+// tests/unit/read/AttributeLists_test.cpp
+// The attribute list has one grammar, FindAttribute; the readers take the
+// attributes of a tag from a one-pass reading of it (AttributeView,
+// AttributeNameView), a fast path that must give FindAttribute's answers
+// for every name and index. Compared over the repository's corpus, the
+// real documents of the benchmarks where the machine has them, and random
+// lists in start tags and processing instructions.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "markup/core/MarkupDocument.h"
+#include "markup/read/EntityEscaping.h"
+
+namespace zarvo {
+namespace {
+
+// FindAttribute's answer for name (index when name is null), as the
+// readers give it: the value decoded when it holds a "&"; "-" for none.
+std::string Grammar(const MarkupDocument& doc, int32_t listStart,
+                    const char* name, int32_t index) {
+  MarkupScanner scanner = doc.ScannerAt(listStart);
+  if (!MarkupDocument::FindAttribute(scanner, name, index)) return "-";
+  const std::string token(scanner.Text + scanner.TokenStart,
+                          static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
+  if (name == nullptr || token.find('&') == std::string::npos) return token;
+  return UnescapeText(token.data(), static_cast<int32_t>(token.size()));
+}
+
+std::string FastPath(const MarkupDocument& doc, const char* name, int32_t index) {
+  std::string decoded;
+  const std::string_view answer = name != nullptr
+                                      ? doc.AttributeView(Target::Main, name, decoded)
+                                      : doc.AttributeNameView(index);
+  // The readers answer the empty text for none; FindAttribute finds no
+  // empty name, and an empty value only where the grammar gives one.
+  return std::string(answer);
+}
+
+// Compares both for the tag the cursor names: every index up to one past
+// the last, and every name found with variants that match or nearly do.
+void CompareTag(const MarkupDocument& doc, int32_t listStart, const std::string& where) {
+  std::vector<std::string> names;
+  for (int32_t i = 0;; ++i) {
+    const std::string grammar = Grammar(doc, listStart, nullptr, i);
+    const std::string fast = FastPath(doc, nullptr, i);
+    ASSERT_EQ(fast, grammar == "-" ? "" : grammar) << where << ", index " << i;
+    if (grammar == "-") break;
+    names.push_back(grammar);
+  }
+  std::vector<std::string> probes;
+  for (const std::string& n : names) {
+    probes.push_back(n);
+    probes.push_back(n + "[2]");
+    probes.push_back(n + "x");
+    if (n.size() > 1) probes.push_back(n.substr(0, n.size() - 1));
+    std::string upper = n;
+    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    probes.push_back(upper);
+  }
+  probes.push_back("zz");
+  for (const std::string& p : probes) {
+    const std::string grammar = Grammar(doc, listStart, p.c_str(), 0);
+    ASSERT_EQ(FastPath(doc, p.c_str(), 0), grammar == "-" ? "" : grammar)
+        << where << ", name " << p;
+  }
+}
+
+// Every start tag of the text and every processing instruction at its top
+// level, with and without IgnoreNameCase.
+void CompareDocument(const std::string& text, const std::string& label) {
+  for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
+    MarkupDocument doc;
+    doc.DocumentOptions = options;
+    doc.SetDocumentText(text.c_str());
+    for (ElementIndex e = 1; e < doc.RecordsUsed; ++e) {
+      doc.Cursor.ResetPositions(doc.Record(e).Parent, e, 0);
+      CompareTag(doc, doc.StartOf(e) + 1, label + ", element " + std::to_string(e));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+    doc.RewindAll();
+    int32_t pis = 0;
+    while (doc.NextNode(NodeProcessingInstruction) == NodeProcessingInstruction) {
+      CompareTag(doc, doc.Cursor.NodeOffset + 2, label + ", instruction " + std::to_string(pis++));
+      if (::testing::Test::HasFatalFailure()) return;
+    }
+  }
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  char buffer[65536];
+  size_t n;
+  text.clear();
+  while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+  fclose(f);
+  return true;
+}
+
+TEST(AttributeLists, ReadersGiveTheGrammarsAnswersOnTheCorpus) {
+  const std::string source = ZARVO_SOURCE_DIR;
+  const char* files[] = {
+      "/fuzz/corpus/parse_read/declared.xml", "/fuzz/corpus/parse_read/malformed.xml",
+      "/fuzz/corpus/parse_read/names.xml",    "/fuzz/corpus/parse_read/nested.xml",
+      "/fuzz/corpus/parse_read/references.xml", "/fuzz/corpus/parse_read/toplevel.xml",
+  };
+  int read = 0;
+  for (const char* f : files) {
+    std::string text;
+    if (!ReadFile(source + f, text)) continue;
+    ++read;
+    CompareDocument(text, f);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_GT(read, 0) << "no corpus file under " << source;
+  // The real documents of the benchmarks, where installed.
+  const char* real[] = {"/usr/share/mime/packages/freedesktop.org.xml",
+                        "/usr/share/gir-1.0/GLib-2.0.gir",
+                        "/usr/share/xml/iso-codes/iso_3166-2.xml"};
+  for (const char* f : real) {
+    std::string text;
+    if (ReadFile(f, text)) CompareDocument(text, f);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(AttributeLists, ReadersGiveTheGrammarsAnswersOnRandomLists) {
+  // Items that take every branch of the grammar: names, "=", quoted and
+  // unquoted values, references, a tag's end in every spelling, blanks,
+  // unclosed quotes and name followers; more than 16 attributes take the
+  // hashed lookup.
+  const char* items[] = {"a",  "b",  "ab", "A",  "=",    "\"v\"", "'w'", "\"&amp;\"",
+                         "&lt;", " ", "\t", "x[1]", "c=d", "=\"\"",  "q",   "e",
+                         "\n",  "a", "b",  "=",  "\"1\"", "'2'",   "ab",  "e"};
+  // Rare items: they end the list or leave a quote open.
+  const char* rare[] = {"/", ">", "?", "\"", "'", "/>", "?>"};
+  std::mt19937 random(27);
+  for (int round = 0; round < 20000; ++round) {
+    std::string list;
+    const int count = static_cast<int>(random() % (round % 10 == 0 ? 120 : 14));
+    for (int i = 0; i < count; ++i) {
+      list += random() % 40 == 0 ? rare[random() % (sizeof rare / sizeof rare[0])]
+                                 : items[random() % (sizeof items / sizeof items[0])];
+      if (random() % 2 == 0) list += ' ';
+    }
+    CompareDocument("<r><t " + list + "></r>", "element list " + list);
+    if (HasFatalFailure()) return;
+    CompareDocument("<r/><?t " + list + "?>", "instruction list " + list);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -34,6 +34,18 @@ using namespace zarvo;
 
 namespace {
 
+// The trace builds over the engine of a base commit too (bench/check-
+// results): the options are set the way that engine takes them.
+template <typename Doc>
+auto SetEngineOptions(Doc& doc, int32_t options, int)
+    -> decltype(doc.SetOptions(options), void()) {
+  doc.SetOptions(options);
+}
+template <typename Doc>
+void SetEngineOptions(Doc& doc, int32_t options, long) {
+  doc.DocumentOptions = options;
+}
+
 struct Digest {
   uint64_t Value = 1469598103934665603ull;
   void Bytes(const void* data, size_t size) {
@@ -186,7 +198,7 @@ uint64_t Trace(const std::string& text, bool everyOffset) {
   for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
     TraceScanner(text, options, everyOffset, d);
     MarkupDocument doc;
-    doc.DocumentOptions = options;
+    SetEngineOptions(doc, options, 0);
     d.Int(doc.SetDocumentText(text.c_str()));
     TraceIndex(doc, d);
     TraceReaders(doc, d);
@@ -307,13 +319,13 @@ void TraceAttributeLists(const std::string& text, Digest& d) {
     for (const char* extra : {"a", "A", "a[1]", "a[1", "id=x", "x y", "x/", "k3", "", "[", "b]"})
       names.push_back(extra);
     for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
-      doc.DocumentOptions = options;
+      SetEngineOptions(doc, options, 0);
       for (const std::string& name : names) {
         d.Text(doc.ReadAttribute(t, name.c_str()));
         d.Text(doc.ReadAttribute(t, (name + "[2]").c_str()));
       }
     }
-    doc.DocumentOptions = 0;
+    SetEngineOptions(doc, 0, 0);
   };
   doc.NextElement(nullptr);
   while (doc.NextChildElement(nullptr)) {

@@ -97,7 +97,7 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
     case OpReplaceElementContent: a = d.ReplaceElementContent(data); break;
     case OpSetDocumentText: a = d.SetDocumentText(data); break;
     case OpSetOptions: {
-      d.DocumentOptions = call.Number;
+      d.SetOptions(call.Number);
       std::string current(d.GetDocumentText());
       a = d.SetDocumentText(current.c_str());
       break;
@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MarkupDocument engine;
   if (trace) fprintf(stderr, "start: %s\n", start.Text.c_str());
   component->SetDocumentOptions(start.Options);
-  engine.DocumentOptions = start.Options;
+  engine.SetOptions(start.Options);
   if (start.Loaded) {
     const std::string path = WriteScratchFile(start.Text);
     const int32_t answer = component->LoadFromFile(path.c_str());
@@ -204,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Its twin: the same markup without the NUL. Every call must act on both
   // alike, since the markup ends at the NUL.
   MarkupDocument twin;
-  twin.DocumentOptions = start.Options;
+  twin.SetOptions(start.Options);
   if (!tail.empty()) twin.SetDocumentText(start.Text.c_str());
 
   for (int call = 0; call < zarvo_fuzz::MaxCalls && !in.Empty(); ++call) {

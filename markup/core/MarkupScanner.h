@@ -127,7 +127,7 @@ struct MarkupScanner {
   int32_t TokenEnd;      // its last character; TokenStart - 1 when empty
   int32_t NextOffset;    // where the next ScanNode or NextWord begins
   const char* Text;      // NUL-terminated text being scanned
-  int32_t Options;       // DocumentOptions copy, plus QuotedToken
+  int32_t Options;       // the document's options, plus QuotedToken
   int32_t AttributeScanStart;   // attribute reader only
   int32_t AttributeBlankCount;  // attribute reader only
 

@@ -136,7 +136,7 @@ const EditCase StrayEndTagCases[] = {
      "<r></R></r>"},
     {"other letter case under IgnoreNameCase", "<r></r>",
      [](MarkupDocument& d) {
-       d.DocumentOptions = IgnoreNameCase;
+       d.SetOptions(IgnoreNameCase);
        InsideRoot(d);
      },
      [](MarkupDocument& d) { return d.PlaceSubDocument("</R>", 0); }, false,

@@ -75,7 +75,7 @@ TEST(WalkTiling, NodesAndElementsCoverEveryLevel) {
     SCOPED_TRACE(text);
     for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
       MarkupDocument doc;
-      doc.DocumentOptions = options;
+      doc.SetOptions(options);
       doc.SetDocumentText(text.c_str());
       ASSERT_EQ(WalkLevel(doc, 0), static_cast<int32_t>(text.size()));
       if (HasFailure()) return;

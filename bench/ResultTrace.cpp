@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "BenchInputs.h"
-#include "fuzz/EditProgram.h"
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/EditProgram.h"
+#include "tests/support/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/EntityEscaping.h"
 #include "zarvo/zarvo_xml.h"

@@ -20,8 +20,8 @@
 #include <exception>
 #include <string>
 
-#include "fuzz/EditProgram.h"
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/EditProgram.h"
+#include "tests/support/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "tests/support/IndexOracle.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/IndexOracle.h"
 #include "zarvo/zarvo_xml.h"

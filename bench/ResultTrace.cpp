@@ -29,6 +29,7 @@
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/EntityEscaping.h"
 #include "zarvo/zarvo_xml.h"
+#include "tests/support/ReadAsText.h"
 
 using namespace zarvo;
 
@@ -145,16 +146,16 @@ void TraceReaders(MarkupDocument& doc, Digest& d) {
   int64_t steps = 0;
   for (; steps < 2000000; ++steps) {
     if (have) {
-      d.Text(doc.ReadNodeName());
-      d.Text(doc.ReadElementData(Target::Main));
+      d.Text(zarvo_test::NodeName(doc));
+      d.Text(zarvo_test::ElementData(doc, Target::Main));
       d.Text(doc.ReadSubDocument(Target::Main));
       for (int32_t i = 0; i < 64; ++i) {
-        std::string name = doc.ReadAttributeName(i);
+        std::string name = zarvo_test::AttributeName(doc, i);
         d.Text(name);
         if (name.empty()) break;
-        d.Text(doc.ReadAttribute(Target::Main, name.c_str()));
+        d.Text(zarvo_test::Attribute(doc, Target::Main, name.c_str()));
       }
-      d.Text(doc.ReadAttribute(Target::Main, "id"));
+      d.Text(zarvo_test::Attribute(doc, Target::Main, "id"));
       d.Int(doc.Descend());
       if (doc.NextElement(nullptr)) {
         ++depth;
@@ -179,10 +180,10 @@ void TraceReaders(MarkupDocument& doc, Digest& d) {
       if (kind == 0) break;
       d.Int(doc.Cursor.NodeOffset);
       d.Int(doc.Cursor.NodeLength);
-      d.Text(doc.ReadNodeName());
-      d.Text(doc.ReadElementData(Target::Main));
-      d.Text(doc.ReadAttribute(Target::Main, "version"));
-      d.Text(doc.ReadAttributeName(0));
+      d.Text(zarvo_test::NodeName(doc));
+      d.Text(zarvo_test::ElementData(doc, Target::Main));
+      d.Text(zarvo_test::Attribute(doc, Target::Main, "version"));
+      d.Text(zarvo_test::AttributeName(doc, 0));
     }
     doc.RewindAll();
     if (!doc.NextElement(nullptr) || !doc.Descend()) break;
@@ -310,9 +311,9 @@ void TraceAttributeLists(const std::string& text, Digest& d) {
   auto readAll = [&](Target t) {
     std::vector<std::string> names;
     if (t == Target::Main) {
-      for (int32_t i = 44; i >= -1; --i) d.Text(doc.ReadAttributeName(i));
+      for (int32_t i = 44; i >= -1; --i) d.Text(zarvo_test::AttributeName(doc, i));
       for (int32_t i = 0;; ++i) {
-        names.push_back(doc.ReadAttributeName(i));
+        names.push_back(zarvo_test::AttributeName(doc, i));
         if (names.back().empty()) break;
       }
     }
@@ -321,8 +322,8 @@ void TraceAttributeLists(const std::string& text, Digest& d) {
     for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
       SetEngineOptions(doc, options, 0);
       for (const std::string& name : names) {
-        d.Text(doc.ReadAttribute(t, name.c_str()));
-        d.Text(doc.ReadAttribute(t, (name + "[2]").c_str()));
+        d.Text(zarvo_test::Attribute(doc, t, name.c_str()));
+        d.Text(zarvo_test::Attribute(doc, t, (name + "[2]").c_str()));
       }
     }
     SetEngineOptions(doc, 0, 0);
@@ -330,7 +331,7 @@ void TraceAttributeLists(const std::string& text, Digest& d) {
   doc.NextElement(nullptr);
   while (doc.NextChildElement(nullptr)) {
     readAll(Target::Child);
-    d.Text(doc.ReadAttributeName(0));  // the root's, between child reads
+    d.Text(zarvo_test::AttributeName(doc, 0));  // the root's, between child reads
   }
   doc.Descend();
   doc.RewindMain();

@@ -26,6 +26,7 @@
 #include "markup/edit/EditMarkup.h"
 #include "tests/support/IndexOracle.h"
 #include "zarvo/zarvo_xml.h"
+#include "tests/support/ReadAsText.h"
 
 using namespace zarvo;
 using namespace zarvo_fuzz;
@@ -103,13 +104,13 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
       break;
     }
     default:  // readers, in the order of CallComponent
-      r.Texts = {d.ReadNodeName(),
-                 d.TagNameOf(d.Cursor.ChildPosition),
-                 d.ReadElementData(Target::Main),
-                 d.ReadElementData(Target::Child),
+      r.Texts = {zarvo_test::NodeName(d),
+                 zarvo_test::TagName(d, d.Cursor.ChildPosition),
+                 zarvo_test::ElementData(d, Target::Main),
+                 zarvo_test::ElementData(d, Target::Child),
                  d.ReadInnerMarkup(Target::Main),
-                 d.ReadAttribute(Target::Main, name),
-                 d.ReadAttributeName(call.Number),
+                 zarvo_test::Attribute(d, Target::Main, name),
+                 zarvo_test::AttributeName(d, call.Number),
                  d.ReadSubDocument(Target::Child)};
       r.Numbers = {d.GetNodeType(), d.IsDocumentWellFormed() ? 1 : 0};
       break;

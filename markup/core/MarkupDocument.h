@@ -213,25 +213,21 @@ class MarkupDocument {
   // data, inner markup, sub-documents; AttributeReading.cpp: attributes;
   // AttributeList.cpp: the attribute-list grammar and its one-pass reading)
 
-  std::string TagNameOf(ElementIndex e) const;
-  std::string ReadNodeName() const;
   // The data and attribute readers and editors act on the element at a
   // target position, or on the current non-element node where
   // DocumentCursor::ActsOnNode says so: with the main and child positions
   // both none, the child ones read and rewrite the current node as the main
   // ones do. ReadInnerMarkup and ReadSubDocument read the element at the
   // position, whatever node is current.
-  std::string ReadElementData(Target t) const;
   std::string ReadInnerMarkup(Target t) const;
   // The tag whose attributes are read and written for t: the start tag of
   // the target element while an element is current, or the current
   // processing instruction where ActsOnNode(t); false for neither.
   bool AttributeTag(Target t, TextSpan& tag, bool& isPi) const;
-  std::string ReadAttribute(Target t, const char* name) const;
-  std::string ReadAttributeName(int32_t index) const;
-  // The same answers as views, for copying straight out: a view of the
-  // text (valid as a DocumentText view is) or of `decoded`, which holds
-  // the answer when it had to be decoded.
+  // The readers answer views, for copying straight out: a view of the text
+  // (valid as a DocumentText view is) or of `decoded`, which holds the
+  // answer when it had to be decoded. TagNameView reads an element's read
+  // name (ReadNameEnd).
   std::string_view TagNameView(ElementIndex e) const;
   std::string_view NodeNameView() const;
   std::string_view ElementDataView(Target t, std::string& decoded) const;

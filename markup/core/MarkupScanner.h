@@ -56,15 +56,21 @@ enum : uint16_t {
   ClassNameFollower = 1 << 10 // NameFollowerChars and NUL
 };
 
+// Sets mask on the bits of every character of the set.
+template <char... Chars>
+constexpr void MarkClass(uint16_t (&bits)[256], CharList<Chars...>, uint16_t mask) {
+  ((bits[static_cast<unsigned char>(Chars)] |= mask), ...);
+}
+
 struct CharClassTable {
   uint16_t bits[256];
   constexpr CharClassTable() : bits() {
     bits[0] = ClassNul | ClassNameEnd | ClassWordEnd | ClassNameFollower;
-    Mark(BlankChars{}, ClassBlank);
-    Mark(NameEndChars{}, ClassNameEnd);
-    Mark(WordEndChars{}, ClassWordEnd);
-    Mark(BeforeSlashChars{}, ClassBeforeSlash);
-    Mark(NameFollowerChars{}, ClassNameFollower);
+    MarkClass(bits, BlankChars{}, ClassBlank);
+    MarkClass(bits, NameEndChars{}, ClassNameEnd);
+    MarkClass(bits, WordEndChars{}, ClassWordEnd);
+    MarkClass(bits, BeforeSlashChars{}, ClassBeforeSlash);
+    MarkClass(bits, NameFollowerChars{}, ClassNameFollower);
     bits['<'] |= ClassLt;
     bits['>'] |= ClassGt;
     bits['"'] |= ClassDQuote;
@@ -73,12 +79,6 @@ struct CharClassTable {
     bits['_'] |= ClassNameStart;
     bits[':'] |= ClassNameStart;
     for (int c = 0x61; c <= 0xFF; ++c) bits[c] |= ClassNameStart;
-  }
-
- private:
-  template <char... Chars>
-  constexpr void Mark(CharList<Chars...>, uint16_t mask) {
-    ((bits[static_cast<unsigned char>(Chars)] |= mask), ...);
   }
 };
 

@@ -95,7 +95,9 @@ set(refused_edits
   "--attr|a<semicolon>b=1|\"a<semicolon>b\" is not an attribute name: a name cannot hold '<semicolon>'|a<semicolon>b"
   "--attr|a=x${control}y|the text holds U+0001 at byte 2, a character XML does not allow|a"
   "--text|x${control}y|the text holds U+0001 at byte 2, a character XML does not allow|the data"
-  "--text|${lead}|the text is not valid UTF-8 at byte 1|the data")
+  # A command line under Wine arrives through Windows' own conversion,
+  # which makes valid text of a lone lead byte: checked natively.
+  "--text|${lead}|the text is not valid UTF-8 at byte 1|the data|NATIVE_ONLY")
 set(index 0)
 foreach(entry IN LISTS refused_edits)
   string(REPLACE "|" ";" fields "${entry}")
@@ -103,13 +105,18 @@ foreach(entry IN LISTS refused_edits)
   list(GET fields 1 value)
   list(GET fields 2 reason)
   list(GET fields 3 what)
+  set(native)
+  if(fields MATCHES "NATIVE_ONLY$")
+    set(native NATIVE_ONLY)
+  endif()
   foreach(field value reason what)
     string(REPLACE "<semicolon>" ";" ${field} "${${field}}")
   endforeach()
   math(EXPR index "${index} + 1")
   zarvo_e2e(set.refused-xml-${index} ARGS set catalogue.xml catalogue/book ${option} "${value}"
     STATUS 1 UNCHANGED catalogue.xml
-    ERR_TEXT "zarvo-xml: refused to set ${what} of catalogue/book: ${reason} (nothing written)\n")
+    ERR_TEXT "zarvo-xml: refused to set ${what} of catalogue/book: ${reason} (nothing written)\n"
+    ${native})
 endforeach()
 # --loose lets through what the module takes: an attribute name that XML
 # does not allow, but that reads back the same.

@@ -59,7 +59,7 @@ static bool HoldsUnreadMarker(IXmlDocument* d) {
 // the load, and after it by whether the file's text replaced a marker.
 // "-" reads standard input, handed to the module by SetDocumentText.
 IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
-                           bool& wellFormed) {
+                           bool& wellFormed, std::string* standardInput) {
   if (IsStandardStream(file)) {
     std::string text, error;
     if (!ReadStandardInput(text, error)) {
@@ -72,6 +72,7 @@ IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
       return nullptr;
     }
     wellFormed = document->SetDocumentText(text.c_str()) != 0;
+    if (standardInput != nullptr) standardInput->swap(text);
     return document;
   }
   const FileFacts facts = ProbeFile(file);
@@ -107,49 +108,6 @@ static std::vector<std::string> AttributeNames(IXmlDocument* d) {
     if (name.empty()) return names;
     names.push_back(name);
   }
-}
-
-// MARK: check
-
-// Visits every element once, depth first, and leaves the cursor at the
-// document level.
-static long CountElements(IXmlDocument* d) {
-  long count = 0;
-  int depth = 0;
-  d->RewindAll();
-  while (true) {
-    if (d->NextElement(nullptr)) {
-      ++count;
-      d->Descend();
-      ++depth;
-    } else if (depth > 0) {
-      d->Ascend();
-      --depth;
-    } else {
-      break;
-    }
-  }
-  d->RewindAll();
-  return count;
-}
-
-int CheckFiles(HostSession& host, const std::vector<std::string>& files) {
-  int status = 0;
-  for (const std::string& file : files) {
-    bool wellFormed = false;
-    IXmlDocument* d = OpenDocument(host, file, wellFormed);
-    if (d == nullptr) {
-      status = 2;
-      continue;
-    }
-    long count = CountElements(d);
-    printf("%s: %s, %ld element%s\n", file.c_str(),
-           wellFormed ? "well formed" : "not well formed", count,
-           count == 1 ? "" : "s");
-    if (!wellFormed && status == 0) status = 1;
-    host.Release(d);
-  }
-  return status;
 }
 
 // MARK: tree

@@ -1,5 +1,5 @@
 // tools/Commands.h
-// The subcommands that work on one document file: check, tree, get, set.
+// The subcommands that work on one document file: tree, get, set.
 // Each returns the program's exit status: 0 success, 1 a negative answer
 // (not well formed, no such element or attribute, an edit refused), 2 a
 // usage or file error.
@@ -16,10 +16,9 @@ namespace zarvo_tool {
 // A new component with the file loaded (well formed or repaired; "-":
 // standard input), or null after a message on standard error that says
 // why the file could not be loaded. wellFormed: LoadFromFile's answer.
+// standardInput, when given, receives the bytes read from standard input.
 zarvo::IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
-                                  bool& wellFormed);
-
-int CheckFiles(HostSession& host, const std::vector<std::string>& files);
+                                  bool& wellFormed, std::string* standardInput = nullptr);
 int PrintTree(HostSession& host, const std::string& file, bool allNodes);
 // Exactly one of text and attribute is given; attribute is "NAME=VALUE".
 // Unless loose, a name that is no XML name and a character XML does not

@@ -392,6 +392,7 @@ struct SearchLevel {
   std::vector<StepRun> Runs;
   const char* Filter = nullptr;  // NextElement's name when one step alone looks
   bool NeedName = false;
+  bool ParentMatched = false;  // leaving: the parent is a match to visit
   bool Finished() const {
     for (const StepRun& run : Runs) {
       if (!run.Done) return false;
@@ -406,7 +407,8 @@ class PathSearch {
       : Query(query), Steps(query.Steps), D(d),
         IgnoreCase((d->GetDocumentOptions() & zarvo::IgnoreNameCase) != 0) {}
 
-  long Run(const std::function<bool(IXmlDocument*)>& visit, bool& stopped);
+  // leaving: each match is visited after the matches inside it.
+  long Run(const std::function<bool(IXmlDocument*)>& visit, bool leaving, bool& stopped);
 
  private:
   SearchLevel MakeLevel(const std::vector<size_t>& steps);
@@ -539,7 +541,8 @@ static void AddStep(std::vector<size_t>& steps, size_t step) {
   }
 }
 
-long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool& stopped) {
+long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool leaving,
+                     bool& stopped) {
   stopped = false;
   long count = 0;
   D->RewindAll();
@@ -555,8 +558,17 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool& stop
     bool goesDeeper = false;
     for (const StepRun& run : level.Runs) goesDeeper |= Steps[run.Step].Descendant;
     if ((!goesDeeper && level.Finished()) || !D->NextElement(level.Filter)) {
+      const bool visitParent = level.ParentMatched;
       levels.pop_back();
-      if (!levels.empty()) D->Ascend();
+      if (levels.empty()) break;
+      D->Ascend();
+      if (visitParent) {
+        ++count;
+        if (!visit(D)) {
+          stopped = true;
+          return count;
+        }
+      }
       continue;
     }
     if (level.NeedName) name = NameOfMain(D);
@@ -576,7 +588,8 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool& stop
         if (run.Step + 1 == last && Steps[last].OrSelf) matched = true;
       }
     }
-    if (matched && TailHolds()) {
+    matched = matched && TailHolds();
+    if (matched && !leaving) {
       ++count;
       if (!visit(D)) {
         stopped = true;
@@ -585,7 +598,16 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool& stop
     }
     if (!next.empty() && D->Descend()) {
       levels.push_back(MakeLevel(next));
+      levels.back().ParentMatched = matched && leaving;
       Prepare(levels.back());
+      continue;
+    }
+    if (matched && leaving) {
+      ++count;
+      if (!visit(D)) {
+        stopped = true;
+        return count;
+      }
     }
   }
   D->RewindAll();
@@ -595,30 +617,40 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool& stop
 long PathQuery::ForEach(IXmlDocument* d,
                         const std::function<bool(IXmlDocument*)>& visit) const {
   bool stopped = false;
-  return PathSearch(*this, d).Run(visit, stopped);
+  return PathSearch(*this, d).Run(visit, false, stopped);
+}
+
+long PathQuery::ForEachLeaving(IXmlDocument* d,
+                               const std::function<bool(IXmlDocument*)>& visit) const {
+  bool stopped = false;
+  return PathSearch(*this, d).Run(visit, true, stopped);
 }
 
 bool PathQuery::First(IXmlDocument* d) const {
   bool stopped = false;
-  PathSearch(*this, d).Run([](IXmlDocument*) { return false; }, stopped);
+  PathSearch(*this, d).Run([](IXmlDocument*) { return false; }, false, stopped);
   return stopped;
 }
 
 // MARK: Why nothing matched
 
+// Insertions, deletions, substitutions and swaps of two neighbours, each
+// counting one ("dri" is one from "dir").
 static size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  const size_t width = b.size() + 1;
+  std::vector<size_t> d((a.size() + 1) * width);
+  for (size_t i = 0; i <= a.size(); ++i) d[i * width] = i;
+  for (size_t j = 0; j <= b.size(); ++j) d[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonal = row[0];
-    row[0] = i;
     for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
-      diagonal = above;
+      size_t best = std::min({d[(i - 1) * width + j] + 1, d[i * width + j - 1] + 1,
+                              d[(i - 1) * width + j - 1] + (a[i - 1] != b[j - 1])});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        best = std::min(best, d[(i - 2) * width + j - 2] + 1);
+      d[i * width + j] = best;
     }
   }
-  return row[b.size()];
+  return d[a.size() * width + b.size()];
 }
 
 // The closest of names to name when it is close enough to be a slip.
@@ -700,8 +732,8 @@ std::string PathQuery::WhyNoMatch(IXmlDocument* d) const {
     std::string message = "no attribute @" + Attribute + " on " + on;
     if (names.empty()) return message + "; it has no attributes";
     message += "; its attributes are " + Listed(names);
-    const std::string near = Nearest(Attribute, names);
-    if (!near.empty()) message += "; did you mean @" + near + "?";
+    const std::string nearest = Nearest(Attribute, names);
+    if (!nearest.empty()) message += "; did you mean @" + nearest + "?";
     return message;
   }
 
@@ -775,8 +807,8 @@ std::string PathQuery::WhyNoMatch(IXmlDocument* d) const {
   }
   message = "no " + step.Name + " " + place + "; " +
             (step.Descendant ? "the names there are " : "its children are ") + Listed(names);
-  const std::string near = Nearest(step.Name, names);
-  if (!near.empty()) message += "; did you mean " + near + "?";
+  const std::string nearest = Nearest(step.Name, names);
+  if (!nearest.empty()) message += "; did you mean " + nearest + "?";
   return message;
 }
 

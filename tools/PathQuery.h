@@ -60,6 +60,17 @@ class PathQuery {
   long ForEach(zarvo::IXmlDocument* d,
                const std::function<bool(zarvo::IXmlDocument*)>& visit) const;
 
+  // As ForEach, but each match is visited when the search leaves it, after
+  // the matches inside it, so that visit may edit there. The matches are
+  // those the document held before the visits: a visit may change the
+  // match and what lies inside it and beside it, and must leave main on
+  // the element behind which the search goes on (the match, what replaced
+  // it, the element before a removed one, or an element placed behind it;
+  // none for a removed first child), parent as it was. Nothing a visit
+  // places in front of main is searched.
+  long ForEachLeaving(zarvo::IXmlDocument* d,
+                      const std::function<bool(zarvo::IXmlDocument*)>& visit) const;
+
   // Moves the cursor to the first match (as ForEach's visit sees it). False
   // when there is none; the cursor is then rewound.
   bool First(zarvo::IXmlDocument* d) const;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "CallScript.h"
+#include "Check.h"
 #include "Commands.h"
+#include "EditCommand.h"
 #include "FileProbe.h"
 #include "HostPlatform.h"
 #include "HostSession.h"
@@ -26,12 +28,16 @@ const char* const MainHelp =
     "its component interface.\n"
     "\n"
     "Commands:\n"
-    "  check FILE...               whether each file is well formed, and its elements\n"
+    "  check [--module-only] FILE...\n"
+    "                              whether each file is well-formed XML, and what\n"
+    "                              the module made of it\n"
     "  tree [--nodes] FILE         the element tree (--nodes: every node by kind)\n"
     "  get [--all] FILE... PATH    the value of the first (--all: every) match\n"
     "  count FILE... PATH          the number of matches\n"
     "  set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT] [--loose]\n"
     "                              edit one element, save with all else unchanged\n"
+    "  ed OPERATION... [-L | -o OUT] FILE...\n"
+    "                              edits at every match of paths: -u -i -a -s -d -r\n"
     "  run [--echo] [--loose] [--keep-going] SCRIPT|-\n"
     "                              execute a call script (\"-\": standard input)\n"
     "  help [COMMAND]              this text, or the help of one command\n"
@@ -44,7 +50,7 @@ const char* const MainHelp =
     "  -h, --help        help\n"
     "  --version         the version of zarvo-xml\n"
     "\n"
-    "Exit status: 0 success; 1 not well formed, no such element or attribute,\n"
+    "Exit status: 0 success; 1 not well-formed XML, no such element or attribute,\n"
     "an edit refused, or a call script stopped at a failure; 2 a usage, module\n"
     "or file error.\n";
 
@@ -59,19 +65,36 @@ struct CommandHelp {
 // end-to-end tests run every example and compare.
 const CommandHelp CommandHelps[] = {
     {"check",
-     "Usage: zarvo-xml check FILE...\n"
+     "Usage: zarvo-xml check [--module-only] FILE...\n"
      "\n"
-     "Loads each file (LoadFromFile) and prints whether it is well formed and how\n"
-     "many elements the parser indexed, repaired markup included. A file that\n"
-     "cannot be loaded (no such file, a directory, no permission, over the\n"
-     "module's limit of 2147483646 bytes) is named with the reason.\n"
+     "Says for each file whether it is well-formed XML 1.0 (fifth edition), as a\n"
+     "conforming non-validating parser judges it: the first fault as\n"
+     "FILE:LINE:COLUMN: reason, then the verdict. Nothing outside the file is\n"
+     "read: an external DTD subset or entity is taken as declared. A file in\n"
+     "UTF-16 is checked and named as such, since the module reads UTF-8 and\n"
+     "single-byte text only. Then says what the module made of the file\n"
+     "(LoadFromFile): the elements it indexed and each repair it made (a stray\n"
+     "end tag, an element not ended, malformed markup, a second top-level\n"
+     "element) with its line and column. A file that cannot be loaded (no such\n"
+     "file, a directory, no permission, over the module's limit of 2147483646\n"
+     "bytes) is named with the reason.\n"
+     "  --module-only   the module's own answer alone: \"well formed\" when it\n"
+     "                  repaired nothing and found one top-level element\n"
      "Exit status: 0 when every file is well formed, 1 when one is not, 2 when a\n"
      "file cannot be loaded.\n"
      "\n"
      "Example:\n"
      "  $ zarvo-xml check catalogue.xml broken.xml\n"
-     "  catalogue.xml: well formed, 16 elements\n"
-     "  broken.xml: not well formed, 5 elements\n"},
+     "  catalogue.xml: well-formed XML\n"
+     "  catalogue.xml: the module reads it: 16 elements, no repairs\n"
+     "  broken.xml:4:11: the end tag </Shelf> does not match the start tag <shelf>\n"
+     "  broken.xml: not well-formed XML\n"
+     "  broken.xml: the module reads it: 5 elements, 5 repairs:\n"
+     "  broken.xml:2:3: element <item> is not ended: the module ends it at its start tag\n"
+     "  broken.xml:4:3: element <shelf> is not ended: the module ends it at its start tag\n"
+     "  broken.xml:4:11: the module ignores the end tag </Shelf>, which closes no open element\n"
+     "  broken.xml:5:3: the module ignores the end tag </crate>, which closes no open element\n"
+     "  broken.xml:6:3: the module skips the malformed markup \"<1bad>\"\n"},
     {"tree",
      "Usage: zarvo-xml tree [--nodes] FILE\n"
      "\n"
@@ -126,6 +149,37 @@ const CommandHelp CommandHelps[] = {
      "Example:\n"
      "  $ zarvo-xml count catalogue.xml \"//price[@currency='EUR']\"\n"
      "  2\n"},
+    {"ed",
+     "Usage: zarvo-xml ed [--loose] [--crlf] OPERATION... [-L | -o OUT] FILE...\n"
+     "\n"
+     "Makes each OPERATION at every match of its PATH, in the order given, over\n"
+     "one load and one save of each file; every byte outside the edits stays as\n"
+     "it was. The result goes to standard output, or back into each FILE with\n"
+     "-L (--inplace; several files), or to OUT with -o (\"-\": standard output).\n"
+     "\"-\" as FILE reads standard input.\n"
+     "  -u PATH -v VALUE            set an element's data (its whole content) or\n"
+     "                              an attribute's value (PATH ending in @NAME)\n"
+     "  -i PATH -t TYPE -n NAME -v VALUE\n"
+     "                              insert before each match: TYPE elem (<NAME>VALUE</NAME>),\n"
+     "                              text (VALUE), attr (NAME=\"VALUE\" on the match)\n"
+     "  -a PATH -t TYPE -n NAME -v VALUE   the same after each match\n"
+     "  -s PATH -t TYPE -n NAME -v VALUE   the same as the last child of each match\n"
+     "  -d PATH                     delete elements (their line with them) or attributes\n"
+     "  -r PATH -v NAME             rename elements or attributes\n"
+     "  --loose   let names that are no XML names and characters XML does not allow\n"
+     "            through to the module, which takes what it can read back\n"
+     "  --crlf    new markup on lines of its own with CR LF, as the module does by\n"
+     "            default; without it new markup follows the file's line breaks\n"
+     "            and indentation (FitLineBreaks)\n"
+     "PATH as for get. Exit status 1 when an operation matches nothing or an\n"
+     "edit is refused (that file is not written), 2 for a bad path or a file that\n"
+     "cannot be loaded or written.\n"
+     "\n"
+     "Example:\n"
+     "  $ zarvo-xml ed -u \"//book[@id='b1']/price\" -v 31 -d \"//book[@id='b3']\" -o out.xml catalogue.xml\n"
+     "  $ zarvo-xml get --all out.xml //price\n"
+     "  31\n"
+     "  15 \xE2\x82\xAC\n"},
     {"set",
      "Usage: zarvo-xml set FILE PATH (--text VALUE | --attr NAME=VALUE) [-o OUT]\n"
      "                     [--loose]\n"
@@ -279,8 +333,14 @@ int main(int argc, char** argv) {
   }
 
   // Each command's own arguments, before the module is loaded.
+  EditSettings edit;
+  if (command == "ed") {
+    std::string problem;
+    if (!ReadEditArguments(args, edit, problem)) return UsageError(command, problem);
+    args.clear();
+  }
   std::vector<std::string> files;
-  bool nodes = false, loose = false, all = false;
+  bool nodes = false, loose = false, all = false, moduleOnly = false;
   ScriptOptions script;
   const std::string *text = nullptr, *setAttribute = nullptr;
   std::string output;
@@ -289,6 +349,8 @@ int main(int argc, char** argv) {
     const std::string& arg = args[i];
     if (command == "tree" && arg == "--nodes") {
       nodes = true;
+    } else if (command == "check" && arg == "--module-only") {
+      moduleOnly = true;
     } else if (command == "run" && arg == "--echo") {
       script.Echo = true;
     } else if (command == "get" && arg == "--all") {
@@ -340,7 +402,7 @@ int main(int argc, char** argv) {
   }
   int status = 0;
   if (command == "check") {
-    status = CheckFiles(host, positional);
+    status = CheckFiles(host, positional, moduleOnly);
   } else if (command == "tree") {
     status = PrintTree(host, positional[0], nodes);
   } else if (command == "get" || command == "count") {
@@ -348,6 +410,8 @@ int main(int argc, char** argv) {
     positional.pop_back();
     status = command == "get" ? GetValues(host, positional, path, all)
                               : CountMatches(host, positional, path);
+  } else if (command == "ed") {
+    status = EditFiles(host, edit);
   } else if (command == "set") {
     status = SetValue(host, positional[0], positional[1], text, setAttribute, output,
                       loose);

@@ -126,9 +126,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   }
   // The last child: on a new line in front of the blanks that put the end
   // tag on its own line, indented as the last child or as a first child.
-  const ElementRecord& p = doc.Record(parent);
-  const ElementIndex last =
-      p.FirstChild != 0 ? doc.Record(p.FirstChild).PrevSibling : 0;
+  const ElementIndex last = doc.LastChild(parent);
   layout.at = content.End();
   layout.before = eol + (last != 0 ? LineIndent(doc, doc.StartOf(last)) : childIndent());
   const int32_t floor = last != 0 ? doc.EndOf(last) : content.Offset;
@@ -187,10 +185,9 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
 
   if (request.length == 0) {
     if (before && previous != 0) {
-      const ElementRecord& prev = doc.Record(previous);
-      previous = prev.IsFirstChild() ? 0 : prev.PrevSibling;
-    } else if (!before && previous == 0 && p.FirstChild != 0) {
-      previous = doc.Record(p.FirstChild).PrevSibling;
+      previous = doc.PreviousSibling(previous);
+    } else if (!before && previous == 0) {
+      previous = doc.LastChild(parent);
     }
   }
   plan.previous = previous;

@@ -46,7 +46,7 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
     throw;
   }
   f.failed = doc.Record(f.holder).HasParseFailed();
-  if (f.first != 0) f.last = doc.Record(f.first).PrevSibling;
+  f.last = doc.LastChild(f.holder);
 }
 
 // The names of the elements a fresh parse of the document holds open at

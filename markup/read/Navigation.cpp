@@ -2,7 +2,8 @@
 // Moves the cursor: element steps follow the index links and read only tag
 // names; NextNode scans the text between elements and jumps over each whole
 // element by its recorded length. Every false or 0 answer leaves the cursor
-// as it was.
+// as it was, except that NextChildElement may already have made the first
+// element of the main level the main position.
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {

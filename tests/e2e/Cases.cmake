@@ -50,6 +50,53 @@ zarvo_e2e(example.edit ARGS run --echo edit.calls OUT example-edit.out
 zarvo_e2e(check.well-formed ARGS check catalogue.xml OUT check-catalogue.out)
 zarvo_e2e(check.repaired ARGS check catalogue.xml broken.xml STATUS 1
   OUT check-both.out)
+zarvo_e2e(check.module-only ARGS check --module-only catalogue.xml broken.xml STATUS 1
+  OUT check-module-only.out)
+# Each kind of broken file (data/check/): the first fault's line, column
+# and reason, the verdict, and what the module made of the file. Texts
+# write ";" as <semicolon> and "]" as <rb>, which a CMake list would take
+# as its own.
+set(none "1 element, no repairs")
+set(broken_files
+  "bare-ampersand|1:9: '&' must start a reference such as &amp<semicolon> or &#38<semicolon> (write &amp<semicolon> for a plain '&')|${none}"
+  "iso-3166-2|5:54: '&' must start a reference such as &amp<semicolon> or &#38<semicolon> (write &amp<semicolon> for a plain '&')|4 elements, no repairs"
+  "duplicate-attribute|1:16: attribute \"a\" is given twice in the start tag of <r>|${none}"
+  "unquoted-value|1:6: the value of attribute \"a\" must be in quotes|1 element, 1 repair:|1:1: element <r> is not ended: the module ends it at its start tag"
+  "attribute-without-value|2:10: attribute \"checked\" has no value: expected '=' and a quoted value|2 elements, 1 repair:|2:3: element <input> is not ended: the module ends it at its start tag"
+  "lt-in-value|1:8: '<' is not allowed in an attribute value (write &lt<semicolon>)|${none}"
+  "control-character|1:9: the character U+0007 is not allowed in XML|${none}"
+  "double-hyphen-comment|2:8: \"--\" is not allowed inside a comment|${none}"
+  "cdata-end-in-text|1:6: \"<rb><rb>>\" is not allowed in text (write <rb><rb>&gt<semicolon>)|${none}"
+  "text-after-root|2:1: text after the root element|${none}"
+  "invalid-utf8|1:7: invalid UTF-8: byte 0xC3 does not begin a well-formed sequence|${none}"
+  "late-declaration|2:1: the XML declaration is allowed only at the very start of the file|${none}")
+foreach(entry IN LISTS broken_files)
+  set(rest "${entry}")
+  set(count 0)
+  while(NOT rest STREQUAL "")
+    string(FIND "${rest}" "|" bar)
+    if(bar EQUAL -1)
+      set(field_${count} "${rest}")
+      set(rest "")
+    else()
+      string(SUBSTRING "${rest}" 0 ${bar} field_${count})
+      math(EXPR after "${bar} + 1")
+      string(SUBSTRING "${rest}" ${after} -1 rest)
+    endif()
+    math(EXPR count "${count} + 1")
+  endwhile()
+  set(file check/${field_0}.xml)
+  set(out "${file}:${field_1}\n${file}: not well-formed XML\n${file}: the module reads it: ${field_2}\n")
+  if(count GREATER 3)
+    string(APPEND out "${file}:${field_3}\n")
+  endif()
+  string(REPLACE "<semicolon>" ";" out "${out}")
+  string(REPLACE "<rb>" "]" out "${out}")
+  zarvo_e2e(check.broken-${field_0} ARGS check ${file} STATUS 1 ERR_REGEX "^$" OUT_TEXT "${out}")
+endforeach()
+# The repairs' positions, behind nodes of every kind.
+zarvo_e2e(check.repairs ARGS check check/repairs.xml STATUS 1 OUT check-repairs.out)
+zarvo_e2e(check.utf-16 ARGS check check/utf-16.xml OUT check-utf-16.out)
 zarvo_e2e(check.missing ARGS check missing.xml catalogue.xml STATUS 2
   OUT check-catalogue.out ERR check-missing.err)
 zarvo_e2e(tree.elements ARGS tree catalogue.xml OUT tree-catalogue.out)
@@ -95,9 +142,7 @@ set(refused_edits
   "--attr|a<semicolon>b=1|\"a<semicolon>b\" is not an attribute name: a name cannot hold '<semicolon>'|a<semicolon>b"
   "--attr|a=x${control}y|the text holds U+0001 at byte 2, a character XML does not allow|a"
   "--text|x${control}y|the text holds U+0001 at byte 2, a character XML does not allow|the data"
-  # A command line under Wine arrives through Windows' own conversion,
-  # which makes valid text of a lone lead byte: checked natively.
-  "--text|${lead}|the text is not valid UTF-8 at byte 1|the data|NATIVE_ONLY")
+  "--text|${lead}|the text is not valid UTF-8 at byte 1|the data")
 set(index 0)
 foreach(entry IN LISTS refused_edits)
   string(REPLACE "|" ";" fields "${entry}")
@@ -105,18 +150,19 @@ foreach(entry IN LISTS refused_edits)
   list(GET fields 1 value)
   list(GET fields 2 reason)
   list(GET fields 3 what)
-  set(native)
-  if(fields MATCHES "NATIVE_ONLY$")
-    set(native NATIVE_ONLY)
-  endif()
   foreach(field value reason what)
     string(REPLACE "<semicolon>" ";" ${field} "${${field}}")
   endforeach()
   math(EXPR index "${index} + 1")
+  # A byte that is no UTF-8 reaches a Windows program's command line through
+  # the code page, not as it was given.
+  set(native)
+  if(value STREQUAL "${lead}")
+    set(native NATIVE_ONLY)
+  endif()
   zarvo_e2e(set.refused-xml-${index} ARGS set catalogue.xml catalogue/book ${option} "${value}"
-    STATUS 1 UNCHANGED catalogue.xml
-    ERR_TEXT "zarvo-xml: refused to set ${what} of catalogue/book: ${reason} (nothing written)\n"
-    ${native})
+    STATUS 1 UNCHANGED catalogue.xml ${native}
+    ERR_TEXT "zarvo-xml: refused to set ${what} of catalogue/book: ${reason} (nothing written)\n")
 endforeach()
 # --loose lets through what the module takes: an attribute name that XML
 # does not allow, but that reads back the same.
@@ -189,7 +235,8 @@ zarvo_e2e(load.not-regular ARGS check /dev/null STATUS 2 NATIVE_ONLY
   ERR_TEXT "zarvo-xml: cannot load /dev/null: not a regular file\n")
 # A file that was read and parsed is the one that can be "not well formed".
 zarvo_e2e(load.empty-file ARGS check empty.xml STATUS 1 PREPARE sparse:empty.xml:0
-  OUT_REGEX "^empty.xml: not well formed, 0 elements\n$" ERR_REGEX "^$")
+  OUT_TEXT "empty.xml:1:1: the document is empty: XML needs a root element\nempty.xml: not well-formed XML\nempty.xml: the module reads it: 0 elements, no repairs, and no root element\n"
+  ERR_REGEX "^$")
 
 # MARK: Usage and errors of the tool
 zarvo_e2e(usage.no-command STATUS 2 ERR usage-no-command.err)

@@ -28,7 +28,8 @@ bool MarkupDocument::SetDocumentText(const char* text) {
   // text, in place of strlen.
   const TextMeasure measure = MeasureText(text);
   if (measure.Length > MaxDocumentLength) return false;
-  Text.Assign(std::string_view(text, static_cast<size_t>(measure.Length)));
+  Text.Assign(std::string_view(text, static_cast<size_t>(measure.Length)),
+              measure.Length);
   return ParseSized(measure.StartTagBound);
 }
 
@@ -162,7 +163,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   // nameLength characters at nameStart; an element without "/>" opens.
   auto openElement = [&](int32_t start, int32_t length, bool empty,
                          int32_t nameStart, int32_t nameLength) ZARVO_HOT_INLINE {
-    if (static_cast<uint32_t>(length) > ElementRecord::MaxStartTagLength) {
+    if (!ElementRecord::FitsStartTag(length)) {
       failed = true;  // cannot be indexed: treated as malformed markup
       return;
     }
@@ -208,7 +209,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   // token[0..n) matches, and is ignored when none does.
   auto closeElement = [&](int32_t start, int32_t length, bool innermost,
                           const char* token, int32_t n) ZARVO_HOT_INLINE {
-    if (static_cast<uint32_t>(length) > ElementRecord::MaxEndTagLength) {
+    if (!ElementRecord::FitsEndTag(length)) {
       failed = true;  // cannot be indexed: treated as malformed markup
       return;
     }

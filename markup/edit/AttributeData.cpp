@@ -100,7 +100,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   const int64_t delta = static_cast<int64_t>(writtenLength) - removed;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) + delta))
     return false;
-  if (!isPi && tagLength + delta > ElementRecord::MaxStartTagLength)
+  if (!isPi && !ElementRecord::FitsStartTag(tagLength + delta))
     return false;
 
   // The old tag's closing name runs from behind "<" to the first name end.

@@ -107,6 +107,9 @@ bool MarkupDocument::RemoveCurrentNode() {
     lastKind = ScanNode(scanner, node);
     if (lastKind == NodeEnd) break;
   }
+  // A start tag in front that the index does not record is one too long
+  // for its record: malformed markup, as the parser reads it.
+  if (lastKind == NodeElement) lastKind = NodeError;
   const int32_t gap = offset - lastStart;
 
   if (element) {

@@ -111,7 +111,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
       }
       ++next;
     } else if (kind == NodeEndTag) {
-      if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxEndTagLength)
+      if (!ElementRecord::FitsEndTag(node.Length))
         continue;  // malformed markup to the parser, here and in place
       size_t owner = open.size();
       while (owner > 0) {

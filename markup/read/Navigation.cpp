@@ -86,7 +86,10 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
     if (kind == NodeEndTag) {
       if (nodeStart == levelEnd) return 0;
       kind = NodeStrayEndTag;
-    } else if (kind == NodeError) {
+    } else if (kind == NodeError ||
+               (kind == NodeElement && !ElementRecord::FitsStartTag(node.Length))) {
+      // Markup the index does not record: malformed, or a start tag too
+      // long for its record, which the parser passes over as malformed.
       kind = NodeMalformed;
     } else if (kind == NodeElement) {
       // The element is taken from the index: the sibling after the last

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "Commands.h"
 #include "StandardStreams.h"
@@ -19,33 +20,15 @@ using zarvo::IXmlDocument;
 
 namespace {
 
-// A text answer read through one buffer that holds the whole document,
-// so that every read costs the length of its answer only.
-class Reader {
- public:
-  Reader(IXmlDocument* d, size_t documentLength) : D_(d), Buffer_(documentLength + 2) {}
-
-  template <class Call>
-  std::string Read(Call&& call) {
-    Buffer_[0] = '\0';
-    call(D_, Buffer_.data(), static_cast<int32_t>(Buffer_.size()));
-    const void* end = memchr(Buffer_.data(), '\0', Buffer_.size());
-    return std::string(Buffer_.data(), end == nullptr ? 0 : static_cast<const char*>(end) - Buffer_.data());
-  }
-  std::string ElementName() {
-    return Read([](IXmlDocument* d, char* b, int32_t n) { d->GetElementName(b, n); });
-  }
-  std::string ElementText() {
-    return Read([](IXmlDocument* d, char* b, int32_t n) { d->GetElementText(b, n); });
-  }
-  std::string SubDocument() {
-    return Read([](IXmlDocument* d, char* b, int32_t n) { d->GetSubDocument(b, n); });
-  }
-
- private:
-  IXmlDocument* D_;
-  std::vector<char> Buffer_;
-};
+std::string ElementName(IXmlDocument* d) {
+  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementName(b, n); });
+}
+std::string ElementText(IXmlDocument* d) {
+  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementText(b, n); });
+}
+std::string SubDocument(IXmlDocument* d) {
+  return zarvo::ReadText([d](char* b, int32_t n) { d->GetSubDocument(b, n); });
+}
 
 struct Repair {
   size_t Offset;
@@ -56,7 +39,6 @@ struct ModuleView {
   long Elements = 0;
   bool WellFormed = false;  // the module's own answer
   std::vector<Repair> Repairs;
-  std::string Text;  // the document text the offsets count in
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -94,17 +76,15 @@ size_t StartTagEnd(const std::string& text, size_t at) {
 }
 
 // Walks every node in document order with NextNode, keeping the offset in
-// the document text at which each node starts: the nodes follow each other
+// the document text (text: the file's bytes, which LoadFromFile took as
+// they are) at which each node starts: the nodes follow each other
 // without gap, an element's content starts behind its start tag, and the
 // walk goes on behind its end tag once the content is exhausted. Only
 // elements without content are read whole, so the walk costs the length
 // of the text, however deep the elements nest.
-ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed) {
+ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed, const std::string& text) {
   ModuleView view;
   view.WellFormed = wellFormed;
-  view.Text = zarvo::ReadText([d](char* b, int32_t n) { d->GetDocumentText(b, n); });
-  const std::string& text = view.Text;
-  Reader read(d, text.size());
   size_t at = 0;
   size_t depth = 0;
   long topLevel = 0;
@@ -122,7 +102,7 @@ ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed) {
       continue;
     }
     if (kind != zarvo::NodeElement) {
-      const std::string content = read.ElementText();
+      const std::string content = ElementText(d);
       size_t length = content.size();
       switch (kind) {
         case zarvo::NodeText: {
@@ -148,7 +128,7 @@ ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed) {
       continue;
     }
     ++view.Elements;
-    const std::string name = read.ElementName();
+    const std::string name = ElementName(d);
     if (depth == 0 && ++topLevel == 2) {
       view.Repairs.push_back({at, "a second top-level element <" + name +
                                       ">: the module keeps it beside the first"});
@@ -165,7 +145,7 @@ ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed) {
     // No content: an empty-element tag, a start and an end tag, or an
     // element not ended, which covers its start tag alone (and holds no
     // other '<'). GetSubDocument also gives the blanks that follow it.
-    std::string markup = read.SubDocument();
+    std::string markup = SubDocument(d);
     while (!markup.empty() && IsBlank(markup.back())) markup.pop_back();
     if (!IsEmptyElementTag(markup, name) && markup.rfind('<') == 0) {
       view.Repairs.push_back(
@@ -178,14 +158,19 @@ ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed) {
   return view;
 }
 
-// A file's bytes, read as they are; false when it cannot be read.
+// A file's bytes, read as they are; false when it cannot be read. The
+// module took the file within its limit of 2147483646 bytes, so its size
+// fits a long.
 bool ReadBytes(const std::string& file, std::string& bytes) {
   FILE* f = fopen(file.c_str(), "rb");
   if (f == nullptr) return false;
-  char chunk[65536];
-  size_t n;
-  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) bytes.append(chunk, n);
-  const bool ok = ferror(f) == 0;
+  long size = -1;
+  if (fseek(f, 0, SEEK_END) == 0) size = ftell(f);
+  bool ok = size >= 0 && fseek(f, 0, SEEK_SET) == 0;
+  if (ok) {
+    bytes.resize(static_cast<size_t>(size));
+    ok = fread(&bytes[0], 1, bytes.size(), f) == bytes.size();
+  }
   fclose(f);
   return ok;
 }
@@ -223,6 +208,43 @@ void PrintModuleAnswer(const std::string& file, IXmlDocument* d, bool wellFormed
          Plural(count, "element").c_str());
 }
 
+// The XML verdict on the file's bytes, then what the module made of it.
+// Answers the file's exit status.
+int CheckOneFile(const std::string& file, IXmlDocument* d, bool moduleWellFormed,
+                 std::string& bytes) {
+  if (!IsStandardStream(file) && !ReadBytes(file, bytes)) {
+    fprintf(stderr, "zarvo-xml: cannot read %s\n", file.c_str());
+    return 2;
+  }
+  const XmlVerdict verdict = CheckWellFormed(bytes);
+  if (!verdict.WellFormed) PrintAt(file, verdict.Line, verdict.Column, verdict.Reason);
+  const XmlEncoding& encoding = verdict.Encoding;
+  if (!encoding.ModuleReadsIt) {
+    // "UTF-16 (BOM FF FE)": the byte order mark says the byte order.
+    const bool bom = encoding.Evidence.compare(0, 3, "BOM") == 0;
+    const std::string name =
+        bom && encoding.Name.compare(0, 6, "UTF-16") == 0 ? "UTF-16" : encoding.Name;
+    printf("%s: %s (%s): the module reads UTF-8 and single-byte text only\n", file.c_str(),
+           name.c_str(), encoding.Evidence.c_str());
+  }
+  printf("%s: %s\n", file.c_str(), verdict.WellFormed ? "well-formed XML" : "not well-formed XML");
+  const ModuleView view = ReadModuleView(d, moduleWellFormed, bytes);
+  std::string reads = "the module reads it: " + Plural(view.Elements, "element");
+  if (view.Repairs.empty()) {
+    reads += view.Elements == 0 ? ", no repairs, and no root element" : ", no repairs";
+    printf("%s: %s\n", file.c_str(), reads.c_str());
+  } else {
+    printf("%s: %s, %s:\n", file.c_str(), reads.c_str(),
+           Plural(static_cast<long>(view.Repairs.size()), "repair").c_str());
+    for (const Repair& repair : view.Repairs) {
+      size_t line, column;
+      LineAndColumn(bytes, repair.Offset, line, column);
+      PrintAt(file, line, column, repair.What);
+    }
+  }
+  return verdict.WellFormed ? 0 : 1;
+}
+
 }  // namespace
 
 int CheckFiles(HostSession& host, const std::vector<std::string>& files, bool moduleOnly) {
@@ -231,50 +253,20 @@ int CheckFiles(HostSession& host, const std::vector<std::string>& files, bool mo
     bool moduleWellFormed = false;
     std::string bytes;  // standard input's, when file is "-"
     IXmlDocument* d = OpenDocument(host, file, moduleWellFormed, &bytes);
-    if (d == nullptr) {
-      status = 2;
-      continue;
-    }
-    if (moduleOnly) {
+    int result = 2;
+    if (d != nullptr && moduleOnly) {
       PrintModuleAnswer(file, d, moduleWellFormed);
-      if (!moduleWellFormed && status == 0) status = 1;
-      host.Release(d);
-      continue;
-    }
-    if (!IsStandardStream(file) && !ReadBytes(file, bytes)) {
-      fprintf(stderr, "zarvo-xml: cannot read %s\n", file.c_str());
-      host.Release(d);
-      status = 2;
-      continue;
-    }
-    const XmlVerdict verdict = CheckWellFormed(bytes);
-    if (!verdict.WellFormed) {
-      PrintAt(file, verdict.Line, verdict.Column, verdict.Reason);
-    }
-    if (!verdict.Encoding.ModuleReadsIt) {
-      const bool bom = verdict.Encoding.Evidence.compare(0, 3, "BOM") == 0;
-      const std::string family = verdict.Encoding.Name.substr(0, 6) == "UTF-16" && bom
-                                     ? std::string("UTF-16")
-                                     : verdict.Encoding.Name;
-      printf("%s: %s (%s): the module reads UTF-8 and single-byte text only\n", file.c_str(),
-             family.c_str(), verdict.Encoding.Evidence.c_str());
-    }
-    printf("%s: %s\n", file.c_str(), verdict.WellFormed ? "well-formed XML" : "not well-formed XML");
-    const ModuleView view = ReadModuleView(d, moduleWellFormed);
-    std::string reads = "the module reads it: " + Plural(view.Elements, "element");
-    if (view.Repairs.empty()) {
-      reads += view.Elements == 0 ? ", no repairs, and no root element" : ", no repairs";
-      printf("%s: %s\n", file.c_str(), reads.c_str());
-    } else {
-      printf("%s: %s, %s:\n", file.c_str(), reads.c_str(), Plural(static_cast<long>(view.Repairs.size()), "repair").c_str());
-      for (const Repair& repair : view.Repairs) {
-        size_t line, column;
-        LineAndColumn(view.Text, repair.Offset, line, column);
-        PrintAt(file, line, column, repair.What);
+      result = moduleWellFormed ? 0 : 1;
+    } else if (d != nullptr) {
+      try {
+        result = CheckOneFile(file, d, moduleWellFormed, bytes);
+      } catch (const std::bad_alloc&) {
+        fflush(stdout);
+        fprintf(stderr, "zarvo-xml: not enough memory to check %s\n", file.c_str());
       }
     }
-    if (!verdict.WellFormed && status == 0) status = 1;
-    host.Release(d);
+    if (d != nullptr) host.Release(d);
+    status = result > status ? result : status;
   }
   return status;
 }

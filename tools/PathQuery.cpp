@@ -771,8 +771,8 @@ std::string PathQuery::WhyNoMatch(IXmlDocument* d) const {
     std::string message = "no attribute @" + Attribute + " on " + on;
     if (names.empty()) return message + "; it has no attributes";
     message += "; its attributes are " + Listed(names);
-    const std::string near = Nearest(Attribute, names);
-    if (!near.empty()) message += "; did you mean @" + near + "?";
+    const std::string nearest = Nearest(Attribute, names);
+    if (!nearest.empty()) message += "; did you mean @" + nearest + "?";
     return message;
   }
 
@@ -846,8 +846,8 @@ std::string PathQuery::WhyNoMatch(IXmlDocument* d) const {
   }
   message = "no " + step.Name + " " + place + "; " +
             (step.Descendant ? "the names there are " : "its children are ") + Listed(names);
-  const std::string near = Nearest(step.Name, names);
-  if (!near.empty()) message += "; did you mean " + near + "?";
+  const std::string nearest = Nearest(step.Name, names);
+  if (!nearest.empty()) message += "; did you mean " + nearest + "?";
   return message;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "XmlRules.h"
@@ -150,7 +151,15 @@ bool IsUtf16Name(const std::string& lower) {
 // reports after the XML declaration has been read (an encoding it cannot
 // read, or one that the declaration and the bytes disagree on).
 struct Decoded {
-  std::string Text;
+  // The text: the file's own bytes when they are UTF-8, else Owned.
+  std::string_view Bytes;
+  std::string Owned;
+  bool Transcoded = false;
+  std::string_view Text() const { return Transcoded ? std::string_view(Owned) : Bytes; }
+  void Own(std::string text) {
+    Owned = std::move(text);
+    Transcoded = true;
+  }
   XmlEncoding Encoding;
   DecodeFault Fault;
   std::string Declared;       // the encoding the declaration names, as written
@@ -180,19 +189,19 @@ Decoded Decode(std::string_view bytes) {
   if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
     const bool little = bytes[0] == '\xFF';
     e = {little ? "UTF-16LE" : "UTF-16BE", little ? "BOM FF FE" : "BOM FE FF", false};
-    d.Text = DecodeUtf16(bytes.substr(2), little, d.Fault);
+    d.Own(DecodeUtf16(bytes.substr(2), little, d.Fault));
   } else if (starts("\x3C\x00\x3F\x00", 4) || starts("\x00\x3C\x00\x3F", 4)) {
     const bool little = bytes[0] == '\x3C';
     e = {little ? "UTF-16LE" : "UTF-16BE", "no BOM, from the bytes of \"<?\"", false};
-    d.Text = DecodeUtf16(bytes, little, d.Fault);
+    d.Own(DecodeUtf16(bytes, little, d.Fault));
   } else if (starts("\xEF\xBB\xBF", 3)) {
     e = {"UTF-8", "BOM EF BB BF", true};
-    d.Text = std::string(bytes.substr(3));
+    d.Bytes = bytes.substr(3);
   } else {
     e = {"UTF-8", "default", true};
-    d.Text = std::string(bytes);
+    d.Bytes = bytes;
   }
-  d.Declared = DeclaredEncoding(d.Text);
+  d.Declared = DeclaredEncoding(d.Text());
   const std::string declared = Lower(d.Declared);
   if (e.Name != "UTF-8") {
     // UTF-16 found from the bytes: a declaration may only confirm it.
@@ -227,7 +236,7 @@ Decoded Decode(std::string_view bytes) {
     kind = SingleByte::Windows1252;
   } else {
     // Read as Latin-1 so that the declaration itself is still checked.
-    d.Text = DecodeSingleByte(bytes, SingleByte::Latin1, d.Fault);
+    d.Own(DecodeSingleByte(bytes, SingleByte::Latin1, d.Fault));
     d.Fault = DecodeFault();
     d.EncodingFault = "the checker cannot read the encoding " + d.Declared +
                       ": it reads UTF-8, UTF-16, ISO-8859-1, US-ASCII and windows-1252";
@@ -237,7 +246,7 @@ Decoded Decode(std::string_view bytes) {
   e = {kind == SingleByte::Latin1 ? "ISO-8859-1"
                                   : kind == SingleByte::Ascii ? "US-ASCII" : "windows-1252",
        "declared", true};
-  d.Text = DecodeSingleByte(bytes, kind, d.Fault);
+  d.Own(DecodeSingleByte(bytes, kind, d.Fault));
   return d;
 }
 
@@ -285,7 +294,7 @@ bool IsPredefined(std::string_view name) {
 class Checker {
  public:
   explicit Checker(const Decoded& decoded)
-      : Document_{decoded.Text, 0}, EncodingFault_(decoded.EncodingFault) {}
+      : Document_{decoded.Text(), 0}, EncodingFault_(decoded.EncodingFault) {}
 
   // Throws Failure at the first fatal error.
   void Run();
@@ -1325,13 +1334,13 @@ XmlVerdict CheckWellFormed(std::string_view bytes) {
   XmlVerdict verdict;
   verdict.Encoding = decoded.Encoding;
   std::string badReason;
-  size_t bad = FirstBadCharacter(decoded.Text, badReason);
+  size_t bad = FirstBadCharacter(decoded.Text(), badReason);
   if (decoded.Fault.Offset != std::string::npos && decoded.Fault.Offset <= bad) {
     bad = decoded.Fault.Offset;
     badReason = decoded.Fault.Reason;
   }
   Failure failure{std::string::npos, std::string()};
-  if (!decoded.Text.empty() || decoded.EncodingFault.empty()) {
+  if (!decoded.Text().empty() || decoded.EncodingFault.empty()) {
     try {
       Checker(decoded).Run();
     } catch (const Failure& f) {
@@ -1347,7 +1356,7 @@ XmlVerdict CheckWellFormed(std::string_view bytes) {
     verdict.WellFormed = true;
     return verdict;
   }
-  LineAndColumn(decoded.Text, failure.Offset, verdict.Line, verdict.Column);
+  LineAndColumn(decoded.Text(), failure.Offset, verdict.Line, verdict.Column);
   verdict.Reason = failure.Reason;
   return verdict;
 }

@@ -173,9 +173,10 @@ static bool ReadPlainLine(std::string& line) {
 }
 
 bool LineEditor::ReadLine(const std::string& prompt, std::string& line) {
+  const bool raw = EnterRawInput();
   fputs(prompt.c_str(), stdout);
   fflush(stdout);
-  if (!EnterRawInput()) return ReadPlainLine(line);
+  if (!raw) return ReadPlainLine(line);
   KeyDecoder keys;
   LineEdit edit(History);
   LineEdit::Outcome outcome = LineEdit::Outcome::Editing;

@@ -154,8 +154,14 @@ foreach(entry IN LISTS refused_edits)
     string(REPLACE "<semicolon>" ";" ${field} "${${field}}")
   endforeach()
   math(EXPR index "${index} + 1")
+  # A byte that is no UTF-8 reaches a Windows program's command line through
+  # the code page, not as it was given.
+  set(native)
+  if(value STREQUAL "${lead}")
+    set(native NATIVE_ONLY)
+  endif()
   zarvo_e2e(set.refused-xml-${index} ARGS set catalogue.xml catalogue/book ${option} "${value}"
-    STATUS 1 UNCHANGED catalogue.xml
+    STATUS 1 UNCHANGED catalogue.xml ${native}
     ERR_TEXT "zarvo-xml: refused to set ${what} of catalogue/book: ${reason} (nothing written)\n")
 endforeach()
 # --loose lets through what the module takes: an attribute name that XML

@@ -29,14 +29,14 @@ bool EnterRawInput() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return false;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;  // typed-ahead keys stay
   Raw = true;
   return true;
 }
 
 void LeaveRawInput() {
   if (!Raw) return;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &Saved);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &Saved);
   Raw = false;
 }
 

@@ -13,7 +13,8 @@
 //
 // Edits: edit programs (--edit=FILE: a file of the edit-sequence fuzzer's
 // corpus, decoded as that fuzzer decodes it) and a seeded stream of random
-// programs of up to 64 calls over small documents, each run on a component
+// programs of up to 64 calls over small documents (plain, under
+// FitLineBreaks, and loaded from files that hold a NUL), each run on a component
 // through its slots alone, so that the trace of one commit builds over the
 // engine of another. Each program's digest covers every answer, the text
 // and every reader after every call, and a node-by-node walk at its end.
@@ -448,12 +449,14 @@ uint64_t TraceEditProgram(const std::string& bytes) {
   IComponent* created = CreateComponent(XmlDocumentComponentID, 2);
   IXmlDocument* c = static_cast<IXmlDocument*>(created);
   Digest d;
-  c->SetDocumentOptions(start.Options);
-  d.Int(c->SetDocumentText(start.Text.c_str()));
+  d.Int(zarvo_fuzz::StartComponent(c, start));
   std::string text = start.Text;
+  // Readers may answer markup behind a NUL, which the whole text read
+  // through the interface does not show: room for all a program can write.
+  const size_t hidden = start.Loaded ? 2 * zarvo_fuzz::MaxDocument : 0;
   for (int call = 0; call < zarvo_fuzz::MaxCalls && !in.Empty(); ++call) {
     zarvo_fuzz::EditCall next = zarvo_fuzz::DecodeCall(in);
-    zarvo_fuzz::CallResult r = zarvo_fuzz::CallComponent(c, next, text);
+    zarvo_fuzz::CallResult r = zarvo_fuzz::CallComponent(c, next, text, hidden);
     d.Int(next.Op);
     d.Int(r.Answer);
     for (const std::string& t : r.Texts) d.Text(t);
@@ -461,10 +464,24 @@ uint64_t TraceEditProgram(const std::string& bytes) {
     // An edit grows the text by at most a few times its arguments.
     text = zarvo_fuzz::ComponentText(c, text.size() * 2 + 4096);
     d.Text(text);
-    DigestReads(c, text.size() + 16, d);
+    DigestReads(c, text.size() + hidden + 16, d);
     if (text.size() > zarvo_fuzz::MaxDocument) break;
   }
-  DigestWalk(c, text.size() + 16, d);
+  DigestWalk(c, text.size() + hidden + 16, d);
+  if (start.Loaded) {
+    // The saved file: the text behind a NUL is seen only there.
+    const std::string path = zarvo_fuzz::WriteScratchFile("");
+    d.Int(c->SaveToFile(path.c_str()));
+    FILE* f = fopen(path.c_str(), "rb");
+    std::string saved;
+    char buffer[4096];
+    size_t n;
+    while (f != nullptr && (n = fread(buffer, 1, sizeof buffer, f)) > 0)
+      saved.append(buffer, n);
+    if (f != nullptr) fclose(f);
+    remove(path.c_str());
+    d.Text(saved);
+  }
   created->Release();
   return d.Value;
 }
@@ -482,17 +499,43 @@ const char* const EditStarts[] = {
     "<!DOCTYPE r><r>\n<x>1</x>\n<x>2</x>\n</r><tail/>",
     "<r><a>unended<b/></r>"};
 
+// Documents that hold a NUL, as a loaded file may: markup cut off by it
+// at every kind of node, and text behind it.
+const char* const NulStarts[] = {
+    "<r/>@",         "<A@",          "<o x='1'@>",   "<!--@",
+    "<r>@</r>",      "<r><a/>@<b/></r>", "<?xml version=\"1.0\"?>\n<r>\n  <a/>\n</r>\n@tail",
+    "<r><![CDATA[x@]]></r>", "<r a=\"1@\"/>", "<r>text@</r>",
+    "<r/><?pi@?>",   "@<r/>",        "<r>\r\n  <a>x</a>\r\n@\r\n</r>"};
+
 // A program as the fuzzer's bytes: the option byte, a starting document,
-// then random bytes for the calls.
-std::string RandomEditProgram(uint32_t& state) {
+// then random bytes for the calls. `bits` go into the option byte: 2 for
+// FitLineBreaks, 4 for a starting text loaded from a file that holds a NUL.
+std::string RandomEditProgram(uint32_t& state, uint8_t bits = 0) {
   auto next = [&]() {
     state = state * 1103515245u + 12345u;
     return state >> 16;
   };
-  std::string bytes(1, static_cast<char>(next() & 1));
+  std::string bytes(1, static_cast<char>((next() & 1) | bits));
   const uint32_t starts = sizeof(EditStarts) / sizeof(EditStarts[0]);
-  uint32_t choice = next() % (starts + 2);
-  bytes += choice < starts ? std::string(EditStarts[choice]) : RandomMarkup(state);
+  if ((bits & 4) != 0) {
+    const uint32_t nulStarts = sizeof(NulStarts) / sizeof(NulStarts[0]);
+    uint32_t choice = next() % (nulStarts + starts + 2);
+    std::string text;
+    if (choice < nulStarts) {
+      text = NulStarts[choice];
+    } else {
+      choice -= nulStarts;
+      text = choice < starts ? std::string(EditStarts[choice]) : RandomMarkup(state);
+      text.insert(next() % (text.size() + 1), 1, '@');
+      if (next() % 2 == 0) text += RandomMarkup(state);
+    }
+    for (char& ch : text)
+      if (ch == '@') ch = '\0';
+    bytes += text;
+  } else {
+    uint32_t choice = next() % (starts + 2);
+    bytes += choice < starts ? std::string(EditStarts[choice]) : RandomMarkup(state);
+  }
   bytes += '\xFF';
   // Half of the bytes come from markup characters, so that the texts the
   // decoding takes from the input (rather than from its tables) are
@@ -521,15 +564,26 @@ void TraceEdits(const std::vector<std::string>& programs) {
     printf("edit %s %016llx\n", path.c_str(),
            static_cast<unsigned long long>(TraceEditProgram(bytes)));
   }
-  uint32_t state = 11;
-  Digest all;
-  for (int i = 0; i < 20000; ++i) {
-    uint64_t v = TraceEditProgram(RandomEditProgram(state));
-    all.Int(static_cast<int64_t>(v));
-    if (i < 5 || i % 1000 == 0)
-      printf("edit-random-%d %016llx\n", i, static_cast<unsigned long long>(v));
+  // Plain programs, programs under FitLineBreaks, and programs that start
+  // from a loaded text holding a NUL.
+  const struct {
+    const char* label;
+    uint8_t bits;
+    int count;
+  } streams[] = {{"edit-random", 0, 20000},
+                 {"edit-fit-random", 2, 10000},
+                 {"edit-nul-random", 4, 5000}};
+  for (const auto& stream : streams) {
+    uint32_t state = 11;
+    Digest all;
+    for (int i = 0; i < stream.count; ++i) {
+      uint64_t v = TraceEditProgram(RandomEditProgram(state, stream.bits));
+      all.Int(static_cast<int64_t>(v));
+      if (i < 5 || i % 1000 == 0)
+        printf("%s-%d %016llx\n", stream.label, i, static_cast<unsigned long long>(v));
+    }
+    printf("%s-all %016llx\n", stream.label, static_cast<unsigned long long>(all.Value));
   }
-  printf("edit-random-all %016llx\n", static_cast<unsigned long long>(all.Value));
 }
 
 }  // namespace

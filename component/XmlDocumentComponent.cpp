@@ -240,8 +240,13 @@ int32_t XmlDocumentComponent::SaveToFile(const char* path) {
 
 void XmlDocumentComponent::GetDocumentText(char* buffer, int32_t length) {
   CallGuard guard(this);
-  const std::string_view text = Doc.GetDocumentText();
-  CopyTextResult(text.data(), text.size(), buffer, length);
+  // The text up to its first NUL, whose offset the text keeps: a buffer
+  // too short is answered without reading the text at all.
+  const int32_t size = Doc.Text.MarkupEnd();
+  if (buffer == nullptr || length <= 0 || size >= length) return;
+  const std::string_view text =
+      size == Doc.Text.Size() ? Doc.GetDocumentText() : Doc.Text.View(0, size);
+  CopyMeasuredText(text.data(), text.size(), buffer, length);
 }
 
 // MARK: Element insertion (29-36)

@@ -1,6 +1,10 @@
 // fuzz/EditProgram.cpp
 #include "fuzz/EditProgram.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+
 using namespace zarvo;
 
 namespace zarvo_fuzz {
@@ -70,10 +74,34 @@ int32_t IntArgument(FuzzInput& in) {
 
 EditStart DecodeStart(FuzzInput& in) {
   EditStart start;
-  start.Options = (in.Byte() & 1) != 0 ? IgnoreNameCase : 0;
+  const uint8_t bits = in.Byte();
+  // FitLineBreaks (0x10) spelled out: bench/check-results builds this file
+  // over engines older than the option.
+  start.Options = ((bits & 1) != 0 ? IgnoreNameCase : 0) |
+                  ((bits & 2) != 0 ? 0x10 : 0);
+  start.Loaded = (bits & 4) != 0;
   start.Text = in.Text(1024);
-  start.Text = start.Text.substr(0, start.Text.find('\0'));
+  if (!start.Loaded) start.Text = start.Text.substr(0, start.Text.find('\0'));
   return start;
+}
+
+std::string WriteScratchFile(const std::string& bytes) {
+  static const std::string path =
+      "/tmp/zarvo-edit-program-" + std::to_string(getpid()) + ".xml";
+  FILE* f = fopen(path.c_str(), "wb");
+  if (f == nullptr) Fail("cannot write the scratch file " + path);
+  if (fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) Fail("short write");
+  fclose(f);
+  return path;
+}
+
+int32_t StartComponent(IXmlDocument* c, const EditStart& start) {
+  c->SetDocumentOptions(start.Options);
+  if (!start.Loaded) return c->SetDocumentText(start.Text.c_str());
+  const std::string path = WriteScratchFile(start.Text);
+  int32_t answer = c->LoadFromFile(path.c_str());
+  remove(path.c_str());
+  return answer;
 }
 
 EditCall DecodeCall(FuzzInput& in) {
@@ -154,7 +182,7 @@ std::string ComponentText(IXmlDocument* c, size_t size) {
 }
 
 CallResult CallComponent(IXmlDocument* c, const EditCall& call,
-                         const std::string& text) {
+                         const std::string& text, size_t hidden) {
   CallResult r;
   const char* name = call.Name.Get();
   const char* data = call.Text.Get();
@@ -215,7 +243,7 @@ CallResult CallComponent(IXmlDocument* c, const EditCall& call,
       a = c->SetDocumentText(text.c_str());
       break;
     default: {  // readers
-      size_t limit = text.size() + 16;
+      size_t limit = text.size() + hidden + 16;
       auto read = [&](int32_t (IXmlDocument::*slot)(char*, int32_t)) {
         r.Texts.push_back(ReadThrough(
             [&](char* b, int32_t n) { return (c->*slot)(b, n); }, limit));

@@ -60,12 +60,23 @@ struct EditCall {
   int32_t Number = 0;
 };
 
+// The first byte of a program: bit 0 IgnoreNameCase, bit 1 FitLineBreaks,
+// bit 2 a starting text loaded from a file, NUL bytes kept (a text that
+// holds a NUL can reach a document only that way).
 struct EditStart {
   int32_t Options = 0;
-  std::string Text;
+  std::string Text;     // without Loaded: cut at its first NUL
+  bool Loaded = false;
 };
 
 EditStart DecodeStart(FuzzInput& in);
+
+// Gives the component the starting document: its options, then the text
+// set or, for a Loaded start, written to a scratch file and loaded.
+// Answers what SetDocumentText or LoadFromFile answered.
+int32_t StartComponent(zarvo::IXmlDocument* component, const EditStart& start);
+// The scratch file a Loaded start goes through, written with bytes.
+std::string WriteScratchFile(const std::string& bytes);
 EditCall DecodeCall(FuzzInput& in);
 
 // The component's side of a call: its answer (0 for the slots that answer
@@ -79,9 +90,10 @@ struct CallResult {
 // Makes the call through the component's slots. `text` is the document
 // text before the call: OpSetOptions parses it again under the new options
 // (the index answers to the options of the parse that built it), and its
-// size bounds every text read.
+// size, plus `hidden`, bounds every text read (hidden: room for text behind
+// a NUL, which the component's whole text does not show).
 CallResult CallComponent(zarvo::IXmlDocument* component, const EditCall& call,
-                         const std::string& text);
+                         const std::string& text, size_t hidden = 0);
 
 // The whole document text through GetDocumentText; `size` bounds it.
 std::string ComponentText(zarvo::IXmlDocument* component, size_t size);

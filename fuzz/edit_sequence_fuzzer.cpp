@@ -6,9 +6,14 @@
 // through the interface and, as the slot table maps it, to a bare engine
 // document beside it. After every call:
 // - both answer the same and hold the same text (the slot mapping);
+// - a starting text loaded from a file keeps its first NUL and everything
+//   behind it, whatever is edited in front, and every call acts on it as
+//   on its twin, the same markup without the NUL (answers, reads, cursor,
+//   markup in front of the NUL);
 // - the engine threw nothing (the slot layer would hide it as a 0);
 // - the index oracle accepts the engine's index: every tree invariant, and
 //   the same index as a fresh parse of the text, well formed or not.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -115,8 +120,8 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
 // One call on both sides. An exception from the engine is a finding, since
 // the slot layer would answer 0 over a document the call may have left half
 // changed.
-void Step(IXmlDocument* component, MarkupDocument& engine,
-          const EditCall& call) {
+CallResult Step(IXmlDocument* component, MarkupDocument& engine,
+                const EditCall& call) {
   CallResult a = CallComponent(component, call, std::string(engine.GetDocumentText()));
   CallResult b;
   try {
@@ -132,6 +137,33 @@ void Step(IXmlDocument* component, MarkupDocument& engine,
       Fail("reader " + std::to_string(i) + ": component and engine differ");
   if (a.Numbers != b.Numbers)
     Fail("GetNodeType or IsDocumentWellFormed: component and engine differ");
+  return b;
+}
+
+// The call that Step made on the engine, made on its twin without the NUL:
+// the same answer, reads, cursor, and markup in front of the NUL.
+void StepTwin(const MarkupDocument& engine, const CallResult& a,
+              MarkupDocument& twin, const EditCall& call) {
+  CallResult b;
+  try {
+    b = CallEngine(twin, call);
+  } catch (const std::exception& e) {
+    Fail("call " + std::to_string(call.Op) + " on the twin: the engine threw " + e.what());
+  }
+  if (a.Answer != b.Answer || a.Texts != b.Texts || a.Numbers != b.Numbers)
+    Fail("call " + std::to_string(call.Op) + ": the twin answers differently");
+  const std::string_view whole = engine.GetDocumentText();
+  if (whole.substr(0, whole.find('\0')) != twin.GetDocumentText())
+    Fail("call " + std::to_string(call.Op) +
+         ": the markup in front of the NUL differs from its twin's");
+  const DocumentCursor& x = engine.Cursor;
+  const DocumentCursor& y = twin.Cursor;
+  if (x.ParentPosition != y.ParentPosition || x.MainPosition != y.MainPosition ||
+      x.ChildPosition != y.ChildPosition || x.NodeKind != y.NodeKind ||
+      x.NodeOffset != y.NodeOffset || x.NodeLength != y.NodeLength)
+    Fail("call " + std::to_string(call.Op) + ": the cursor differs from its twin's");
+  if (engine.IsDocumentWellFormed() != twin.IsDocumentWellFormed())
+    Fail("IsDocumentWellFormed differs from the twin's");
 }
 
 }  // namespace
@@ -140,7 +172,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   zarvo_fuzz::NewInput();
   EditStart start = DecodeStart(in);
-  if (size > 0 && (data[0] & 2) != 0) start.Options |= FitLineBreaks;
   // ZARVO_FUZZ_TRACE=1 prints every call and the text after it.
   const bool trace = getenv("ZARVO_FUZZ_TRACE") != nullptr;
 
@@ -151,13 +182,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (trace) fprintf(stderr, "start: %s\n", start.Text.c_str());
   component->SetDocumentOptions(start.Options);
   engine.DocumentOptions = start.Options;
-  if (component->SetDocumentText(start.Text.c_str()) !=
-      (engine.SetDocumentText(start.Text.c_str()) ? 1 : 0))
+  if (start.Loaded) {
+    const std::string path = WriteScratchFile(start.Text);
+    const int32_t answer = component->LoadFromFile(path.c_str());
+    const bool loaded = engine.LoadFromFile(path.c_str());
+    remove(path.c_str());
+    if (answer != (loaded ? 1 : 0))
+      Fail("LoadFromFile: component and engine answer differently");
+    if (engine.GetDocumentText() != start.Text)
+      Fail("LoadFromFile did not take the file byte for byte");
+  } else if (component->SetDocumentText(start.Text.c_str()) !=
+             (engine.SetDocumentText(start.Text.c_str()) ? 1 : 0)) {
     Fail("SetDocumentText: component and engine answer differently");
+  }
+  // A NUL ends the markup; it and everything behind it stay as loaded,
+  // whatever is edited in front of it, until a new text is set.
+  const size_t nul = start.Text.find('\0');
+  std::string tail = start.Loaded && nul != std::string::npos
+                         ? start.Text.substr(nul)
+                         : std::string();
+  // Its twin: the same markup without the NUL. Every call must act on both
+  // alike, since the markup ends at the NUL.
+  MarkupDocument twin;
+  twin.DocumentOptions = start.Options;
+  if (!tail.empty()) twin.SetDocumentText(start.Text.c_str());
 
   for (int call = 0; call < zarvo_fuzz::MaxCalls && !in.Empty(); ++call) {
     EditCall next = DecodeCall(in);
-    Step(component, engine, next);
+    const CallResult answered = Step(component, engine, next);
     if (trace) {
       const Argument& n = next.Name;
       const Argument& t = next.Text;
@@ -166,9 +218,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               t.Absent ? "(null)" : ("\"" + t.Text + "\"").c_str(),
               next.Flags, next.Value, std::string(engine.GetDocumentText()).c_str());
     }
-    std::string text =
-        zarvo_fuzz::ComponentText(component, engine.GetDocumentText().size() + 16);
-    if (text != engine.GetDocumentText())
+    if (!tail.empty()) StepTwin(engine, answered, twin, next);
+    if (next.Op == OpSetDocumentText || next.Op == OpSetOptions) tail.clear();
+    const std::string_view whole = engine.GetDocumentText();
+    const size_t end = std::min(whole.find('\0'), whole.size());
+    if (whole.substr(end) != tail)
+      Fail("the text from the first NUL on changed");
+    std::string text = zarvo_fuzz::ComponentText(component, whole.size() + 16);
+    if (text != whole.substr(0, end))
       Fail("component and engine hold different texts");
     std::string violation =
         zarvo_test::CheckIndex(engine, zarvo_test::CompareAlways);

@@ -41,25 +41,23 @@ void CopyIfFits(const char* text, char* buffer, int32_t length) {
 }  // namespace
 
 void LockModule() {
-  if (ModuleLock.Initialised == 0) {
-    Platform::InitializeLock(ModuleLock.Lock);
-    ModuleLock.Initialised = 1;
-  }
+  EnsureModuleLock();
   Platform::EnterLock(ModuleLock.Lock);
 }
 
 void UnlockModule() { Platform::LeaveLock(ModuleLock.Lock); }
 
-void ModuleAttach() {
+void EnsureModuleLock() {
   if (ModuleLock.Initialised == 0) {
     Platform::InitializeLock(ModuleLock.Lock);
     ModuleLock.Initialised = 1;
   }
 }
 
-void ModuleDetach() {
+bool ModuleLockExists() { return ModuleLock.Initialised == 1; }
+
+void DeleteModuleLock() {
   if (ModuleLock.Initialised == 1) {
-    ReportLeakedComponents();
     Platform::DeleteLock(ModuleLock.Lock);
     ModuleLock.Initialised = 0;
   }

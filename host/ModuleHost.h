@@ -22,6 +22,12 @@ const int RegistryPathSize = 260;  // characters, terminator included
 // system lock (during static initialisation, serialised by the loader).
 void LockModule();
 void UnlockModule();
+// The ModuleLock's system lock: made unless it exists, whether it exists,
+// and deleted (nothing when it does not exist). Used by the module's
+// attach and detach.
+void EnsureModuleLock();
+bool ModuleLockExists();
+void DeleteModuleLock();
 
 // Appends (componentId, factory) while the table has room; a full table,
 // ID 0 or a null factory are ignored silently.
@@ -49,12 +55,15 @@ void RecordLiveComponent(int32_t componentId, uint32_t creatorId,
 void RemoveLiveComponent(IComponent* component);
 // Lists every live component on the debugger output; changes nothing.
 void ReportLeakedComponents();
+// Makes the (empty) LiveComponentTable now, so that it outlives whatever
+// is made after it; the module's attach calls it.
+void PrepareLiveComponentTable();
 // Number of live components (diagnosis and tests).
 int LiveComponentCount();
 
-// Process attach and detach handling, called by the module's entry point
-// (host/LiveComponentTable.cpp). Detach writes the leak report and then
-// deletes the lock, before static destruction.
+// The module's life cycle (host/ModuleLifeCycle.cpp), called by its entry
+// point. Attach makes the lock and the table; detach writes the leak
+// report and then deletes the lock, before static destruction.
 void ModuleAttach();
 void ModuleDetach();
 

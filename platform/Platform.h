@@ -39,13 +39,26 @@ char DirectorySeparator();
 // NUL-terminated. size must be at least 1.
 void FormatText(char* buffer, size_t size, const char* format, va_list args);
 
+// MARK: Reading a file (FileRead.cpp)
+
+// An open file: a descriptor (POSIX) or a HANDLE (Win32).
+using FileHandle = intptr_t;
+
+// Opens path for reading without waiting for anything (a FIFO without a
+// writer, a device, a pipe), and keeps it open only when it is a regular
+// file (links followed): then true with its handle and size as the system
+// reports it. False, with nothing open, when it cannot be opened or is a
+// directory, FIFO, socket, pipe, character or block device.
+bool OpenFileToRead(const char* path, FileHandle* file, int64_t* size);
+// Reads at most size bytes at the file's position: the count read, 0 at
+// its end, -1 on an error.
+long ReadFromFile(FileHandle file, char* data, size_t size);
+void CloseReadFile(FileHandle file);
+
 // MARK: Replacing a file (FileReplace.cpp)
 // The system calls a save makes, one service each. The order of the steps,
 // the names of the temporary files and what to do on failure are decided
 // in markup/read/.
-
-// An open file: a descriptor (POSIX) or a HANDLE (Win32).
-using FileHandle = intptr_t;
 
 // What a path names, links followed.
 enum class PathKind {

@@ -372,6 +372,10 @@ class Checker {
   // declarations behind it are then not processed, since the unread text
   // might have declared the same names first.
   bool ProcessDeclarations_ = true;
+  // In an attribute-list declaration's default value, and the references
+  // there to entities not declared (yet), with their offsets.
+  bool InDefault_ = false;
+  std::vector<Entered> ForwardReferences_;
 };
 
 void Checker::Fail(const Source& s, const std::string& reason) const {
@@ -866,7 +870,14 @@ void Checker::ValueReference(Source& s) {
   if (IsPredefined(name)) return;
   Entity* e = General(name);
   if (e == nullptr) {
-    if (!MustBeDeclared()) return;
+    if (!MustBeDeclared()) {
+      // It may be declared where the checker does not read; declared
+      // later in the internal subset, it is declared too late.
+      if (InDefault_) {
+        ForwardReferences_.push_back({name, Entered_.empty() ? start : Entered_.front().Offset});
+      }
+      return;
+    }
     s.At = start;
     Fail(s, "the entity &" + name + "; is not declared");
   }
@@ -919,6 +930,15 @@ void Checker::DocumentType(Source& s) {
     Declarations(s, true);
     ++s.At;  // ']'
     SkipSpace(s);
+  }
+  // A general entity must be declared before an attribute default refers
+  // to it.
+  for (const Entered& reference : ForwardReferences_) {
+    if (General_.count(reference.Name) != 0) {
+      throw Failure{reference.Offset, "the entity &" + reference.Name +
+                                          "; is declared after the attribute default that "
+                                          "refers to it"};
+    }
   }
   if (s.Byte() != '>') Fail(s, "expected '>' to end the document type declaration");
   ++s.At;
@@ -1197,7 +1217,9 @@ void Checker::AttributeListDeclaration(Source& s) {
       if (s.Byte() != '"' && s.Byte() != '\'') {
         Fail(s, "expected #REQUIRED, #IMPLIED, #FIXED or a quoted default value");
       }
+      InDefault_ = true;
       AttributeValue(s);
+      InDefault_ = false;
     }
   }
 }

@@ -67,7 +67,9 @@ enum NodeKind : int32_t {
   NodeComment = 32,                 // <!-- ... -->
   NodeDeclaration = 64,             // <!DOCTYPE ...>, <!ENTITY ...>, ...
   NodeStrayEndTag = 128,            // an end tag that closes nothing here
-  NodeMalformed = 0x8000            // malformed markup met while walking
+  NodeMalformed = 0x8000            // malformed markup met while walking,
+                                    // and start tags of more than 4,194,303
+                                    // characters, which are not indexed
 };
 
 // MARK: Edit flags
@@ -160,6 +162,10 @@ class IComponent {
 // An edit never writes markup that would read back differently from what
 // the index records: a request that would (a name with a blank or markup
 // characters, node text that ends its node early) answers 0, unchanged.
+// Tags are indexed up to 4,194,303 characters for a start tag and 1,023
+// for an end tag, in the parser and in every edit alike: a longer tag is
+// malformed markup to the parser, and an edit that would write one
+// answers 0, unchanged.
 // An internal failure (out of memory) answers 0 or the empty text; no
 // exception leaves the module.
 //
@@ -174,6 +180,19 @@ class IXmlDocument : public IComponent {
   // that cannot be read (or a null path) answers 0 and changes nothing; a
   // file read but not well formed answers 0 with it loaded and its index
   // repaired, ready to navigate and edit.
+  // Loadable is a regular file (links followed) of fewer than 2^31 - 1
+  // bytes that delivers exactly the size it reports; an empty one gives
+  // the empty document. Anything else answers 0 at once, never waiting,
+  // and keeps the document: a directory, a FIFO or pipe (\\.\pipe\...), a
+  // socket, a character or block device (/dev/zero, CON, NUL, COM1), a
+  // pseudo-file whose size tells nothing of its bytes (/proc/...), a file
+  // that shrinks while it is read.
+  // A NUL byte in the file stays in the text and is saved again, but the
+  // markup ends at the first one: the parser and every reader stop there,
+  // GetDocumentText answers the text in front of it, and every edit acts
+  // as it would on the text cut there (same answer, same markup, same
+  // index), placing nothing at or behind it; the NUL and everything after
+  // it stay behind the markup, unchanged.
   virtual int32_t LoadFromFile(const char* path) = 0;                        // 3
   // Replaces the document by markup (null: the empty text) and parses it;
   // clears the cursor and the stored positions. Answers as
@@ -283,7 +302,9 @@ class IXmlDocument : public IComponent {
   // so is a file whose folder takes no new file; such a write may be left
   // partial. The document and the cursor do not change.
   virtual int32_t SaveToFile(const char* path) = 0;                          // 27
-  // The whole document text, by the text-result rule, without an answer.
+  // The whole document text, by the text-result rule, without an answer;
+  // for a loaded file that holds a NUL, the text in front of the first
+  // one. A buffer too short costs no pass over the text.
   virtual void GetDocumentText(char* buffer, int32_t length) = 0;            // 28
   // MARK: Element insertion (29-36)
   // Writes <name>data</name>, data escaped (AsCData: a CDATA section;

@@ -11,190 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "markup/base/Inlining.h"
 #include "markup/core/ByteScan.h"
 #include "markup/core/MarkupDocument.h"
-#include "markup/core/ScanNodeName.h"
+#include "markup/core/OpenTagStack.h"
+#include "markup/core/StartTagScan.h"
 #include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {
-
-namespace {
-
-// ZARVO_RARE_PATH keeps a rare path out of the parse loop, whose locals
-// then stay in registers;
-// ZARVO_HOT_INLINE keeps a step of it inside, where a compiler would
-// leave it out of line for its size.
-#if defined(_MSC_VER) && !defined(__clang__)
-#define ZARVO_RARE_PATH __declspec(noinline)
-#define ZARVO_HOT_INLINE
-#else
-#define ZARVO_RARE_PATH __attribute__((noinline))
-#define ZARVO_HOT_INLINE __attribute__((always_inline))
-#endif
-
-// Names of the open elements, outermost first, each kept as its place in
-// the text being parsed; lives for one ParseMarkup call.
-//
-// An end tag closes the innermost open element whose name it matches. The
-// innermost LinearSearch open elements are compared one by one; deeper ones
-// are looked up by name. A token matches a name when it equals the whole
-// name or the part before a "=", "[" or "]" in it (a tag name holds no
-// blank and no "/"), so a deep entry is filed under the hash of each such
-// key. Entries are filed bottom-up, only once a search has to reach them,
-// and unfiled when popped; every bucket chain then runs from the innermost
-// filed entry outwards. Shallow documents never file anything, and stray
-// end tags under thousands of open elements cost no more than a few
-// comparisons each.
-class OpenTagStack {
- public:
-  OpenTagStack(const char* text, bool ignoreCase)
-      : text_(text), ignoreCase_(ignoreCase) {}
-
-  // Opens an element named by the text's characters from `start` on, for
-  // `length`. A push that throws leaves the stack unchanged. The fields
-  // are written and read one by one: a name written in two halves and
-  // read back whole would wait for the writes to retire.
-  void Push(int32_t start, int32_t length) {
-    entries_.emplace_back();
-    NodeName& entry = entries_.back();
-    entry.Start = start;
-    entry.Length = length;
-  }
-
-  // The innermost open element's name; the stack must not be empty.
-  const NodeName& Top() const { return entries_.back(); }
-
-  // Drops the innermost open element.
-  void Pop() {
-    const int32_t entry = static_cast<int32_t>(entries_.size()) - 1;
-    if (entry < filed_) Unfile(entry);
-    entries_.pop_back();
-  }
-
-  // How many levels out from the innermost open element (0) lies the one
-  // that the end-tag name token[0..n) closes; -1 when none matches. May
-  // throw (out of memory) before anything changed.
-  int32_t FindOpen(const char* token, int32_t n) {
-    const int32_t open = static_cast<int32_t>(entries_.size());
-    const int32_t linearEnd = std::max<int32_t>(0, open - LinearSearch);
-    for (int32_t i = open - 1; i >= linearEnd; --i) {
-      if (Matches(token, n, entries_[i])) return open - 1 - i;
-    }
-    if (linearEnd == 0) return -1;
-    return FindFiled(token, n, linearEnd);
-  }
-
- private:
-  struct NameKey {
-    uint32_t hash;
-    int32_t entry;  // stack entry whose name has this key
-    int32_t next;   // the key filed before it in the same bucket, or -1
-  };
-
-  static const int32_t LinearSearch = 16;
-  // Where a key of a name ends inside it: a follower (NameMatches). A tag
-  // name holds no blank and no "/", so only "=", "[" and "]" occur.
-  static bool IsKeyEnd(char c) {
-    return HasClass(static_cast<unsigned char>(c), ClassNameFollower);
-  }
-  uint32_t HashStep(uint32_t hash, char c) const {
-    return NameHashStep(hash, c, ignoreCase_);
-  }
-
-  // MatchesName for a name that stands in the text.
-  bool Matches(const char* token, int32_t n, NodeName name) const {
-    return NameMatches(token, n, text_ + name.Start, ignoreCase_, name.Length);
-  }
-
-  // FindOpen among the entries below linearEnd, by the hashes of their
-  // keys.
-  ZARVO_RARE_PATH int32_t FindFiled(const char* token, int32_t n, int32_t linearEnd) {
-    const int32_t open = static_cast<int32_t>(entries_.size());
-    FileUpTo(linearEnd);
-    uint32_t hash = Fnv1aSeed;
-    for (int32_t i = 0; i < n; ++i) hash = HashStep(hash, token[i]);
-    for (int32_t k = heads_[hash & (heads_.size() - 1)]; k >= 0;
-         k = keys_[k].next) {
-      const NameKey& key = keys_[k];
-      if (key.hash == hash && Matches(token, n, entries_[key.entry])) {
-        return open - 1 - key.entry;
-      }
-    }
-    return -1;
-  }
-
-  // Unfiles `entry`, the innermost filed one, before it is popped.
-  ZARVO_RARE_PATH void Unfile(int32_t entry) {
-    const size_t start = static_cast<size_t>(keyStarts_.back());
-    keyStarts_.pop_back();
-    while (keys_.size() > start) {
-      heads_[keys_.back().hash & (heads_.size() - 1)] = keys_.back().next;
-      keys_.pop_back();
-    }
-    filed_ = entry;
-  }
-
-  // Room for `count` items, growing geometrically.
-  template <typename T>
-  static void Reserve(std::vector<T>& items, size_t count) {
-    if (items.capacity() < count) items.reserve(std::max(count, 2 * items.capacity()));
-  }
-
-  // Files the entries below `end`. All allocation comes first: a failure
-  // leaves the filing as it was.
-  void FileUpTo(int32_t end) {
-    if (filed_ >= end) return;
-    size_t count = keys_.size();
-    for (int32_t i = filed_; i < end; ++i) {
-      count += 1;
-      const char* a = text_ + entries_[i].Start;
-      for (int32_t j = 0; j < entries_[i].Length; ++j) count += IsKeyEnd(a[j]) ? 1 : 0;
-    }
-    Reserve(keys_, count);
-    Reserve(keyStarts_, static_cast<size_t>(end));
-    if (2 * count > heads_.size()) Rehash(count);
-    for (; filed_ < end; ++filed_) {
-      keyStarts_.push_back(static_cast<int32_t>(keys_.size()));
-      uint32_t hash = Fnv1aSeed;
-      const char* a = text_ + entries_[filed_].Start;
-      for (int32_t j = 0; j < entries_[filed_].Length; ++j) {
-        if (IsKeyEnd(a[j])) File(hash, filed_);
-        hash = HashStep(hash, a[j]);
-      }
-      File(hash, filed_);
-    }
-  }
-
-  void File(uint32_t hash, int32_t entry) {
-    int32_t& head = heads_[hash & (heads_.size() - 1)];
-    keys_.push_back(NameKey{hash, entry, head});
-    head = static_cast<int32_t>(keys_.size()) - 1;
-  }
-
-  // Buckets for twice `count` keys or more; chains are rebuilt in filing
-  // order, so each still runs from the innermost key outwards.
-  void Rehash(size_t count) {
-    size_t size = heads_.empty() ? 64 : heads_.size();
-    while (size < 2 * count) size *= 2;
-    std::vector<int32_t> heads(size, -1);
-    for (size_t k = 0; k < keys_.size(); ++k) {
-      int32_t& head = heads[keys_[k].hash & (size - 1)];
-      keys_[k].next = head;
-      head = static_cast<int32_t>(k);
-    }
-    heads_.swap(heads);
-  }
-
-  const char* text_;
-  bool ignoreCase_;
-  std::vector<NodeName> entries_;
-  int32_t filed_ = 0;               // entries below this one are filed
-  std::vector<NameKey> keys_;       // in filing order
-  std::vector<int32_t> keyStarts_;  // per filed entry: its first key
-  std::vector<int32_t> heads_;      // per bucket: the last key filed, or -1
-};
-
-}  // namespace
 
 // MARK: Document
 
@@ -204,7 +28,8 @@ bool MarkupDocument::SetDocumentText(const char* text) {
   // text, in place of strlen.
   const TextMeasure measure = MeasureText(text);
   if (measure.Length > MaxDocumentLength) return false;
-  Text.Assign(std::string_view(text, static_cast<size_t>(measure.Length)));
+  Text.Assign(std::string_view(text, static_cast<size_t>(measure.Length)),
+              measure.Length);
   return ParseSized(measure.StartTagBound);
 }
 
@@ -319,13 +144,13 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
                                          MarkupScanner& scanner) {
   const char* const t = scanner.Text;
   OpenTagStack stack(t, (scanner.Options & IgnoreNameCase) != 0);
-  MarkupNode node;  // for the nodes ScanNodeName cuts
+  MarkupNode node;  // for the nodes ScanNodeInPlace cuts
   ElementIndex unopened = 0;  // linked, not yet on the stack
   ElementIndex current = root;
   // The first and last child of current, 0 for none: where the next
   // element is linked, without reading them through current's record.
   ElementIndex firstChild = Record(root).FirstChild;
-  ElementIndex lastChild = firstChild != 0 ? Record(firstChild).PrevSibling : 0;
+  ElementIndex lastChild = LastChild(root);
   int32_t openCount = 0;
   ElementIndex first = 0;
   bool failed = false;
@@ -338,7 +163,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   // nameLength characters at nameStart; an element without "/>" opens.
   auto openElement = [&](int32_t start, int32_t length, bool empty,
                          int32_t nameStart, int32_t nameLength) ZARVO_HOT_INLINE {
-    if (static_cast<uint32_t>(length) > ElementRecord::MaxStartTagLength) {
+    if (!ElementRecord::FitsStartTag(length)) {
       failed = true;  // cannot be indexed: treated as malformed markup
       return;
     }
@@ -384,7 +209,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   // token[0..n) matches, and is ignored when none does.
   auto closeElement = [&](int32_t start, int32_t length, bool innermost,
                           const char* token, int32_t n) ZARVO_HOT_INLINE {
-    if (static_cast<uint32_t>(length) > ElementRecord::MaxEndTagLength) {
+    if (!ElementRecord::FitsEndTag(length)) {
       failed = true;  // cannot be indexed: treated as malformed markup
       return;
     }
@@ -423,7 +248,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       }
       // Start and end tags, the bulk of every document, are cut here by
       // the scans ScanNode itself uses; every other node, and a tag that
-      // the text ends in, goes through ScanNodeName.
+      // the text ends in, goes through ScanNodeInPlace.
       const int32_t start = at;
       if (IsNameStart(t[at + 1])) {
         int32_t nameEnd;
@@ -459,7 +284,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       }
       scanner.NextOffset = at;
       NodeName name{0, 0};
-      const int32_t kind = ScanNodeName(scanner, node, name);
+      const int32_t kind = ScanNodeInPlace(scanner, node, name);
       at = scanner.NextOffset;
       if (kind == NodeElement) {
         openElement(node.Start, node.Length, (node.Flags & EmptyElementTag) != 0,

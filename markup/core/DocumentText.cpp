@@ -59,22 +59,29 @@ void DocumentText::MoveGap(int32_t to) const {
   gapStart_ = to;
 }
 
-void DocumentText::Assign(std::string_view text) {
+void DocumentText::Assign(std::string_view text, int64_t markupEnd) {
   chars_.assign(text.data(), text.size());
-  TakeNewText();
+  TakeNewText(markupEnd);
 }
 
-void DocumentText::Swap(std::string& text) {
+void DocumentText::Swap(std::string& text, int64_t markupEnd) {
   chars_.swap(text);
-  TakeNewText();
+  TakeNewText(markupEnd);
 }
 
 // The room the buffer already holds behind the new text (a document that
 // held a longer text before keeps its buffer) becomes the gap, within the
 // gap's bound, so that the first edit need not copy the whole text into a
 // larger buffer. Growing within the capacity never reallocates.
-void DocumentText::TakeNewText() {
+void DocumentText::TakeNewText(int64_t markupEnd) {
   size_ = static_cast<int32_t>(chars_.size());
+  if (markupEnd < 0) {
+    const void* nul = memchr(chars_.data(), '\0', chars_.size());
+    markupEnd = nul != nullptr ? static_cast<const char*>(nul) - chars_.data()
+                               : size_;
+  }
+  assert(markupEnd <= size_);
+  markupEnd_ = static_cast<int32_t>(markupEnd);
   gapStart_ = size_;
   gapLength_ = std::min<int64_t>(
       static_cast<int64_t>(chars_.capacity() - chars_.size()), MaxGap(size_));
@@ -127,6 +134,7 @@ void DocumentText::Replace(int32_t offset, int32_t removed,
   gapStart_ = offset + static_cast<int32_t>(added);
   gapLength_ -= added;
   size_ = size_ - count + static_cast<int32_t>(added);
+  MoveMarkupEnd(offset, count, text);
   if (gapLength_ > MaxGap(size_)) {
     // Deletions left more room than the bound allows: give it back when
     // memory allows; the text reads the same either way.
@@ -134,6 +142,27 @@ void DocumentText::Replace(int32_t offset, int32_t removed,
       Rebuild(gapStart_, ShrunkGap(size_));
     } catch (const std::bad_alloc&) {
     }
+  }
+}
+
+void DocumentText::MoveMarkupEnd(int32_t offset, int32_t removed,
+                                 std::string_view text) {
+  const int32_t added = static_cast<int32_t>(text.size());
+  const void* nul = text.empty() ? nullptr : memchr(text.data(), '\0', text.size());
+  if (markupEnd_ >= offset + removed) {
+    markupEnd_ += added - removed;  // behind the change: moves with it
+  } else if (markupEnd_ >= offset) {
+    // The first NUL was removed: the next one lies behind the new
+    // characters, in the tail behind the gap, which is at their end now.
+    const char* tail = chars_.data() + gapStart_ + gapLength_;
+    const void* next = memchr(tail, '\0', static_cast<size_t>(size_ - gapStart_));
+    markupEnd_ = next != nullptr
+                     ? gapStart_ + static_cast<int32_t>(static_cast<const char*>(next) - tail)
+                     : size_;
+  }
+  if (nul != nullptr) {
+    const int32_t at = offset + static_cast<int32_t>(static_cast<const char*>(nul) - text.data());
+    if (at < markupEnd_) markupEnd_ = at;
   }
 }
 

@@ -12,6 +12,9 @@
 //     a view.
 //   - Whole() answers the whole text, for the readers of all of it (the
 //     component's text, saving to a file).
+//   - MarkupEnd() is where the markup ends: the offset of the first NUL
+//     (only a loaded file can bring one), Size() when there is none. The
+//     scanner stops there. Known without a scan after every change.
 //   - The characters change only through Assign and Swap (a new text, which
 //     the parser indexes afresh) and Replace (the splice, which keeps the
 //     index exact; see MarkupDocument::Replace). Reserve decides capacity
@@ -87,10 +90,13 @@ class DocumentText {
     return MarkupScanner(ContiguousFrom(offset), offset, options);
   }
   std::string_view Whole() const;
+  int32_t MarkupEnd() const { return markupEnd_; }
 
-  // A new text; the index must be rebuilt from it.
-  void Assign(std::string_view text);
-  void Swap(std::string& text);
+  // A new text; the index must be rebuilt from it. markupEnd: the offset of
+  // its first NUL when the caller has measured it (the text's size when it
+  // holds none), -1 to have it found here.
+  void Assign(std::string_view text, int64_t markupEnd = -1);
+  void Swap(std::string& text, int64_t markupEnd = -1);
   // Counts the changes of the characters: what a reader keeps
   // about the text is still true while this is unchanged. Moves of the gap
   // are no change: offsets and characters stay what they were.
@@ -126,7 +132,10 @@ class DocumentText {
   const char* ContiguousInFront(int32_t offset) const;
   void MoveGap(int32_t to) const;
   // After a new text in chars_: the gap at its end.
-  void TakeNewText();
+  void TakeNewText(int64_t markupEnd);
+  // MarkupEnd after a Replace that wrote `added` characters at offset in
+  // place of `removed`.
+  void MoveMarkupEnd(int32_t offset, int32_t removed, std::string_view text);
   // Reallocates with the gap at `at` and gapLength bytes long.
   void Rebuild(int32_t at, int64_t gapLength);
   // Reallocates with the gap at `at` and room for newLength characters.
@@ -136,6 +145,7 @@ class DocumentText {
   // own terminator is the NUL behind the tail.
   mutable std::string chars_;
   int32_t size_ = 0;
+  int32_t markupEnd_ = 0;
   mutable int32_t gapStart_ = 0;
   int64_t gapLength_ = 0;
   uint64_t changes_ = 0;

@@ -32,8 +32,13 @@ struct ElementRecord {  // 32 bytes; copied when a block grows
 
   static const uint32_t StartTagMask = 0x3FFFFF;
   static const uint32_t EndTagShift = 22;
+  // The one limit of tag lengths, which the parser and every editor apply
+  // through FitsStartTag and FitsEndTag: a longer tag cannot be indexed
+  // (the parser passes it over as malformed, an edit is refused).
   static const uint32_t MaxStartTagLength = StartTagMask;  // 4,194,303
   static const uint32_t MaxEndTagLength = 0x3FF;           // 1,023
+  static bool FitsStartTag(int64_t length) { return length <= MaxStartTagLength; }
+  static bool FitsEndTag(int64_t length) { return length <= MaxEndTagLength; }
 
   uint32_t StartTagLength() const { return TagLengths & StartTagMask; }
   uint32_t EndTagLength() const { return TagLengths >> EndTagShift; }

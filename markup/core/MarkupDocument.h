@@ -15,18 +15,21 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/core/AttributeSpans.h"
 #include "markup/core/Cursor.h"
 #include "markup/core/DocumentText.h"
 #include "markup/core/ElementRecord.h"
 #include "markup/core/MarkupScanner.h"
+#include "markup/core/SpliceAnchor.h"
 
 namespace zarvo {
 
 struct NamedPositionTable;
 
 const int32_t RecordsPerBlock = 65536;
-// Records per chunk of the side bases (see ChunkBases): 256. Test builds
-// set a smaller chunk, so that small documents take every path of the sweep.
+// Records per chunk of the side bases (see ChunkBases): 256. The fuzz build
+// and bench/check-results' second trace set a chunk of two records, so
+// that small documents take every path of the sweep.
 #ifndef ZARVO_CHUNK_SHIFT
 #define ZARVO_CHUNK_SHIFT 8
 #endif
@@ -37,35 +40,6 @@ struct ElementTable {
   ElementRecord** Directory = nullptr;  // blocks of records
   int32_t Capacity = 0;                 // record slots over all blocks
   int32_t DirectoryCapacity = 0;        // entries allocated in Directory
-};
-
-// Where in the tree a change of the text lies: in the content of Parent
-// (0: the document level), behind its child Previous (0: in front of its
-// first child) and in front of the child after that. With InStartTag the
-// change lies inside Parent's start tag instead, which grows with it.
-struct SpliceAnchor {
-  ElementIndex Parent = 0;
-  ElementIndex Previous = 0;
-  bool InStartTag = false;
-};
-
-// The attributes of the one tag read last, found in one pass over it, so
-// that reading a tag's attributes in turn, by index or by name, costs one
-// pass however many it has (markup/read/ValueReading.cpp). A cache of reads
-// only: it describes the text while Text.Changes() is TextChanges.
-struct AttributeSpans {
-  struct Attribute {
-    TextSpan Name;
-    TextSpan Value;  // an attribute written without a value: its name
-    bool MayHoldReference;  // false: Value holds no "&", so reads as it is
-  };
-  int32_t ListStart = -1;  // where the tag's items begin; -1: nothing held
-  uint64_t TextChanges = 0;
-  std::vector<Attribute> Attributes;  // in the order they are written
-  // For tags with many attributes, names by hash: chain heads, and per
-  // attribute the next one in its chain (-1 ends a chain).
-  std::vector<int32_t> Heads, Next;
-  bool HashIgnoresCase = false;
 };
 
 class MarkupDocument {
@@ -177,6 +151,36 @@ class MarkupDocument {
   int32_t ContentStartOf(ElementIndex e) const { return ContentOf(e).Offset; }
   int32_t ContentEndOf(ElementIndex e) const { return ContentOf(e).End(); }
 
+  // MARK: Links and document order
+  // Read here, never spelled out again: a first child's PrevSibling names
+  // the last child, and document order is the order of the start tags.
+
+  // The last child of e; 0 when it has none.
+  ElementIndex LastChild(ElementIndex e) const {
+    const ElementIndex first = Record(e).FirstChild;
+    return first != 0 ? Record(first).PrevSibling : 0;
+  }
+  // The sibling in front of e; 0 when e is a first child.
+  ElementIndex PreviousSibling(ElementIndex e) const {
+    const ElementRecord& r = Record(e);
+    return r.IsFirstChild() ? 0 : r.PrevSibling;
+  }
+  // The element behind e's subtree in document order; 0 past the last one
+  // under the nearest pseudo-record (of the document, or of a fragment
+  // under its holder).
+  ElementIndex NextAfterSubtree(ElementIndex e) const {
+    for (ElementIndex x = e; !Record(x).IsPseudoRecord(); x = Record(x).Parent) {
+      if (Record(x).NextSibling != 0) return Record(x).NextSibling;
+    }
+    return 0;
+  }
+  // The element behind e in document order (its first child, when it has
+  // one); 0 past the last one, as NextAfterSubtree.
+  ElementIndex NextInDocumentOrder(ElementIndex e) const {
+    const ElementRecord& r = Record(e);
+    return r.FirstChild != 0 ? r.FirstChild : NextAfterSubtree(e);
+  }
+
   // MARK: Parser (markup/core/DocumentParser.cpp)
 
   // The text := text (null: empty), then ParseDocument. A text too long
@@ -205,7 +209,9 @@ class MarkupDocument {
   bool StorePosition(const char* name);
   bool RecallPosition(const char* name);
 
-  // MARK: Reading (markup/read/ValueReading.cpp)
+  // MARK: Reading (markup/read/NameReading.cpp: names; DataReading.cpp:
+  // data, inner markup, sub-documents; AttributeReading.cpp: attributes;
+  // AttributeList.cpp: the attribute-list grammar and its one-pass reading)
 
   std::string TagNameOf(ElementIndex e) const;
   std::string ReadNodeName() const;
@@ -281,13 +287,17 @@ class MarkupDocument {
   void SweepSides(int32_t first, int32_t last, int32_t lo, int32_t hi,
                   int32_t change);
 
-  // Steps of Replace, exposed for its tests.
+  // Link maintenance, used by AddRecord and GraftRecords (LinkRecord,
+  // ShiftFollowing, which moves a grafted fragment's records), by removal
+  // (UnlinkRecord, which releases the subtree) and by a failed fragment
+  // parse (ReleaseSubtree). ShiftFollowing resizes r's ancestors and moves
+  // every record behind r (and r's subtree unless skipOwnSubtree).
   void ShiftFollowing(ElementIndex r, int32_t delta, bool skipOwnSubtree);
-  void AdjustAfter(ElementIndex parent, ElementIndex previous, int32_t delta);
   void LinkRecord(ElementIndex parent, ElementIndex previous, ElementIndex r);
   ElementIndex UnlinkRecord(ElementIndex r);
   ElementIndex ReleaseRecord(ElementIndex r);
   ElementIndex ReleaseSubtree(ElementIndex r);
+  // Drops the named positions stored on released records.
   void PurgeNamedPositions();
 
   // MARK: Insertion (markup/edit/Insertion.cpp)

@@ -1,16 +1,18 @@
 // markup/core/MarkupScanner.cpp
-// Cuts NUL-terminated markup into nodes and words, in place. ScanNode is one
-// state machine over the characters of a node; stretches in which no rule
-// can fire (text runs, names, attribute lists, quoted values, comment and
-// CDATA bodies) are passed over by FirstOf (ByteScan.h), 16 bytes at a
-// time where the build has SSE2. Nothing here allocates except a start tag's name (kept in the
+// Cuts NUL-terminated markup into nodes and words, in place. Text, blanks
+// and tags outside declarations take direct paths (ScanNodeInPlace);
+// every other node, one state machine over its characters
+// (ScanOtherMarkup). Stretches in which no rule can fire (text runs,
+// names, attribute lists, quoted values, comment and CDATA bodies) are
+// passed over by FirstOf (ByteScan.h), 16 bytes at a time where the build
+// has SSE2. Nothing here allocates except a start tag's name (kept in the
 // node's string, which reuses its buffer) and TokenText.
 #include "markup/core/MarkupScanner.h"
 
 #include <cstring>
 
 #include "markup/core/ByteScan.h"
-#include "markup/core/ScanNodeName.h"
+#include "markup/core/StartTagScan.h"
 
 namespace zarvo {
 
@@ -109,60 +111,31 @@ int32_t ScanEndTag(MarkupScanner& scanner, MarkupNode& node) {
   return Finish(scanner, node, NodeEndTag, p);
 }
 
-}  // namespace
-
-// Text, blanks, and start and end tags (the bulk of every document) take
-// the direct paths above. Everything else that opens with "<" runs through
-// the full state machine: kind, mode, InDoctype, the two quote flags, the
-// sought terminator and the start of a name being read. A document type
-// declaration may nest declarations, comments, processing instructions and
-// tags, so every kind of node can be scanned inside it. Prev and PrevPrev
+// Everything that opens with "<" but is no start or end tag: comments,
+// CDATA sections, processing instructions, declarations (a document type
+// declaration with everything nested in it) and malformed markup; "<"
+// stands at node.Start. One state machine: kind, mode, InDoctype, the two
+// quote flags, the sought terminator and the start of a name being read. A
+// document type declaration may nest declarations, comments, processing
+// instructions and tags, so every kind of node can be scanned inside it;
+// its element and end-tag states are reached only there. Prev and PrevPrev
 // (the two characters before a start tag's ">") need no tracking: every
 // character of a start tag after its name counts, so they are the two
 // characters before the ">" as long as those lie behind the name's end
 // (bodyStart).
-int32_t ScanNodeName(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
+int32_t ScanOtherMarkup(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
-  const int32_t start = scanner.NextOffset;
-  node.Start = start;
-  node.Flags = 0;
-  if (t[start] == '\0') {
-    node.Kind = 0;
-    node.Length = 0;
-    return NodeEnd;
-  }
-
+  const int32_t start = node.Start;
   int32_t kind = NodeError;
   int32_t end = start;
-  ScanMode mode = ModeNone;
+  ScanMode mode = ModeAfterLt;
   Terminator seek = SeekNothing;
   bool inDoctype = false;
   bool inSingle = false;
   bool inDouble = false;
   int32_t nameStart = -1;
   int32_t bodyStart = start;  // first character after the current tag name
-  int32_t p = start;
-
-  // Start mode: the node's first character.
-  const unsigned char c0 = t[p];
-  if (c0 != '<') {
-    // Blanks up to "<" or the end of the text are a blank node; anything
-    // else makes the node, leading blanks included, character data up to
-    // the next "<" (a ">" in it ends nothing).
-    if (HasClass(c0, ClassBlank)) {
-      do {
-        ++p;
-      } while (HasClass(t[p], ClassBlank));
-      if (t[p] == '\0' || t[p] == '<') return Finish(scanner, node, NodeBlank, p - 1);
-    }
-    p = SkipText(t, p);
-    return Finish(scanner, node, NodeText, p - 1);
-  }
-  const unsigned char c1 = t[p + 1];
-  if (HasClass(c1, ClassNameStart)) return ScanStartTag(scanner, node, name);
-  if (c1 == '/') return ScanEndTag(scanner, node);
-  mode = ModeAfterLt;
-  ++p;
+  int32_t p = start + 1;
 
   for (;; ++p) {
     // Pass over the characters on which no rule can act in this state.
@@ -336,15 +309,47 @@ int32_t ScanNodeName(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
   }
 
 finish:
-  scanner.NextOffset = end + 1;
-  node.Kind = kind;
-  node.Length = end + 1 - start;
-  return kind;
+  return Finish(scanner, node, kind, end);
+}
+
+}  // namespace
+
+// Text, blanks, and start and end tags (the bulk of every document) take
+// the direct paths; every other node, ScanOtherMarkup.
+int32_t ScanNodeInPlace(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
+  const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
+  const int32_t start = scanner.NextOffset;
+  node.Start = start;
+  node.Flags = 0;
+  const unsigned char c0 = t[start];
+  if (c0 == '\0') {
+    node.Kind = 0;
+    node.Length = 0;
+    return NodeEnd;
+  }
+  if (c0 != '<') {
+    // Blanks up to "<" or the end of the text are a blank node; anything
+    // else makes the node, leading blanks included, character data up to
+    // the next "<" (a ">" in it ends nothing).
+    int32_t p = start;
+    if (HasClass(c0, ClassBlank)) {
+      do {
+        ++p;
+      } while (HasClass(t[p], ClassBlank));
+      if (t[p] == '\0' || t[p] == '<') return Finish(scanner, node, NodeBlank, p - 1);
+    }
+    p = SkipText(t, p);
+    return Finish(scanner, node, NodeText, p - 1);
+  }
+  const unsigned char c1 = t[start + 1];
+  if (HasClass(c1, ClassNameStart)) return ScanStartTag(scanner, node, name);
+  if (c1 == '/') return ScanEndTag(scanner, node);
+  return ScanOtherMarkup(scanner, node, name);
 }
 
 int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
   NodeName name{0, -1};
-  const int32_t kind = ScanNodeName(scanner, node, name);
+  const int32_t kind = ScanNodeInPlace(scanner, node, name);
   if (name.Length >= 0) {
     node.Text.assign(scanner.Text + name.Start, static_cast<size_t>(name.Length));
   }

@@ -154,6 +154,18 @@ struct MarkupNode {
 // An end tag's name becomes the scanner's token.
 int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node);
 
+// The characters Start..Start+Length-1 of the scanned text.
+struct NodeName {
+  int32_t Start;
+  int32_t Length;
+};
+
+// As ScanNode, except that node.Text is left alone: whenever ScanNode would
+// assign a start tag's name to node.Text, this sets `name` to where that
+// name stands; otherwise `name` is unchanged. For the parser and the
+// editor's checks, which need no copy of the name.
+int32_t ScanNodeInPlace(MarkupScanner& scanner, MarkupNode& node, NodeName& name);
+
 // Advances offset over " \t\n\r"; true when a character other than NUL
 // stands there afterwards.
 bool SkipBlanks(const char* text, int32_t& offset);

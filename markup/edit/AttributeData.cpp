@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/core/ScanNodeName.h"
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditSupport.h"
 #include "markup/read/EntityEscaping.h"
@@ -101,7 +100,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   const int64_t delta = static_cast<int64_t>(writtenLength) - removed;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) + delta))
     return false;
-  if (!isPi && tagLength + delta > ElementRecord::MaxStartTagLength)
+  if (!isPi && !ElementRecord::FitsStartTag(tagLength + delta))
     return false;
 
   // The old tag's closing name runs from behind "<" to the first name end.
@@ -164,7 +163,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   MarkupScanner check(tag, static_cast<int32_t>(blank), DocumentOptions);
   MarkupNode node;
   NodeName newName{0, -1};
-  ScanNodeName(check, node, newName);
+  ScanNodeInPlace(check, node, newName);
   if (node.Length != newLength) return false;
   if (!isPi) {
     // The parser's reading of the tag name must stay, or the end tag would

@@ -89,7 +89,7 @@ bool DocumentEndsInsideNode(const MarkupDocument& doc) {
   const ElementRecord& root = doc.Record(0);
   int32_t from = 0;
   if (root.FirstChild != 0)
-    from = doc.EndOf(doc.Record(root.FirstChild).PrevSibling);
+    from = doc.EndOf(doc.LastChild(0));
   MarkupScanner tail = doc.ScannerAt(from);
   return EndsInsideNode(tail.Text, from, tail.Options);
 }
@@ -132,18 +132,9 @@ bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
   std::vector<int32_t> owned;
   for (ElementIndex c = p.FirstChild; c != 0; c = doc.Record(c).NextSibling) {
     if (doc.EndOf(c) <= from) continue;
-    ElementIndex x = c;
-    for (;;) {
-      const ElementRecord& r = doc.Record(x);
-      if (r.EndTagLength() != 0) owned.push_back(doc.ContentEndOf(x));
-      if (r.FirstChild != 0) {
-        x = r.FirstChild;
-        continue;
-      }
-      while (x != c && doc.Record(x).NextSibling == 0) x = doc.Record(x).Parent;
-      if (x == c) break;
-      x = doc.Record(x).NextSibling;
-    }
+    const ElementIndex end = doc.NextAfterSubtree(c);
+    for (ElementIndex x = c; x != end; x = doc.NextInDocumentOrder(x))
+      if (doc.Record(x).EndTagLength() != 0) owned.push_back(doc.ContentEndOf(x));
   }
   std::sort(owned.begin(), owned.end());
 

@@ -3,6 +3,7 @@
 // and a sibling, the CR LF line breaks around it, and the opening of an
 // empty parent into a start and end tag pair. The index is brought up to
 // date through the splice layer.
+#include <algorithm>
 #include <cstring>
 
 #include "markup/core/MarkupDocument.h"
@@ -16,14 +17,22 @@ namespace zarvo {
 
 namespace {
 
+// The content markup is placed into: the parent's, which at the document
+// level ends where the markup ends. A NUL that a loaded file held, and
+// everything behind it, stay behind every edit.
+TextSpan PlacementContent(const MarkupDocument& doc, ElementIndex parent) {
+  if (parent == 0) return TextSpan{0, doc.Text.MarkupEnd()};
+  return doc.ContentOf(parent);
+}
+
 // MARK: Line breaks that fit the document (FitLineBreaks)
 
 // The document's own line break: its first one; CR LF when it has none.
 // Read in short views, so that a text kept in pieces is not moved together.
 std::string DocumentLineBreak(const MarkupDocument& doc) {
-  const int32_t size = doc.Text.Size();
+  const int32_t size = doc.Text.MarkupEnd();
   for (int32_t from = 0; from < size; from += 4096) {
-    std::string_view part = doc.Text.View(from, 4096);
+    std::string_view part = doc.Text.View(from, std::min(4096, size - from));
     size_t at = part.find_first_of("\r\n");
     if (at == std::string_view::npos) continue;
     if (part[at] == '\n') return "\n";
@@ -56,7 +65,7 @@ std::string IndentStep(const MarkupDocument& doc, ElementIndex parent,
         parentIndent.compare(0, outer.size(), outer) == 0)
       return parentIndent.substr(outer.size());
   }
-  std::string_view head = doc.Text.View(0, 4096);
+  std::string_view head = doc.Text.View(0, std::min(4096, doc.Text.MarkupEnd()));
   for (size_t at = head.find('\n'); at != std::string_view::npos;
        at = head.find('\n', at + 1)) {
     size_t end = head.find_first_not_of(" \t", at + 1);
@@ -84,7 +93,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
                        int32_t offset, bool empty, bool contentless) {
   FittedLayout layout;
   const std::string eol = DocumentLineBreak(doc);
-  const TextSpan content = doc.ContentOf(parent);
+  const TextSpan content = PlacementContent(doc, parent);
   bool before = (request.flags & InsertBefore) != 0;
   const std::string parentIndent =
       parent != 0 ? LineIndent(doc, doc.StartOf(parent)) : std::string();
@@ -126,9 +135,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   }
   // The last child: on a new line in front of the blanks that put the end
   // tag on its own line, indented as the last child or as a first child.
-  const ElementRecord& p = doc.Record(parent);
-  const ElementIndex last =
-      p.FirstChild != 0 ? doc.Record(p.FirstChild).PrevSibling : 0;
+  const ElementIndex last = doc.LastChild(parent);
   layout.at = content.End();
   layout.before = eol + (last != 0 ? LineIndent(doc, doc.StartOf(last)) : childIndent());
   const int32_t floor = last != 0 ? doc.EndOf(last) : content.Offset;
@@ -139,7 +146,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
     lineBreak = lineBreak || doc.Text.At(from) == '\n' || doc.Text.At(from) == '\r';
   }
   // Blanks at the very end of the text may belong to a node left open.
-  if (lineBreak && !(content.End() == doc.Text.Size() && DocumentEndsInsideNode(doc)))
+  if (lineBreak && !(content.End() == doc.Text.MarkupEnd() && DocumentEndsInsideNode(doc)))
     layout.at = from;
   return layout;
 }
@@ -151,7 +158,7 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
                         const PlacementRequest& request) {
   PlacementPlan plan;
   const ElementRecord& p = doc.Record(parent);
-  const TextSpan content = doc.ContentOf(parent);
+  const TextSpan content = PlacementContent(doc, parent);
   const uint32_t flags = request.flags;
   const bool before = (flags & InsertBefore) != 0;
   const bool replaceAll = (flags & ReplaceAllContent) != 0;
@@ -187,10 +194,9 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
 
   if (request.length == 0) {
     if (before && previous != 0) {
-      const ElementRecord& prev = doc.Record(previous);
-      previous = prev.IsFirstChild() ? 0 : prev.PrevSibling;
-    } else if (!before && previous == 0 && p.FirstChild != 0) {
-      previous = doc.Record(p.FirstChild).PrevSibling;
+      previous = doc.PreviousSibling(previous);
+    } else if (!before && previous == 0) {
+      previous = doc.LastChild(parent);
     }
   }
   plan.previous = previous;
@@ -206,7 +212,7 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
   if (empty) {
     // The existing ">" closes the new end tag.
     std::string name = ClosingTagName(doc, parent);
-    if (name.size() + 3 > ElementRecord::MaxEndTagLength) return plan;
+    if (!ElementRecord::FitsEndTag(static_cast<int64_t>(name.size()) + 3)) return plan;
     plan.before = fitted ? ">" + layout.before : noBreak ? ">" : ">\r\n";
     plan.after += "</" + name;
     plan.opensParent = true;
@@ -232,10 +238,9 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
     plan.spliceAt = offset;
   }
 
-  const int32_t size = doc.Text.Size();
-  // Markup behind a node that the end of the text cut off would become
+  // Markup behind a node that the end of the markup cut off would become
   // part of that node.
-  if (plan.replaced == 0 && plan.spliceAt == size &&
+  if (plan.replaced == 0 && plan.spliceAt == doc.Text.MarkupEnd() &&
       DocumentEndsInsideNode(doc))
     return plan;
   // A "<?>" moved away from offset 0 would turn into a complete node and
@@ -323,7 +328,7 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   size_t dataLength = 0;   // the data as written
   const char* close = "";  // what closes a start tag without data
   if (hasData) {
-    if (n + 3 > ElementRecord::MaxEndTagLength) return false;
+    if (!ElementRecord::FitsEndTag(static_cast<int64_t>(n) + 3)) return false;
     if (asCData)
       cdata = WrapCData(data);
     dataLength = asCData ? cdata.size() : EscapedLength(data, flags);
@@ -333,7 +338,8 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
     close = (flags & NoEndTag) != 0        ? ">"
             : (flags & SpacedEmptyTag) != 0 ? " />"
                                             : "/>";
-    if (n + 4 > ElementRecord::MaxStartTagLength) return false;
+    if (!ElementRecord::FitsStartTag(static_cast<int64_t>(1 + n + strlen(close))))
+      return false;
     startTag = static_cast<uint32_t>(1 + n + strlen(close));
     if ((flags & NoEndTag) != 0) recordFlags = NotEndedFlag;
   }
@@ -392,7 +398,7 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
   // An empty text node would leave a current node of length 0.
   if (request.markup.empty()) return false;
   if (kind == NodeElement &&
-      request.markup.size() > ElementRecord::MaxStartTagLength)
+      !ElementRecord::FitsStartTag(static_cast<int64_t>(request.markup.size())))
     return false;
 
   ElementIndex parent, previous;

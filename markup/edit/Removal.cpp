@@ -41,9 +41,10 @@ bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from,
 // The node boundary nearest in front of element e that the index gives:
 // the end of its previous sibling, else the start of its parent's content.
 int32_t BoundaryBefore(const MarkupDocument& doc, ElementIndex e) {
-  const ElementRecord& r = doc.Record(e);
-  if (!r.IsFirstChild()) return doc.EndOf(r.PrevSibling);
-  return r.Parent != 0 ? doc.ContentStartOf(r.Parent) : 0;
+  const ElementIndex previous = doc.PreviousSibling(e);
+  if (previous != 0) return doc.EndOf(previous);
+  const ElementIndex parent = doc.Record(e).Parent;
+  return parent != 0 ? doc.ContentStartOf(parent) : 0;
 }
 
 // Whether RemoveElementRecord may take e out.
@@ -85,7 +86,7 @@ bool MarkupDocument::RemoveCurrentNode() {
     const ElementRecord& r = Record(Cursor.MainPosition);
     offset = StartOf(Cursor.MainPosition);
     length = r.Length;
-    previous = r.IsFirstChild() ? 0 : r.PrevSibling;
+    previous = PreviousSibling(Cursor.MainPosition);
   } else {
     offset = Cursor.NodeOffset;
     length = Cursor.NodeLength;
@@ -106,6 +107,9 @@ bool MarkupDocument::RemoveCurrentNode() {
     lastKind = ScanNode(scanner, node);
     if (lastKind == NodeEnd) break;
   }
+  // A start tag in front that the index does not record is one too long
+  // for its record: malformed markup, as the parser reads it.
+  if (lastKind == NodeElement) lastKind = NodeError;
   const int32_t gap = offset - lastStart;
 
   if (element) {

@@ -20,16 +20,6 @@ namespace zarvo {
 
 namespace {
 
-// The element after e's subtree in document order; 0 past the last one (of
-// the document, or of a fragment under its holder).
-ElementIndex NextAfterSubtree(const MarkupDocument& doc, ElementIndex e) {
-  for (ElementIndex x = e; !doc.Record(x).IsPseudoRecord();
-       x = doc.Record(x).Parent) {
-    if (doc.Record(x).NextSibling != 0) return doc.Record(x).NextSibling;
-  }
-  return 0;
-}
-
 // The first index from which on every live ordered record begins at or
 // after x, and below which every one begins before it (OrderedEnd when
 // none begins at or after it). Released records are passed over: they hold
@@ -93,13 +83,7 @@ void MarkupDocument::MoveTailTo(ElementIndex behind) {
 
 void MarkupDocument::WalkSides(ElementIndex r, ElementIndex until,
                                int32_t change) {
-  while (r != until) {
-    ShiftStoredStart(r, change);
-    const ElementRecord& x = Record(r);
-    r = x.FirstChild != 0   ? x.FirstChild
-        : x.NextSibling != 0 ? x.NextSibling
-                             : NextAfterSubtree(*this, r);
-  }
+  for (; r != until; r = NextInDocumentOrder(r)) ShiftStoredStart(r, change);
 }
 
 // The ordered records first..last - 1 are those that begin in lo..hi - 1
@@ -145,9 +129,9 @@ void MarkupDocument::Replace(int32_t offset, int32_t removed,
   if (at.InStartTag || at.Previous == 0) {
     behind = Record(at.Parent).FirstChild;
     if (behind == 0 && !Record(at.Parent).IsPseudoRecord())
-      behind = NextAfterSubtree(*this, at.Parent);
+      behind = NextAfterSubtree(at.Parent);
   } else {
-    behind = NextAfterSubtree(*this, at.Previous);
+    behind = NextAfterSubtree(at.Previous);
   }
   MoveTailTo(behind);
   Text.Replace(offset, removed, text);
@@ -204,7 +188,7 @@ ElementIndex MarkupDocument::GraftRecords(ElementIndex holder, int32_t shift,
 void MarkupDocument::ReleaseChildren(ElementIndex e) {
   if (TailRecord != 0 && Record(e).FirstChild != 0 &&
       StartOf(TailRecord) > StartOf(e) && StartOf(TailRecord) < EndOf(e))
-    TailRecord = NextAfterSubtree(*this, e);
+    TailRecord = NextAfterSubtree(e);
   for (ElementIndex k = Record(e).FirstChild; k != 0;) k = ReleaseSubtree(k);
   Record(e).FirstChild = 0;
 }
@@ -236,59 +220,20 @@ void ReserveRecords(MarkupDocument& doc, int64_t count) {
     doc.EnsureCapacity(static_cast<int32_t>(wanted));
 }
 
-// The walk visits, in document order, every record that begins after r
-// (r's own subtree only when skipOwnSubtree is false) and every ancestor of
-// r up to the nearest pseudo-record, and ends at that pseudo-record, which
-// only resizes. It
-// climbs through ancestors without recursion, so depth costs no stack.
+// Every ancestor of r up to the nearest pseudo-record resizes, and every
+// record behind r in document order up to the last one under that
+// pseudo-record moves (r's own subtree too unless skipOwnSubtree). Both
+// walks climb without recursion, so depth costs no stack.
 void MarkupDocument::ShiftFollowing(ElementIndex r, int32_t delta,
                                     bool skipOwnSubtree) {
   if (Record(r).IsPseudoRecord()) return;
-  ElementIndex stop = Record(r).Parent;
-  ElementIndex current = r;
-  bool mayDescend = !skipOwnSubtree;
-  for (;;) {
-    ElementIndex target;
-    bool siblingOnly = !mayDescend;
-    if (current == stop) {
-      // stop was adjusted in the previous step; its ancestors come next.
-      stop = Record(current).Parent;
-      siblingOnly = true;
-    }
-    const ElementRecord& c = Record(current);
-    if (!siblingOnly && c.FirstChild != 0) {
-      target = c.FirstChild;
-    } else if (c.NextSibling != 0) {
-      target = c.NextSibling;
-    } else {
-      ElementIndex p = c.Parent;
-      while (p != stop && Record(p).NextSibling == 0) p = Record(p).Parent;
-      target = p == stop ? stop : Record(p).NextSibling;
-    }
-    if (target == stop)
-      Record(target).Length += delta;
-    else
-      ShiftStoredStart(target, delta);
-    if (Record(target).IsPseudoRecord()) return;
-    current = target;
-    mayDescend = true;
+  for (ElementIndex a = Record(r).Parent;; a = Record(a).Parent) {
+    Record(a).Length += delta;
+    if (Record(a).IsPseudoRecord()) break;
   }
-}
-
-void MarkupDocument::AdjustAfter(ElementIndex parent, ElementIndex previous,
-                                 int32_t delta) {
-  if (previous != 0) {
-    ShiftFollowing(previous, delta, true);
-    return;
-  }
-  ElementIndex first = Record(parent).FirstChild;
-  if (first != 0) {
-    ShiftStoredStart(first, delta);
-    ShiftFollowing(first, delta, false);
-  } else {
-    Record(parent).Length += delta;
-    ShiftFollowing(parent, delta, true);
-  }
+  for (ElementIndex x = skipOwnSubtree ? NextAfterSubtree(r) : NextInDocumentOrder(r);
+       x != 0; x = NextInDocumentOrder(x))
+    ShiftStoredStart(x, delta);
 }
 
 void MarkupDocument::LinkRecord(ElementIndex parent, ElementIndex previous,
@@ -324,7 +269,7 @@ ElementIndex MarkupDocument::UnlinkRecord(ElementIndex r) {
   // The boundary of the elements counted from the end stays on a live one.
   if (TailRecord != 0 && StartOf(TailRecord) >= StartOf(r) &&
       StartOf(TailRecord) < EndOf(r))
-    TailRecord = NextAfterSubtree(*this, r);
+    TailRecord = NextAfterSubtree(r);
   ElementRecord& x = Record(r);
   ElementRecord& parent = Record(x.Parent);
   ElementIndex result = 0;

@@ -46,7 +46,7 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
     throw;
   }
   f.failed = doc.Record(f.holder).HasParseFailed();
-  if (f.first != 0) f.last = doc.Record(f.first).PrevSibling;
+  f.last = doc.LastChild(f.holder);
 }
 
 // The names of the elements a fresh parse of the document holds open at
@@ -111,7 +111,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
       }
       ++next;
     } else if (kind == NodeEndTag) {
-      if (static_cast<uint32_t>(node.Length) > ElementRecord::MaxEndTagLength)
+      if (!ElementRecord::FitsEndTag(node.Length))
         continue;  // malformed markup to the parser, here and in place
       size_t owner = open.size();
       while (owner > 0) {

@@ -4,36 +4,42 @@
 // a save replaces the file whole (FileSave.cpp).
 #include "markup/read/TextFile.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "markup/core/ByteScan.h"
 #include "markup/core/MarkupDocument.h"
+#include "platform/Platform.h"
 
 namespace zarvo {
 
 bool ReadTextFile(const char* path, std::string& text) {
   if (path == nullptr) return false;
-  FILE* file = fopen(path, "rb");
-  if (file == nullptr) return false;
-  bool ok = false;
+  Platform::FileHandle file;
+  int64_t size;
+  if (!Platform::OpenFileToRead(path, &file, &size)) return false;
+  bool ok = size >= 0 && size <= MaxDocumentLength;
   std::string read;
-  if (fseek(file, 0, SEEK_END) == 0) {
-    long size = ftell(file);
-    if (size >= 0 && size <= MaxDocumentLength &&
-        fseek(file, 0, SEEK_SET) == 0) {
-      ok = true;
-      if (size > 0) {
-        try {
-          read.resize(static_cast<size_t>(size));
-        } catch (const std::exception&) {  // no buffer of that size
-          ok = false;
-        }
-        ok = ok && fread(&read[0], 1, read.size(), file) == read.size();
-      }
+  if (ok && size > 0) {
+    try {
+      read.resize(static_cast<size_t>(size));
+    } catch (const std::exception&) {  // no buffer of that size
+      ok = false;
     }
   }
-  fclose(file);
+  // Every byte measured must arrive: a file that shrank, or a pseudo-file
+  // whose size tells nothing of its content, is not taken.
+  for (size_t done = 0; ok && done < read.size();) {
+    const long n = Platform::ReadFromFile(file, &read[done], read.size() - done);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(n);
+  }
+  // A file that measures 0 bytes yet delivers some (most files of /proc)
+  // is no empty file.
+  char probe;
+  if (ok && size == 0 && Platform::ReadFromFile(file, &probe, 1) != 0) ok = false;
+  Platform::CloseReadFile(file);
   if (ok) text.swap(read);
   return ok;
 }
@@ -43,10 +49,11 @@ bool MarkupDocument::LoadFromFile(const char* path) {
   if (!ReadTextFile(path, text)) return false;
   // The records the parse needs, reserved while a failure still leaves
   // the document untouched.
-  const int64_t bound = MeasureText(text.c_str()).StartTagBound;
-  ReserveForParse(bound);
-  Text.Swap(text);
-  return ParseSized(bound);
+  // Measured up to the first NUL, where the markup ends.
+  const TextMeasure measure = MeasureText(text.c_str());
+  ReserveForParse(measure.StartTagBound);
+  Text.Swap(text, measure.Length);
+  return ParseSized(measure.StartTagBound);
 }
 
 bool MarkupDocument::SaveToFile(const char* path) const {

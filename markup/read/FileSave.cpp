@@ -82,8 +82,8 @@ std::string SaveFileStem(const std::string& target, const std::string& token) {
   return target.substr(0, start + keep) + SaveMark + token;
 }
 
-// Today's way, for what cannot be renamed over and as the fallback: the
-// file is truncated, then written.
+// For what cannot be renamed over, and as the fallback: the file is
+// truncated, then written.
 bool WriteInPlace(const char* path, std::string_view text) {
   FILE* file = fopen(path, "wb");
   if (file == nullptr) return false;

@@ -2,7 +2,8 @@
 // Moves the cursor: element steps follow the index links and read only tag
 // names; NextNode scans the text between elements and jumps over each whole
 // element by its recorded length. Every false or 0 answer leaves the cursor
-// as it was.
+// as it was, except that NextChildElement may already have made the first
+// element of the main level the main position.
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
@@ -85,7 +86,10 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
     if (kind == NodeEndTag) {
       if (nodeStart == levelEnd) return 0;
       kind = NodeStrayEndTag;
-    } else if (kind == NodeError) {
+    } else if (kind == NodeError ||
+               (kind == NodeElement && !ElementRecord::FitsStartTag(node.Length))) {
+      // Markup the index does not record: malformed, or a start tag too
+      // long for its record, which the parser passes over as malformed.
       kind = NodeMalformed;
     } else if (kind == NodeElement) {
       // The element is taken from the index: the sibling after the last

@@ -125,7 +125,8 @@ std::string CheckTags(const MarkupDocument& doc,
         return "end tag names another element: " + Describe(doc, e);
     }
   }
-  // Every start tag of the text begins a live record, and only those.
+  // Every start tag of the text that fits a record begins a live record,
+  // and only those (a longer one is malformed markup to the parser).
   std::vector<int32_t> starts;
   for (ElementIndex e : live)
     if (e != 0) starts.push_back(doc.StartOf(e));
@@ -137,7 +138,8 @@ std::string CheckTags(const MarkupDocument& doc,
     int32_t at = scanner.NextOffset;
     int32_t kind = zarvo::ScanNode(scanner, node);
     if (kind == zarvo::NodeEnd) break;
-    if (kind == zarvo::NodeElement) scanned.push_back(at);
+    if (kind == zarvo::NodeElement && ElementRecord::FitsStartTag(node.Length))
+      scanned.push_back(at);
   }
   if (scanned != starts) {
     size_t i = 0;

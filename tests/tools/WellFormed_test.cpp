@@ -83,6 +83,9 @@ TEST(WellFormed, FindsEachFaultWhereItStands) {
       {"a parameter entity with NDATA", DocType("<!ENTITY % p SYSTEM 'p' NDATA n>", "<r/>"), 1, 38,
        "cannot be unparsed"},
       {"a doctype after the root", "<r/><!DOCTYPE r>", 1, 5, "must come before the root"},
+      {"an entity declared after the default that refers to it",
+       "<!DOCTYPE r SYSTEM 'r.dtd' [<!ATTLIST r a CDATA '&e;'><!ENTITY e 'x'>]><r/>", 1, 50,
+       "declared after the attribute default"},
       {"an undeclared PE when standalone",
        "<?xml version='1.0' standalone='yes'?><!DOCTYPE r [%p;]><r/>", 1, 52, "%p; is not declared"},
   };
@@ -109,6 +112,8 @@ TEST(WellFormed, AcceptsWhatXmlAllows) {
       {"an undeclared entity with an external subset", "<!DOCTYPE r SYSTEM 'r.dtd'><r>&ext;</r>"},
       {"an undeclared entity behind an external PE",
        DocType("<!ENTITY % x SYSTEM 'x.ent'>%x;", "<r a='&v;'>&v;</r>")},
+      {"a default naming an entity the external subset may declare",
+       "<!DOCTYPE r SYSTEM 'r.dtd' [<!ATTLIST r a CDATA '&e;'>]><r/>"},
       {"an external entity in content", DocType("<!ENTITY x SYSTEM 'x.xml'>", "<r>&x;</r>")},
       {"the first declaration binds",
        DocType("<!ENTITY e 'ok'><!ENTITY e '<'>", "<r a='&e;'/>")},

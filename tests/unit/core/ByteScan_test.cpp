@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "markup/core/ByteScan.h"
-#include "markup/core/ScanNodeName.h"
+#include "markup/core/StartTagScan.h"
 
 namespace zarvo {
 namespace {

@@ -151,3 +151,43 @@ TEST(DocumentModel, ResetPositionsSetsTheCursor) {
 
 }  // namespace
 }  // namespace zarvo
+
+namespace zarvo {
+namespace {
+
+// A parse writes its records in document order, so the document-order walk
+// from the first element must meet records 1, 2, 3, ... in turn; the
+// links read through LastChild and PreviousSibling name what the sibling
+// chains hold. Repaired (unended) elements and fragments under a holder
+// take the same walk.
+TEST(DocumentModel, DocumentOrderWalkAndLinks) {
+  const char* texts[] = {"<r><a><b/><c/></a><d/><e><f><g/></f></e></r>",
+                         "<x><y><z/>", "<a/><b><c/></b><d/>", "<r/>", ""};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    MarkupDocument doc;
+    doc.SetDocumentText(text);
+    ElementIndex expected = 1;
+    for (ElementIndex e = doc.Record(0).FirstChild; e != 0; e = doc.NextInDocumentOrder(e))
+      EXPECT_EQ(e, expected++);
+    EXPECT_EQ(expected, doc.RecordsUsed);
+    for (ElementIndex p = 0; p < doc.RecordsUsed; ++p) {
+      ElementIndex last = 0;
+      for (ElementIndex c = doc.Record(p).FirstChild; c != 0; c = doc.Record(c).NextSibling) {
+        EXPECT_EQ(doc.PreviousSibling(c), last) << "child " << c;
+        last = c;
+      }
+      EXPECT_EQ(doc.LastChild(p), last) << "parent " << p;
+      // In document order by index, what follows p's subtree is the record
+      // behind its last descendant.
+      if (p == 0) continue;
+      ElementIndex deepest = p;
+      while (doc.LastChild(deepest) != 0) deepest = doc.LastChild(deepest);
+      EXPECT_EQ(doc.NextAfterSubtree(p), deepest + 1 < doc.RecordsUsed ? deepest + 1 : 0)
+          << "parent " << p;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -109,21 +109,6 @@ TEST_F(SpliceTree, ShiftFollowingMovesWhatFollowsAndGrowsAncestors) {
   }
 }
 
-TEST_F(SpliceTree, AdjustAfterCoversEveryReference) {
-  std::vector<Span> before = Spans();
-  // A node inserted in front of a's only child b.
-  Doc.AdjustAfter(a, 0, 2);
-  ExpectMoved(before, {{0, 2}, {0, 2}, {0, 2}, {2, 0}, {2, 0}});
-  before = Spans();
-  // A node behind a, before c.
-  Doc.AdjustAfter(r, a, 3);
-  ExpectMoved(before, {{0, 3}, {0, 3}, {0, 0}, {0, 0}, {3, 0}});
-  before = Spans();
-  // A node inside childless c.
-  Doc.AdjustAfter(c, 0, -1);
-  ExpectMoved(before, {{0, -1}, {0, -1}, {0, 0}, {0, 0}, {0, -1}});
-}
-
 // Replace changes the text and leaves an index that a fresh parse of the
 // new text reproduces, for every kind of anchor.
 TEST_F(SpliceTree, ReplaceKeepsTheIndexExact) {

@@ -5,6 +5,15 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
@@ -99,6 +108,47 @@ TEST(TextFile, ErrorAtCloseFailsTheSave) {
 
 class DocumentFileTest : public ScratchDirectoryTest {};
 
+// Paths of things that open but are no regular files, made or found for
+// one test and taken down after it.
+struct NonFiles {
+  std::vector<std::string> Paths;
+#ifdef _WIN32
+  HANDLE Pipe = INVALID_HANDLE_VALUE;
+  explicit NonFiles(const std::filesystem::path&) {
+    // Character devices, and a named pipe with a server waiting on it.
+    Paths = {"NUL", "nul", "CON", "COM1"};
+    const std::string pipe =
+        "\\\\.\\pipe\\zarvo-load-" + std::to_string(GetCurrentProcessId());
+    Pipe = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND,
+                            PIPE_TYPE_BYTE | PIPE_NOWAIT, 4, 64, 64, 0, nullptr);
+    if (Pipe != INVALID_HANDLE_VALUE) Paths.push_back(pipe);
+  }
+  ~NonFiles() {
+    if (Pipe != INVALID_HANDLE_VALUE) CloseHandle(Pipe);
+  }
+#else
+  int Writer = -1;
+  explicit NonFiles(const std::filesystem::path& dir) {
+    // A FIFO that no one writes to (an open that waited would hang the
+    // test), one that a writer has filled, devices, and a file of /proc
+    // that reports a size of 0 but delivers bytes.
+    const std::string lonely = (dir / "lonely.fifo").string();
+    const std::string fed = (dir / "fed.fifo").string();
+    if (mkfifo(lonely.c_str(), 0600) == 0) Paths.push_back(lonely);
+    if (mkfifo(fed.c_str(), 0600) == 0) {
+      Writer = open(fed.c_str(), O_RDWR | O_NONBLOCK);
+      if (Writer >= 0 && write(Writer, "<r/>", 4) == 4) Paths.push_back(fed);
+    }
+    for (const char* device : {"/dev/zero", "/dev/null", "/dev/urandom"})
+      if (access(device, R_OK) == 0) Paths.push_back(device);
+    if (access("/proc/self/status", R_OK) == 0) Paths.push_back("/proc/self/status");
+  }
+  ~NonFiles() {
+    if (Writer >= 0) close(Writer);
+  }
+#endif
+};
+
 TEST_F(DocumentFileTest, NulByteIsKeptAndWrittenAgain) {
   const std::string bytes("<a>x</a>\0<b/>", 13);
   std::string in = PathOf("in.xml"), out = PathOf("out.xml");
@@ -128,7 +178,11 @@ TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
   doc.DocumentOptions = IgnoreNameCase;
   ASSERT_TRUE(doc.StorePosition("p"));
   const std::string missing = PathOf("missing.xml"), dir = Dir.string();
-  const char* paths[] = {nullptr, "", missing.c_str(), dir.c_str()};
+  std::vector<const char*> paths = {nullptr, "", missing.c_str(), dir.c_str()};
+  // What is not a regular file is refused at once, whatever it would
+  // deliver: a load neither waits for it nor takes what it reads as.
+  NonFiles others(Dir);
+  for (const std::string& path : others.Paths) paths.push_back(path.c_str());
   for (const char* path : paths) {
     SCOPED_TRACE(path == nullptr ? "null" : path);
     EXPECT_FALSE(doc.LoadFromFile(path));

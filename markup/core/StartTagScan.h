@@ -1,10 +1,11 @@
-// markup/core/ScanNodeName.h
-// ScanNode for the element parser: a start tag's name is reported by its
-// place in the text instead of being copied into the node. Also the two
-// scans that cut start and end tags, shared by ScanNode and the parser's
-// direct path, so that both read a tag by the same code.
-#ifndef ZARVO_MARKUP_CORE_SCANNODENAME_H
-#define ZARVO_MARKUP_CORE_SCANNODENAME_H
+// markup/core/StartTagScan.h
+// The scans that cut start and end tags, by blocks of 16 bytes where the
+// build has SSE2: the name's end (NameEndFrom, the block form of
+// ClosingNameEnd) and a start tag's end outside quotes (StartTagEnd).
+// ScanNode's tag paths and the parser's direct path both use them, so
+// that both read a tag by the same code.
+#ifndef ZARVO_MARKUP_CORE_STARTTAGSCAN_H
+#define ZARVO_MARKUP_CORE_STARTTAGSCAN_H
 
 #include <cstdint>
 
@@ -12,17 +13,6 @@
 #include "markup/core/MarkupScanner.h"
 
 namespace zarvo {
-
-// The characters Start..Start+Length-1 of the scanned text.
-struct NodeName {
-  int32_t Start;
-  int32_t Length;
-};
-
-// As ScanNode, except that node.Text is left alone: whenever ScanNode would
-// assign a start tag's name to node.Text, this sets `name` to where that
-// name stands; otherwise `name` is unchanged.
-int32_t ScanNodeName(MarkupScanner& scanner, MarkupNode& node, NodeName& name);
 
 #if ZARVO_SCAN_SSE2
 
@@ -142,4 +132,4 @@ inline int32_t StartTagEnd(const char* text, int32_t lt, int32_t& nameEnd) {
 
 }  // namespace zarvo
 
-#endif  // ZARVO_MARKUP_CORE_SCANNODENAME_H
+#endif  // ZARVO_MARKUP_CORE_STARTTAGSCAN_H

@@ -1,0 +1,124 @@
+// markup/read/DataReading.cpp
+// The character data of what the cursor names (text and CDATA sections of
+// an element, the body of a non-element node), an element's inner markup
+// and the whole element. Nothing here changes the document; every reader
+// answers the empty text when there is nothing to read.
+#include <algorithm>
+#include <cstring>
+
+#include "markup/core/ByteScan.h"
+#include "markup/core/MarkupDocument.h"
+#include "markup/read/EntityEscaping.h"
+#include "markup/read/ReadSpans.h"
+
+namespace zarvo {
+
+namespace {
+
+// Lengths of the delimiters around the body of a non-element node.
+const int32_t CommentOpen = 4;     // "<!--"
+const int32_t CommentClose = 3;    // "-->"
+const int32_t PiOpen = 2;          // "<?"
+const int32_t PiClose = 2;         // "?>"
+const int32_t CDataOpen = 9;       // "<![CDATA["
+const int32_t CDataClose = 3;      // "]]>"
+const int32_t EndTagOpen = 2;      // "</"
+const int32_t EndTagClose = 1;     // ">"
+
+// The body of a node between an opening of `open` and a closing of
+// `close` characters. A node shorter than its delimiters (such as "<!-->")
+// has an empty body: nothing outside the node is read.
+std::string NodeBody(std::string_view node, int32_t open, int32_t close) {
+  int32_t count = std::max(static_cast<int32_t>(node.size()) - open - close, 0);
+  if (count == 0) return std::string();
+  return std::string(node.substr(static_cast<size_t>(open),
+                                 static_cast<size_t>(count)));
+}
+
+
+// What ReadElementData answers for the current non-element node.
+std::string NodeData(const MarkupDocument& doc) {
+  const int32_t o = doc.Cursor.NodeOffset;
+  const int32_t n = doc.Cursor.NodeLength;
+  switch (doc.Cursor.NodeKind) {
+    case NodeComment:
+      return NodeBody(doc.Text.View(o, n), CommentOpen, CommentClose);
+    case NodeProcessingInstruction:
+      return NodeBody(doc.Text.View(o, n), PiOpen, PiClose);
+    case NodeCData:
+      return NodeBody(doc.Text.View(o, n), CDataOpen, CDataClose);
+    case NodeText:
+      return UnescapeText(doc.Text.View(o, n).data(), n);
+    case NodeStrayEndTag:
+      return NodeBody(doc.Text.View(o, n), EndTagOpen, EndTagClose);
+    default:
+      return doc.Text.Copy(o, n);
+  }
+}
+
+}  // namespace
+
+std::string_view MarkupDocument::ElementDataView(Target t, std::string& decoded) const {
+  if (Cursor.ActsOnNode(t)) {
+    decoded = NodeData(*this);
+    return decoded;
+  }
+  // Index 0 names no element, whatever record 0 spans.
+  const ElementIndex e = Cursor.ElementOf(t);
+  if (e == 0) return std::string_view();
+  const ElementRecord& r = Record(e);
+  if (r.FirstChild != 0 || r.IsEmpty()) return std::string_view();
+
+  const TextSpan content = ContentOf(e);
+  if (content.Length <= 0) return std::string_view();
+  MarkupScanner scanner = ScannerAt(content.Offset);
+  const char* text = scanner.Text;
+  // One scan finds the first "<" or "&" (or NUL); as a rule it is the end
+  // tag's "<", and the content reads as it stands.
+  const int32_t stop = FirstOf<'<', '&'>(text, content.Offset);
+  if (stop >= content.End()) return SpanView(text, content);
+  if (text[stop] != '<' &&
+      memchr(text + stop, '<', static_cast<size_t>(content.End() - stop)) == nullptr)
+    return ValueView(text, content, decoded);
+
+  std::string& data = decoded;
+  data.clear();
+  MarkupNode node;
+  while (scanner.NextOffset < content.End()) {
+    int32_t kind = ScanNode(scanner, node);
+    if (kind == NodeEnd) break;
+    if (kind == NodeText) {
+      data += UnescapeText(text + node.Start, node.Length);
+    } else if (kind == NodeCData) {
+      data += NodeBody(std::string_view(text + node.Start, node.Length),
+                       CDataOpen, CDataClose);
+    }
+  }
+  return data;
+}
+
+std::string MarkupDocument::ReadElementData(Target t) const {
+  std::string decoded;
+  return std::string(ElementDataView(t, decoded));
+}
+
+std::string MarkupDocument::ReadInnerMarkup(Target t) const {
+  const ElementIndex e = Cursor.ElementOf(t);
+  if (e == 0) return std::string();
+  const TextSpan content = ContentOf(e);
+  if (content.Length <= 0) return std::string();
+  return Text.Copy(content);
+}
+
+std::string MarkupDocument::ReadSubDocument(Target t) const {
+  const ElementIndex e = Cursor.ElementOf(t);
+  if (e == 0) return std::string();
+  const int32_t start = StartOf(e);
+  const int32_t end = EndOf(e);
+  // The blanks behind the element come with it when markup or the end of
+  // the text follows them: its line break and the next tag's indentation.
+  const int32_t after = BlanksToNextTag(ScannerAt(end).Text, end);
+  return Text.Copy(start, after - start);
+}
+
+}  // namespace zarvo

@@ -60,7 +60,7 @@ ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
   const int32_t start = StartOf(e);
   const int32_t count = RemovalLength(*this, e);
   const ElementIndex parent = Record(e).Parent;
-  ElementIndex result = UnlinkRecord(e);
+  ElementIndex result = Elements.UnlinkRecord(e);
   Replace(start, count, std::string_view(), SpliceAnchor{parent, result});
   PurgeNamedPositions();
   return result;
@@ -113,7 +113,7 @@ bool MarkupDocument::RemoveCurrentNode() {
   const int32_t gap = offset - lastStart;
 
   if (element) {
-    UnlinkRecord(Cursor.MainPosition);
+    Elements.UnlinkRecord(Cursor.MainPosition);
     PurgeNamedPositions();
   }
   Replace(offset, length, std::string_view(),

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "Commands.h"
 #include "StandardStreams.h"
@@ -35,10 +36,21 @@ struct Repair {
   std::string What;
 };
 
+// The repairs kept of one document; more are counted only.
+const size_t MaxRepairs = 1000;
+
 struct ModuleView {
   long Elements = 0;
   bool WellFormed = false;  // the module's own answer
   std::vector<Repair> Repairs;
+  size_t MoreRepairs = 0;
+  void Add(Repair repair) {
+    if (Repairs.size() < MaxRepairs) {
+      Repairs.push_back(std::move(repair));
+    } else {
+      ++MoreRepairs;
+    }
+  }
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
@@ -115,11 +127,11 @@ ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed, const std::string& t
         case zarvo::NodeComment: length += 7; break;
         case zarvo::NodeStrayEndTag:
           length += 3;
-          view.Repairs.push_back(
+          view.Add(
               {at, "the module ignores the end tag </" + content + ">, which closes no open element"});
           break;
         case zarvo::NodeMalformed:
-          view.Repairs.push_back({at, "the module skips the malformed markup " + Excerpt(content)});
+          view.Add({at, "the module skips the malformed markup " + Excerpt(content)});
           break;
         default: break;  // blanks and declarations: the text as it stands
       }
@@ -130,7 +142,7 @@ ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed, const std::string& t
     ++view.Elements;
     const std::string name = ElementName(d);
     if (depth == 0 && ++topLevel == 2) {
-      view.Repairs.push_back({at, "a second top-level element <" + name +
+      view.Add({at, "a second top-level element <" + name +
                                       ">: the module keeps it beside the first"});
     }
     d->Descend();
@@ -148,7 +160,7 @@ ModuleView ReadModuleView(IXmlDocument* d, bool wellFormed, const std::string& t
     std::string markup = SubDocument(d);
     while (!markup.empty() && IsBlank(markup.back())) markup.pop_back();
     if (!IsEmptyElementTag(markup, name) && markup.rfind('<') == 0) {
-      view.Repairs.push_back(
+      view.Add(
           {at, "element <" + name + "> is not ended: the module ends it at its start tag"});
     }
     at += markup.size();
@@ -217,7 +229,13 @@ int CheckOneFile(const std::string& file, IXmlDocument* d, bool moduleWellFormed
     return 2;
   }
   const XmlVerdict verdict = CheckWellFormed(bytes);
-  if (!verdict.WellFormed) PrintAt(file, verdict.Line, verdict.Column, verdict.Reason);
+  for (const XmlProblem& problem : verdict.Problems) {
+    PrintAt(file, problem.Line, problem.Column, problem.Reason);
+  }
+  if (verdict.MoreProblems != 0) {
+    printf("%s: %s more faults not shown\n", file.c_str(),
+           std::to_string(verdict.MoreProblems).c_str());
+  }
   const XmlEncoding& encoding = verdict.Encoding;
   if (!encoding.ModuleReadsIt) {
     // "UTF-16 (BOM FF FE)": the byte order mark says the byte order.
@@ -234,12 +252,18 @@ int CheckOneFile(const std::string& file, IXmlDocument* d, bool moduleWellFormed
     reads += view.Elements == 0 ? ", no repairs, and no root element" : ", no repairs";
     printf("%s: %s\n", file.c_str(), reads.c_str());
   } else {
+    const size_t repairs = view.Repairs.size() + view.MoreRepairs;
     printf("%s: %s, %s:\n", file.c_str(), reads.c_str(),
-           Plural(static_cast<long>(view.Repairs.size()), "repair").c_str());
+           Plural(static_cast<long>(repairs), "repair").c_str());
+    TextPositions positions(bytes);
     for (const Repair& repair : view.Repairs) {
       size_t line, column;
-      LineAndColumn(bytes, repair.Offset, line, column);
+      positions.At(repair.Offset, line, column);
       PrintAt(file, line, column, repair.What);
+    }
+    if (view.MoreRepairs != 0) {
+      printf("%s: %s more repairs not shown\n", file.c_str(),
+             std::to_string(view.MoreRepairs).c_str());
     }
   }
   return verdict.WellFormed ? 0 : 1;

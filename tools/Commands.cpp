@@ -292,6 +292,12 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
     return 1;
   }
   const std::string& target = output.empty() ? file : output;
+  if (IsStandardStream(target)) {  // "-o -", or standard input edited
+    const int status = WriteDocumentToStandardOutput(d, 0) ? 0 : 2;
+    if (status != 0) fprintf(stderr, "zarvo-xml: cannot write the standard output\n");
+    host.Release(d);
+    return status;
+  }
   if (!d->SaveToFile(target.c_str())) {
     fprintf(stderr, "zarvo-xml: cannot write %s: %s\n", target.c_str(),
             SaveRefusal(target).c_str());

@@ -5,6 +5,7 @@
 #ifndef ZARVO_TOOLS_HOSTPLATFORM_H
 #define ZARVO_TOOLS_HOSTPLATFORM_H
 
+#include <cstddef>
 #include <string>
 
 #include "zarvo/document.hpp"
@@ -35,6 +36,8 @@ void LeaveRawInput();
 int ReadInputByte();
 // Writes text to standard output at once.
 void WriteOutput(const std::string& text);
+// Columns of the terminal on standard output; 0 when unknown.
+size_t TerminalWidth();
 
 }  // namespace zarvo_tool
 

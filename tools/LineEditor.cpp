@@ -153,9 +153,31 @@ static size_t Columns(const std::string& text, size_t end) {
   return columns;
 }
 
-std::string LineEdit::Render(const std::string& prompt) const {
-  std::string out = "\r" + prompt + Line + "\x1b[K\r";
-  const size_t column = Columns(prompt, prompt.size()) + Columns(Line, At);
+// The byte offset of character number index of text (its size past the
+// last).
+static size_t OffsetOf(const std::string& text, size_t index) {
+  size_t at = 0;
+  for (size_t seen = 0; at < text.size(); ++at) {
+    if (Continues(text[at])) continue;
+    if (seen++ == index) return at;
+  }
+  return text.size();
+}
+
+std::string LineEdit::Render(const std::string& prompt, size_t width) const {
+  const size_t promptColumns = Columns(prompt, prompt.size());
+  // Columns for the line, one kept free for the cursor behind its end.
+  const size_t room = width > promptColumns + 1 ? width - promptColumns - 1 : 0;
+  size_t first = 0;  // the first character shown
+  size_t last = Line.size();
+  const size_t cursor = Columns(Line, At);
+  if (room > 0 && Columns(Line, Line.size()) > room) {
+    first = cursor > room ? cursor - room : 0;
+    last = OffsetOf(Line, first + room);
+  }
+  const size_t begin = OffsetOf(Line, first);
+  std::string out = "\r" + prompt + Line.substr(begin, last - begin) + "\x1b[K\r";
+  const size_t column = promptColumns + cursor - first;
   if (column > 0) out += "\x1b[" + std::to_string(column) + "C";
   return out;
 }
@@ -173,9 +195,10 @@ static bool ReadPlainLine(std::string& line) {
 }
 
 bool LineEditor::ReadLine(const std::string& prompt, std::string& line) {
+  const bool raw = EnterRawInput();
   fputs(prompt.c_str(), stdout);
   fflush(stdout);
-  if (!EnterRawInput()) return ReadPlainLine(line);
+  if (!raw) return ReadPlainLine(line);
   KeyDecoder keys;
   LineEdit edit(History);
   LineEdit::Outcome outcome = LineEdit::Outcome::Editing;
@@ -193,7 +216,7 @@ bool LineEditor::ReadLine(const std::string& prompt, std::string& line) {
       outcome = LineEdit::Outcome::Editing;
     }
     if (key != Key::None && outcome == LineEdit::Outcome::Editing)
-      WriteOutput(edit.Render(prompt));
+      WriteOutput(edit.Render(prompt, TerminalWidth()));
   }
   LeaveRawInput();
   if (outcome == LineEdit::Outcome::EndOfInput) return false;

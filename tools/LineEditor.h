@@ -59,8 +59,10 @@ class LineEdit {
   size_t Cursor() const { return At; }
   // What to write to the terminal to show prompt and line, the cursor in
   // its place: back to the start of the row, the prompt and the line,
-  // the rest of the row cleared, the cursor moved back.
-  std::string Render(const std::string& prompt) const;
+  // the rest of the row cleared, the cursor moved back. In a row of width
+  // columns (0: unknown, no limit) a longer line is shown as the part
+  // that ends at the cursor, so that the row never wraps.
+  std::string Render(const std::string& prompt, size_t width = 0) const;
 
  private:
   size_t PreviousStart(size_t at) const;  // of the character before at

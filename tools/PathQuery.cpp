@@ -330,6 +330,18 @@ bool PathQuery::Parse(const std::string& text, PathQuery& query, std::string& er
 static std::string NameOfMain(IXmlDocument* d) {
   return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementName(b, n); });
 }
+// The same into name, which keeps its room from call to call: most names
+// fit a small buffer, which costs less to prepare than ReadText's.
+static void ReadNameOfMain(IXmlDocument* d, std::string& name) {
+  char buffer[64];
+  buffer[sizeof buffer - 1] = '\x01';
+  d->GetElementName(buffer, static_cast<int32_t>(sizeof buffer));
+  if (buffer[sizeof buffer - 1] == '\x01' && memchr(buffer, '\0', sizeof buffer - 1) == nullptr) {
+    name = NameOfMain(d);  // did not fit
+  } else {
+    name.assign(buffer);
+  }
+}
 static std::string TextOfMain(IXmlDocument* d) {
   return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementText(b, n); });
 }
@@ -393,6 +405,7 @@ struct SearchLevel {
   const char* Filter = nullptr;  // NextElement's name when one step alone looks
   bool NeedName = false;
   bool ParentMatched = false;  // leaving: the parent is a match to visit
+  bool AtFirst = false;        // main is the level's first element already
   bool Finished() const {
     for (const StepRun& run : Runs) {
       if (!run.Done) return false;
@@ -411,7 +424,7 @@ class PathSearch {
   long Run(const std::function<bool(IXmlDocument*)>& visit, bool leaving, bool& stopped);
 
  private:
-  SearchLevel MakeLevel(const std::vector<size_t>& steps);
+  void MakeLevel(SearchLevel& level, const std::vector<size_t>& steps);
   void Prepare(SearchLevel& level);
   bool Passes(StepRun& run, size_t limit);
   bool Holds(const PathQuery::Test& test);
@@ -424,16 +437,19 @@ class PathSearch {
   bool IgnoreCase;
 };
 
-SearchLevel PathSearch::MakeLevel(const std::vector<size_t>& steps) {
-  SearchLevel level;
-  for (size_t s : steps) {
-    StepRun run;
-    run.Step = s;
-    run.Seen.assign(Steps[s].Predicates.size(), 0);
-    run.Sizes.assign(Steps[s].Predicates.size(), 0);
-    level.Runs.push_back(run);
-  }
-  for (const StepRun& run : level.Runs) {
+// Fills level for steps, reusing the room it has from an earlier level.
+void PathSearch::MakeLevel(SearchLevel& level, const std::vector<size_t>& steps) {
+  level.Runs.resize(steps.size());
+  level.NeedName = false;
+  level.Filter = nullptr;
+  level.ParentMatched = false;
+  level.AtFirst = false;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    StepRun& run = level.Runs[i];
+    run.Step = steps[i];
+    run.Done = false;
+    run.Seen.assign(Steps[steps[i]].Predicates.size(), 0);
+    run.Sizes.assign(Steps[steps[i]].Predicates.size(), 0);
     if (!Steps[run.Step].Name.empty()) level.NeedName = true;
   }
   const PathQuery::Step& only = Steps[level.Runs[0].Step];
@@ -441,12 +457,12 @@ SearchLevel PathSearch::MakeLevel(const std::vector<size_t>& steps) {
     level.Filter = only.Name.c_str();
     level.NeedName = false;
   }
-  return level;
 }
 
 // The sizes [last()] compares with: one pass over the level per [last()],
 // counting the candidates that reach it. Leaves the level rewound.
 void PathSearch::Prepare(SearchLevel& level) {
+  bool walked = false;
   for (StepRun& run : level.Runs) {
     const PathQuery::Step& step = Steps[run.Step];
     for (size_t j = 0; j < step.Predicates.size(); ++j) {
@@ -463,9 +479,13 @@ void PathSearch::Prepare(SearchLevel& level) {
       }
       run.Sizes[j] = reached;
       if (reached == 0) run.Done = true;
+      walked = true;
     }
   }
-  D->RewindMain();
+  if (walked) {
+    D->RewindMain();
+    level.AtFirst = false;
+  }
 }
 
 // Whether the candidate at main passes the step's first limit predicates,
@@ -547,20 +567,33 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool leavi
   long count = 0;
   D->RewindAll();
   if (Steps.empty()) return 0;
-  std::vector<SearchLevel> levels;
-  levels.push_back(MakeLevel({0}));
-  Prepare(levels.back());
+  // levels[0, depth) are the levels entered; deeper ones keep their room.
+  std::vector<SearchLevel> levels(1);
+  size_t depth = 1;
+  MakeLevel(levels[0], {0});
+  Prepare(levels[0]);
   const size_t last = Steps.size() - 1;
   std::vector<size_t> next;
   std::string name;
-  while (!levels.empty()) {
-    SearchLevel& level = levels.back();
+  while (depth > 0) {
+    SearchLevel& level = levels[depth - 1];
     bool goesDeeper = false;
     for (const StepRun& run : level.Runs) goesDeeper |= Steps[run.Step].Descendant;
-    if ((!goesDeeper && level.Finished()) || !D->NextElement(level.Filter)) {
+    bool found = !(!goesDeeper && level.Finished());
+    if (found && level.AtFirst) {
+      // Descending left the first child at main: it is the first candidate
+      // unless the level looks for another name.
+      level.AtFirst = false;
+      if (level.Filter != nullptr) {
+        ReadNameOfMain(D, name);
+        if (!SameName(name, level.Filter, IgnoreCase)) found = D->NextElement(level.Filter) != 0;
+      }
+    } else if (found) {
+      found = D->NextElement(level.Filter) != 0;
+    }
+    if (!found) {
       const bool visitParent = level.ParentMatched;
-      levels.pop_back();
-      if (levels.empty()) break;
+      if (--depth == 0) break;
       D->Ascend();
       if (visitParent) {
         ++count;
@@ -571,7 +604,7 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool leavi
       }
       continue;
     }
-    if (level.NeedName) name = NameOfMain(D);
+    if (level.NeedName) ReadNameOfMain(D, name);
     next.clear();
     bool matched = false;
     for (StepRun& run : level.Runs) {
@@ -596,10 +629,16 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool leavi
         return count;
       }
     }
-    if (!next.empty() && D->Descend()) {
-      levels.push_back(MakeLevel(next));
-      levels.back().ParentMatched = matched && leaving;
-      Prepare(levels.back());
+    // An element without child elements is not entered: one call instead
+    // of Descend, NextElement and Ascend. One with children is entered
+    // with its first child at main.
+    if (!next.empty() && D->NextChildElement(nullptr) && D->Descend()) {
+      if (levels.size() == depth) levels.emplace_back();
+      SearchLevel& entered = levels[depth++];
+      MakeLevel(entered, next);
+      entered.ParentMatched = matched && leaving;
+      entered.AtFirst = true;
+      Prepare(entered);
       continue;
     }
     if (matched && leaving) {

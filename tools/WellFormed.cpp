@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -42,18 +43,19 @@ void AppendUtf8(std::string& out, uint32_t c) {
 
 // A fault met while decoding: its offset in the decoded UTF-8 text.
 struct DecodeFault {
-  size_t Offset = std::string::npos;
+  size_t Offset;
   std::string Reason;
 };
+using DecodeFaults = std::vector<DecodeFault>;
 
-// An invalid byte in the decoded text marks where a fault stands, so the
-// text check below stops there; the fault's own reason is reported.
-void MarkFault(std::string& out, DecodeFault& fault, const std::string& reason) {
-  if (fault.Offset == std::string::npos) fault = {out.size(), reason};
+// An invalid byte in the decoded text marks where a fault stands, so that
+// the text check below finds it there; the fault's own reason is reported.
+void MarkFault(std::string& out, DecodeFaults& faults, const std::string& reason) {
+  faults.push_back({out.size(), reason});
   out += '\xFF';
 }
 
-std::string DecodeUtf16(std::string_view bytes, bool littleEndian, DecodeFault& fault) {
+std::string DecodeUtf16(std::string_view bytes, bool littleEndian, DecodeFaults& fault) {
   std::string out;
   out.reserve(bytes.size());
   const auto unit = [&](size_t i) {
@@ -86,7 +88,7 @@ const uint16_t Cp1252High[32] = {
 
 enum class SingleByte { Latin1, Ascii, Windows1252 };
 
-std::string DecodeSingleByte(std::string_view bytes, SingleByte kind, DecodeFault& fault) {
+std::string DecodeSingleByte(std::string_view bytes, SingleByte kind, DecodeFaults& fault) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   for (const char ch : bytes) {
@@ -161,7 +163,7 @@ struct Decoded {
     Transcoded = true;
   }
   XmlEncoding Encoding;
-  DecodeFault Fault;
+  DecodeFaults Fault;
   std::string Declared;       // the encoding the declaration names, as written
   std::string EncodingFault;  // reported once the declaration is read
 };
@@ -237,7 +239,7 @@ Decoded Decode(std::string_view bytes) {
   } else {
     // Read as Latin-1 so that the declaration itself is still checked.
     d.Own(DecodeSingleByte(bytes, SingleByte::Latin1, d.Fault));
-    d.Fault = DecodeFault();
+    d.Fault.clear();
     d.EncodingFault = "the checker cannot read the encoding " + d.Declared +
                       ": it reads UTF-8, UTF-16, ISO-8859-1, US-ASCII and windows-1252";
     e = {d.Declared, "declared", true};
@@ -256,6 +258,9 @@ struct Failure {
   size_t Offset;  // in the decoded document
   std::string Reason;
 };
+
+// The faults kept of one document; more are counted only.
+const size_t MaxNotes = 1000;
 
 struct Entity {
   bool External = false;
@@ -296,12 +301,18 @@ class Checker {
   explicit Checker(const Decoded& decoded)
       : Document_{decoded.Text(), 0}, EncodingFault_(decoded.EncodingFault) {}
 
-  // Throws Failure at the first fatal error.
+  // Throws Failure at the first fatal error; Notes() holds the faults
+  // met before it.
   void Run();
+  const std::vector<Failure>& Notes() const { return Notes_; }
+  size_t MoreNotes() const { return MoreNotes_; }
 
  private:
   // Positions and faults
   [[noreturn]] void Fail(const Source& s, const std::string& reason) const;
+  // A fault after which reading goes on as if it were mended: the rest
+  // of the document is still checked, as a parser reports on.
+  void Note(const Source& s, const std::string& reason);
   uint32_t Peek(const Source& s) const;
   uint32_t Take(Source& s);
   void Expect(Source& s, std::string_view literal, const std::string& what);
@@ -372,12 +383,31 @@ class Checker {
   // declarations behind it are then not processed, since the unread text
   // might have declared the same names first.
   bool ProcessDeclarations_ = true;
+  // In an attribute-list declaration's default value, and the references
+  // there to entities not declared (yet), with their offsets.
+  bool InDefault_ = false;
+  std::vector<Entered> ForwardReferences_;
+  std::vector<Failure> Notes_;
+  size_t MoreNotes_ = 0;
 };
 
 void Checker::Fail(const Source& s, const std::string& reason) const {
   if (Entered_.empty()) throw Failure{s.At, reason};
   throw Failure{Entered_.front().Offset,
                 "in the replacement text of " + Entered_.back().Name + ": " + reason};
+}
+
+void Checker::Note(const Source& s, const std::string& reason) {
+  if (Notes_.size() >= MaxNotes) {
+    ++MoreNotes_;
+    return;
+  }
+  if (Entered_.empty()) {
+    Notes_.push_back({s.At, reason});
+  } else {
+    Notes_.push_back({Entered_.front().Offset,
+                      "in the replacement text of " + Entered_.back().Name + ": " + reason});
+  }
 }
 
 void Checker::Enter(size_t referenceStart, const std::string& name) {
@@ -585,12 +615,13 @@ void Checker::Comment(Source& s) {
       s.At = s.Text.size();
       Fail(s, "the comment is not closed with \"-->\"");
     }
+    size_t run = dashes;
+    while (run < s.Text.size() && s.Text[run] == '-') ++run;
     s.At = dashes;
-    if (s.Text.compare(dashes, 3, "-->") == 0) {
-      s.At += 3;
-      return;
-    }
-    Fail(s, "\"--\" is not allowed inside a comment");
+    const bool end = run < s.Text.size() && s.Text[run] == '>';
+    if (!end || run - dashes > 2) Note(s, "\"--\" is not allowed inside a comment");
+    s.At = end ? run + 1 : run;
+    if (end) return;
   }
 }
 
@@ -601,8 +632,9 @@ void Checker::ProcessingInstruction(Source& s) {
   if (Lower(target) == "xml") {
     s.At = start - 2;
     if (s.At == 0 && &s == &Document_) Fail(s, "expected white space and version after \"<?xml\"");
-    Fail(s, target == "xml" ? "the XML declaration is allowed only at the very start of the file"
+    Note(s, target == "xml" ? "the XML declaration is allowed only at the very start of the file"
                             : "the processing instruction target " + Quoted(target) + " is reserved");
+    s.At = start + target.size();
   }
   if (s.Starts("?>")) {
     s.At += 2;
@@ -656,9 +688,10 @@ void Checker::StartTag(Source& s, std::vector<std::string_view>& open, bool& emp
     const std::string_view attribute = Name(s, "an attribute name, or '>' or \"/>\" to end the start tag");
     for (const auto& seen : attributes) {
       if (seen.first == attribute) {
-        s.At = at;
-        Fail(s, "attribute " + Quoted(attribute) + " is given twice in the start tag of <" +
-                    std::string(name) + ">");
+        const Source there{s.Text, at};
+        Note(there, "attribute " + Quoted(attribute) + " is given twice in the start tag of <" +
+                        std::string(name) + ">");
+        break;
       }
     }
     attributes.emplace_back(attribute, at);
@@ -733,7 +766,10 @@ void Checker::CharData(Source& s) {
   while (!s.AtEnd()) {
     const char b = s.Byte();
     if (b == '<' || b == '&') return;
-    if (b == ']' && s.Starts("]]>")) Fail(s, "\"]]>\" is not allowed in text (write ]]&gt;)");
+    if (b == ']' && s.Starts("]]>")) {
+      Note(s, "\"]]>\" is not allowed in text (write ]]&gt;)");
+      s.At += 2;
+    }
     ++s.At;
   }
 }
@@ -773,14 +809,18 @@ uint32_t Checker::CharReference(Source& s) {
   }
   if (s.At == digits || s.Byte() != ';') {
     s.At = start;
-    Fail(s, hex ? "a character reference &#x...; takes hexadecimal digits and ends with ';'"
+    Note(s, hex ? "a character reference &#x...; takes hexadecimal digits and ends with ';'"
                 : "a character reference &#...; takes decimal digits and ends with ';'");
+    s.At = start + 1;  // read on as if the '&' were text
+    return 0;
   }
   ++s.At;
   if (!IsXmlChar(static_cast<uint32_t>(value))) {
-    s.At = start;
-    Fail(s, "the character reference " + std::string(s.Text.substr(start, digits - start)) +
-                "...; names " + ShowChar(static_cast<uint32_t>(value)) + ", a character XML does not allow");
+    const Source there{s.Text, start};
+    Note(there, "the character reference " + std::string(s.Text.substr(start, digits - start)) +
+                    "...; names " + ShowChar(static_cast<uint32_t>(value)) +
+                    ", a character XML does not allow");
+    return 0;
   }
   return static_cast<uint32_t>(value);
 }
@@ -794,29 +834,32 @@ void Checker::ContentReference(Source& s, std::vector<std::string_view>& open) {
   ++s.At;
   if (s.AtEnd() || !IsNameStartChar(Peek(s))) {
     s.At = start;
-    Fail(s, "'&' must start a reference such as &amp; or &#38; (write &amp; for a plain '&')");
+    Note(s, "'&' must start a reference such as &amp; or &#38; (write &amp; for a plain '&')");
+    s.At = start + 1;
+    return;
   }
   const std::string name(Name(s, "an entity name"));
   if (s.Byte() != ';') {
-    s.At = start;
-    Fail(s, "the reference &" + name + " must end with ';'");
+    const Source there{s.Text, start};
+    Note(there, "the reference &" + name + " must end with ';'");
+    return;
   }
   ++s.At;
   if (IsPredefined(name)) return;
   Entity* e = General(name);
+  const Source there{s.Text, start};
   if (e == nullptr) {
-    if (!MustBeDeclared()) return;
-    s.At = start;
-    Fail(s, "the entity &" + name + "; is not declared");
+    if (MustBeDeclared()) Note(there, "the entity &" + name + "; is not declared");
+    return;
   }
   if (e->Unparsed) {
-    s.At = start;
-    Fail(s, "&" + name + "; names an unparsed entity, which a reference cannot include");
+    Note(there, "&" + name + "; names an unparsed entity, which a reference cannot include");
+    return;
   }
   if (e->External || e->CheckedInContent) return;
   if (e->Active) {
-    s.At = start;
-    Fail(s, "the entity &" + name + "; refers to itself");
+    Note(there, "the entity &" + name + "; refers to itself");
+    return;
   }
   e->Active = true;
   Enter(start, "&" + name + ";");
@@ -837,7 +880,7 @@ void Checker::AttributeValue(Source& s) {
       ++s.At;
       return;
     }
-    if (b == '<') Fail(s, "'<' is not allowed in an attribute value (write &lt;)");
+    if (b == '<') Note(s, "'<' is not allowed in an attribute value (write &lt;)");
     if (b == '&') {
       ValueReference(s);
     } else {
@@ -855,30 +898,41 @@ void Checker::ValueReference(Source& s) {
   ++s.At;
   if (s.AtEnd() || !IsNameStartChar(Peek(s))) {
     s.At = start;
-    Fail(s, "'&' must start a reference such as &amp; or &#38; (write &amp; for a plain '&')");
+    Note(s, "'&' must start a reference such as &amp; or &#38; (write &amp; for a plain '&')");
+    s.At = start + 1;
+    return;
   }
   const std::string name(Name(s, "an entity name"));
   if (s.Byte() != ';') {
-    s.At = start;
-    Fail(s, "the reference &" + name + " must end with ';'");
+    const Source there{s.Text, start};
+    Note(there, "the reference &" + name + " must end with ';'");
+    return;
   }
   ++s.At;
   if (IsPredefined(name)) return;
+  const Source there{s.Text, start};
   Entity* e = General(name);
   if (e == nullptr) {
-    if (!MustBeDeclared()) return;
-    s.At = start;
-    Fail(s, "the entity &" + name + "; is not declared");
+    if (!MustBeDeclared()) {
+      // It may be declared where the checker does not read; declared
+      // later in the internal subset, it is declared too late.
+      if (InDefault_) {
+        ForwardReferences_.push_back({name, Entered_.empty() ? start : Entered_.front().Offset});
+      }
+      return;
+    }
+    Note(there, "the entity &" + name + "; is not declared");
+    return;
   }
   if (e->Unparsed || e->External) {
-    s.At = start;
-    Fail(s, "&" + name + "; names an " + (e->Unparsed ? "unparsed" : "external") +
-                " entity, which an attribute value cannot refer to");
+    Note(there, "&" + name + "; names an " + (e->Unparsed ? "unparsed" : "external") +
+                    " entity, which an attribute value cannot refer to");
+    return;
   }
   if (e->CheckedInValue) return;
   if (e->Active) {
-    s.At = start;
-    Fail(s, "the entity &" + name + "; refers to itself");
+    Note(there, "the entity &" + name + "; refers to itself");
+    return;
   }
   e->Active = true;
   Enter(start, "&" + name + ";");
@@ -892,7 +946,7 @@ void Checker::ValueText(const Entity& entity) {
   Source inner{entity.Text, 0};
   while (!inner.AtEnd()) {
     const char b = inner.Byte();
-    if (b == '<') Fail(inner, "'<' is not allowed in an attribute value");
+    if (b == '<') Note(inner, "'<' is not allowed in an attribute value");
     if (b == '&') {
       ValueReference(inner);
     } else {
@@ -919,6 +973,15 @@ void Checker::DocumentType(Source& s) {
     Declarations(s, true);
     ++s.At;  // ']'
     SkipSpace(s);
+  }
+  // A general entity must be declared before an attribute default refers
+  // to it.
+  for (const Entered& reference : ForwardReferences_) {
+    if (General_.count(reference.Name) != 0) {
+      throw Failure{reference.Offset, "the entity &" + reference.Name +
+                                          "; is declared after the attribute default that "
+                                          "refers to it"};
+    }
   }
   if (s.Byte() != '>') Fail(s, "expected '>' to end the document type declaration");
   ++s.At;
@@ -1047,8 +1110,8 @@ void Checker::ParameterReference(Source& s) {
   auto it = Parameter_.find(name);
   if (it == Parameter_.end()) {
     if (Standalone_) {
-      s.At = start;
-      Fail(s, "the parameter entity %" + name + "; is not declared");
+      const Source there{s.Text, start};
+      Note(there, "the parameter entity %" + name + "; is not declared");
     }
     ProcessDeclarations_ = false;
     return;
@@ -1059,8 +1122,9 @@ void Checker::ParameterReference(Source& s) {
     return;
   }
   if (e.Active) {
-    s.At = start;
-    Fail(s, "the parameter entity %" + name + "; refers to itself");
+    const Source there{s.Text, start};
+    Note(there, "the parameter entity %" + name + "; refers to itself");
+    return;
   }
   e.Active = true;
   Enter(start, "%" + name + ";");
@@ -1197,7 +1261,9 @@ void Checker::AttributeListDeclaration(Source& s) {
       if (s.Byte() != '"' && s.Byte() != '\'') {
         Fail(s, "expected #REQUIRED, #IMPLIED, #FIXED or a quoted default value");
       }
+      InDefault_ = true;
       AttributeValue(s);
+      InDefault_ = false;
     }
   }
 }
@@ -1219,13 +1285,21 @@ std::string Checker::EntityValue(Source& s) {
               "internal subset");
     }
     if (s.Starts("&#")) {
-      AppendUtf8(text, CharReference(s));
+      const size_t start = s.At;
+      const uint32_t c = CharReference(s);
+      if (c != 0) {
+        AppendUtf8(text, c);
+      } else {
+        text.append(s.Text.substr(start, s.At - start));
+      }
     } else if (b == '&') {
       const size_t start = s.At;
       ++s.At;
       if (s.AtEnd() || !IsNameStartChar(Peek(s))) {
         s.At = start;
-        Fail(s, "'&' must start a reference such as &amp; or &#38; (write &#38;#38; for a plain '&')");
+        Note(s, "'&' must start a reference such as &amp; or &#38; (write &#38;#38; for a plain '&')");
+        s.At = start + 1;
+        continue;
       }
       Name(s, "an entity name");
       if (s.Byte() != ';') {
@@ -1288,9 +1362,12 @@ void Checker::NotationDeclaration(Source& s) {
 
 // MARK: Positions
 
-// The first offset of text that is not well-formed UTF-8 or holds a
-// character outside Char, with the reason; npos when there is none.
-size_t FirstBadCharacter(std::string_view text, std::string& reason) {
+// Every offset of text that is not well-formed UTF-8 or holds a
+// character outside Char, with the reason (the decoder's own where it
+// marked a fault), up to MaxNotes of them; more are counted.
+void BadCharacters(std::string_view text, const DecodeFaults& decodeFaults,
+                   std::vector<Failure>& bad, size_t& more) {
+  size_t nextFault = 0;
   for (size_t at = 0; at < text.size();) {
     const unsigned char b = static_cast<unsigned char>(text[at]);
     if (b >= 0x20 && b < 0x80) {
@@ -1298,66 +1375,103 @@ size_t FirstBadCharacter(std::string_view text, std::string& reason) {
       continue;
     }
     const Utf8Char c = DecodeUtf8(text, at);
+    std::string reason;
     if (c.Length == 0) {
-      char buffer[96];
-      snprintf(buffer, sizeof buffer, "invalid UTF-8: byte 0x%02X does not begin a well-formed sequence", b);
-      reason = buffer;
-      return at;
-    }
-    if (!IsXmlChar(c.Code)) {
+      while (nextFault < decodeFaults.size() && decodeFaults[nextFault].Offset < at) ++nextFault;
+      if (nextFault < decodeFaults.size() && decodeFaults[nextFault].Offset == at) {
+        reason = decodeFaults[nextFault].Reason;
+      } else {
+        char buffer[96];
+        snprintf(buffer, sizeof buffer,
+                 "invalid UTF-8: byte 0x%02X does not begin a well-formed sequence", b);
+        reason = buffer;
+      }
+    } else if (!IsXmlChar(c.Code)) {
       reason = "the character " + ShowChar(c.Code) + " is not allowed in XML";
-      return at;
     }
-    at += c.Length;
+    if (!reason.empty()) {
+      if (bad.size() < MaxNotes) {
+        bad.push_back({at, reason});
+      } else {
+        ++more;
+      }
+    }
+    at += c.Length == 0 ? 1 : c.Length;
   }
-  return std::string::npos;
 }
 
 }  // namespace
 
-void LineAndColumn(std::string_view text, size_t offset, size_t& line, size_t& column) {
-  line = 1;
-  column = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\n' || (c == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) {
-      ++line;
-      column = 1;
+void TextPositions::At(size_t offset, size_t& line, size_t& column) {
+  if (offset < At_) {
+    At_ = 0;
+    Line_ = 1;
+    Column_ = 1;
+  }
+  for (; At_ < offset && At_ < Text_.size(); ++At_) {
+    const char c = Text_[At_];
+    if (c == '\n' || (c == '\r' && (At_ + 1 >= Text_.size() || Text_[At_ + 1] != '\n'))) {
+      ++Line_;
+      Column_ = 1;
     } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      ++column;
+      ++Column_;
     }
   }
+  line = Line_;
+  column = Column_;
 }
 
 XmlVerdict CheckWellFormed(std::string_view bytes) {
   const Decoded decoded = Decode(bytes);
+  const std::string_view text = decoded.Text();
   XmlVerdict verdict;
   verdict.Encoding = decoded.Encoding;
-  std::string badReason;
-  size_t bad = FirstBadCharacter(decoded.Text(), badReason);
-  if (decoded.Fault.Offset != std::string::npos && decoded.Fault.Offset <= bad) {
-    bad = decoded.Fault.Offset;
-    badReason = decoded.Fault.Reason;
-  }
-  Failure failure{std::string::npos, std::string()};
-  if (!decoded.Text().empty() || decoded.EncodingFault.empty()) {
+  std::vector<Failure> bad;
+  size_t more = 0;
+  BadCharacters(text, decoded.Fault, bad, more);
+  std::vector<Failure> found;
+  Failure fatal{std::string::npos, std::string()};
+  if (!text.empty() || decoded.EncodingFault.empty()) {
+    Checker checker(decoded);
     try {
-      Checker(decoded).Run();
+      checker.Run();
     } catch (const Failure& f) {
-      failure = f;
+      fatal = f;
     }
+    found = checker.Notes();
+    more += checker.MoreNotes();
   } else {
-    failure = {0, decoded.EncodingFault};
+    fatal = {0, decoded.EncodingFault};
   }
-  if (bad != std::string::npos && (failure.Offset == std::string::npos || bad <= failure.Offset)) {
-    failure = {bad, badReason};
+  // In document order up to the fatal error, which ends the check; a
+  // bad character where the parser stopped is the reason it stopped.
+  for (const Failure& f : bad) {
+    if (f.Offset == fatal.Offset) fatal.Reason = f.Reason;
   }
-  if (failure.Offset == std::string::npos) {
-    verdict.WellFormed = true;
-    return verdict;
+  found.insert(found.end(), bad.begin(), bad.end());
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Failure& a, const Failure& b) { return a.Offset < b.Offset; });
+  TextPositions positions(text);
+  for (const Failure& f : found) {
+    if (fatal.Offset != std::string::npos && f.Offset >= fatal.Offset) break;
+    if (!verdict.Problems.empty() && verdict.Problems.back().Offset == f.Offset) continue;
+    verdict.Problems.push_back({0, 0, f.Reason, f.Offset});
   }
-  LineAndColumn(decoded.Text(), failure.Offset, verdict.Line, verdict.Column);
-  verdict.Reason = failure.Reason;
+  if (fatal.Offset != std::string::npos) verdict.Problems.push_back({0, 0, fatal.Reason, fatal.Offset});
+  if (verdict.Problems.size() > MaxNotes) {
+    more += verdict.Problems.size() - MaxNotes;
+    verdict.Problems.resize(MaxNotes);
+  }
+  verdict.MoreProblems = more;
+  verdict.WellFormed = verdict.Problems.empty() && more == 0;
+  for (XmlProblem& problem : verdict.Problems) {
+    positions.At(problem.Offset, problem.Line, problem.Column);
+  }
+  if (!verdict.Problems.empty()) {
+    verdict.Line = verdict.Problems[0].Line;
+    verdict.Column = verdict.Problems[0].Column;
+    verdict.Reason = verdict.Problems[0].Reason;
+  }
   return verdict;
 }
 

@@ -25,9 +25,15 @@
 // says why) when the module cannot be loaded, when no component can be
 // created, when a text argument holds a NUL byte, and when an answer would
 // exceed the 2 GiB an int32 buffer length can carry. Every other call
-// answers as its slot does: bool or text. Allocation failure in the layer
-// is std::bad_alloc, as with any std::string. The module catches its own
-// failures, so nothing is thrown across the module boundary.
+// answers as its slot does: bool or text; Load a LoadResult that tells a
+// file not read (with the reason) from one read and repaired. Allocation
+// failure in the layer is std::bad_alloc, as with any std::string. The
+// module catches its own failures, so nothing is thrown across the module
+// boundary.
+//
+// Stored positions. Load and ForEachElement keep the cursor in stored
+// positions of their own, named "zarvo/document.hpp:..." (LoadProbePosition,
+// WalkPositions); a host does not store positions under those names.
 //
 // Text arguments (TextArg), of readers and editors alike. A const char* is
 // passed on unchanged, null included where the slot allows it

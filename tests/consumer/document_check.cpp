@@ -18,6 +18,21 @@ std::size_t DocumentSurface(const zarvo::Module& module, std::string_view view) 
   zarvo::Document d = module.NewDocument(7);
   bool ok = d.Parse("<r/>") && d.Parse(text) && d.Parse(view) && d.Load(text) &&
             d.Save(view);
+  const zarvo::LoadResult loaded = d.Load(view);
+  ok = ok && loaded.Read() && loaded.Outcome == zarvo::LoadOutcome::Repaired &&
+       !loaded.Reason.empty();
+  ok = ok && d.NextElement() && d.NextChildElement(view) && d.Descend() && d.Ascend() &&
+       d.NextNode(zarvo::NodeText) != 0 && d.NodeType() != 0 && d.StorePosition(text) &&
+       d.RecallPosition("p") && d.IsDocumentWellFormed() && d.DocumentOptions() == 0;
+  d.SetDocumentOptions(zarvo::IgnoreNameCase);
+  ok = ok && d.AddElement(view, text, zarvo::NoLineBreak) && d.AddChildElementInt("i", -1) &&
+       d.SetAttribute(text, view) && d.SetChildAttributeInt("i", 2) &&
+       d.AddSubDocument(view) && d.AddNode(zarvo::NodeComment, "c") &&
+       d.SetElementText(view, zarvo::AsCData) && d.ReplaceElementContent(text) &&
+       d.RemoveNode();
+  const std::size_t walked =
+      d.ForEachElement("a", [](zarvo::Document&) {}) +
+      d.ForEachElement(view, [](zarvo::Document& at) { return at.RemoveElement(); });
   d->NextElement(nullptr);
   std::vector<std::string> answers = {
       d.Text(),           d.ElementName(),    d.ChildName(),
@@ -27,5 +42,5 @@ std::size_t DocumentSurface(const zarvo::Module& module, std::string_view view) 
   std::vector<std::string> names = d.AttributeNames();
   zarvo::Document moved = std::move(d);
   return answers.size() + names.size() + (ok ? 1u : 0u) + module.Path().size() +
-         (moved ? 1u : 0u);
+         (moved ? 1u : 0u) + walked + zarvo::Module::InstalledPath().size();
 }

@@ -59,7 +59,7 @@ zarvo_e2e(check.module-only ARGS check --module-only catalogue.xml broken.xml ST
 set(none "1 element, no repairs")
 set(broken_files
   "bare-ampersand|1:9: '&' must start a reference such as &amp<semicolon> or &#38<semicolon> (write &amp<semicolon> for a plain '&')|${none}"
-  "iso-3166-2|5:54: '&' must start a reference such as &amp<semicolon> or &#38<semicolon> (write &amp<semicolon> for a plain '&')|4 elements, no repairs"
+  "iso-3166-2|5:54: '&' must start a reference such as &amp<semicolon> or &#38<semicolon> (write &amp<semicolon> for a plain '&')\ncheck/iso-3166-2.xml:6:52: '&' must start a reference such as &amp<semicolon> or &#38<semicolon> (write &amp<semicolon> for a plain '&')|5 elements, no repairs"
   "duplicate-attribute|1:16: attribute \"a\" is given twice in the start tag of <r>|${none}"
   "unquoted-value|1:6: the value of attribute \"a\" must be in quotes|1 element, 1 repair:|1:1: element <r> is not ended: the module ends it at its start tag"
   "attribute-without-value|2:10: attribute \"checked\" has no value: expected '=' and a quoted value|2 elements, 1 repair:|2:3: element <input> is not ended: the module ends it at its start tag"

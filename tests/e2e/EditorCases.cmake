@@ -139,6 +139,10 @@ zarvo_e2e(ed.in-place-several-second ARGS ed -L -s "/*" -t attr -n edited -v yes
   EDIT_ORIGINAL tests/e2e/data/fonts.conf EDIT_RESULT fonts.conf
   EDIT_OLD "<fontconfig>" EDIT_NEW "<fontconfig edited=\"yes\">")
 
+zarvo_e2e(set.standard-streams ARGS set - "fontconfig/dir[@prefix='xdg']" --text share -o -
+  STDIN ../data/fonts.conf EDIT_ORIGINAL tests/e2e/data/fonts.conf EDIT_RESULT stdout.txt
+  EDIT_OLD "<dir prefix=\"xdg\">fonts</dir>" EDIT_NEW "<dir prefix=\"xdg\">share</dir>")
+
 # Nothing matched, refused: the file stays as it was and nothing is printed.
 zarvo_e2e(ed.nothing-matches ARGS ed -L -u "fontconfig/dir[1]" -v x -d "fontconfig/dri" fonts.conf
   STATUS 1 UNCHANGED fonts.conf OUT_REGEX "^$"

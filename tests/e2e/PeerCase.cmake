@@ -30,8 +30,10 @@ function(run what)
   # The tree without whitespace-only text, canonical.
   execute_process(COMMAND "${PEER}" ed -d "//text()[normalize-space()='']" "${what}.xml"
     WORKING_DIRECTORY "${WORK}" OUTPUT_FILE "${WORK}/${what}.bare.xml" RESULT_VARIABLE status)
+  # (c14n says on standard error that it cannot load an external DTD.)
   execute_process(COMMAND "${PEER}" c14n "${what}.bare.xml"
-    WORKING_DIRECTORY "${WORK}" OUTPUT_FILE "${WORK}/${what}.c14n" RESULT_VARIABLE c14n)
+    WORKING_DIRECTORY "${WORK}" OUTPUT_FILE "${WORK}/${what}.c14n" RESULT_VARIABLE c14n
+    ERROR_VARIABLE ignored)
   if(NOT status EQUAL 0 OR NOT c14n EQUAL 0)
     message(FATAL_ERROR "${what}: xmlstarlet cannot read the result ${what}.xml")
   endif()

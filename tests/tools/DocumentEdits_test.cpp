@@ -135,5 +135,42 @@ TEST_F(DocumentEditsTest, EditsEveryMatchOnce) {
   }
 }
 
+// What ed refuses before any slot is called, unless --loose.
+TEST(DocumentEditsRefusal, NamesTheFaultyNameOrCharacter) {
+  struct Case {
+    E::Kind What;
+    E::NodeType Type;
+    PathTarget Target;
+    const char* Name;
+    const char* Value;
+    const char* Why;  // "" for an edit that may go ahead
+  };
+  const Case cases[] = {
+      {E::InsertAfter, E::Element, PathTarget::Element, "p:n", "v", ""},
+      {E::InsertAfter, E::Element, PathTarget::Element, "1n", "v",
+       "\"1n\" is not an element name: a name cannot start with '1'"},
+      {E::Append, E::Attribute, PathTarget::Element, "a b", "v",
+       "\"a b\" is not an attribute name: a name cannot hold U+0020"},
+      {E::InsertBefore, E::Text, PathTarget::Element, "", "a\x01",
+       "the text holds U+0001 at byte 2, a character XML does not allow"},
+      {E::Update, E::Element, PathTarget::Attribute, "", "\xC3(", "the text is not valid UTF-8 at byte 1"},
+      {E::Update, E::Element, PathTarget::Element, "", "tab\tand line\n", ""},
+      {E::Rename, E::Element, PathTarget::Attribute, "", "x=y",
+       "\"x=y\" is not an attribute name: a name cannot hold '='"},
+      {E::Rename, E::Element, PathTarget::Element, "", "-x",
+       "\"-x\" is not an element name: a name cannot start with '-'"},
+      {E::Delete, E::Element, PathTarget::Attribute, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    EditOperation op;
+    op.What = c.What;
+    op.Type = c.Type;
+    op.Name = c.Name;
+    op.Value = c.Value;
+    EXPECT_EQ(Refusal(op, c.Target), c.Why);
+  }
+}
+
 }  // namespace
 }  // namespace zarvo_tool

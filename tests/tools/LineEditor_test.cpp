@@ -105,3 +105,19 @@ TEST(LineEditor, RenderShowsPromptAndLineWithTheCursorInPlace) {
   LineEdit empty(history);
   EXPECT_EQ(empty.Render(""), "\r\x1b[K\r");
 }
+
+TEST(LineEditor, ALineWiderThanTheRowShowsThePartThatEndsAtTheCursor) {
+  std::vector<std::string> history;
+  KeyDecoder keys;
+  LineEdit edit(history);
+  Type(keys, edit, "abcdefgh");
+  // "> " and 8 columns: the line fits a row of 11 with the cursor behind it.
+  EXPECT_EQ(edit.Render("> ", 11), "\r> abcdefgh\x1b[K\r\x1b[10C");
+  // A row of 8 shows 5 of them, the cursor one column behind the last.
+  EXPECT_EQ(edit.Render("> ", 8), "\r> defgh\x1b[K\r\x1b[7C");
+  Type(keys, edit, "\x01" + Right);  // back near the start: the start is shown
+  EXPECT_EQ(edit.Render("> ", 8), "\r> abcde\x1b[K\r\x1b[3C");
+  LineEdit wide(history);
+  Type(keys, wide, "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");  // characters, not bytes
+  EXPECT_EQ(wide.Render("", 3), "\r\xC3\xA9\xC3\xA9\x1b[K\r\x1b[2C");
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 using zarvo_tool::CheckWellFormed;
@@ -83,6 +84,9 @@ TEST(WellFormed, FindsEachFaultWhereItStands) {
       {"a parameter entity with NDATA", DocType("<!ENTITY % p SYSTEM 'p' NDATA n>", "<r/>"), 1, 38,
        "cannot be unparsed"},
       {"a doctype after the root", "<r/><!DOCTYPE r>", 1, 5, "must come before the root"},
+      {"an entity declared after the default that refers to it",
+       "<!DOCTYPE r SYSTEM 'r.dtd' [<!ATTLIST r a CDATA '&e;'><!ENTITY e 'x'>]><r/>", 1, 50,
+       "declared after the attribute default"},
       {"an undeclared PE when standalone",
        "<?xml version='1.0' standalone='yes'?><!DOCTYPE r [%p;]><r/>", 1, 52, "%p; is not declared"},
   };
@@ -94,6 +98,52 @@ TEST(WellFormed, FindsEachFaultWhereItStands) {
     EXPECT_EQ(v.Column, c.Column);
     EXPECT_NE(v.Reason.find(c.Reason), std::string::npos) << v.Reason;
   }
+}
+
+TEST(WellFormed, ReportsEveryFaultItCanReadOnAfter) {
+  // Local faults, each read on after as if mended, up to the first fault
+  // that leaves the structure unknown; a fault in an entity's text once,
+  // at its first reference.
+  const std::string document = DocType(
+      "<!ENTITY e 'a &#38; b'>",
+      "<r a=\"1\" a=\"2\" b=\"<\">x & y ]]> \x01 &#0; &undef; &e;&e;<!-- a -- b --><?XML x?></r>\n"
+      "<s/>");
+  const XmlVerdict v = CheckWellFormed(document);
+  const std::pair<size_t, const char*> expected[] = {
+      {48, "\"a\" is given twice"},
+      {57, "'<' is not allowed in an attribute value"},
+      {62, "'&' must start a reference"},
+      {66, "\"]]>\" is not allowed in text"},
+      {70, "U+0001 is not allowed"},
+      {72, "names U+0000"},
+      {77, "&undef; is not declared"},
+      {85, "in the replacement text of &e;: '&' must start a reference"},
+      {98, "\"--\" is not allowed inside a comment"},
+      {106, "\"XML\" is reserved"},
+  };
+  ASSERT_EQ(v.Problems.size(), std::size(expected) + 1);
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].second);
+    EXPECT_EQ(v.Problems[i].Line, 1u);
+    EXPECT_EQ(v.Problems[i].Column, expected[i].first);
+    EXPECT_NE(v.Problems[i].Reason.find(expected[i].second), std::string::npos)
+        << v.Problems[i].Reason;
+  }
+  EXPECT_EQ(v.Problems.back().Line, 2u);
+  EXPECT_NE(v.Problems.back().Reason.find("a second top-level element"), std::string::npos);
+  EXPECT_FALSE(v.WellFormed);
+  EXPECT_EQ(v.Reason, v.Problems[0].Reason);
+}
+
+TEST(WellFormed, KeepsAThousandFaultsAndCountsTheRest) {
+  std::string document = "<r>";
+  for (int i = 0; i < 1500; ++i) document += "& ";
+  document += "</r>";
+  const XmlVerdict v = CheckWellFormed(document);
+  EXPECT_FALSE(v.WellFormed);
+  EXPECT_EQ(v.Problems.size(), 1000u);
+  EXPECT_EQ(v.MoreProblems, 500u);
+  EXPECT_EQ(v.Problems.back().Column, 4u + 2 * 999);
 }
 
 TEST(WellFormed, AcceptsWhatXmlAllows) {
@@ -109,6 +159,8 @@ TEST(WellFormed, AcceptsWhatXmlAllows) {
       {"an undeclared entity with an external subset", "<!DOCTYPE r SYSTEM 'r.dtd'><r>&ext;</r>"},
       {"an undeclared entity behind an external PE",
        DocType("<!ENTITY % x SYSTEM 'x.ent'>%x;", "<r a='&v;'>&v;</r>")},
+      {"a default naming an entity the external subset may declare",
+       "<!DOCTYPE r SYSTEM 'r.dtd' [<!ATTLIST r a CDATA '&e;'>]><r/>"},
       {"an external entity in content", DocType("<!ENTITY x SYSTEM 'x.xml'>", "<r>&x;</r>")},
       {"the first declaration binds",
        DocType("<!ENTITY e 'ok'><!ENTITY e '<'>", "<r a='&e;'/>")},

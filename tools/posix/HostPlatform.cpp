@@ -3,6 +3,7 @@
 // canonical mode, echo or signals, so that the line editor sees each key.
 #include "HostPlatform.h"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -29,14 +30,14 @@ bool EnterRawInput() {
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) return false;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;  // typed-ahead keys stay
   Raw = true;
   return true;
 }
 
 void LeaveRawInput() {
   if (!Raw) return;
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &Saved);
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &Saved);
   Raw = false;
 }
 
@@ -59,6 +60,12 @@ void WriteOutput(const std::string& text) {
     if (n <= 0) return;
     done += static_cast<size_t>(n);
   }
+}
+
+size_t TerminalWidth() {
+  struct winsize size;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
 }
 
 }  // namespace zarvo_tool

@@ -25,6 +25,7 @@ int ReadInputByte() {
   const int c = getc(stdin);
   return c == EOF ? -1 : c;
 }
+size_t TerminalWidth() { return 0; }
 void WriteOutput(const std::string& text) {
   fwrite(text.data(), 1, text.size(), stdout);
   fflush(stdout);

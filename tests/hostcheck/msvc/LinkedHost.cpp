@@ -1,6 +1,6 @@
 // tests/hostcheck/msvc/LinkedHost.cpp
-// A host built with Microsoft's C++ ABI and linked by lld-link /SAFESEH
-// against the module's import library zarvo_xml.lib, as a Visual Studio
+// A host built with Microsoft's C++ ABI and linked by lld-link (/SAFESEH on
+// 32-bit) against the module's import library zarvo_xml.lib, as a Visual Studio
 // project links it: the exports are imported by the loader, not resolved
 // at run time. Exit status 0 when every check passed.
 #include "tests/hostcheck/msvc/HostRuntime.h"

@@ -1,8 +1,9 @@
 // tests/hostcheck/msvc/MsvcHost.cpp
 // A host built as Microsoft's compiler builds one: clang in the MSVC C++ ABI
-// for i686-pc-windows-msvc, linked by lld-link. It loads zarvo_xml.dll with
-// LoadLibraryA and calls the interface through the public header, so every
-// call follows MSVC's vtable layout and __thiscall convention.
+// for i686-pc-windows-msvc or x86_64-pc-windows-msvc, linked by lld-link.
+// It loads zarvo_xml.dll with LoadLibraryA and calls the interface through
+// the public header, so every call follows MSVC's vtable layout and
+// convention (__thiscall on 32-bit, the x64 convention on x64).
 //
 //   zarvo_msvc_host TRANSCRIPT EXPECTED-DEBUG
 //     Resolves both exports by name and by ordinal, calls each of the 61

@@ -161,7 +161,7 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
   const bool empty = parent != 0 && p.IsEmpty();
   const bool contentless = parent != 0 && p.ContentLength() == 0;
   const bool fitted = !noBreak && !replaceAll &&
-                      (doc.DocumentOptions & FitLineBreaks) != 0;
+                      (doc.Options() & FitLineBreaks) != 0;
 
   int32_t offset;
   if (request.length != 0) {

@@ -70,7 +70,7 @@ bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from,
   const char* text = doc.ScannerAt(from).Text;
   if (start == 0 && StartsWithBarePi(text + start + count)) return false;
   return JoinKeepsReading(text, from, start, text + start + count,
-                          doc.DocumentOptions);
+                          doc.Options());
 }
 
 // The node boundary nearest in front of element e that the index gives:

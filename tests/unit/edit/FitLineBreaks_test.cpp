@@ -115,7 +115,7 @@ const EditCase FittedCases[] = {
 TEST(FitLineBreaks, PlacesAsTheDocumentIsLaidOut) {
   for (const EditCase& c : FittedCases) {
     MarkupDocument doc;
-    doc.DocumentOptions = FitLineBreaks;
+    doc.SetOptions(FitLineBreaks);
     RunEditCase(c, doc);
   }
 }
@@ -130,7 +130,7 @@ TEST(FitLineBreaks, OffAddsCrLfAsBefore) {
   };
   for (const EditCase& c : cases) {
     MarkupDocument doc;
-    doc.DocumentOptions = IgnoreNameCase;
+    doc.SetOptions(IgnoreNameCase);
     RunEditCase(c, doc);
   }
 }
@@ -139,7 +139,7 @@ TEST(FitLineBreaks, OffAddsCrLfAsBefore) {
 // element lands on its own line, indented as deep as it is nested.
 TEST(FitLineBreaks, RunOfPlacementsKeepsTheLayout) {
   MarkupDocument doc;
-  doc.DocumentOptions = FitLineBreaks;
+  doc.SetOptions(FitLineBreaks);
   doc.SetDocumentText("<r>\n\t<a/>\n</r>\n");
   doc.NextElement("r");
   for (const char* name : {"b", "c"}) {

@@ -48,7 +48,7 @@ TextSpan FittedRemoval(const MarkupDocument& doc, int32_t start, int32_t end) {
 // FitLineBreaks the element's own line (FittedRemoval).
 TextSpan RemovalSpan(const MarkupDocument& doc, ElementIndex e) {
   const int32_t start = doc.StartOf(e), end = doc.EndOf(e);
-  if ((doc.DocumentOptions & FitLineBreaks) != 0)
+  if ((doc.Options() & FitLineBreaks) != 0)
     return FittedRemoval(doc, start, end);
   return TextSpan{start, BlanksToNextTag(doc.ScannerAt(end).Text, end) - start};
 }

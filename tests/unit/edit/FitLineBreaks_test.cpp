@@ -222,7 +222,7 @@ const EditCase RemovalCases[] = {
 TEST(FitLineBreaks, RemovalTakesTheElementsOwnLine) {
   for (const EditCase& c : RemovalCases) {
     MarkupDocument doc;
-    doc.DocumentOptions = FitLineBreaks;
+    doc.SetOptions(FitLineBreaks);
     RunEditCase(c, doc, zarvo_test::CompareAlways);
   }
 }
@@ -253,7 +253,7 @@ TEST(FitLineBreaks, RemovalUndoesPlacement) {
   for (const char* text : texts) {
     SCOPED_TRACE(text);
     MarkupDocument doc;
-    doc.DocumentOptions = FitLineBreaks;
+    doc.SetOptions(FitLineBreaks);
     doc.SetDocumentText(text);
     for (int level = 0; level < 2; ++level) {
       doc.RewindAll();

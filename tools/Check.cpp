@@ -14,6 +14,7 @@
 #include "StandardStreams.h"
 #include "TextFormat.h"
 #include "WellFormed.h"
+#include "XmlRules.h"
 
 namespace zarvo_tool {
 
@@ -53,7 +54,8 @@ struct ModuleView {
   }
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The module's blanks are the characters of S.
+bool IsBlank(char c) { return IsXmlSpace(static_cast<unsigned char>(c)); }
 
 // Whether an element's markup is an empty-element tag as the module reads
 // one: "/>" after a blank, a quote, or the name itself.

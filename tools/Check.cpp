@@ -246,6 +246,10 @@ int CheckOneFile(const std::string& file, IXmlDocument* d, bool moduleWellFormed
         bom && encoding.Name.compare(0, 6, "UTF-16") == 0 ? "UTF-16" : encoding.Name;
     printf("%s: %s (%s): the module reads UTF-8 and single-byte text only\n", file.c_str(),
            name.c_str(), encoding.Evidence.c_str());
+  } else if (encoding.Name == "ISO-8859-1" || encoding.Name == "windows-1252") {
+    printf("%s: %s (%s): the module takes the bytes as they are, so its texts are %s "
+           "(character references become UTF-8)\n",
+           file.c_str(), encoding.Name.c_str(), encoding.Evidence.c_str(), encoding.Name.c_str());
   }
   printf("%s: %s\n", file.c_str(), verdict.WellFormed ? "well-formed XML" : "not well-formed XML");
   const ModuleView view = ReadModuleView(d, moduleWellFormed, bytes);

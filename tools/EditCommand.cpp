@@ -199,6 +199,7 @@ int EditFiles(HostSession& host, const EditSettings& settings) {
       continue;
     }
     if (!settings.Crlf) d->SetDocumentOptions(d->GetDocumentOptions() | zarvo::FitLineBreaks);
+    const bool wasWellFormed = d->IsDocumentWellFormed() != 0;
     bool edited = true;
     for (const PreparedOperation& p : prepared) {
       std::string failure;
@@ -215,6 +216,16 @@ int EditFiles(HostSession& host, const EditSettings& settings) {
       }
       edited = false;
       break;
+    }
+    // One top-level element before, one after: an edit beside or of the
+    // root element would leave none or two.
+    if (edited && wasWellFormed && !settings.Loose && !d->IsDocumentWellFormed()) {
+      fprintf(stderr,
+              "zarvo-xml: %s: the edits leave the document without its one top-level "
+              "element (none, or a second one beside it); --loose writes it all the same "
+              "(%s not written)\n",
+              file.c_str(), file.c_str());
+      edited = false;
     }
     int written = 1;
     if (edited) written = Write(d, file, settings);

@@ -157,6 +157,8 @@ zarvo_e2e(ed.refused-rename ARGS ed -L -r "fontconfig/dir/@prefix" -v "a b" font
 zarvo_e2e(ed.loose ARGS ed -L --loose -a "fontconfig/dir[1]" -t elem -n "a b" -v x fonts.conf
   STATUS 1 UNCHANGED fonts.conf
   ERR_TEXT "zarvo-xml: fonts.conf: -a fontconfig/dir[1]: the module refused the element: \"a b\" is not an element name: no blanks and none of < > / = ' \" & \\ ? ! (fonts.conf not written)\n")
+zarvo_e2e(ed.second-root ARGS ed -L -a "/*" -t elem -n other fonts.conf STATUS 1 UNCHANGED fonts.conf
+  ERR_TEXT "zarvo-xml: fonts.conf: the edits leave the document without its one top-level element (none, or a second one beside it); --loose writes it all the same (fonts.conf not written)\n")
 zarvo_e2e(ed.wrong-target ARGS ed -a "fontconfig/dir/@prefix" -t elem -n x fonts.conf STATUS 2
   ERR_TEXT "zarvo-xml: -a places beside or inside elements: its path ends in an element step\n")
 foreach(entry

@@ -24,15 +24,28 @@
 #include <vector>
 
 #include "BenchInputs.h"
-#include "fuzz/EditProgram.h"
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/EditProgram.h"
+#include "tests/support/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/EntityEscaping.h"
 #include "zarvo/zarvo_xml.h"
+#include "tests/support/ReadAsText.h"
 
 using namespace zarvo;
 
 namespace {
+
+// The trace builds over the engine of a base commit too (bench/check-
+// results): the options are set the way that engine takes them.
+template <typename Doc>
+auto SetEngineOptions(Doc& doc, int32_t options, int)
+    -> decltype(doc.SetOptions(options), void()) {
+  doc.SetOptions(options);
+}
+template <typename Doc>
+void SetEngineOptions(Doc& doc, int32_t options, long) {
+  doc.DocumentOptions = options;
+}
 
 struct Digest {
   uint64_t Value = 1469598103934665603ull;
@@ -133,16 +146,16 @@ void TraceReaders(MarkupDocument& doc, Digest& d) {
   int64_t steps = 0;
   for (; steps < 2000000; ++steps) {
     if (have) {
-      d.Text(doc.ReadNodeName());
-      d.Text(doc.ReadElementData(Target::Main));
+      d.Text(zarvo_test::NodeName(doc));
+      d.Text(zarvo_test::ElementData(doc, Target::Main));
       d.Text(doc.ReadSubDocument(Target::Main));
       for (int32_t i = 0; i < 64; ++i) {
-        std::string name = doc.ReadAttributeName(i);
+        std::string name = zarvo_test::AttributeName(doc, i);
         d.Text(name);
         if (name.empty()) break;
-        d.Text(doc.ReadAttribute(Target::Main, name.c_str()));
+        d.Text(zarvo_test::Attribute(doc, Target::Main, name.c_str()));
       }
-      d.Text(doc.ReadAttribute(Target::Main, "id"));
+      d.Text(zarvo_test::Attribute(doc, Target::Main, "id"));
       d.Int(doc.Descend());
       if (doc.NextElement(nullptr)) {
         ++depth;
@@ -167,10 +180,10 @@ void TraceReaders(MarkupDocument& doc, Digest& d) {
       if (kind == 0) break;
       d.Int(doc.Cursor.NodeOffset);
       d.Int(doc.Cursor.NodeLength);
-      d.Text(doc.ReadNodeName());
-      d.Text(doc.ReadElementData(Target::Main));
-      d.Text(doc.ReadAttribute(Target::Main, "version"));
-      d.Text(doc.ReadAttributeName(0));
+      d.Text(zarvo_test::NodeName(doc));
+      d.Text(zarvo_test::ElementData(doc, Target::Main));
+      d.Text(zarvo_test::Attribute(doc, Target::Main, "version"));
+      d.Text(zarvo_test::AttributeName(doc, 0));
     }
     doc.RewindAll();
     if (!doc.NextElement(nullptr) || !doc.Descend()) break;
@@ -186,7 +199,7 @@ uint64_t Trace(const std::string& text, bool everyOffset) {
   for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
     TraceScanner(text, options, everyOffset, d);
     MarkupDocument doc;
-    doc.DocumentOptions = options;
+    SetEngineOptions(doc, options, 0);
     d.Int(doc.SetDocumentText(text.c_str()));
     TraceIndex(doc, d);
     TraceReaders(doc, d);
@@ -298,27 +311,27 @@ void TraceAttributeLists(const std::string& text, Digest& d) {
   auto readAll = [&](Target t) {
     std::vector<std::string> names;
     if (t == Target::Main) {
-      for (int32_t i = 44; i >= -1; --i) d.Text(doc.ReadAttributeName(i));
+      for (int32_t i = 44; i >= -1; --i) d.Text(zarvo_test::AttributeName(doc, i));
       for (int32_t i = 0;; ++i) {
-        names.push_back(doc.ReadAttributeName(i));
+        names.push_back(zarvo_test::AttributeName(doc, i));
         if (names.back().empty()) break;
       }
     }
     for (const char* extra : {"a", "A", "a[1]", "a[1", "id=x", "x y", "x/", "k3", "", "[", "b]"})
       names.push_back(extra);
     for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
-      doc.DocumentOptions = options;
+      SetEngineOptions(doc, options, 0);
       for (const std::string& name : names) {
-        d.Text(doc.ReadAttribute(t, name.c_str()));
-        d.Text(doc.ReadAttribute(t, (name + "[2]").c_str()));
+        d.Text(zarvo_test::Attribute(doc, t, name.c_str()));
+        d.Text(zarvo_test::Attribute(doc, t, (name + "[2]").c_str()));
       }
     }
-    doc.DocumentOptions = 0;
+    SetEngineOptions(doc, 0, 0);
   };
   doc.NextElement(nullptr);
   while (doc.NextChildElement(nullptr)) {
     readAll(Target::Child);
-    d.Text(doc.ReadAttributeName(0));  // the root's, between child reads
+    d.Text(zarvo_test::AttributeName(doc, 0));  // the root's, between child reads
   }
   doc.Descend();
   doc.RewindMain();

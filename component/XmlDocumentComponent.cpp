@@ -225,12 +225,12 @@ int32_t XmlDocumentComponent::RecallPosition(const char* name) {
 
 int32_t XmlDocumentComponent::GetDocumentOptions() {
   CallGuard guard(this);
-  return Doc.DocumentOptions;
+  return Doc.Options();
 }
 
 void XmlDocumentComponent::SetDocumentOptions(int32_t options) {
   CallGuard guard(this);
-  Doc.DocumentOptions = options;
+  Doc.SetOptions(options);
 }
 
 int32_t XmlDocumentComponent::SaveToFile(const char* path) {

@@ -20,12 +20,13 @@
 #include <exception>
 #include <string>
 
-#include "fuzz/EditProgram.h"
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/EditProgram.h"
+#include "tests/support/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "tests/support/IndexOracle.h"
 #include "zarvo/zarvo_xml.h"
+#include "tests/support/ReadAsText.h"
 
 using namespace zarvo;
 using namespace zarvo_fuzz;
@@ -97,19 +98,19 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
     case OpReplaceElementContent: a = d.ReplaceElementContent(data); break;
     case OpSetDocumentText: a = d.SetDocumentText(data); break;
     case OpSetOptions: {
-      d.DocumentOptions = call.Number;
+      d.SetOptions(call.Number);
       std::string current(d.GetDocumentText());
       a = d.SetDocumentText(current.c_str());
       break;
     }
     default:  // readers, in the order of CallComponent
-      r.Texts = {d.ReadNodeName(),
-                 d.TagNameOf(d.Cursor.ChildPosition),
-                 d.ReadElementData(Target::Main),
-                 d.ReadElementData(Target::Child),
+      r.Texts = {zarvo_test::NodeName(d),
+                 zarvo_test::TagName(d, d.Cursor.ChildPosition),
+                 zarvo_test::ElementData(d, Target::Main),
+                 zarvo_test::ElementData(d, Target::Child),
                  d.ReadInnerMarkup(Target::Main),
-                 d.ReadAttribute(Target::Main, name),
-                 d.ReadAttributeName(call.Number),
+                 zarvo_test::Attribute(d, Target::Main, name),
+                 zarvo_test::AttributeName(d, call.Number),
                  d.ReadSubDocument(Target::Child)};
       r.Numbers = {d.GetNodeType(), d.IsDocumentWellFormed() ? 1 : 0};
       break;
@@ -181,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MarkupDocument engine;
   if (trace) fprintf(stderr, "start: %s\n", start.Text.c_str());
   component->SetDocumentOptions(start.Options);
-  engine.DocumentOptions = start.Options;
+  engine.SetOptions(start.Options);
   if (start.Loaded) {
     const std::string path = WriteScratchFile(start.Text);
     const int32_t answer = component->LoadFromFile(path.c_str());
@@ -204,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Its twin: the same markup without the NUL. Every call must act on both
   // alike, since the markup ends at the NUL.
   MarkupDocument twin;
-  twin.DocumentOptions = start.Options;
+  twin.SetOptions(start.Options);
   if (!tail.empty()) twin.SetDocumentText(start.Text.c_str());
 
   for (int call = 0; call < zarvo_fuzz::MaxCalls && !in.Empty(); ++call) {

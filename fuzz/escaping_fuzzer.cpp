@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 #include "markup/read/EntityEscaping.h"
 #include "zarvo/zarvo_xml.h"
 

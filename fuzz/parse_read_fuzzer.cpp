@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/IndexOracle.h"
 #include "zarvo/zarvo_xml.h"
@@ -262,7 +262,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
     // The index the parser builds is exact for the text, NULs included.
     MarkupDocument parsed;
-    parsed.DocumentOptions = options;
+    parsed.SetOptions(options);
     parsed.Text.Assign(bytes);
     parsed.ParseDocument();
     std::string violation = zarvo_test::CheckIndex(parsed);

@@ -14,6 +14,7 @@
 #include "StandardStreams.h"
 #include "TextFormat.h"
 #include "WellFormed.h"
+#include "XmlRules.h"
 
 namespace zarvo_tool {
 
@@ -53,7 +54,8 @@ struct ModuleView {
   }
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// The module's blanks are the characters of S.
+bool IsBlank(char c) { return IsXmlSpace(static_cast<unsigned char>(c)); }
 
 // Whether an element's markup is an empty-element tag as the module reads
 // one: "/>" after a blank, a quote, or the name itself.
@@ -244,6 +246,10 @@ int CheckOneFile(const std::string& file, IXmlDocument* d, bool moduleWellFormed
         bom && encoding.Name.compare(0, 6, "UTF-16") == 0 ? "UTF-16" : encoding.Name;
     printf("%s: %s (%s): the module reads UTF-8 and single-byte text only\n", file.c_str(),
            name.c_str(), encoding.Evidence.c_str());
+  } else if (encoding.Name == "ISO-8859-1" || encoding.Name == "windows-1252") {
+    printf("%s: %s (%s): the module takes the bytes as they are, so its texts are %s "
+           "(character references become UTF-8)\n",
+           file.c_str(), encoding.Name.c_str(), encoding.Evidence.c_str(), encoding.Name.c_str());
   }
   printf("%s: %s\n", file.c_str(), verdict.WellFormed ? "well-formed XML" : "not well-formed XML");
   const ModuleView view = ReadModuleView(d, moduleWellFormed, bytes);

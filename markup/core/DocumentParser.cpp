@@ -39,7 +39,7 @@ bool MarkupDocument::ParseDocument() {
 
 void MarkupDocument::ReserveForParse(int64_t startTagBound) {
   const int64_t needed = std::min<int64_t>(1 + startTagBound, INT32_MAX);
-  while (Elements.Capacity < needed) EnsureCapacity(static_cast<int32_t>(needed));
+  while (Elements.Capacity() < needed) EnsureCapacity(static_cast<int32_t>(needed));
 }
 
 bool MarkupDocument::ParseSized(int64_t startTagBound) {
@@ -47,10 +47,7 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
   NamedPositions.reset();
 
   const int32_t length = Text.Size();
-  RecordsUsed = 0;
-  RecordsGrownForEdits = false;
-  TailRecord = 0;  // every Start the parse writes is an offset
-  NewPseudoRecord();  // the table always holds record 0
+  RestartForParse();  // record 0; every start the parse writes is an offset
   if (length > 0) {
     // Sized by the start tags the text can hold, so that the parse needs
     // no growth (which would copy the last block while holding both) and
@@ -71,7 +68,7 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
 }
 
 bool MarkupDocument::IsDocumentWellFormed() const {
-  if (Elements.Capacity == 0) return false;
+  if (Elements.Capacity() == 0) return false;
   const ElementRecord& root = Record(0);
   if (root.HasParseFailed() || root.FirstChild == 0) return false;
   return Record(root.FirstChild).NextSibling == 0;
@@ -81,8 +78,8 @@ bool MarkupDocument::IsDocumentWellFormed() const {
 
 namespace {
 
-inline ElementRecord& Slot(ElementRecord* const* directory, ElementIndex e) {
-  return directory[e >> 16][e & 0xFFFF];
+inline ElementRecord& Slot(const ElementTable::Block* blocks, ElementIndex e) {
+  return blocks[e >> 16][e & 0xFFFF];
 }
 
 // Closes the `count` innermost open elements as not ended, innermost being
@@ -157,7 +154,10 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   int32_t at = 0;  // where the next node begins
   scanner.NextOffset = 0;
 
-  ElementRecord* const* directory = Elements.Directory;
+  // The parse writes its records in place. Each record it writes lies in
+  // a text indexed afresh (every chunk base 0, no element counted from the
+  // end), so its encoded start is the offset itself.
+  const ElementTable::Block* directory = Elements.Blocks();
 
   // Indexes a start tag of `length` characters at `start` whose name is
   // nameLength characters at nameStart; an element without "/>" opens.
@@ -168,9 +168,9 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       return;
     }
     // NewRecord, in place: the table was sized for the parse.
-    if (RecordsUsed == Elements.Capacity) {
+    if (RecordsUsed == Elements.Capacity()) {
       EnsureCapacity(0);
-      directory = Elements.Directory;
+      directory = Elements.Blocks();
     }
     const ElementIndex e = RecordsUsed++;
     if (first == 0) first = e;
@@ -189,7 +189,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       Slot(directory, firstChild).PrevSibling = e;
       r.Flags = 0;
     }
-    r.Start = start;
+    r.EncodedStart = start;
     r.SetTagLengths(static_cast<uint32_t>(length), 0);
     r.Length = length;  // until its end tag is found
     lastChild = e;
@@ -224,7 +224,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       openCount -= depth;
     }
     ElementRecord& m = Slot(directory, current);
-    m.Length = start + length - m.Start;
+    m.Length = start + length - m.EncodedStart;
     m.SetTagLengths(m.StartTagLength(), static_cast<uint32_t>(length));
     // Nothing was linked behind m while it was open.
     lastChild = current;

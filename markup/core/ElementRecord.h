@@ -21,7 +21,10 @@ const uint32_t NotEndedFlag = 0x100000;     // start tag alone, never ended
 const uint32_t ParseFailedFlag = 0x800000;  // on a parse root: errors met
 
 struct ElementRecord {  // 32 bytes; copied when a block grows
-  int32_t Start;        // offset of the "<" of the start tag
+  // Not an offset: the "<" of the start tag as MarkupDocument encodes it
+  // (the offset, or the offset less the text's length, less the record's
+  // chunk base); read through MarkupDocument::StartOf.
+  int32_t EncodedStart;
   int32_t Length;       // "<" of the start tag through ">" of the end tag
   uint32_t TagLengths;  // bits 22-31 end tag, bits 0-21 start tag
   uint32_t Flags;
@@ -62,7 +65,7 @@ struct ElementRecord {  // 32 bytes; copied when a block grows
   bool IsEmpty() const { return StartTagLength() == static_cast<uint32_t>(Length); }
 
   // Length less both tags. Offsets are read through MarkupDocument's
-  // span helpers (StartOf, ContentOf, EndOf), never from Start here.
+  // span helpers (StartOf, ContentOf, EndOf), never from EncodedStart.
   int32_t ContentLength() const {
     return Length - static_cast<int32_t>(StartTagLength()) -
            static_cast<int32_t>(EndTagLength());

@@ -19,6 +19,7 @@
 #include "markup/core/Cursor.h"
 #include "markup/core/DocumentText.h"
 #include "markup/core/ElementRecord.h"
+#include "markup/core/ElementTable.h"
 #include "markup/core/MarkupScanner.h"
 #include "markup/core/SpliceAnchor.h"
 
@@ -26,7 +27,6 @@ namespace zarvo {
 
 struct NamedPositionTable;
 
-const int32_t RecordsPerBlock = 65536;
 // Records per chunk of the side bases (see ChunkBases): 256. The fuzz build
 // and bench/check-results' second trace set a chunk of two records, so
 // that small documents take every path of the sweep.
@@ -36,16 +36,10 @@ const int32_t RecordsPerBlock = 65536;
 const int32_t ChunkShift = ZARVO_CHUNK_SHIFT;
 const int32_t RecordsPerChunk = 1 << ChunkShift;
 
-struct ElementTable {
-  ElementRecord** Directory = nullptr;  // blocks of records
-  int32_t Capacity = 0;                 // record slots over all blocks
-  int32_t DirectoryCapacity = 0;        // entries allocated in Directory
-};
-
 class MarkupDocument {
  public:
   MarkupDocument();
-  ~MarkupDocument();
+  ~MarkupDocument();  // out of line: NamedPositionTable is incomplete here
   MarkupDocument(const MarkupDocument&) = delete;
   MarkupDocument& operator=(const MarkupDocument&) = delete;
 
@@ -56,7 +50,6 @@ class MarkupDocument {
   // leaves little or no room; the first edit that adds records then grows
   // it by half again (ReserveRecords), so that the edits after it do not.
   bool RecordsGrownForEdits = false;
-  int32_t DocumentOptions = 0;
   std::unique_ptr<NamedPositionTable> NamedPositions;
   ElementTable Elements;
   // The first element in document order whose Start counts from the end of
@@ -82,22 +75,22 @@ class MarkupDocument {
   // Hands out the next unused record, growing the table when full. Its
   // fields are unset: the caller writes every one.
   ElementIndex NewRecord();
-  // Hands out a new pseudo-record: all fields 0 but PseudoRecordFlag. It
-  // stands for a whole text (record 0 for the document, a holder for a
-  // fragment being parsed); shifts and resizes stop at it.
+  // Hands out a holder for a fragment being parsed: a pseudo-record, all
+  // fields 0 but PseudoRecordFlag. Resizes and document-order walks stop
+  // at it. The fragment's records come after the ordered ones.
   ElementIndex NewPseudoRecord();
   ElementRecord& Record(ElementIndex index) {
     assert(index >= 0 && index < RecordsUsed);
-    return Elements.Directory[index >> 16][index & 0xFFFF];
+    return Elements.At(index);
   }
   const ElementRecord& Record(ElementIndex index) const {
     assert(index >= 0 && index < RecordsUsed);
-    return Elements.Directory[index >> 16][index & 0xFFFF];
+    return Elements.At(index);
   }
   // A scanner over the text at offset, with the document's options; see
   // DocumentText for how long it may be used.
   MarkupScanner ScannerAt(int32_t offset) const {
-    return Text.ScannerAt(offset, DocumentOptions);
+    return Text.ScannerAt(offset, options_);
   }
 
   // MARK: Spans of elements (markup/core/MarkupDocument.h)
@@ -116,23 +109,25 @@ class MarkupDocument {
   //     |<x a="1">|......content........|</x>|
   //     '-StartTagLength-'              '-EndTagLength-'
   //
-  // What a record holds is Start plus its chunk's base (StoredStart); the
-  // splice writes it only through SetStoredStart and ShiftStoredStart.
+  // What a record holds (EncodedStart) is that Start less its chunk's base;
+  // StoredStart adds the base back. The splice writes it only through
+  // SetStoredStart and ShiftStoredStart, the parser over a text indexed
+  // afresh (every base 0, no tail) as the offset itself.
   int32_t StartOf(ElementIndex e) const {
     const int32_t start = StoredStart(e);
     return start >= 0 ? start : start + Text.Size();
   }
   int32_t StoredStart(ElementIndex e) const {
-    return static_cast<int32_t>(static_cast<uint32_t>(Record(e).Start) +
+    return static_cast<int32_t>(static_cast<uint32_t>(Record(e).EncodedStart) +
                                 ChunkBases[e >> ChunkShift]);
   }
   void SetStoredStart(ElementIndex e, int32_t start) {
-    Record(e).Start = static_cast<int32_t>(static_cast<uint32_t>(start) -
+    Record(e).EncodedStart = static_cast<int32_t>(static_cast<uint32_t>(start) -
                                            ChunkBases[e >> ChunkShift]);
   }
   void ShiftStoredStart(ElementIndex e, int32_t delta) {
     ElementRecord& r = Record(e);
-    r.Start = static_cast<int32_t>(static_cast<uint32_t>(r.Start) +
+    r.EncodedStart = static_cast<int32_t>(static_cast<uint32_t>(r.EncodedStart) +
                                    static_cast<uint32_t>(delta));
   }
   int32_t EndOf(ElementIndex e) const { return StartOf(e) + Record(e).Length; }
@@ -150,6 +145,11 @@ class MarkupDocument {
   }
   int32_t ContentStartOf(ElementIndex e) const { return ContentOf(e).Offset; }
   int32_t ContentEndOf(ElementIndex e) const { return ContentOf(e).End(); }
+
+  // The option bits (IgnoreNameCase, FitLineBreaks and the others of
+  // zarvo_xml.h): every scan and edit from then on reads them.
+  int32_t Options() const { return options_; }
+  void SetOptions(int32_t options) { options_ = options; }
 
   // MARK: Links and document order
   // Read here, never spelled out again: a first child's PrevSibling names
@@ -213,25 +213,21 @@ class MarkupDocument {
   // data, inner markup, sub-documents; AttributeReading.cpp: attributes;
   // AttributeList.cpp: the attribute-list grammar and its one-pass reading)
 
-  std::string TagNameOf(ElementIndex e) const;
-  std::string ReadNodeName() const;
   // The data and attribute readers and editors act on the element at a
   // target position, or on the current non-element node where
   // DocumentCursor::ActsOnNode says so: with the main and child positions
   // both none, the child ones read and rewrite the current node as the main
   // ones do. ReadInnerMarkup and ReadSubDocument read the element at the
   // position, whatever node is current.
-  std::string ReadElementData(Target t) const;
   std::string ReadInnerMarkup(Target t) const;
   // The tag whose attributes are read and written for t: the start tag of
   // the target element while an element is current, or the current
   // processing instruction where ActsOnNode(t); false for neither.
   bool AttributeTag(Target t, TextSpan& tag, bool& isPi) const;
-  std::string ReadAttribute(Target t, const char* name) const;
-  std::string ReadAttributeName(int32_t index) const;
-  // The same answers as views, for copying straight out: a view of the
-  // text (valid as a DocumentText view is) or of `decoded`, which holds
-  // the answer when it had to be decoded.
+  // The readers answer views, for copying straight out: a view of the text
+  // (valid as a DocumentText view is) or of `decoded`, which holds the
+  // answer when it had to be decoded. TagNameView reads an element's read
+  // name (ReadNameEnd).
   std::string_view TagNameView(ElementIndex e) const;
   std::string_view NodeNameView() const;
   std::string_view ElementDataView(Target t, std::string& decoded) const;
@@ -328,7 +324,12 @@ class MarkupDocument {
   bool RemoveCurrentNode();
 
  private:
-  void ReleaseTable();
+  int32_t options_ = 0;
+  // Record 0 of a parse of the whole text: the table restarts, every base
+  // is 0, and the records the parse writes next are in document order.
+  ElementIndex RestartForParse();
+  // A pseudo-record at the next index.
+  ElementIndex AddPseudoRecord();
   // The attributes of the tag whose items begin at listStart, found anew
   // unless LastAttributes holds them; null without memory for them.
   const AttributeSpans* AttributesAt(int32_t listStart) const;

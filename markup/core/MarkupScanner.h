@@ -56,15 +56,21 @@ enum : uint16_t {
   ClassNameFollower = 1 << 10 // NameFollowerChars and NUL
 };
 
+// Sets mask on the bits of every character of the set.
+template <char... Chars>
+constexpr void MarkClass(uint16_t (&bits)[256], CharList<Chars...>, uint16_t mask) {
+  ((bits[static_cast<unsigned char>(Chars)] |= mask), ...);
+}
+
 struct CharClassTable {
   uint16_t bits[256];
   constexpr CharClassTable() : bits() {
     bits[0] = ClassNul | ClassNameEnd | ClassWordEnd | ClassNameFollower;
-    Mark(BlankChars{}, ClassBlank);
-    Mark(NameEndChars{}, ClassNameEnd);
-    Mark(WordEndChars{}, ClassWordEnd);
-    Mark(BeforeSlashChars{}, ClassBeforeSlash);
-    Mark(NameFollowerChars{}, ClassNameFollower);
+    MarkClass(bits, BlankChars{}, ClassBlank);
+    MarkClass(bits, NameEndChars{}, ClassNameEnd);
+    MarkClass(bits, WordEndChars{}, ClassWordEnd);
+    MarkClass(bits, BeforeSlashChars{}, ClassBeforeSlash);
+    MarkClass(bits, NameFollowerChars{}, ClassNameFollower);
     bits['<'] |= ClassLt;
     bits['>'] |= ClassGt;
     bits['"'] |= ClassDQuote;
@@ -73,12 +79,6 @@ struct CharClassTable {
     bits['_'] |= ClassNameStart;
     bits[':'] |= ClassNameStart;
     for (int c = 0x61; c <= 0xFF; ++c) bits[c] |= ClassNameStart;
-  }
-
- private:
-  template <char... Chars>
-  constexpr void Mark(CharList<Chars...>, uint16_t mask) {
-    ((bits[static_cast<unsigned char>(Chars)] |= mask), ...);
   }
 };
 
@@ -127,7 +127,7 @@ struct MarkupScanner {
   int32_t TokenEnd;      // its last character; TokenStart - 1 when empty
   int32_t NextOffset;    // where the next ScanNode or NextWord begins
   const char* Text;      // NUL-terminated text being scanned
-  int32_t Options;       // DocumentOptions copy, plus QuotedToken
+  int32_t Options;       // the document's options, plus QuotedToken
   int32_t AttributeScanStart;   // attribute reader only
   int32_t AttributeBlankCount;  // attribute reader only
 

@@ -160,7 +160,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
 
   // The rewritten tag must read as one tag of the same length, closing
   // itself exactly when the index says it does.
-  MarkupScanner check(tag, static_cast<int32_t>(blank), DocumentOptions);
+  MarkupScanner check(tag, static_cast<int32_t>(blank), Options());
   MarkupNode node;
   NodeName newName{0, -1};
   ScanNodeInPlace(check, node, newName);

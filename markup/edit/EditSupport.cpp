@@ -122,7 +122,7 @@ bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
     MarkupScanner endTag = doc.ScannerAt(doc.ContentEndOf(parent));
     if (p.EndTagLength() == 0) {
       written = "</" + ClosingTagName(doc, parent) + ">";
-      endTag = MarkupScanner(written.c_str(), 0, doc.DocumentOptions);
+      endTag = MarkupScanner(written.c_str(), 0, doc.Options());
     }
     if (ScanNode(endTag, node) == NodeEndTag && ClosesAny(endTag, names))
       return true;

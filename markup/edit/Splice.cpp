@@ -198,7 +198,7 @@ void MarkupDocument::ReleaseChildren(ElementIndex e) {
 void ReserveRecords(MarkupDocument& doc, int64_t count) {
   int64_t needed = static_cast<int64_t>(doc.RecordsUsed) + count;
   if (needed > INT32_MAX) throw std::bad_alloc();
-  if (doc.Elements.Capacity >= needed && doc.RecordsGrownForEdits) return;
+  if (doc.Elements.Capacity() >= needed && doc.RecordsGrownForEdits) return;
   // Grown by half again at least, as NewRecord grows it: asking for the
   // exact count would copy the whole last block on every insertion.
   // EnsureCapacity adds at most one block per call.
@@ -216,7 +216,7 @@ void ReserveRecords(MarkupDocument& doc, int64_t count) {
     } catch (const std::bad_alloc&) {
     }
   }
-  while (doc.Elements.Capacity < needed)
+  while (doc.Elements.Capacity() < needed)
     doc.EnsureCapacity(static_cast<int32_t>(wanted));
 }
 

@@ -39,7 +39,7 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
   ReserveRecords(doc, tags);
   f.holder = doc.NewPseudoRecord();
   try {
-    MarkupScanner scanner(f.text.c_str(), 0, doc.DocumentOptions);
+    MarkupScanner scanner(f.text.c_str(), 0, doc.Options());
     f.first = doc.ParseMarkup(f.holder, scanner);
   } catch (...) {
     doc.ReleaseSubtree(f.holder);
@@ -88,7 +88,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
   const char* text = f.text.c_str();
   // Before the fragment is grafted its records hold offsets into f.text.
   int32_t tailFrom = f.last != 0 ? doc.EndOf(f.last) : 0;
-  if (EndsInsideNode(text, tailFrom, doc.DocumentOptions)) return false;
+  if (EndsInsideNode(text, tailFrom, doc.Options())) return false;
 
   // The fragment's records follow the holder, in the order of their start
   // tags.
@@ -97,7 +97,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
   std::vector<std::string> openNames;
   bool openAtLanding = false;
   std::vector<std::string> landing;
-  MarkupScanner scanner(text, 0, doc.DocumentOptions);
+  MarkupScanner scanner(text, 0, doc.Options());
   MarkupNode node;
   for (;;) {
     int32_t kind = ScanNode(scanner, node);
@@ -196,7 +196,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
     int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
                                    : where.spliceAt;
     if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr,
-                          DocumentOptions))
+                          Options()))
       return false;
   }
 

@@ -170,7 +170,7 @@ const AttributeSpans* MarkupDocument::AttributesAt(int32_t listStart) const {
   if (spans.ListStart != listStart || spans.TextChanges != Text.Changes()) {
     if (!ReadAttributeSpans(listStart)) return nullptr;
   }
-  const bool ignoreCase = (DocumentOptions & IgnoreNameCase) != 0;
+  const bool ignoreCase = (Options() & IgnoreNameCase) != 0;
   if (spans.Attributes.size() > HashedAttributes &&
       (spans.Heads.empty() || spans.HashIgnoresCase != ignoreCase))
     HashAttributeNames(listStart);
@@ -244,7 +244,7 @@ bool MarkupDocument::ReadAttributeSpans(int32_t listStart) const {
 
 void MarkupDocument::HashAttributeNames(int32_t listStart) const {
   AttributeSpans& spans = LastAttributes;
-  const bool ignoreCase = (DocumentOptions & IgnoreNameCase) != 0;
+  const bool ignoreCase = (Options() & IgnoreNameCase) != 0;
   try {
     size_t size = 64;
     while (size < 2 * spans.Attributes.size()) size *= 2;

@@ -97,13 +97,4 @@ std::string_view MarkupDocument::AttributeNameView(int32_t index) const {
   return SpanView(scanner.Text, spans->Attributes[index].Name);
 }
 
-std::string MarkupDocument::ReadAttribute(Target t, const char* name) const {
-  std::string decoded;
-  return std::string(AttributeView(t, name, decoded));
-}
-
-std::string MarkupDocument::ReadAttributeName(int32_t index) const {
-  return std::string(AttributeNameView(index));
-}
-
 }  // namespace zarvo

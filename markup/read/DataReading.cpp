@@ -97,11 +97,6 @@ std::string_view MarkupDocument::ElementDataView(Target t, std::string& decoded)
   return data;
 }
 
-std::string MarkupDocument::ReadElementData(Target t) const {
-  std::string decoded;
-  return std::string(ElementDataView(t, decoded));
-}
-
 std::string MarkupDocument::ReadInnerMarkup(Target t) const {
   const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0) return std::string();

@@ -30,10 +30,6 @@ std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
                           static_cast<size_t>(ReadNameEnd(text, lt) - (lt + 1)));
 }
 
-std::string MarkupDocument::TagNameOf(ElementIndex e) const {
-  return std::string(TagNameView(e));
-}
-
 std::string_view MarkupDocument::NodeNameView() const {
   if (!Cursor.HasNode()) return TagNameView(Cursor.MainPosition);
   switch (Cursor.NodeKind) {
@@ -52,10 +48,6 @@ std::string_view MarkupDocument::NodeNameView() const {
     default:
       return std::string_view();
   }
-}
-
-std::string MarkupDocument::ReadNodeName() const {
-  return std::string(NodeNameView());
 }
 
 }  // namespace zarvo

@@ -14,7 +14,7 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
   ElementIndex candidate =
       after != 0 ? Record(after).NextSibling : Record(parent).FirstChild;
   if (name == nullptr || name[0] == '\0') return candidate;
-  const bool ignoreCase = (DocumentOptions & IgnoreNameCase) != 0;
+  const bool ignoreCase = (Options() & IgnoreNameCase) != 0;
   while (candidate != 0) {
     const std::string_view read = TagNameView(candidate);
     if (NameMatches(read.data(), static_cast<int32_t>(read.size()), name, ignoreCase))

@@ -105,7 +105,7 @@ std::string CheckTags(const MarkupDocument& doc,
     const int32_t start = doc.StartOf(e);
     if (start < 0 || doc.EndOf(e) > length) return "outside the text: " + Describe(doc, e);
     if (text[start] != '<') return "Start not on a \"<\": " + Describe(doc, e);
-    MarkupScanner scanner(text, start, doc.DocumentOptions);
+    MarkupScanner scanner(text, start, doc.Options());
     MarkupNode tag;
     if (zarvo::ScanNode(scanner, tag) != zarvo::NodeElement ||
         tag.Length != static_cast<int32_t>(r.StartTagLength()))
@@ -114,7 +114,7 @@ std::string CheckTags(const MarkupDocument& doc,
     if (closesItself != (r.EndTagLength() == 0 && !r.IsNotEnded()))
       return "\"/>\" disagrees with the record: " + Describe(doc, e);
     if (r.EndTagLength() != 0) {
-      MarkupScanner end(text, doc.ContentEndOf(e), doc.DocumentOptions);
+      MarkupScanner end(text, doc.ContentEndOf(e), doc.Options());
       MarkupNode node;
       if (zarvo::ScanNode(end, node) != zarvo::NodeEndTag ||
           node.Length != static_cast<int32_t>(r.EndTagLength()))
@@ -132,7 +132,7 @@ std::string CheckTags(const MarkupDocument& doc,
     if (e != 0) starts.push_back(doc.StartOf(e));
   std::sort(starts.begin(), starts.end());
   std::vector<int32_t> scanned;
-  MarkupScanner scanner(text, 0, doc.DocumentOptions);
+  MarkupScanner scanner(text, 0, doc.Options());
   MarkupNode node;
   for (;;) {
     int32_t at = scanner.NextOffset;
@@ -244,7 +244,7 @@ std::string CompareWithParse(const MarkupDocument& doc,
                              const std::vector<ElementIndex>& order,
                              OracleMode mode) {
   MarkupDocument fresh;
-  fresh.DocumentOptions = doc.DocumentOptions;
+  fresh.SetOptions(doc.Options());
   bool wellFormed = fresh.SetDocumentText(std::string(doc.GetDocumentText()).c_str());
   if (!wellFormed && mode == CompareWhenWellFormed) return "";
   std::vector<ElementIndex> expected;

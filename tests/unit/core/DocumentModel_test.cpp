@@ -22,7 +22,7 @@ void FillRecords(MarkupDocument& doc, int32_t from, int32_t used) {
 void ExpectRecordsKept(const MarkupDocument& doc, int32_t from, int32_t to) {
   for (int32_t i = from; i < to; ++i) {
     const ElementRecord& r = doc.Record(i);
-    if (r.Start != i || r.Length != ~i || r.Parent != i || r.FirstChild != i + 1 ||
+    if (r.EncodedStart != i || r.Length != ~i || r.Parent != i || r.FirstChild != i + 1 ||
         r.PrevSibling != i + 3) {
       ADD_FAILURE() << "record " << i << " changed by growth";
       return;
@@ -31,16 +31,16 @@ void ExpectRecordsKept(const MarkupDocument& doc, int32_t from, int32_t to) {
 }
 
 int32_t BlockSize(const MarkupDocument& doc, int32_t block) {
-  const int32_t last = (doc.Elements.Capacity - 1) / RecordsPerBlock;
+  const int32_t last = (doc.Elements.Capacity() - 1) / RecordsPerBlock;
   return block < last ? RecordsPerBlock
-                      : doc.Elements.Capacity - last * RecordsPerBlock;
+                      : doc.Elements.Capacity() - last * RecordsPerBlock;
 }
 
 TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
   MarkupDocument doc;
   EXPECT_EQ(doc.GetDocumentText(), "");
-  EXPECT_EQ(doc.Elements.Capacity, 8);
-  EXPECT_EQ(doc.Elements.DirectoryCapacity, 4);
+  EXPECT_EQ(doc.Elements.Capacity(), 8);
+  EXPECT_EQ(doc.Elements.BlockCount(), 1);
   EXPECT_EQ(doc.RecordsUsed, 1);
   const ElementRecord& root = doc.Record(0);
   EXPECT_EQ(doc.StartOf(0), 0);
@@ -50,7 +50,7 @@ TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
   EXPECT_EQ(root.Parent | root.FirstChild | root.NextSibling | root.PrevSibling, 0);
   EXPECT_EQ(doc.Cursor.ParentPosition | doc.Cursor.MainPosition | doc.Cursor.ChildPosition, 0);
   EXPECT_EQ(doc.Cursor.NodeKind | doc.Cursor.NodeOffset | doc.Cursor.NodeLength, 0);
-  EXPECT_EQ(doc.DocumentOptions, 0);
+  EXPECT_EQ(doc.Options(), 0);
   EXPECT_EQ(doc.NamedPositions, nullptr);
   EXPECT_FALSE(doc.IsDocumentWellFormed());
 }
@@ -59,32 +59,32 @@ TEST(DocumentModel, GrowthWithinTheFirstBlockByHalfAgain) {
   MarkupDocument doc;
   FillRecords(doc, 0, 8);
   EXPECT_EQ(doc.NewRecord(), 8);
-  EXPECT_EQ(doc.Elements.Capacity, 12);
+  EXPECT_EQ(doc.Elements.Capacity(), 12);
   EXPECT_EQ(doc.RecordsUsed, 9);
   ExpectRecordsKept(doc, 0, 8);
 
   doc.RecordsUsed = 8;
   doc.EnsureCapacity(0);  // 8 + 4 = 12: already there
-  EXPECT_EQ(doc.Elements.Capacity, 12);
+  EXPECT_EQ(doc.Elements.Capacity(), 12);
   doc.EnsureCapacity(5);  // never shrinks
   doc.EnsureCapacity(-1);
-  EXPECT_EQ(doc.Elements.Capacity, 12);
+  EXPECT_EQ(doc.Elements.Capacity(), 12);
 }
 
 TEST(DocumentModel, OneCallAddsAtMostOneBlock) {
   MarkupDocument doc;
   FillRecords(doc, 0, 8);
   doc.EnsureCapacity(200000);
-  EXPECT_EQ(doc.Elements.Capacity, 2 * RecordsPerBlock);
+  EXPECT_EQ(doc.Elements.Capacity(), 2 * RecordsPerBlock);
   EXPECT_EQ(BlockSize(doc, 0), RecordsPerBlock);
   ExpectRecordsKept(doc, 0, 8);
 
   // Full table: the next record adds a third full block.
   FillRecords(doc, 8, 2 * RecordsPerBlock);
-  ElementRecord* block1 = doc.Elements.Directory[1];
+  ElementRecord* block1 = doc.Elements.Blocks()[1].get();
   EXPECT_EQ(doc.NewRecord(), 2 * RecordsPerBlock);
-  EXPECT_EQ(doc.Elements.Capacity, 3 * RecordsPerBlock);
-  EXPECT_EQ(doc.Elements.Directory[1], block1);  // full blocks never move
+  EXPECT_EQ(doc.Elements.Capacity(), 3 * RecordsPerBlock);
+  EXPECT_EQ(doc.Elements.Blocks()[1].get(), block1);  // full blocks never move
   ExpectRecordsKept(doc, 0, 2 * RecordsPerBlock);
 }
 
@@ -92,14 +92,14 @@ TEST(DocumentModel, PartialLastBlockIsWidenedBeforeTheNextBlock) {
   MarkupDocument doc;
   const int32_t oneAndHalf = RecordsPerBlock + RecordsPerBlock / 2;
   doc.EnsureCapacity(oneAndHalf);
-  EXPECT_EQ(doc.Elements.Capacity, oneAndHalf);
+  EXPECT_EQ(doc.Elements.Capacity(), oneAndHalf);
   EXPECT_EQ(BlockSize(doc, 1), RecordsPerBlock / 2);
   FillRecords(doc, 0, oneAndHalf);
 
   EXPECT_EQ(doc.NewRecord(), oneAndHalf);
   // Block 1 grew to a full block (its 32768 records copied), block 2 holds
   // the rest of 98304 * 1.5 = 147456.
-  EXPECT_EQ(doc.Elements.Capacity, oneAndHalf + oneAndHalf / 2);
+  EXPECT_EQ(doc.Elements.Capacity(), oneAndHalf + oneAndHalf / 2);
   EXPECT_EQ(BlockSize(doc, 1), RecordsPerBlock);
   EXPECT_EQ(BlockSize(doc, 2), 16384);
   ExpectRecordsKept(doc, 0, oneAndHalf);
@@ -110,12 +110,11 @@ TEST(DocumentModel, DirectoryGrowsAndKeepsItsBlocks) {
   ElementRecord* blocks[4] = {};
   for (int32_t b = 1; b <= 4; ++b) {
     doc.EnsureCapacity((b + 1) * RecordsPerBlock);
-    EXPECT_EQ(doc.Elements.Capacity, (b + 1) * RecordsPerBlock);
-    if (b <= 3) blocks[b] = doc.Elements.Directory[b];
+    EXPECT_EQ(doc.Elements.Capacity(), (b + 1) * RecordsPerBlock);
+    if (b <= 3) blocks[b] = doc.Elements.Blocks()[b].get();
   }
-  // Block 4 did not fit the 4 first entries: 2 * 4 + 4 entries now.
-  EXPECT_EQ(doc.Elements.DirectoryCapacity, 12);
-  for (int32_t b = 1; b <= 3; ++b) EXPECT_EQ(doc.Elements.Directory[b], blocks[b]);
+  EXPECT_EQ(doc.Elements.BlockCount(), 5);
+  for (int32_t b = 1; b <= 3; ++b) EXPECT_EQ(doc.Elements.Blocks()[b].get(), blocks[b]);
 }
 
 TEST(DocumentModel, ParseKeepsTheLargerTable) {
@@ -124,10 +123,10 @@ TEST(DocumentModel, ParseKeepsTheLargerTable) {
   for (int i = 0; i < 200000; ++i) big += "<e/>";
   ASSERT_FALSE(doc.SetDocumentText(big.c_str()));
   EXPECT_EQ(doc.RecordsUsed, 200001);
-  const int32_t grown = doc.Elements.Capacity;
+  const int32_t grown = doc.Elements.Capacity();
   EXPECT_GE(grown, 200001);
   ASSERT_TRUE(doc.SetDocumentText("<a><b/></a>"));
-  EXPECT_EQ(doc.Elements.Capacity, grown);
+  EXPECT_EQ(doc.Elements.Capacity(), grown);
   EXPECT_EQ(doc.RecordsUsed, 3);
   EXPECT_EQ(doc.Record(0).Length, 11);
   EXPECT_EQ(doc.Record(0).StartTagLength(), 0u);

@@ -182,7 +182,7 @@ TEST(DocumentParser, IndexRecordByRecord) {
   for (const ParseCase& c : ParseCases) {
     SCOPED_TRACE(std::string(c.text) + (c.options ? " (IgnoreNameCase)" : ""));
     MarkupDocument doc;
-    doc.DocumentOptions = c.options;
+    doc.SetOptions(c.options);
     EXPECT_EQ(doc.SetDocumentText(c.text), c.wellFormed);
     EXPECT_EQ(doc.IsDocumentWellFormed(), c.wellFormed);
     ExpectRecords(doc, c.records);
@@ -199,7 +199,7 @@ TEST(DocumentParser, FullParseClearsCursorAndRestartsRecords) {
   doc.Cursor.NodeKind = NodeComment;
   doc.Cursor.NodeOffset = 5;
   doc.Cursor.NodeLength = 6;
-  doc.DocumentOptions = -1;
+  doc.SetOptions(-1);
   EXPECT_FALSE(doc.SetDocumentText("<x/><y/>"));
   EXPECT_EQ(doc.Cursor.ParentPosition, 0);
   EXPECT_EQ(doc.Cursor.MainPosition, 0);
@@ -207,7 +207,7 @@ TEST(DocumentParser, FullParseClearsCursorAndRestartsRecords) {
   EXPECT_EQ(doc.Cursor.NodeKind, 0);
   EXPECT_EQ(doc.Cursor.NodeOffset, 0);
   EXPECT_EQ(doc.Cursor.NodeLength, 0);
-  EXPECT_EQ(doc.DocumentOptions, -1);
+  EXPECT_EQ(doc.Options(), -1);
   EXPECT_EQ(doc.RecordsUsed, 3);
   EXPECT_EQ(doc.Record(0).Flags, PseudoRecordFlag);
   EXPECT_EQ(doc.GetDocumentText(), "<x/><y/>");
@@ -255,7 +255,7 @@ TEST(DocumentParser, FragmentParseUnderHolder) {
   EXPECT_EQ(p.NextSibling, holder + 2);
   EXPECT_EQ(p.PrevSibling, holder + 2);
   const ElementRecord& q = doc.Record(holder + 2);
-  EXPECT_EQ(q.Start, 8);
+  EXPECT_EQ(doc.StartOf(holder + 2), 8);
   EXPECT_EQ(q.Flags, NotEndedFlag);
   EXPECT_EQ(q.Parent, holder);
 
@@ -381,7 +381,7 @@ TEST(DocumentParser, MillionDeepNesting) {
   ASSERT_EQ(doc.RecordsUsed, depth + 1);
   const ElementRecord& inner = doc.Record(depth);
   EXPECT_EQ(inner.Parent, depth - 1);
-  EXPECT_EQ(inner.Start, 3 * (depth - 1));
+  EXPECT_EQ(doc.StartOf(depth), 3 * (depth - 1));
   EXPECT_EQ(inner.Length, 7);
   EXPECT_EQ(doc.Record(1).Length, static_cast<int32_t>(text.size()));
   CheckTree(doc);
@@ -431,7 +431,7 @@ TEST(DocumentParser, MillionSiblings) {
   ASSERT_TRUE(doc.SetDocumentText(text.c_str()));
   ASSERT_EQ(doc.RecordsUsed, count + 2);
   EXPECT_EQ(doc.Record(2).PrevSibling, count + 1);
-  EXPECT_EQ(doc.Record(count + 1).Start, 3 + 10 * (count - 1));
+  EXPECT_EQ(doc.StartOf(count + 1), 3 + 10 * (count - 1));
   CheckTree(doc);
 }
 

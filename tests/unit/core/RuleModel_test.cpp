@@ -417,7 +417,7 @@ TEST(RuleModel, ParserRepairsAsClosingLevelByLevel) {
     }
     for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
       MarkupDocument doc;
-      doc.DocumentOptions = options;
+      doc.SetOptions(options);
       doc.SetDocumentText(text.c_str());
       ::testing::AssertionResult same = SameIndex(doc, ModelParse(text, options));
       if (!same) {
@@ -456,7 +456,7 @@ TEST(RuleModel, DeepEndTagsMatchAsTheModel) {
     for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
       SCOPED_TRACE(text + (options ? " (IgnoreNameCase)" : ""));
       MarkupDocument doc;
-      doc.DocumentOptions = options;
+      doc.SetOptions(options);
       doc.SetDocumentText(text.c_str());
       EXPECT_TRUE(SameIndex(doc, ModelParse(text, options)));
     }

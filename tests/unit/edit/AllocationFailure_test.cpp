@@ -110,9 +110,9 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
     SCOPED_TRACE(c.label);
     SCOPED_TRACE(options);
     MarkupDocument reference;
-    reference.DocumentOptions = options;
+    reference.SetOptions(options);
     reference.SetDocumentText(Full);
-    ASSERT_EQ(reference.RecordsUsed, reference.Elements.Capacity);
+    ASSERT_EQ(reference.RecordsUsed, reference.Elements.Capacity());
     c.position(reference);
     const bool answer = c.edit(reference);
     const std::string after = Snapshot(reference);
@@ -120,7 +120,7 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
     for (long allowed = 0; allowed < 400 && !completed; ++allowed) {
       SCOPED_TRACE(allowed);
       MarkupDocument doc;
-      doc.DocumentOptions = options;
+      doc.SetOptions(options);
       doc.SetDocumentText(Full);
       c.position(doc);
       const std::string before = Snapshot(doc);

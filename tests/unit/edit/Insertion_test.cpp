@@ -131,13 +131,13 @@ TEST(PlaceElement, FirstInsertionAfterAParseGrowsTheTable) {
   doc.SetDocumentText(text.c_str());
   const int32_t parsed = doc.RecordsUsed;  // 0, r and 40 times i
   ASSERT_EQ(parsed, 42);
-  ASSERT_GT(doc.Elements.Capacity, parsed);
-  ASSERT_LT(doc.Elements.Capacity, parsed + parsed / 2);
+  ASSERT_GT(doc.Elements.Capacity(), parsed);
+  ASSERT_LT(doc.Elements.Capacity(), parsed + parsed / 2);
   InsideRoot(doc);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-  EXPECT_EQ(doc.Elements.Capacity, parsed + parsed / 2);
+  EXPECT_EQ(doc.Elements.Capacity(), parsed + parsed / 2);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-  EXPECT_EQ(doc.Elements.Capacity, parsed + parsed / 2);
+  EXPECT_EQ(doc.Elements.Capacity(), parsed + parsed / 2);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 
   // A new parse starts over: the table is never shrunk, but the first
@@ -146,10 +146,10 @@ TEST(PlaceElement, FirstInsertionAfterAParseGrowsTheTable) {
   for (int i = 0; i < 20; ++i) text.insert(text.size() - 4, "<j/>");
   doc.SetDocumentText(text.c_str());
   ASSERT_EQ(doc.RecordsUsed, 62);
-  ASSERT_LT(doc.Elements.Capacity, 62 + 31);
+  ASSERT_LT(doc.Elements.Capacity(), 62 + 31);
   InsideRoot(doc);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-  EXPECT_EQ(doc.Elements.Capacity, 62 + 31);
+  EXPECT_EQ(doc.Elements.Capacity(), 62 + 31);
 }
 
 TEST(PlaceElement, FollowingRecordsMove) {

@@ -127,7 +127,8 @@ TEST(NulText, EditsActAsOnTheMarkupInFrontOfTheNul) {
     const std::string tail = std::string(1, '\0') + c.tail;
     // The document a loaded file gives, and its twin without the NUL.
     MarkupDocument loaded, cut;
-    loaded.DocumentOptions = cut.DocumentOptions = c.options;
+    loaded.SetOptions(c.options);
+    cut.SetOptions(c.options);
     loaded.Text.Assign(c.markup + tail);
     loaded.ParseDocument();
     cut.SetDocumentText(c.markup);

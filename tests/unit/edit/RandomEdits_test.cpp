@@ -212,8 +212,8 @@ void RunSteps(uint64_t seed, int count, zarvo_test::OracleMode mode) {
   for (int i = 0; i < count; ++i) {
     if (i % 400 == 0 || doc.GetDocumentText().size() > 6000) {
       const char* text = Seeds[seedIndex++ % (sizeof Seeds / sizeof Seeds[0])];
-      doc.DocumentOptions = (s.Below(4) == 0 ? IgnoreNameCase : 0) |
-                            (s.Below(2) == 0 ? FitLineBreaks : 0);
+      doc.SetOptions((s.Below(4) == 0 ? IgnoreNameCase : 0) |
+                     (s.Below(2) == 0 ? FitLineBreaks : 0));
       doc.SetDocumentText(text);
       log.assign(1, std::string("SetDocumentText [") + text + "]");
     }

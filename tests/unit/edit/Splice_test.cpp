@@ -19,9 +19,9 @@ namespace {
 class SpliceTree : public testing::Test {
  protected:
   void SetUp() override {
-    Doc.RecordsUsed = 0;
-    Doc.TailRecord = 0;  // every Start below is an offset
-    Doc.NewPseudoRecord();
+    // An empty parse restarts the table at record 0, every start an
+    // offset; the records below are added as a parse would add them.
+    Doc.SetDocumentText("");
     Doc.Text.Assign("<r><a><b/></a><c/></r>");
     Doc.Record(0).Length = 22;
     r = Add(0, 22, 3, 4, 0);
@@ -35,7 +35,7 @@ class SpliceTree : public testing::Test {
                    uint32_t endTag, ElementIndex parent) {
     ElementIndex e = Doc.NewRecord();
     ElementRecord& x = Doc.Record(e);
-    x.Start = start;
+    Doc.SetStoredStart(e, start);
     x.Length = length;
     x.SetTagLengths(startTag, endTag);
     x.Parent = parent;

@@ -9,6 +9,7 @@
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
+#include "tests/support/ReadAsText.h"
 
 namespace zarvo {
 namespace {
@@ -94,13 +95,13 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
   const ElementRecord& a = doc.Record(doc.Cursor.ChildPosition);
   EXPECT_EQ(doc.StartOf(doc.Cursor.ChildPosition), 5);
   EXPECT_EQ(doc.StartOf(a.FirstChild), 8);
-  EXPECT_EQ(doc.TagNameOf(doc.Cursor.ChildPosition), "a");
+  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.ChildPosition), "a");
 
   doc.SetDocumentText("<r></r>");
   InsideRoot(doc);
   EXPECT_FALSE(doc.PlaceSubDocument("<a/><b/>", 0));
-  EXPECT_EQ(doc.TagNameOf(doc.Cursor.MainPosition), "a");
-  EXPECT_EQ(doc.TagNameOf(doc.Record(doc.Cursor.MainPosition).NextSibling), "b");
+  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "a");
+  EXPECT_EQ(zarvo_test::TagName(doc, doc.Record(doc.Cursor.MainPosition).NextSibling), "b");
 
   doc.SetDocumentText("<r><a/>t<b/></r>");
   MainOnFirstChild(doc);
@@ -136,7 +137,7 @@ const EditCase StrayEndTagCases[] = {
      "<r></R></r>"},
     {"other letter case under IgnoreNameCase", "<r></r>",
      [](MarkupDocument& d) {
-       d.DocumentOptions = IgnoreNameCase;
+       d.SetOptions(IgnoreNameCase);
        InsideRoot(d);
      },
      [](MarkupDocument& d) { return d.PlaceSubDocument("</R>", 0); }, false,
@@ -355,10 +356,10 @@ TEST(Removal, PositionsAfterRemoval) {
   InsideRoot(doc);
   doc.NextElement("b");
   ASSERT_TRUE(doc.RemoveElement(Target::Main));
-  EXPECT_EQ(doc.TagNameOf(doc.Cursor.MainPosition), "a");
+  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "a");
   EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
   ASSERT_TRUE(doc.NextElement(nullptr));
-  EXPECT_EQ(doc.TagNameOf(doc.Cursor.MainPosition), "c");
+  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "c");
 
   // The first child: nothing is current, NextElement finds what followed.
   doc.SetDocumentText("<r><a/><b/></r>");
@@ -367,7 +368,7 @@ TEST(Removal, PositionsAfterRemoval) {
   EXPECT_EQ(doc.Cursor.MainPosition, 0);
   EXPECT_EQ(doc.Cursor.NodeKind, 0);
   ASSERT_TRUE(doc.NextElement(nullptr));
-  EXPECT_EQ(doc.TagNameOf(doc.Cursor.MainPosition), "b");
+  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "b");
 
   // The child moves back to its previous sibling; the main position stays.
   doc.SetDocumentText("<r><a/><b/></r>");
@@ -376,14 +377,14 @@ TEST(Removal, PositionsAfterRemoval) {
   ElementIndex r = doc.Cursor.MainPosition;
   ASSERT_TRUE(doc.RemoveElement(Target::Child));
   EXPECT_EQ(doc.Cursor.MainPosition, r);
-  EXPECT_EQ(doc.TagNameOf(doc.Cursor.ChildPosition), "a");
+  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.ChildPosition), "a");
 
   // The node in front of a removed comment becomes current.
   doc.SetDocumentText("<r><a/>\r\n<!--c-->\r\n<b/></r>");
   InsideRoot(doc);
   doc.NextNode(NodeComment);
   ASSERT_TRUE(doc.RemoveCurrentNode());
-  EXPECT_EQ(doc.TagNameOf(doc.Cursor.MainPosition), "a");
+  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "a");
   EXPECT_EQ(doc.Cursor.NodeKind, NodeBlank);
   EXPECT_EQ(doc.Cursor.NodeOffset, 7);
   EXPECT_EQ(doc.Cursor.NodeLength, 2);

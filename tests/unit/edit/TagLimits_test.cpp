@@ -12,6 +12,7 @@
 
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/IndexOracle.h"
+#include "tests/support/ReadAsText.h"
 
 namespace zarvo {
 namespace {
@@ -159,7 +160,7 @@ TEST(TagLimits, NextNodeReportsATagPastTheLimitAsMalformed) {
     }
     EXPECT_EQ(doc.NextNode(0), NodeText);
     EXPECT_EQ(doc.NextNode(0), NodeElement);
-    EXPECT_EQ(doc.ReadNodeName(), "b");
+    EXPECT_EQ(zarvo_test::NodeName(doc), "b");
     EXPECT_EQ(doc.NextNode(0), 0);
     // Under a mask the malformed tag is passed over, not taken for b.
     doc.RewindMain();

@@ -9,6 +9,7 @@
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditSupport.h"
 #include "tests/support/IndexOracle.h"
+#include "tests/support/ReadAsText.h"
 
 namespace zarvo {
 namespace {
@@ -41,7 +42,7 @@ TEST(TagNames, EveryCallerReadsTheNameItsRuleGives) {
     doc.SetDocumentText((tag + "/>").c_str());
     ASSERT_TRUE(doc.NextElement(nullptr));
     EXPECT_EQ(doc.TagNameView(doc.Cursor.MainPosition), c.read);
-    EXPECT_EQ(doc.ReadNodeName(), c.read);
+    EXPECT_EQ(zarvo_test::NodeName(doc), c.read);
     doc.RewindAll();
     EXPECT_TRUE(doc.NextElement(c.read));
     doc.RewindAll();

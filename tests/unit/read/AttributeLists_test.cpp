@@ -74,7 +74,7 @@ void CompareTag(const MarkupDocument& doc, int32_t listStart, const std::string&
 void CompareDocument(const std::string& text, const std::string& label) {
   for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
     MarkupDocument doc;
-    doc.DocumentOptions = options;
+    doc.SetOptions(options);
     doc.SetDocumentText(text.c_str());
     for (ElementIndex e = 1; e < doc.RecordsUsed; ++e) {
       doc.Cursor.ResetPositions(doc.Record(e).Parent, e, 0);

@@ -175,7 +175,7 @@ TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
   doc.Cursor.NodeKind = NodeText;
   doc.Cursor.NodeOffset = 3;
   doc.Cursor.NodeLength = 6;
-  doc.DocumentOptions = IgnoreNameCase;
+  doc.SetOptions(IgnoreNameCase);
   ASSERT_TRUE(doc.StorePosition("p"));
   const std::string missing = PathOf("missing.xml"), dir = Dir.string();
   std::vector<const char*> paths = {nullptr, "", missing.c_str(), dir.c_str()};
@@ -190,7 +190,7 @@ TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
     EXPECT_EQ(doc.Cursor.NodeKind, NodeText);
     EXPECT_EQ(doc.Cursor.NodeOffset, 3);
     EXPECT_EQ(doc.Cursor.NodeLength, 6);
-    EXPECT_EQ(doc.DocumentOptions, IgnoreNameCase);
+    EXPECT_EQ(doc.Options(), IgnoreNameCase);
     ASSERT_NE(doc.NamedPositions, nullptr);
     EXPECT_TRUE(doc.RecallPosition("p"));
     doc.Cursor.NodeKind = NodeText;

@@ -64,7 +64,7 @@ TEST(NamedPositions, StoringANameAgainOverwritesIt) {
 
 TEST(NamedPositions, NamesAreExactBytes) {
   MarkupDocument doc;
-  doc.DocumentOptions = IgnoreNameCase;  // has no say over stored names
+  doc.SetOptions(IgnoreNameCase);  // has no say over stored names
   StoreParent(doc, "p", 1);
   StoreParent(doc, "", 2);
   StoreParent(doc, "n\xE9\xFF", 3);

@@ -67,7 +67,7 @@ TEST(ElementSteps, NamesMatchTheWholeTagName) {
     SCOPED_TRACE(std::string(c.name == nullptr ? "(null)" : c.name) + " " +
                  std::to_string(c.options));
     MarkupDocument doc;
-    doc.DocumentOptions = c.options;
+    doc.SetOptions(c.options);
     doc.SetDocumentText(text);
     ASSERT_TRUE(doc.NextElement(nullptr));
     ASSERT_TRUE(doc.Descend());
@@ -82,7 +82,7 @@ TEST(ElementSteps, IgnoreNameCaseFindsTheRoot) {
   MarkupDocument doc;
   doc.SetDocumentText("<Root/>");
   EXPECT_FALSE(doc.NextElement("ROOT"));
-  doc.DocumentOptions = IgnoreNameCase;
+  doc.SetOptions(IgnoreNameCase);
   EXPECT_TRUE(doc.NextElement("ROOT"));
   EXPECT_EQ(doc.Cursor.MainPosition, 1);
 }

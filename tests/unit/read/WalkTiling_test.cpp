@@ -9,6 +9,7 @@
 #include <string>
 
 #include "markup/core/MarkupDocument.h"
+#include "tests/support/ReadAsText.h"
 
 namespace zarvo {
 namespace {
@@ -30,13 +31,13 @@ std::string GeneratedMarkup(std::mt19937& random) {
 
 // Exercises every reader on the current node; results only need to exist.
 void ReadEverything(const MarkupDocument& doc) {
-  std::string all = doc.ReadNodeName() + doc.ReadElementData(Target::Main) +
-                    doc.ReadElementData(Target::Child) +
+  std::string all = zarvo_test::NodeName(doc) + zarvo_test::ElementData(doc, Target::Main) +
+                    zarvo_test::ElementData(doc, Target::Child) +
                     doc.ReadInnerMarkup(Target::Main) +
                     doc.ReadSubDocument(Target::Main) +
-                    doc.ReadAttribute(Target::Main, "x") +
-                    doc.ReadAttribute(Target::Main, "q");
-  for (int32_t i = -1; i < 4; ++i) all += doc.ReadAttributeName(i);
+                    zarvo_test::Attribute(doc, Target::Main, "x") +
+                    zarvo_test::Attribute(doc, Target::Main, "q");
+  for (int32_t i = -1; i < 4; ++i) all += zarvo_test::AttributeName(doc, i);
   EXPECT_LE(all.size(), 8 * doc.GetDocumentText().size() + 64);
 }
 
@@ -75,7 +76,7 @@ TEST(WalkTiling, NodesAndElementsCoverEveryLevel) {
     SCOPED_TRACE(text);
     for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
       MarkupDocument doc;
-      doc.DocumentOptions = options;
+      doc.SetOptions(options);
       doc.SetDocumentText(text.c_str());
       ASSERT_EQ(WalkLevel(doc, 0), static_cast<int32_t>(text.size()));
       if (HasFailure()) return;

@@ -1,10 +1,10 @@
-// fuzz/FuzzSupport.h
+// tests/support/FuzzSupport.h
 // What the fuzz targets share: a reader that turns the fuzzer's bytes into
 // choices, numbers and texts, and text reading through the interface into
 // heap buffers of exact size, so a write past the caller's length or a read
 // past a text's end is a sanitizer report.
-#ifndef ZARVO_FUZZ_FUZZSUPPORT_H
-#define ZARVO_FUZZ_FUZZSUPPORT_H
+#ifndef ZARVO_TESTS_SUPPORT_FUZZSUPPORT_H
+#define ZARVO_TESTS_SUPPORT_FUZZSUPPORT_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-// fuzz/EditProgram.cpp
-#include "fuzz/EditProgram.h"
+// tests/support/EditProgram.cpp
+#include "tests/support/EditProgram.h"
 
 #include <unistd.h>
 

@@ -1,18 +1,18 @@
-// fuzz/EditProgram.h
+// tests/support/EditProgram.h
 // How bytes decode into an edit program: the options and the starting
 // document, then up to MaxCalls interface calls with their names, texts,
 // numbers and flags. The decoding never depends on the document, so a
 // program means the same calls wherever it runs. The edit-sequence fuzzer
 // and the result trace share it: both read a corpus file alike.
-#ifndef ZARVO_FUZZ_EDITPROGRAM_H
-#define ZARVO_FUZZ_EDITPROGRAM_H
+#ifndef ZARVO_TESTS_SUPPORT_EDITPROGRAM_H
+#define ZARVO_TESTS_SUPPORT_EDITPROGRAM_H
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "fuzz/FuzzSupport.h"
+#include "tests/support/FuzzSupport.h"
 #include "zarvo/zarvo_xml.h"
 
 namespace zarvo_fuzz {

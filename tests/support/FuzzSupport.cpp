@@ -1,5 +1,5 @@
-// fuzz/FuzzSupport.cpp
-#include "fuzz/FuzzSupport.h"
+// tests/support/FuzzSupport.cpp
+#include "tests/support/FuzzSupport.h"
 
 #include <cstdio>
 #include <cstdlib>

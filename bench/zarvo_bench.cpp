@@ -1322,7 +1322,45 @@ void TextExact(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
+// 10^4 insertions under FitLineBreaks into an N MB document whose items
+// stand on one line (a minified file) or each on its own indented line.
+// Each new element goes behind the one before it, as the last child of the
+// root, so the edits stay together; what differs is the document's layout,
+// which every insertion asks for (its first line break, its indentation).
+// The parse is not timed.
+std::string LaidOutDocument(int64_t megabytes, bool indented) {
+  std::string text = "<r>";
+  const size_t size = static_cast<size_t>(megabytes) << 20;
+  while (text.size() < size) text += indented ? "\n  <i>0123456789abcdef</i>" : "<i>0123456789abcdef</i>";
+  return text + (indented ? "\n</r>\n" : "</r>");
+}
+
+void FittedInsertions(benchmark::State& state, bool indented) {
+  const std::string text = LaidOutDocument(state.range(0), indented);
+  const int count = 10000;
+  int64_t refused = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    IXmlDocument* doc = NewDocument();
+    doc->SetDocumentOptions(zarvo::FitLineBreaks);
+    doc->SetDocumentText(text.c_str());
+    doc->NextElement(nullptr);
+    state.ResumeTiming();
+    for (int i = 0; i < count; ++i)
+      if (doc->AddChildElement("n", nullptr, 0) != 1) ++refused;
+    state.PauseTiming();
+    doc->Release();
+    state.ResumeTiming();
+  }
+  state.counters["refused"] = static_cast<double>(refused);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
 void RegisterScaleBenchmarks() {
+  benchmark::RegisterBenchmark("fit-insert/one-line", FittedInsertions, false)
+      ->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("fit-insert/indented", FittedInsertions, true)
+      ->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
   for (auto* b : {benchmark::RegisterBenchmark("text/layer", TextLayer),
                   benchmark::RegisterBenchmark("text/exact", TextExact)}) {
     b->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);

@@ -280,16 +280,6 @@ struct Source {
   bool Starts(std::string_view s) const { return Text.compare(At, s.size(), s) == 0; }
 };
 
-std::string ShowChar(uint32_t c) {
-  char buffer[32];
-  if (c >= 0x21 && c < 0x7F) {
-    snprintf(buffer, sizeof buffer, "'%c'", static_cast<char>(c));
-  } else {
-    snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
-  }
-  return buffer;
-}
-
 std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
 bool IsPredefined(std::string_view name) {
@@ -437,7 +427,7 @@ void Checker::Expect(Source& s, std::string_view literal, const std::string& wha
   if (!s.Starts(literal)) {
     const uint32_t c = Peek(s);
     Fail(s, "expected " + what + (c == EndOfText ? ", found the end of the text"
-                                                 : ", found " + ShowChar(c)));
+                                                 : ", found " + ShowCharacter(c)));
   }
   s.At += literal.size();
 }
@@ -452,7 +442,7 @@ void Checker::RequireSpace(Source& s, const std::string& what) {
   if (!SkipSpace(s)) {
     const uint32_t c = Peek(s);
     Fail(s, "expected white space " + what +
-                (c == EndOfText ? ", found the end of the text" : ", found " + ShowChar(c)));
+                (c == EndOfText ? ", found the end of the text" : ", found " + ShowCharacter(c)));
   }
 }
 
@@ -462,8 +452,8 @@ std::string_view Checker::Name(Source& s, const std::string& what) {
   if (first == EndOfText || !IsNameStartChar(first)) {
     Fail(s, "expected " + what +
                 (first == EndOfText  ? ", found the end of the text"
-                 : IsNameChar(first) ? ": a name cannot start with " + ShowChar(first)
-                                     : ", found " + ShowChar(first)));
+                 : IsNameChar(first) ? ": a name cannot start with " + ShowCharacter(first)
+                                     : ", found " + ShowCharacter(first)));
   }
   Take(s);
   while (!s.AtEnd()) {
@@ -480,7 +470,7 @@ std::string_view Checker::Nmtoken(Source& s, const std::string& what) {
   if (s.At == start) {
     const uint32_t c = Peek(s);
     Fail(s, "expected " + what +
-                (c == EndOfText ? ", found the end of the text" : ", found " + ShowChar(c)));
+                (c == EndOfText ? ", found the end of the text" : ", found " + ShowCharacter(c)));
   }
   return s.Text.substr(start, s.At - start);
 }
@@ -677,7 +667,7 @@ void Checker::StartTag(Source& s, std::vector<std::string_view>& open, bool& emp
     }
     if (s.AtEnd()) Fail(s, "the start tag <" + std::string(name) + "> is not closed");
     if (!space) {
-      const std::string found = ", found " + ShowChar(Peek(s));
+      const std::string found = ", found " + ShowCharacter(Peek(s));
       Fail(s, attributes.empty()
                   ? "expected white space, '>' or \"/>\" after the element name <" +
                         std::string(name) + ">" + found
@@ -818,7 +808,7 @@ uint32_t Checker::CharReference(Source& s) {
   if (!IsXmlChar(static_cast<uint32_t>(value))) {
     const Source there{s.Text, start};
     Note(there, "the character reference " + std::string(s.Text.substr(start, digits - start)) +
-                    "...; names " + ShowChar(static_cast<uint32_t>(value)) +
+                    "...; names " + ShowCharacter(static_cast<uint32_t>(value)) +
                     ", a character XML does not allow");
     return 0;
   }
@@ -1002,7 +992,7 @@ void Checker::ExternalId(Source& s, bool publicAlone, const std::string& what) {
                       std::string_view("-'()+,./:=?;!*#@$_%").find(c) != std::string::npos;
       if (!ok) {
         s.At = at + 1 + i;
-        Fail(s, "a public identifier cannot hold " + ShowChar(static_cast<unsigned char>(c)));
+        Fail(s, "a public identifier cannot hold " + ShowCharacter(static_cast<unsigned char>(c)));
       }
     }
     const size_t before = s.At;
@@ -1387,7 +1377,7 @@ void BadCharacters(std::string_view text, const DecodeFaults& decodeFaults,
         reason = buffer;
       }
     } else if (!IsXmlChar(c.Code)) {
-      reason = "the character " + ShowChar(c.Code) + " is not allowed in XML";
+      reason = "the character " + ShowCharacter(c.Code) + " is not allowed in XML";
     }
     if (!reason.empty()) {
       if (bad.size() < MaxNotes) {

@@ -54,7 +54,7 @@ bool IsNameChar(uint32_t c) {
          (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-static std::string Shown(uint32_t c) {
+std::string ShowCharacter(uint32_t c) {
   char buffer[32];
   if (c >= 0x21 && c < 0x7F) {
     snprintf(buffer, sizeof buffer, "'%c'", static_cast<char>(c));
@@ -74,10 +74,10 @@ std::string WhyNotXmlName(std::string_view text, const char* what) {
              std::to_string(at + 1);
     }
     if (at == 0 && !IsNameStartChar(c.Code)) {
-      return quoted + " is not " + what + ": a name cannot start with " + Shown(c.Code);
+      return quoted + " is not " + what + ": a name cannot start with " + ShowCharacter(c.Code);
     }
     if (!IsNameChar(c.Code)) {
-      return quoted + " is not " + what + ": a name cannot hold " + Shown(c.Code);
+      return quoted + " is not " + what + ": a name cannot hold " + ShowCharacter(c.Code);
     }
     at += c.Length;
   }
@@ -89,7 +89,7 @@ std::string WhyNotXmlText(std::string_view text) {
     const Utf8Char c = DecodeUtf8(text, at);
     if (c.Length == 0) return "the text is not valid UTF-8 at byte " + std::to_string(at + 1);
     if (!IsXmlChar(c.Code)) {
-      return "the text holds " + Shown(c.Code) + " at byte " + std::to_string(at + 1) +
+      return "the text holds " + ShowCharacter(c.Code) + " at byte " + std::to_string(at + 1) +
              ", a character XML does not allow";
     }
     at += c.Length;
@@ -131,7 +131,7 @@ std::string WhyNotXmlDataKeepingReferences(std::string_view text) {
     }
     if (!valid) return "the text holds a malformed character reference" + where;
     if (!IsXmlChar(code)) {
-      return "the text holds a reference to " + Shown(code) + where +
+      return "the text holds a reference to " + ShowCharacter(code) + where +
              ", a character XML does not allow";
     }
   }

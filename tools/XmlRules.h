@@ -29,6 +29,9 @@ bool IsNameChar(uint32_t c);
 // S: #x20 | #x9 | #xD | #xA
 inline bool IsXmlSpace(uint32_t c) { return c == 0x20 || c == 0x9 || c == 0xD || c == 0xA; }
 
+// A character as messages show it: 'c' for printable ASCII, else U+XXXX.
+std::string ShowCharacter(uint32_t c);
+
 // Why text is not an XML Name ("" when it is one). what says what the name
 // is for ("an element name", "an attribute name"), for the message.
 std::string WhyNotXmlName(std::string_view text, const char* what);

@@ -100,8 +100,13 @@ enum DocumentOption : int32_t {
   // its own line-break sequence (its first line break; CR LF when it has
   // none) in place of CR LF; the new markup indented like the sibling it
   // is placed beside, or one step deeper than its parent when it has no
-  // sibling; the parent's end tag keeps its indentation. Off, every added
-  // line break is CR LF with no indentation.
+  // sibling; the parent's end tag keeps its indentation. RemoveElement and
+  // RemoveChildElement take an element that stands alone on its line with
+  // its line (indentation, trailing blanks, one line break), so the lines
+  // around keep their indentation and a blank line behind it stays;
+  // RemoveNode takes the element's markup alone. Off, every added line
+  // break is CR LF with no indentation, and a removal takes the blanks
+  // behind the element up to the next tag.
   FitLineBreaks = 0x10
 };
 

@@ -82,6 +82,8 @@ void DocumentText::TakeNewText(int64_t markupEnd) {
   }
   assert(markupEnd <= size_);
   markupEnd_ = static_cast<int32_t>(markupEnd);
+  lineFrom_ = 0;
+  lineFound_ = false;
   gapStart_ = size_;
   gapLength_ = std::min<int64_t>(
       static_cast<int64_t>(chars_.capacity() - chars_.size()), MaxGap(size_));
@@ -135,6 +137,7 @@ void DocumentText::Replace(int32_t offset, int32_t removed,
   gapLength_ -= added;
   size_ = size_ - count + static_cast<int32_t>(added);
   MoveMarkupEnd(offset, count, text);
+  MoveLineBreak(offset, count, text);
   if (gapLength_ > MaxGap(size_)) {
     // Deletions left more room than the bound allows: give it back when
     // memory allows; the text reads the same either way.
@@ -164,6 +167,64 @@ void DocumentText::MoveMarkupEnd(int32_t offset, int32_t removed,
     const int32_t at = offset + static_cast<int32_t>(static_cast<const char*>(nul) - text.data());
     if (at < markupEnd_) markupEnd_ = at;
   }
+}
+
+namespace {
+
+// The first CR or LF of length bytes at p, or null.
+const char* FirstLineBreakIn(const char* p, size_t length) {
+  if (length == 0) return nullptr;  // p may be null then
+  const char* lf = static_cast<const char*>(memchr(p, '\n', length));
+  const size_t before = lf != nullptr ? static_cast<size_t>(lf - p) : length;
+  const char* cr = static_cast<const char*>(memchr(p, '\r', before));
+  return cr != nullptr ? cr : lf;
+}
+
+}  // namespace
+
+void DocumentText::MoveLineBreak(int32_t offset, int32_t removed,
+                                 std::string_view text) {
+  const int32_t added = static_cast<int32_t>(text.size());
+  const char* breakIn = FirstLineBreakIn(text.data(), text.size());
+  if (lineFrom_ < offset) return;  // all that is known lies in front
+  // Nothing in front of offset is a line break.
+  if (breakIn != nullptr) {
+    lineFrom_ = offset + static_cast<int32_t>(breakIn - text.data());
+    lineFound_ = true;
+  } else if (lineFrom_ >= offset + removed) {
+    lineFrom_ += added - removed;  // behind the change: moves with it
+  } else {
+    // The change took the place known last: what stood behind it is
+    // looked for again when asked.
+    lineFrom_ = offset + added;
+    lineFound_ = false;
+  }
+}
+
+void DocumentText::FindLineBreak() const {
+  // The head lies in front of the gap, the tail behind it.
+  int32_t from = lineFrom_;
+  const int32_t end = markupEnd_;
+  if (from < gapStart_) {
+    const int32_t until = std::min(end, gapStart_);
+    const char* at = FirstLineBreakIn(chars_.data() + from, static_cast<size_t>(until - from));
+    if (at != nullptr) {
+      lineFrom_ = static_cast<int32_t>(at - chars_.data());
+      lineFound_ = true;
+      return;
+    }
+    from = until;
+  }
+  if (from < end) {
+    const char* tail = chars_.data() + gapLength_;
+    const char* at = FirstLineBreakIn(tail + from, static_cast<size_t>(end - from));
+    if (at != nullptr) {
+      lineFrom_ = static_cast<int32_t>(at - tail);
+      lineFound_ = true;
+      return;
+    }
+  }
+  lineFrom_ = end;
 }
 
 }  // namespace zarvo

@@ -15,6 +15,10 @@
 //   - MarkupEnd() is where the markup ends: the offset of the first NUL
 //     (only a loaded file can bring one), Size() when there is none. The
 //     scanner stops there. Known without a scan after every change.
+//   - FirstLineBreak() is the offset of the markup's first CR or LF, -1
+//     when it has none. Kept through every change: only a change that
+//     removes that line break leaves it to be looked for again, from the
+//     change on, when it is next asked for.
 //   - The characters change only through Assign and Swap (a new text, which
 //     the parser indexes afresh) and Replace (the splice, which keeps the
 //     index exact; see ElementTree::Splice). Reserve decides capacity
@@ -91,6 +95,10 @@ class DocumentText {
   }
   std::string_view Whole() const;
   int32_t MarkupEnd() const { return markupEnd_; }
+  int32_t FirstLineBreak() const {
+    if (!lineFound_ && lineFrom_ < markupEnd_) FindLineBreak();
+    return lineFound_ && lineFrom_ < markupEnd_ ? lineFrom_ : -1;
+  }
 
   // A new text; the index must be rebuilt from it. markupEnd: the offset of
   // its first NUL when the caller has measured it (the text's size when it
@@ -136,6 +144,11 @@ class DocumentText {
   // MarkupEnd after a Replace that wrote `added` characters at offset in
   // place of `removed`.
   void MoveMarkupEnd(int32_t offset, int32_t removed, std::string_view text);
+  // The same for what is known of the first line break.
+  void MoveLineBreak(int32_t offset, int32_t removed, std::string_view text);
+  // Looks for the first line break from lineFrom_ up to MarkupEnd(), in
+  // place, without moving the gap.
+  void FindLineBreak() const;
   // Reallocates with the gap at `at` and gapLength bytes long.
   void Rebuild(int32_t at, int64_t gapLength);
   // Reallocates with the gap at `at` and room for newLength characters.
@@ -146,6 +159,10 @@ class DocumentText {
   mutable std::string chars_;
   int32_t size_ = 0;
   int32_t markupEnd_ = 0;
+  // No CR or LF stands in front of lineFrom_; with lineFound_ one stands
+  // at it.
+  mutable int32_t lineFrom_ = 0;
+  mutable bool lineFound_ = false;
   mutable int32_t gapStart_ = 0;
   int64_t gapLength_ = 0;
   uint64_t changes_ = 0;

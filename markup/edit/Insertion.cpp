@@ -28,17 +28,12 @@ TextSpan PlacementContent(const MarkupDocument& doc, ElementIndex parent) {
 // MARK: Line breaks that fit the document (FitLineBreaks)
 
 // The document's own line break: its first one; CR LF when it has none.
-// Read in short views, so that a text kept in pieces is not moved together.
+// The text keeps where that one stands, so this costs no scan.
 std::string DocumentLineBreak(const MarkupDocument& doc) {
-  const int32_t size = doc.Text.MarkupEnd();
-  for (int32_t from = 0; from < size; from += 4096) {
-    std::string_view part = doc.Text.View(from, std::min(4096, size - from));
-    size_t at = part.find_first_of("\r\n");
-    if (at == std::string_view::npos) continue;
-    if (part[at] == '\n') return "\n";
-    return doc.Text.At(from + static_cast<int32_t>(at) + 1) == '\n' ? "\r\n" : "\r";
-  }
-  return "\r\n";
+  const int32_t at = doc.Text.FirstLineBreak();
+  if (at < 0) return "\r\n";
+  if (doc.Text.At(at) == '\n') return "\n";
+  return at + 1 < doc.Text.MarkupEnd() && doc.Text.At(at + 1) == '\n' ? "\r\n" : "\r";
 }
 
 // The indentation of the line on which offset stands: the spaces and tabs

@@ -11,11 +11,46 @@ namespace zarvo {
 
 namespace {
 
+// The span RemoveElementRecord takes out under FitLineBreaks, for an
+// element from start to end. An element alone on its line takes its line:
+// its indentation, the spaces and tabs behind it and one line break (the
+// one behind it; the one in front when the markup ends on its line), so
+// the lines around it, the parent's end tag among them, keep their
+// indentation, and a blank line behind it stays. An element that shares
+// its line goes with the spaces and tabs behind it when a tag, a line
+// break or the end of the markup follows them. Reads only the characters
+// around the element: nothing in front of the line or behind it.
+TextSpan FittedRemoval(const MarkupDocument& doc, int32_t start, int32_t end) {
+  const DocumentText& t = doc.Text;
+  const int32_t markupEnd = t.MarkupEnd();
+  auto spaceOrTab = [&](int32_t at) { return t.At(at) == ' ' || t.At(at) == '\t'; };
+  auto lineBreak = [&](int32_t at) { return t.At(at) == '\n' || t.At(at) == '\r'; };
+  int32_t lineStart = start;
+  while (lineStart > 0 && spaceOrTab(lineStart - 1)) --lineStart;
+  int32_t behind = end;
+  while (behind < markupEnd && spaceOrTab(behind)) ++behind;
+  const bool firstOnLine = lineStart == 0 || lineBreak(lineStart - 1);
+  if (firstOnLine && behind < markupEnd && lineBreak(behind)) {
+    const bool crLf = t.At(behind) == '\r' && behind + 1 < markupEnd && t.At(behind + 1) == '\n';
+    return TextSpan{lineStart, behind + (crLf ? 2 : 1) - lineStart};
+  }
+  if (firstOnLine && behind == markupEnd && lineStart > 0) {
+    int32_t from = lineStart - 1;
+    if (t.At(from) == '\n' && from > 0 && t.At(from - 1) == '\r') --from;
+    return TextSpan{from, behind - from};
+  }
+  const bool toNext = behind == markupEnd || t.At(behind) == '<' || lineBreak(behind);
+  return TextSpan{start, (toNext ? behind : end) - start};
+}
+
 // The span RemoveElementRecord takes out: the element, and the blanks
-// behind it when a tag or the end of the text follows them.
-int32_t RemovalLength(const MarkupDocument& doc, ElementIndex e) {
-  const int32_t end = doc.EndOf(e);
-  return BlanksToNextTag(doc.ScannerAt(end).Text, end) - doc.StartOf(e);
+// behind it when a tag or the end of the text follows them; under
+// FitLineBreaks the element's own line (FittedRemoval).
+TextSpan RemovalSpan(const MarkupDocument& doc, ElementIndex e) {
+  const int32_t start = doc.StartOf(e), end = doc.EndOf(e);
+  if ((doc.Options() & FitLineBreaks) != 0)
+    return FittedRemoval(doc, start, end);
+  return TextSpan{start, BlanksToNextTag(doc.ScannerAt(end).Text, end) - start};
 }
 
 // Whether removing count characters at start keeps the text reading as
@@ -47,21 +82,22 @@ int32_t BoundaryBefore(const MarkupDocument& doc, ElementIndex e) {
   return parent != 0 ? doc.ContentStartOf(parent) : 0;
 }
 
-// Whether RemoveElementRecord may take e out.
+// Whether RemoveElementRecord may take e out. The span begins at or behind
+// the boundary: what it takes in front of e is blanks behind a ">" (or the
+// start of the text).
 bool ElementRemovalKeepsReading(const MarkupDocument& doc, ElementIndex e) {
-  return RemovalKeepsReading(doc, BoundaryBefore(doc, e), doc.StartOf(e),
-                             RemovalLength(doc, e));
+  const TextSpan span = RemovalSpan(doc, e);
+  return RemovalKeepsReading(doc, BoundaryBefore(doc, e), span.Offset, span.Length);
 }
 
 }  // namespace
 
 ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
   if (e == 0) return 0;
-  const int32_t start = StartOf(e);
-  const int32_t count = RemovalLength(*this, e);
+  const TextSpan span = RemovalSpan(*this, e);
   const ElementIndex parent = Record(e).Parent;
   ElementIndex result = Elements.UnlinkRecord(e);
-  Replace(start, count, std::string_view(), SpliceAnchor{parent, result});
+  Replace(span.Offset, span.Length, std::string_view(), SpliceAnchor{parent, result});
   PurgeNamedPositions();
   return result;
 }

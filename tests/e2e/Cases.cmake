@@ -97,6 +97,7 @@ endforeach()
 # The repairs' positions, behind nodes of every kind.
 zarvo_e2e(check.repairs ARGS check check/repairs.xml STATUS 1 OUT check-repairs.out)
 zarvo_e2e(check.utf-16 ARGS check check/utf-16.xml OUT check-utf-16.out)
+zarvo_e2e(check.latin-1 ARGS check check/latin-1.xml OUT check-latin-1.out)
 zarvo_e2e(check.missing ARGS check missing.xml catalogue.xml STATUS 2
   OUT check-catalogue.out ERR check-missing.err)
 zarvo_e2e(tree.elements ARGS tree catalogue.xml OUT tree-catalogue.out)

@@ -84,6 +84,14 @@ zarvo_ed_task(insert-element FILE mime.xml
 zarvo_ed_task(delete-element FILE mime.xml
   OPS -d "${pdf}/alias[2]" PEER_OPS -N ${mime_ns} -d "${peer_pdf}/m:alias[2]"
   OLD "    <alias type=\"image/pdf\"/>\n" NEW "")
+# A last child takes its own line: the parent's end tag keeps its place.
+zarvo_ed_task(delete-last-child FILE mime.xml
+  OPS -d "${pdf}/alias[4]" PEER_OPS -N ${mime_ns} -d "${peer_pdf}/m:alias[4]"
+  OLD "    <alias type=\"application/nappdf\"/>\n" NEW "")
+# The blank line behind it stays, and the comment after it keeps its column.
+zarvo_ed_task(delete-before-blank-line FILE fonts.conf
+  OPS -d "fontconfig/dir[.='~/.fonts']" PEER_OPS -d "/fontconfig/dir[.='~/.fonts']"
+  OLD "\t<dir>~/.fonts</dir>\n" NEW "")
 zarvo_ed_task(update-data FILE mime.xml
   OPS -u "${pdf}/comment[.='PDF document']" -v "PDF & more"
   PEER_OPS -N ${mime_ns} -u "${peer_pdf}/m:comment[.='PDF document']" -v "PDF & more"

@@ -75,6 +75,14 @@ class DocumentEditsTest : public testing::Test {
     fresh.Parse(text);
     EXPECT_EQ(Dump(doc), Dump(fresh));
   }
+
+  template <size_t N>
+  void CheckAll(const EditCase (&cases)[N]) {
+    for (const EditCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Path) + " in " + c.Markup);
+      Check(c);
+    }
+  }
 };
 
 using E = EditOperation;
@@ -99,10 +107,7 @@ TEST_F(DocumentEditsTest, RebuildsOnlyTheNamesAndTheAttribute) {
       {"<r><a x=1>t</a></r>", E::Rename, E::Element, "r/a", "", "b", 0,
        "its start tag <a x=1> is not written as XML writes one, so it is not rebuilt"},
   };
-  for (const EditCase& c : cases) {
-    SCOPED_TRACE(std::string(c.Path) + " in " + c.Markup);
-    Check(c);
-  }
+  CheckAll(cases);
 }
 
 TEST_F(DocumentEditsTest, EditsEveryMatchOnce) {
@@ -129,10 +134,7 @@ TEST_F(DocumentEditsTest, EditsEveryMatchOnce) {
       {"<r><a><a/></a><a/></r>", E::Delete, E::Element, "//a", "", "", 3, "<r></r>"},
       {"<r x='1'/>", E::Update, E::Element, "r/@x", "", "\"", 1, "<r x=\"&quot;\"/>"},
   };
-  for (const EditCase& c : cases) {
-    SCOPED_TRACE(std::string(c.Path) + " in " + c.Markup);
-    Check(c);
-  }
+  CheckAll(cases);
 }
 
 // What ed refuses before any slot is called, unless --loose.

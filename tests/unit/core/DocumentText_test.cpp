@@ -88,6 +88,44 @@ TEST(DocumentText, ReadsMatchAPlainStringWhereverTheGapLies) {
   EXPECT_GT(moves[1], 100);
 }
 
+// The facts the text keeps about itself: where the markup ends (the first
+// NUL) and where its first line break stands, through random edits that
+// add and remove NULs, CRs and LFs, asked for at random moments (a fact
+// lost by an edit is looked for only when asked).
+TEST(DocumentText, FirstNulAndFirstLineBreakFollowEveryEdit) {
+  Steps s{0xB12EA4};
+  DocumentText text;
+  std::string reference("<r>\n <a/>\0x\r\n</r>", 17);
+  text.Assign(reference);
+  int found = 0, none = 0;
+  for (int step = 0; step < 4000; ++step) {
+    SCOPED_TRACE(step);
+    const int32_t size = static_cast<int32_t>(reference.size());
+    const int32_t offset = static_cast<int32_t>(s.Below(size + 1));
+    const int32_t removed = static_cast<int32_t>(s.Below(5));
+    std::string added;
+    for (uint32_t n = s.Below(5); n > 0; --n)
+      added += std::string("ab<\n\r\0 ", 8)[s.Below(s.Below(4) == 0 ? 8 : 3)];
+    if (reference.size() > 200) added.clear();
+    text.Replace(offset, removed, added);
+    reference.replace(offset, std::min<size_t>(removed, size - offset), added);
+    const size_t nul = reference.find('\0');
+    const int32_t end = static_cast<int32_t>(std::min(nul, reference.size()));
+    ASSERT_EQ(text.MarkupEnd(), end);
+    if (s.Below(3) != 0) continue;
+    const size_t line = reference.find_first_of("\r\n");
+    const int32_t expected = line < static_cast<size_t>(end) ? static_cast<int32_t>(line) : -1;
+    ASSERT_EQ(text.FirstLineBreak(), expected) << "in " << testing::PrintToString(reference);
+    ++(expected >= 0 ? found : none);
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_GT(none, 100);
+  // A new text is measured afresh.
+  text.Assign("<r>\r\n</r>");
+  EXPECT_EQ(text.MarkupEnd(), 9);
+  EXPECT_EQ(text.FirstLineBreak(), 3);
+}
+
 TEST(DocumentText, WholeTextIsContiguousWithTheGapAnywhere) {
   for (int32_t at : {0, 7, 13, 19}) {
     SCOPED_TRACE(at);

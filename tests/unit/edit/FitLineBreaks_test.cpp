@@ -2,8 +2,10 @@
 // Placement under FitLineBreaks: the document's own line break, the new
 // markup indented like its sibling or one step deeper than its parent, the
 // parent's end tag left where it stood; under LF, CR LF, CR and no line
-// break, tab and space indentation, at every place a placement can go. Each
-// row ends with the index oracle, which compares with a fresh parse.
+// break, tab and space indentation, at every place a placement can go.
+// Removal under it: an element alone on its line takes the line, so the
+// lines around keep their indentation and blank lines stay. Each row ends
+// with the index oracle, which compares with a fresh parse.
 #include <gtest/gtest.h>
 
 #include "markup/core/MarkupDocument.h"
@@ -151,6 +153,126 @@ TEST(FitLineBreaks, RunOfPlacementsKeepsTheLayout) {
   EXPECT_EQ(doc.GetDocumentText(),
             "<r>\n\t<a/>\n\t<b/>\n\t<d>\n\t\t<e/>\n\t\t<f/>\n\t</d>\n\t<c/>\n</r>\n");
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
+}
+
+// MARK: Removal
+
+bool RemoveMain(MarkupDocument& d) { return d.RemoveElement(Target::Main); }
+bool RemoveChild(MarkupDocument& d) { return d.RemoveElement(Target::Child); }
+void ChildOnLast(MarkupDocument& d) {
+  MainOnFirstChild(d);
+  while (d.NextChildElement(nullptr)) {
+  }
+}
+void MainOnDir(MarkupDocument& d) {
+  InsideRoot(d);
+  d.NextElement("dir");
+}
+
+// A record of a MIME database and a part of a font configuration, as they
+// are laid out: a last child indented deeper than its parent's end tag, and
+// a blank line and a comment behind an element.
+const char* const MimeType =
+    "<mime-info>\n  <mime-type type=\"application/pdf\">\n"
+    "    <comment>PDF document</comment>\n"
+    "    <alias type=\"application/x-pdf\"/>\n  </mime-type>\n</mime-info>\n";
+const char* const FontsConf =
+    "<fontconfig>\n\t<dir>/usr/share/fonts</dir>\n\n"
+    "\t<!-- Accept deprecated 'mono' alias -->\n\t<match/>\n</fontconfig>\n";
+
+const EditCase RemovalCases[] = {
+    {"a last child: the parent's end tag keeps its indentation", MimeType,
+     ChildOnLast, RemoveChild, true,
+     "<mime-info>\n  <mime-type type=\"application/pdf\">\n"
+     "    <comment>PDF document</comment>\n  </mime-type>\n</mime-info>\n"},
+    {"the blank line and the comment behind stay as they were", FontsConf,
+     MainOnDir, RemoveMain, true,
+     "<fontconfig>\n\n\t<!-- Accept deprecated 'mono' alias -->\n\t<match/>\n"
+     "</fontconfig>\n"},
+    {"a middle child", "<r>\n  <a/>\n  <b/>\n  <c/>\n</r>", MainOnSecondChild,
+     RemoveMain, true, "<r>\n  <a/>\n  <c/>\n</r>"},
+    {"CR LF, tabs and blanks behind the element", "<r>\r\n\t<a/>\t \r\n\t<b/>\r\n</r>",
+     MainOnFirstChild, RemoveMain, true, "<r>\r\n\t<b/>\r\n</r>"},
+    {"CR alone", "<r>\r  <a/>\r  <b/>\r</r>", MainOnFirstChild, RemoveMain, true,
+     "<r>\r  <b/>\r</r>"},
+    {"an element with content over several lines",
+     "<r>\n  <a>\n    <b/>\n  </a>\n  <c/>\n</r>", MainOnFirstChild, RemoveMain,
+     true, "<r>\n  <c/>\n</r>"},
+    {"the first line of the text", "<a/>\n<!--c-->\n", MainOnRoot, RemoveMain,
+     true, "<!--c-->\n"},
+    {"the last line without a line break: the one in front goes",
+     "<!--c-->\n  <a/>  ", MainOnRoot, RemoveMain, true, "<!--c-->"},
+    {"sharing its line with the element in front", "<r>\n  <a/><b/>\n</r>",
+     MainOnSecondChild, RemoveMain, true, "<r>\n  <a/>\n</r>"},
+    {"sharing its line with the element behind, which takes its place",
+     "<r>\n  <a/> <b/>\n</r>", MainOnFirstChild, RemoveMain, true,
+     "<r>\n  <b/>\n</r>"},
+    {"text behind on its line stays, blanks and all", "<r>\n  <a/> t\n</r>",
+     MainOnFirstChild, RemoveMain, true, "<r>\n   t\n</r>"},
+    {"a one-line text: the element and the blanks up to the next tag",
+     "<r><a/>  <b/></r>", MainOnFirstChild, RemoveMain, true, "<r><b/></r>"},
+    {"the line break of the next line is not taken",
+     "<r><x/><a/>\n\n  <b/></r>", MainOnSecondChild, RemoveMain, true,
+     "<r><x/>\n\n  <b/></r>"},
+    {"RemoveNode takes the element's markup alone", "<r>\n  <a/>\n  <b/>\n</r>",
+     MainOnFirstChild, [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, true,
+     "<r>\n  \n  <b/>\n</r>"},
+};
+
+TEST(FitLineBreaks, RemovalTakesTheElementsOwnLine) {
+  for (const EditCase& c : RemovalCases) {
+    MarkupDocument doc;
+    doc.SetOptions(FitLineBreaks);
+    RunEditCase(c, doc, zarvo_test::CompareAlways);
+  }
+}
+
+// Without the option a removal takes the element and every blank behind it
+// up to the next tag, as before.
+TEST(FitLineBreaks, OffRemovalTakesTheBlanksBehind) {
+  const EditCase cases[] = {
+      {"a last child", MimeType, ChildOnLast, RemoveChild, true,
+       "<mime-info>\n  <mime-type type=\"application/pdf\">\n"
+       "    <comment>PDF document</comment>\n    </mime-type>\n</mime-info>\n"},
+      {"the blank line behind", FontsConf, MainOnDir, RemoveMain, true,
+       "<fontconfig>\n\t<!-- Accept deprecated 'mono' alias -->\n\t<match/>\n"
+       "</fontconfig>\n"},
+  };
+  for (const EditCase& c : cases) {
+    MarkupDocument doc;
+    RunEditCase(c, doc, zarvo_test::CompareAlways);
+  }
+}
+
+// Removal undoes a placement behind an element under the option: adding an
+// element behind each element of the first two levels and removing it
+// again gives back the text.
+TEST(FitLineBreaks, RemovalUndoesPlacement) {
+  const char* const texts[] = {Book, MimeType, FontsConf,
+                               "<r>\r\n\t<a/>\r\n\t<b/>\r\n</r>\r\n"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    MarkupDocument doc;
+    doc.SetOptions(FitLineBreaks);
+    doc.SetDocumentText(text);
+    for (int level = 0; level < 2; ++level) {
+      doc.RewindAll();
+      if (level == 1) {
+        doc.NextElement(nullptr);
+        doc.Descend();
+      }
+      for (int index = 0;; ++index) {
+        doc.RewindMain();
+        bool have = true;
+        for (int i = 0; i <= index && have; ++i) have = doc.NextElement(nullptr);
+        if (!have) break;
+        ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
+        ASSERT_TRUE(doc.RemoveElement(Target::Main));
+        EXPECT_EQ(doc.GetDocumentText(), text) << "behind element " << index;
+        ASSERT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
+      }
+    }
+  }
 }
 
 }  // namespace

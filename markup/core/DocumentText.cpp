@@ -173,6 +173,7 @@ namespace {
 
 // The first CR or LF of length bytes at p, or null.
 const char* FirstLineBreakIn(const char* p, size_t length) {
+  if (length == 0) return nullptr;  // p may be null then
   const char* lf = static_cast<const char*>(memchr(p, '\n', length));
   const size_t before = lf != nullptr ? static_cast<size_t>(lf - p) : length;
   const char* cr = static_cast<const char*>(memchr(p, '\r', before));

@@ -86,8 +86,11 @@ EditStart DecodeStart(FuzzInput& in) {
 }
 
 std::string WriteScratchFile(const std::string& bytes) {
+  // In memory where the system has a folder for it: a fuzz run writes one
+  // for every program that loads its text.
   static const std::string path =
-      "/tmp/zarvo-edit-program-" + std::to_string(getpid()) + ".xml";
+      std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
+      "/zarvo-edit-program-" + std::to_string(getpid()) + ".xml";
   FILE* f = fopen(path.c_str(), "wb");
   if (f == nullptr) Fail("cannot write the scratch file " + path);
   if (fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) Fail("short write");

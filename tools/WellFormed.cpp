@@ -10,6 +10,7 @@
 #include <cstring>
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -261,6 +262,8 @@ struct Failure {
 
 // The faults kept of one document; more are counted only.
 const size_t MaxNotes = 1000;
+// The characters that parameter entity references may expand to in all.
+const size_t MaxParameterExpansion = 10000000;
 
 struct Entity {
   bool External = false;
@@ -379,6 +382,7 @@ class Checker {
   std::vector<Entered> ForwardReferences_;
   std::vector<Failure> Notes_;
   size_t MoreNotes_ = 0;
+  size_t ParameterExpansion_ = 0;
 };
 
 void Checker::Fail(const Source& s, const std::string& reason) const {
@@ -651,7 +655,10 @@ void Checker::Element(Source& s) {
 void Checker::StartTag(Source& s, std::vector<std::string_view>& open, bool& empty) {
   ++s.At;  // '<'
   const std::string_view name = Name(s, "an element name after '<'");
-  std::vector<std::pair<std::string_view, size_t>> attributes;
+  // The names seen: looked through while few, hashed when many, so that a
+  // tag of many attributes costs no more than its length.
+  std::vector<std::string_view> attributes;
+  std::unordered_set<std::string_view> many;
   while (true) {
     const bool space = SkipSpace(s);
     if (s.Starts("/>")) {
@@ -676,15 +683,19 @@ void Checker::StartTag(Source& s, std::vector<std::string_view>& open, bool& emp
     }
     const size_t at = s.At;
     const std::string_view attribute = Name(s, "an attribute name, or '>' or \"/>\" to end the start tag");
-    for (const auto& seen : attributes) {
-      if (seen.first == attribute) {
-        const Source there{s.Text, at};
-        Note(there, "attribute " + Quoted(attribute) + " is given twice in the start tag of <" +
-                        std::string(name) + ">");
-        break;
-      }
+    bool twice;
+    if (attributes.size() < 16) {
+      twice = std::find(attributes.begin(), attributes.end(), attribute) != attributes.end();
+      attributes.push_back(attribute);
+    } else {
+      if (many.empty()) many.insert(attributes.begin(), attributes.end());
+      twice = !many.insert(attribute).second;
     }
-    attributes.emplace_back(attribute, at);
+    if (twice) {
+      const Source there{s.Text, at};
+      Note(there, "attribute " + Quoted(attribute) + " is given twice in the start tag of <" +
+                      std::string(name) + ">");
+    }
     SkipSpace(s);
     if (s.Byte() != '=') {
       s.At = at;
@@ -1115,6 +1126,15 @@ void Checker::ParameterReference(Source& s) {
     const Source there{s.Text, start};
     Note(there, "the parameter entity %" + name + "; refers to itself");
     return;
+  }
+  // Parameter entities are read anew at each reference (they declare
+  // what follows), so what they expand to in all is bounded.
+  ParameterExpansion_ += e.Text.size();
+  if (ParameterExpansion_ > MaxParameterExpansion) {
+    const Source there{s.Text, start};
+    Fail(there, "the parameter entities expand to more than " +
+                    std::to_string(MaxParameterExpansion) +
+                    " characters in all; the checker stops here");
   }
   e.Active = true;
   Enter(start, "%" + name + ";");

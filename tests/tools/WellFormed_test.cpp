@@ -186,6 +186,31 @@ TEST(WellFormed, AcceptsWhatXmlAllows) {
   }
 }
 
+TEST(WellFormed, ManyAttributesAndExpansionsCostTheirLengthOnly) {
+  // A duplicate behind 20000 attributes is found by its hash.
+  std::string tag = "<r";
+  for (int i = 0; i < 20000; ++i) tag += " a" + std::to_string(i) + "=''";
+  const size_t column = tag.size() + 2;
+  tag += " a7='' a19999=''/>";
+  XmlVerdict v = CheckWellFormed(tag);
+  ASSERT_EQ(v.Problems.size(), 2u);
+  EXPECT_EQ(v.Problems[0].Column, column);
+  EXPECT_NE(v.Problems[1].Reason.find("\"a19999\" is given twice"), std::string::npos);
+  // Parameter entities that expand tenfold at each of nine levels (their
+  // texts hold "%" as a character reference) stop at a bound, with the
+  // reason.
+  std::string subset = "<!ENTITY % p0 '<!ENTITY x \"y\">'>";
+  for (int level = 1; level < 10; ++level) {
+    subset += "<!ENTITY % p" + std::to_string(level) + " '";
+    for (int i = 0; i < 10; ++i) subset += "&#37;p" + std::to_string(level - 1) + ";";
+    subset += "'>";
+  }
+  v = CheckWellFormed(DocType(subset + "%p9;", "<r/>"));
+  EXPECT_FALSE(v.WellFormed);
+  EXPECT_NE(v.Reason.find("the parameter entities expand to more than"), std::string::npos)
+      << v.Reason;
+}
+
 TEST(WellFormed, NestingIsBoundedByMemoryOnly) {
   const size_t depth = 200000;
   std::string document;

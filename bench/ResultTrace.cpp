@@ -46,6 +46,14 @@ template <typename Doc>
 void SetEngineOptions(Doc& doc, int32_t options, long) {
   doc.DocumentOptions = options;
 }
+template <typename Doc>
+auto RecordsUsedOf(const Doc& doc, int) -> decltype(doc.RecordsUsed()) {
+  return doc.RecordsUsed();
+}
+template <typename Doc>
+int32_t RecordsUsedOf(const Doc& doc, long) {
+  return doc.RecordsUsed;
+}
 
 struct Digest {
   uint64_t Value = 1469598103934665603ull;
@@ -125,13 +133,13 @@ void TraceScanner(const std::string& text, int32_t options, bool everyOffset,
 void TraceIndex(const MarkupDocument& doc, Digest& d) {
   // Capacity is left out: how far ahead the table is allocated is no
   // result, and the parse may size it differently.
-  d.Int(doc.RecordsUsed);
+  d.Int(RecordsUsedOf(doc, 0));
   d.Int(doc.IsDocumentWellFormed());
   // Records byte for byte, less the pseudo-record mark (PseudoRecordFlag,
   // written by value so that the trace builds over engines without the
   // name): it tells how a record is kept, not what the index holds.
   const uint32_t PseudoRecordMark = 0x40000;
-  for (ElementIndex i = 0; i < doc.RecordsUsed; ++i) {
+  for (ElementIndex i = 0, used = RecordsUsedOf(doc, 0); i < used; ++i) {
     ElementRecord r = doc.Record(i);
     r.Flags &= ~PseudoRecordMark;
     d.Bytes(&r, sizeof r);

@@ -5,10 +5,10 @@
 // which the ban on recursive entities bounds by the number of entities.
 #include "WellFormed.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <map>
 #include <unordered_set>
 #include <utility>
@@ -23,6 +23,9 @@ namespace {
 // MARK: Encodings
 
 const uint32_t EndOfText = 0xFFFFFFFFu;
+
+// The faults kept of one document; more are counted only.
+const size_t MaxNotes = 1000;
 
 void AppendUtf8(std::string& out, uint32_t c) {
   if (c < 0x80) {
@@ -52,7 +55,7 @@ using DecodeFaults = std::vector<DecodeFault>;
 // An invalid byte in the decoded text marks where a fault stands, so that
 // the text check below finds it there; the fault's own reason is reported.
 void MarkFault(std::string& out, DecodeFaults& faults, const std::string& reason) {
-  faults.push_back({out.size(), reason});
+  if (faults.size() < MaxNotes) faults.push_back({out.size(), reason});
   out += '\xFF';
 }
 
@@ -260,8 +263,6 @@ struct Failure {
   std::string Reason;
 };
 
-// The faults kept of one document; more are counted only.
-const size_t MaxNotes = 1000;
 // The characters that parameter entity references may expand to in all.
 const size_t MaxParameterExpansion = 10000000;
 

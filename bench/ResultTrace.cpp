@@ -27,7 +27,13 @@
 #include "tests/support/EditProgram.h"
 #include "tests/support/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
+// The escaper's home moved from read/ to core/: the trace builds over the
+// engine of a base commit from either side of the move.
+#if __has_include("markup/core/EntityEscaping.h")
+#include "markup/core/EntityEscaping.h"
+#else
 #include "markup/read/EntityEscaping.h"
+#endif
 #include "zarvo/zarvo_xml.h"
 #include "tests/support/ReadAsText.h"
 

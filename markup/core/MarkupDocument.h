@@ -40,7 +40,6 @@ class MarkupDocument {
   // The index of Text: its records, spans, links and splice
   // (markup/core/ElementTree.h).
   ElementTree Elements{Text};
-  mutable AttributeSpans LastAttributes;
 
   // MARK: The index, as the engine's operations read it
   // Each of these answers what Elements answers (ElementTree.h holds their
@@ -181,6 +180,9 @@ class MarkupDocument {
 
  private:
   int32_t options_ = 0;
+  // The attributes of the tag read last (a cache of reads: see
+  // AttributeSpans).
+  mutable AttributeSpans LastAttributes;
   // The attributes of the tag whose items begin at listStart, found anew
   // unless LastAttributes holds them; null without memory for them.
   const AttributeSpans* AttributesAt(int32_t listStart) const;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/EntityEscaping.h"
+#include "markup/core/EntityEscaping.h"
 
 namespace zarvo {
 namespace {

@@ -1111,11 +1111,14 @@ void Checker::ParameterReference(Source& s) {
   ParameterRefs_ = true;
   auto it = Parameter_.find(name);
   if (it == Parameter_.end()) {
+    // Not read: the declarations behind it are not processed, unless the
+    // document is standalone (then the reference is a fault of its own).
     if (Standalone_) {
       const Source there{s.Text, start};
       Note(there, "the parameter entity %" + name + "; is not declared");
+    } else {
+      ProcessDeclarations_ = false;
     }
-    ProcessDeclarations_ = false;
     return;
   }
   Entity& e = it->second;

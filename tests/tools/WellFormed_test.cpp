@@ -87,6 +87,10 @@ TEST(WellFormed, FindsEachFaultWhereItStands) {
       {"an entity declared after the default that refers to it",
        "<!DOCTYPE r SYSTEM 'r.dtd' [<!ATTLIST r a CDATA '&e;'><!ENTITY e 'x'>]><r/>", 1, 50,
        "declared after the attribute default"},
+      {"an undeclared entity when standalone, behind an external PE",
+       "<?xml version='1.0' standalone='yes'?><!DOCTYPE r [<!ENTITY % x SYSTEM 'x.ent'>%x;"
+       "<!ENTITY e 'v'>]><r>&e;&u;</r>",
+       1, 106, "&u; is not declared"},
       {"an undeclared PE when standalone",
        "<?xml version='1.0' standalone='yes'?><!DOCTYPE r [%p;]><r/>", 1, 52, "%p; is not declared"},
   };
@@ -161,6 +165,8 @@ TEST(WellFormed, AcceptsWhatXmlAllows) {
        DocType("<!ENTITY % x SYSTEM 'x.ent'>%x;", "<r a='&v;'>&v;</r>")},
       {"a default naming an entity the external subset may declare",
        "<!DOCTYPE r SYSTEM 'r.dtd' [<!ATTLIST r a CDATA '&e;'>]><r/>"},
+      {"declarations behind an external PE, not processed",
+       DocType("<!ENTITY % x SYSTEM 'x.ent'>%x;<!ENTITY e '&#38;'>", "<r>&e;&u;</r>")},
       {"an external entity in content", DocType("<!ENTITY x SYSTEM 'x.xml'>", "<r>&x;</r>")},
       {"the first declaration binds",
        DocType("<!ENTITY e 'ok'><!ENTITY e '<'>", "<r a='&e;'/>")},

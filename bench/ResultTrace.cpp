@@ -27,7 +27,13 @@
 #include "tests/support/EditProgram.h"
 #include "tests/support/FuzzSupport.h"
 #include "markup/core/MarkupDocument.h"
+// The escaper's home moved from read/ to core/: the trace builds over the
+// engine of a base commit from either side of the move.
+#if __has_include("markup/core/EntityEscaping.h")
+#include "markup/core/EntityEscaping.h"
+#else
 #include "markup/read/EntityEscaping.h"
+#endif
 #include "zarvo/zarvo_xml.h"
 #include "tests/support/ReadAsText.h"
 
@@ -45,6 +51,14 @@ auto SetEngineOptions(Doc& doc, int32_t options, int)
 template <typename Doc>
 void SetEngineOptions(Doc& doc, int32_t options, long) {
   doc.DocumentOptions = options;
+}
+template <typename Doc>
+auto RecordsUsedOf(const Doc& doc, int) -> decltype(doc.RecordsUsed()) {
+  return doc.RecordsUsed();
+}
+template <typename Doc>
+int32_t RecordsUsedOf(const Doc& doc, long) {
+  return doc.RecordsUsed;
 }
 
 struct Digest {
@@ -125,13 +139,13 @@ void TraceScanner(const std::string& text, int32_t options, bool everyOffset,
 void TraceIndex(const MarkupDocument& doc, Digest& d) {
   // Capacity is left out: how far ahead the table is allocated is no
   // result, and the parse may size it differently.
-  d.Int(doc.RecordsUsed);
+  d.Int(RecordsUsedOf(doc, 0));
   d.Int(doc.IsDocumentWellFormed());
   // Records byte for byte, less the pseudo-record mark (PseudoRecordFlag,
   // written by value so that the trace builds over engines without the
   // name): it tells how a record is kept, not what the index holds.
   const uint32_t PseudoRecordMark = 0x40000;
-  for (ElementIndex i = 0; i < doc.RecordsUsed; ++i) {
+  for (ElementIndex i = 0, used = RecordsUsedOf(doc, 0); i < used; ++i) {
     ElementRecord r = doc.Record(i);
     r.Flags &= ~PseudoRecordMark;
     d.Bytes(&r, sizeof r);

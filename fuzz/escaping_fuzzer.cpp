@@ -13,7 +13,7 @@
 #include <string>
 
 #include "tests/support/FuzzSupport.h"
-#include "markup/read/EntityEscaping.h"
+#include "markup/core/EntityEscaping.h"
 #include "zarvo/zarvo_xml.h"
 
 using namespace zarvo;

@@ -110,6 +110,15 @@ bool ReadEditArguments(const std::vector<std::string>& args, EditSettings& setti
     } else if (arg == "-o") {
       settings.HasOutput = true;
       settings.Output = args[++i];
+    } else if (arg == "-P" || arg == "--pf" || arg == "-S" || arg == "--ps") {
+      // Keep the formatting, keep the blanks: what every edit here does.
+    } else if (arg == "-N") {
+      error = "-N is not needed: names match as the file writes them, prefix and all "
+              "(write //c:include for <c:include>, //glob for <glob> in a default namespace)";
+      return false;
+    } else if (arg == "-O" || arg == "--omit-decl") {
+      error = "-O is not offered: every byte outside the edits stays, the declaration too";
+      return false;
     } else if (arg == "--loose") {
       settings.Loose = true;
     } else if (arg == "--crlf") {
@@ -157,7 +166,7 @@ int Write(IXmlDocument* d, const std::string& file, const EditSettings& settings
   const std::string target = settings.InPlace ? file : settings.HasOutput ? settings.Output : "-";
   if (IsStandardStream(target)) {
     const FileFacts facts = IsStandardStream(file) ? FileFacts() : ProbeFile(file);
-    if (WriteDocumentToStandardOutput(d, facts.Size)) return 0;
+    if (WriteDocumentToStandardOutput(d, facts.Size, !IsStandardStream(file))) return 0;
     fprintf(stderr, "zarvo-xml: cannot write the standard output\n");
     return 2;
   }

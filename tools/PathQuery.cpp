@@ -460,7 +460,7 @@ void PathSearch::MakeLevel(SearchLevel& level, const std::vector<size_t>& steps)
 }
 
 // The sizes [last()] compares with: one pass over the level per [last()],
-// counting the candidates that reach it. Leaves the level rewound.
+// counting the candidates that reach it; a level it walked is left rewound.
 void PathSearch::Prepare(SearchLevel& level) {
   bool walked = false;
   for (StepRun& run : level.Runs) {

@@ -5,11 +5,12 @@
 // which the ban on recursive entities bounds by the number of entities.
 #include "WellFormed.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,9 @@ namespace {
 // MARK: Encodings
 
 const uint32_t EndOfText = 0xFFFFFFFFu;
+
+// The faults kept of one document; more are counted only.
+const size_t MaxNotes = 1000;
 
 void AppendUtf8(std::string& out, uint32_t c) {
   if (c < 0x80) {
@@ -51,7 +55,7 @@ using DecodeFaults = std::vector<DecodeFault>;
 // An invalid byte in the decoded text marks where a fault stands, so that
 // the text check below finds it there; the fault's own reason is reported.
 void MarkFault(std::string& out, DecodeFaults& faults, const std::string& reason) {
-  faults.push_back({out.size(), reason});
+  if (faults.size() < MaxNotes) faults.push_back({out.size(), reason});
   out += '\xFF';
 }
 
@@ -259,8 +263,8 @@ struct Failure {
   std::string Reason;
 };
 
-// The faults kept of one document; more are counted only.
-const size_t MaxNotes = 1000;
+// The characters that parameter entity references may expand to in all.
+const size_t MaxParameterExpansion = 10000000;
 
 struct Entity {
   bool External = false;
@@ -379,6 +383,7 @@ class Checker {
   std::vector<Entered> ForwardReferences_;
   std::vector<Failure> Notes_;
   size_t MoreNotes_ = 0;
+  size_t ParameterExpansion_ = 0;
 };
 
 void Checker::Fail(const Source& s, const std::string& reason) const {
@@ -651,7 +656,10 @@ void Checker::Element(Source& s) {
 void Checker::StartTag(Source& s, std::vector<std::string_view>& open, bool& empty) {
   ++s.At;  // '<'
   const std::string_view name = Name(s, "an element name after '<'");
-  std::vector<std::pair<std::string_view, size_t>> attributes;
+  // The names seen: looked through while few, hashed when many, so that a
+  // tag of many attributes costs no more than its length.
+  std::vector<std::string_view> attributes;
+  std::unordered_set<std::string_view> many;
   while (true) {
     const bool space = SkipSpace(s);
     if (s.Starts("/>")) {
@@ -676,15 +684,19 @@ void Checker::StartTag(Source& s, std::vector<std::string_view>& open, bool& emp
     }
     const size_t at = s.At;
     const std::string_view attribute = Name(s, "an attribute name, or '>' or \"/>\" to end the start tag");
-    for (const auto& seen : attributes) {
-      if (seen.first == attribute) {
-        const Source there{s.Text, at};
-        Note(there, "attribute " + Quoted(attribute) + " is given twice in the start tag of <" +
-                        std::string(name) + ">");
-        break;
-      }
+    bool twice;
+    if (attributes.size() < 16) {
+      twice = std::find(attributes.begin(), attributes.end(), attribute) != attributes.end();
+      attributes.push_back(attribute);
+    } else {
+      if (many.empty()) many.insert(attributes.begin(), attributes.end());
+      twice = !many.insert(attribute).second;
     }
-    attributes.emplace_back(attribute, at);
+    if (twice) {
+      const Source there{s.Text, at};
+      Note(there, "attribute " + Quoted(attribute) + " is given twice in the start tag of <" +
+                      std::string(name) + ">");
+    }
     SkipSpace(s);
     if (s.Byte() != '=') {
       s.At = at;
@@ -1099,11 +1111,14 @@ void Checker::ParameterReference(Source& s) {
   ParameterRefs_ = true;
   auto it = Parameter_.find(name);
   if (it == Parameter_.end()) {
+    // Not read: the declarations behind it are not processed, unless the
+    // document is standalone (then the reference is a fault of its own).
     if (Standalone_) {
       const Source there{s.Text, start};
       Note(there, "the parameter entity %" + name + "; is not declared");
+    } else {
+      ProcessDeclarations_ = false;
     }
-    ProcessDeclarations_ = false;
     return;
   }
   Entity& e = it->second;
@@ -1115,6 +1130,15 @@ void Checker::ParameterReference(Source& s) {
     const Source there{s.Text, start};
     Note(there, "the parameter entity %" + name + "; refers to itself");
     return;
+  }
+  // Parameter entities are read anew at each reference (they declare
+  // what follows), so what they expand to in all is bounded.
+  ParameterExpansion_ += e.Text.size();
+  if (ParameterExpansion_ > MaxParameterExpansion) {
+    const Source there{s.Text, start};
+    Fail(there, "the parameter entities expand to more than " +
+                    std::to_string(MaxParameterExpansion) +
+                    " characters in all; the checker stops here");
   }
   e.Active = true;
   Enter(start, "%" + name + ";");

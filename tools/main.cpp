@@ -170,6 +170,8 @@ const CommandHelp CommandHelps[] = {
      "  --loose   let names that are no XML names and characters XML does not allow\n"
      "            through to the module, which takes what it can read back, and\n"
      "            write a document the edits left without its one top-level element\n"
+     "  -P, -S    accepted for scripts written for other editors: the formatting\n"
+     "            and the blanks are always kept\n"
      "  --crlf    new markup on lines of its own with CR LF, as the module does by\n"
      "            default; without it new markup follows the file's line breaks\n"
      "            and indentation (FitLineBreaks)\n"

@@ -39,7 +39,7 @@ bool MarkupDocument::ParseDocument() {
 
 void MarkupDocument::ReserveForParse(int64_t startTagBound) {
   const int64_t needed = std::min<int64_t>(1 + startTagBound, INT32_MAX);
-  while (Elements.Capacity() < needed) EnsureCapacity(static_cast<int32_t>(needed));
+  while (Elements.Capacity() < needed) Elements.EnsureCapacity(static_cast<int32_t>(needed));
 }
 
 bool MarkupDocument::ParseSized(int64_t startTagBound) {
@@ -47,7 +47,7 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
   NamedPositions.reset();
 
   const int32_t length = Text.Size();
-  RestartForParse();  // record 0; every start the parse writes is an offset
+  Elements.RestartForParse();  // record 0; every start the parse writes is an offset
   if (length > 0) {
     // Sized by the start tags the text can hold, so that the parse needs
     // no growth (which would copy the last block while holding both) and
@@ -77,10 +77,6 @@ bool MarkupDocument::IsDocumentWellFormed() const {
 // MARK: Element parser
 
 namespace {
-
-inline ElementRecord& Slot(const ElementTable::Block* blocks, ElementIndex e) {
-  return blocks[e >> 16][e & 0xFFFF];
-}
 
 // Closes the `count` innermost open elements as not ended, innermost being
 // `current`, and answers the parent p of the outermost one. They form a
@@ -154,10 +150,8 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   int32_t at = 0;  // where the next node begins
   scanner.NextOffset = 0;
 
-  // The parse writes its records in place. Each record it writes lies in
-  // a text indexed afresh (every chunk base 0, no element counted from the
-  // end), so its encoded start is the offset itself.
-  const ElementTable::Block* directory = Elements.Blocks();
+  // The parse writes its records in place, through the index's builder.
+  ElementTree::ParseWriter records(Elements);
 
   // Indexes a start tag of `length` characters at `start` whose name is
   // nameLength characters at nameStart; an element without "/>" opens.
@@ -167,29 +161,25 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       failed = true;  // cannot be indexed: treated as malformed markup
       return;
     }
-    // NewRecord, in place: the table was sized for the parse.
-    if (RecordsUsed == Elements.Capacity()) {
-      EnsureCapacity(0);
-      directory = Elements.Blocks();
-    }
-    const ElementIndex e = RecordsUsed++;
+    // The table was sized for the parse: as a rule Add does not grow it.
+    const ElementIndex e = records.Add();
     if (first == 0) first = e;
-    ElementRecord& r = Slot(directory, e);
+    ElementRecord& r = records.At(e);
     r.Parent = current;
     r.NextSibling = 0;
     r.FirstChild = 0;
     if (lastChild == 0) {
-      Slot(directory, current).FirstChild = e;
+      records.At(current).FirstChild = e;
       firstChild = e;
       r.PrevSibling = e;
       r.Flags = IsFirstChildFlag;
     } else {
-      Slot(directory, lastChild).NextSibling = e;
+      records.At(lastChild).NextSibling = e;
       r.PrevSibling = lastChild;
-      Slot(directory, firstChild).PrevSibling = e;
+      records.At(firstChild).PrevSibling = e;
       r.Flags = 0;
     }
-    r.EncodedStart = start;
+    ElementTree::ParseWriter::SetStart(r, start);
     r.SetTagLengths(static_cast<uint32_t>(length), 0);
     r.Length = length;  // until its end tag is found
     lastChild = e;
@@ -223,13 +213,13 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       current = CloseNotEnded(*this, stack, current, depth);
       openCount -= depth;
     }
-    ElementRecord& m = Slot(directory, current);
-    m.Length = start + length - m.EncodedStart;
+    ElementRecord& m = records.At(current);
+    m.Length = start + length - ElementTree::ParseWriter::StartOf(m);
     m.SetTagLengths(m.StartTagLength(), static_cast<uint32_t>(length));
     // Nothing was linked behind m while it was open.
     lastChild = current;
     current = m.Parent;
-    firstChild = Slot(directory, current).FirstChild;
+    firstChild = records.At(current).FirstChild;
     --openCount;
     stack.Pop();
   };

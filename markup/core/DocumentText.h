@@ -21,7 +21,7 @@
 //     change on, when it is next asked for.
 //   - The characters change only through Assign and Swap (a new text, which
 //     the parser indexes afresh) and Replace (the splice, which keeps the
-//     index exact; see MarkupDocument::Replace). Reserve decides capacity
+//     index exact; see ElementTree::Splice). Reserve decides capacity
 //     ahead of a change so that the change itself cannot fail.
 // Reads may rearrange storage (a view or scanner may need the characters
 // moved together); they never change a character.

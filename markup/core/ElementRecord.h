@@ -65,7 +65,8 @@ struct ElementRecord {  // 32 bytes; copied when a block grows
   bool IsEmpty() const { return StartTagLength() == static_cast<uint32_t>(Length); }
 
   // Length less both tags. Offsets are read through MarkupDocument's
-  // span helpers (StartOf, ContentOf, EndOf), never from EncodedStart.
+  // span helpers (ElementTree::StartOf, ContentOf, EndOf), never from
+  // EncodedStart.
   int32_t ContentLength() const {
     return Length - static_cast<int32_t>(StartTagLength()) -
            static_cast<int32_t>(EndTagLength());

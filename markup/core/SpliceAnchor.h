@@ -1,6 +1,6 @@
 // markup/core/SpliceAnchor.h
 // Where in the tree a change of the text lies, as the splice
-// (MarkupDocument::Replace) is told it.
+// (ElementTree::Splice) is told it.
 #ifndef ZARVO_MARKUP_CORE_SPLICEANCHOR_H
 #define ZARVO_MARKUP_CORE_SPLICEANCHOR_H
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "markup/edit/EditSupport.h"
-#include "markup/read/EntityEscaping.h"
+#include "markup/core/EntityEscaping.h"
 
 namespace zarvo {
 

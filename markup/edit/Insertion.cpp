@@ -9,7 +9,7 @@
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditSupport.h"
-#include "markup/read/EntityEscaping.h"
+#include "markup/core/EntityEscaping.h"
 
 namespace zarvo {
 
@@ -374,7 +374,7 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   ReserveRecords(*this, 1);
   ApplyPlacement(*this, parent, plan);
   // Reserved: does not allocate.
-  ElementIndex r = AddRecord(parent, plan.previous,
+  ElementIndex r = Elements.AddRecord(parent, plan.previous,
                              TextSpan{plan.offset, plan.ownLength}, startTag,
                              endTag, recordFlags);
   Cursor.OnPlaced(target, r);
@@ -405,7 +405,7 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
   const TextSpan placed{plan.offset, plan.ownLength};
   if (kind == NodeElement) {
     // Reserved: does not allocate.
-    ElementIndex r = AddRecord(parent, plan.previous, placed,
+    ElementIndex r = Elements.AddRecord(parent, plan.previous, placed,
                                static_cast<uint32_t>(placed.Length), 0, 0);
     Cursor.OnPlaced(Target::Main, r);
   } else {

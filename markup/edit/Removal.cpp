@@ -96,7 +96,7 @@ ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
   if (e == 0) return 0;
   const TextSpan span = RemovalSpan(*this, e);
   const ElementIndex parent = Record(e).Parent;
-  ElementIndex result = UnlinkRecord(e);
+  ElementIndex result = Elements.UnlinkRecord(e);
   Replace(span.Offset, span.Length, std::string_view(), SpliceAnchor{parent, result});
   PurgeNamedPositions();
   return result;
@@ -149,7 +149,7 @@ bool MarkupDocument::RemoveCurrentNode() {
   const int32_t gap = offset - lastStart;
 
   if (element) {
-    UnlinkRecord(Cursor.MainPosition);
+    Elements.UnlinkRecord(Cursor.MainPosition);
     PurgeNamedPositions();
   }
   Replace(offset, length, std::string_view(),

@@ -42,7 +42,7 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
     MarkupScanner scanner(f.text.c_str(), 0, doc.Options());
     f.first = doc.ParseMarkup(f.holder, scanner);
   } catch (...) {
-    doc.ReleaseSubtree(f.holder);
+    doc.Elements.ReleaseSubtree(f.holder);
     throw;
   }
   f.failed = doc.Record(f.holder).HasParseFailed();
@@ -103,7 +103,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
     int32_t kind = ScanNode(scanner, node);
     if (kind == NodeEnd) break;
     if (kind == NodeElement) {
-      if (next >= doc.RecordsUsed || doc.StartOf(next) != node.Start)
+      if (next >= doc.RecordsUsed() || doc.StartOf(next) != node.Start)
         return false;
       if ((node.Flags & EmptyElementTag) == 0) {
         open.push_back(next);
@@ -134,17 +134,17 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
       if (ClosesAny(scanner, landing)) return false;
     }
   }
-  if (next != doc.RecordsUsed) return false;
+  if (next != doc.RecordsUsed()) return false;
 
   std::vector<std::string> unended;
-  for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed; ++e)
+  for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed(); ++e)
     if (doc.Record(e).IsNotEnded())
       unended.push_back(ClosingTagName(text, doc.StartOf(e)));
   return !EndTagWouldClose(doc, parent, from, unended);
 }
 
 void DropFragment(MarkupDocument& doc, const Fragment& f) {
-  doc.ReleaseSubtree(f.holder);
+  doc.Elements.ReleaseSubtree(f.holder);
 }
 
 }  // namespace
@@ -230,7 +230,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
     DropFragment(*this, f);
     throw;
   }
-  GraftRecords(f.holder, plan->offset - base, parent, plan->previous);
+  Elements.GraftRecords(f.holder, plan->offset - base, parent, plan->previous);
 
   Cursor.OnPlaced(target, f.first);
   return wellFormed;
@@ -266,11 +266,11 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
 
   // Nothing below allocates.
   bool hadChildren = Record(m).FirstChild != 0;
-  ReleaseChildren(m);
+  Elements.ReleaseChildren(m);
   if (hadChildren) PurgeNamedPositions();
   plan.previous = 0;  // the whole content goes, children and all
   ApplyPlacement(*this, m, plan);
-  GraftRecords(f.holder, plan.offset - f.pad, m, 0);
+  Elements.GraftRecords(f.holder, plan.offset - f.pad, m, 0);
 
   Cursor.OnPlaced(Target::Main, m);
   return !f.failed;

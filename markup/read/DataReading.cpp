@@ -8,7 +8,7 @@
 
 #include "markup/core/ByteScan.h"
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/EntityEscaping.h"
+#include "markup/core/EntityEscaping.h"
 #include "markup/read/ReadSpans.h"
 
 namespace zarvo {

@@ -10,7 +10,7 @@
 
 #include "markup/core/DocumentText.h"
 #include "markup/core/MarkupScanner.h"
-#include "markup/read/EntityEscaping.h"
+#include "markup/core/EntityEscaping.h"
 
 namespace zarvo {
 

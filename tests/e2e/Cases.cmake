@@ -98,6 +98,10 @@ endforeach()
 zarvo_e2e(check.repairs ARGS check check/repairs.xml STATUS 1 OUT check-repairs.out)
 zarvo_e2e(check.utf-16 ARGS check check/utf-16.xml OUT check-utf-16.out)
 zarvo_e2e(check.latin-1 ARGS check check/latin-1.xml OUT check-latin-1.out)
+# The module holds the file; no room is left for the checker's copy of it.
+zarvo_e2e(check.no-memory ARGS check big.xml catalogue.xml STATUS 2 NATIVE_ONLY
+  PREPARE sparse:big.xml:600000000 MEMORY_LIMIT 1000000000 OUT check-catalogue.out
+  ERR_TEXT "zarvo-xml: not enough memory to check big.xml\n")
 zarvo_e2e(check.missing ARGS check missing.xml catalogue.xml STATUS 2
   OUT check-catalogue.out ERR check-missing.err)
 zarvo_e2e(tree.elements ARGS tree catalogue.xml OUT tree-catalogue.out)

@@ -136,6 +136,11 @@ zarvo_ed_task(several-operations FILE fonts.conf
 zarvo_e2e_peer(every-match ARGS ed -r "${pdf}/alias/@type" -v mime mime.xml
   PEER_ARGS ed -N ${mime_ns} -r "${peer_pdf}/m:alias/@type" -v mime mime.xml)
 
+# -P and -S of scripts written for xmlstarlet ask for what every edit does.
+zarvo_e2e(ed.keep-formatting-options ARGS ed -P -S -u "fontconfig/dir[1]" -v /srv/fonts -o out.xml fonts.conf
+  EDIT_ORIGINAL tests/e2e/data/fonts.conf EDIT_RESULT out.xml
+  EDIT_OLD "<dir>/usr/share/fonts</dir>" EDIT_NEW "<dir>/srv/fonts</dir>")
+
 # Standard streams and several files.
 zarvo_e2e(ed.standard-streams ARGS ed -u "fontconfig/dir[@prefix='xdg']" -v share -o - -
   STDIN ../data/fonts.conf EDIT_ORIGINAL tests/e2e/data/fonts.conf EDIT_RESULT stdout.txt
@@ -180,7 +185,9 @@ foreach(entry
     "-d;a|ed needs a FILE"
     "-d;a;-L;-o;out.xml;f.xml|-L and -o exclude each other"
     "-d;a;f.xml;g.xml|ed edits several files only in place"
-    "-m;a;b;f.xml|unknown option -m for ed")
+    "-m;a;b;f.xml|unknown option -m for ed"
+    "-N;m=urn:x;-d;m:a;f.xml|-N is not needed: names match as the file writes them"
+    "-O;-d;a;f.xml|-O is not offered")
   string(FIND "${entry}" "|" bar)
   string(SUBSTRING "${entry}" 0 ${bar} args)
   math(EXPR after "${bar} + 1")
@@ -189,3 +196,10 @@ foreach(entry
   string(SUBSTRING "${id}" 0 8 id)
   zarvo_e2e(usage.ed-${id} ARGS ed ${args} STATUS 2 ERR_REGEX "^zarvo-xml: ${message}")
 endforeach()
+
+# A loaded file may hold a NUL, where a text answer ends: what reaches
+# standard output is still every byte of the document.
+zarvo_e2e(ed.nul-to-stdout ARGS ed -u a -v y nul-byte.xml
+  OUT ed-nul-stdout.out UNCHANGED nul-byte.xml)
+zarvo_e2e(set.nul-to-stdout ARGS set nul-byte.xml a --text z -o -
+  OUT set-nul-stdout.out UNCHANGED nul-byte.xml)

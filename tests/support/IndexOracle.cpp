@@ -38,7 +38,7 @@ std::string Describe(const MarkupDocument& doc, ElementIndex e) {
 // Every record reached from record 0, in preorder; fails on broken links.
 std::string WalkTree(const MarkupDocument& doc,
                      std::vector<ElementIndex>& order) {
-  const int32_t used = doc.RecordsUsed;
+  const int32_t used = doc.RecordsUsed();
   std::vector<char> seen(static_cast<size_t>(used), 0);
   seen[0] = 1;
   std::vector<ElementIndex> stack(1, 0);
@@ -160,30 +160,30 @@ std::string CheckTailBoundary(const MarkupDocument& doc,
   bool tail = false;
   for (size_t i = 1; i < order.size(); ++i) {
     const ElementIndex e = order[i];
-    if (e == doc.TailRecord) tail = true;
-    if ((doc.StoredStart(e) < 0) != tail)
+    if (e == doc.Elements.TailRecord()) tail = true;
+    if (doc.Elements.CountsFromEnd(e) != tail)
       return std::string(tail ? "an offset behind TailRecord: "
                               : "a Start counted from the end in front of "
                                 "TailRecord: ") +
              Describe(doc, e);
   }
-  if (doc.TailRecord != 0 && !tail)
+  if (doc.Elements.TailRecord() != 0 && !tail)
     return "TailRecord is not a live element: record " +
-           std::to_string(doc.TailRecord);
+           std::to_string(doc.Elements.TailRecord());
   // The sweep moves whole chunks of ordered records by their base: it
   // relies on those records keeping document order by index, and on every
   // other record having base 0.
   ElementIndex lastOrdered = 0;
   for (size_t i = 1; i < order.size(); ++i) {
-    if (order[i] >= doc.OrderedEnd) continue;
+    if (order[i] >= doc.Elements.OrderedEnd()) continue;
     if (order[i] < lastOrdered)
       return "ordered records out of document order: " +
              Describe(doc, lastOrdered) + " in front of " + Describe(doc, order[i]);
     lastOrdered = order[i];
   }
-  for (size_t c = 0; c < doc.ChunkBases.size(); ++c) {
+  for (size_t c = 0; c < doc.Elements.ChunkBases().size(); ++c) {
     const int64_t end = static_cast<int64_t>(c + 1) * zarvo::RecordsPerChunk;
-    if (doc.ChunkBases[c] != 0 && (c == 0 || end > doc.OrderedEnd))
+    if (doc.Elements.ChunkBases()[c] != 0 && (c == 0 || end > doc.Elements.OrderedEnd()))
       return "a base on chunk " + std::to_string(c) +
              ", which is not a whole chunk of ordered records";
   }
@@ -191,7 +191,7 @@ std::string CheckTailBoundary(const MarkupDocument& doc,
 }
 
 bool IsLive(const MarkupDocument& doc, ElementIndex e) {
-  return e >= 0 && e < doc.RecordsUsed && !doc.Record(e).IsReleased();
+  return e >= 0 && e < doc.RecordsUsed() && !doc.Record(e).IsReleased();
 }
 
 std::string CheckCursor(const MarkupDocument& doc) {

@@ -87,6 +87,10 @@ TEST(WellFormed, FindsEachFaultWhereItStands) {
       {"an entity declared after the default that refers to it",
        "<!DOCTYPE r SYSTEM 'r.dtd' [<!ATTLIST r a CDATA '&e;'><!ENTITY e 'x'>]><r/>", 1, 50,
        "declared after the attribute default"},
+      {"an undeclared entity when standalone, behind an external PE",
+       "<?xml version='1.0' standalone='yes'?><!DOCTYPE r [<!ENTITY % x SYSTEM 'x.ent'>%x;"
+       "<!ENTITY e 'v'>]><r>&e;&u;</r>",
+       1, 106, "&u; is not declared"},
       {"an undeclared PE when standalone",
        "<?xml version='1.0' standalone='yes'?><!DOCTYPE r [%p;]><r/>", 1, 52, "%p; is not declared"},
   };
@@ -161,6 +165,8 @@ TEST(WellFormed, AcceptsWhatXmlAllows) {
        DocType("<!ENTITY % x SYSTEM 'x.ent'>%x;", "<r a='&v;'>&v;</r>")},
       {"a default naming an entity the external subset may declare",
        "<!DOCTYPE r SYSTEM 'r.dtd' [<!ATTLIST r a CDATA '&e;'>]><r/>"},
+      {"declarations behind an external PE, not processed",
+       DocType("<!ENTITY % x SYSTEM 'x.ent'>%x;<!ENTITY e '&#38;'>", "<r>&e;&u;</r>")},
       {"an external entity in content", DocType("<!ENTITY x SYSTEM 'x.xml'>", "<r>&x;</r>")},
       {"the first declaration binds",
        DocType("<!ENTITY e 'ok'><!ENTITY e '<'>", "<r a='&e;'/>")},
@@ -184,6 +190,31 @@ TEST(WellFormed, AcceptsWhatXmlAllows) {
     const XmlVerdict v = CheckWellFormed(c.second);
     EXPECT_TRUE(v.WellFormed) << v.Line << ":" << v.Column << ": " << v.Reason;
   }
+}
+
+TEST(WellFormed, ManyAttributesAndExpansionsCostTheirLengthOnly) {
+  // A duplicate behind 20000 attributes is found by its hash.
+  std::string tag = "<r";
+  for (int i = 0; i < 20000; ++i) tag += " a" + std::to_string(i) + "=''";
+  const size_t column = tag.size() + 2;
+  tag += " a7='' a19999=''/>";
+  XmlVerdict v = CheckWellFormed(tag);
+  ASSERT_EQ(v.Problems.size(), 2u);
+  EXPECT_EQ(v.Problems[0].Column, column);
+  EXPECT_NE(v.Problems[1].Reason.find("\"a19999\" is given twice"), std::string::npos);
+  // Parameter entities that expand tenfold at each of nine levels (their
+  // texts hold "%" as a character reference) stop at a bound, with the
+  // reason.
+  std::string subset = "<!ENTITY % p0 '<!ENTITY x \"y\">'>";
+  for (int level = 1; level < 10; ++level) {
+    subset += "<!ENTITY % p" + std::to_string(level) + " '";
+    for (int i = 0; i < 10; ++i) subset += "&#37;p" + std::to_string(level - 1) + ";";
+    subset += "'>";
+  }
+  v = CheckWellFormed(DocType(subset + "%p9;", "<r/>"));
+  EXPECT_FALSE(v.WellFormed);
+  EXPECT_NE(v.Reason.find("the parameter entities expand to more than"), std::string::npos)
+      << v.Reason;
 }
 
 TEST(WellFormed, NestingIsBoundedByMemoryOnly) {

@@ -13,7 +13,7 @@ namespace {
 
 // Writes a recognisable record into every slot below `used`.
 void FillRecords(MarkupDocument& doc, int32_t from, int32_t used) {
-  doc.RecordsUsed = used;
+  doc.Elements.SetRecordsUsedForTest(used);
   for (int32_t i = from; i < used; ++i) {
     doc.Record(i) = ElementRecord{i, ~i, 0, 0, i, i + 1, i + 2, i + 3};
   }
@@ -40,8 +40,8 @@ TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
   MarkupDocument doc;
   EXPECT_EQ(doc.GetDocumentText(), "");
   EXPECT_EQ(doc.Elements.Capacity(), 8);
-  EXPECT_EQ(doc.Elements.BlockCount(), 1);
-  EXPECT_EQ(doc.RecordsUsed, 1);
+  EXPECT_EQ(doc.Elements.Table().BlockCount(), 1);
+  EXPECT_EQ(doc.RecordsUsed(), 1);
   const ElementRecord& root = doc.Record(0);
   EXPECT_EQ(doc.StartOf(0), 0);
   EXPECT_EQ(root.Length, 0);
@@ -60,38 +60,38 @@ TEST(DocumentModel, GrowthWithinTheFirstBlockByHalfAgain) {
   FillRecords(doc, 0, 8);
   EXPECT_EQ(doc.NewRecord(), 8);
   EXPECT_EQ(doc.Elements.Capacity(), 12);
-  EXPECT_EQ(doc.RecordsUsed, 9);
+  EXPECT_EQ(doc.RecordsUsed(), 9);
   ExpectRecordsKept(doc, 0, 8);
 
-  doc.RecordsUsed = 8;
-  doc.EnsureCapacity(0);  // 8 + 4 = 12: already there
+  doc.Elements.SetRecordsUsedForTest(8);
+  doc.Elements.EnsureCapacity(0);  // 8 + 4 = 12: already there
   EXPECT_EQ(doc.Elements.Capacity(), 12);
-  doc.EnsureCapacity(5);  // never shrinks
-  doc.EnsureCapacity(-1);
+  doc.Elements.EnsureCapacity(5);  // never shrinks
+  doc.Elements.EnsureCapacity(-1);
   EXPECT_EQ(doc.Elements.Capacity(), 12);
 }
 
 TEST(DocumentModel, OneCallAddsAtMostOneBlock) {
   MarkupDocument doc;
   FillRecords(doc, 0, 8);
-  doc.EnsureCapacity(200000);
+  doc.Elements.EnsureCapacity(200000);
   EXPECT_EQ(doc.Elements.Capacity(), 2 * RecordsPerBlock);
   EXPECT_EQ(BlockSize(doc, 0), RecordsPerBlock);
   ExpectRecordsKept(doc, 0, 8);
 
   // Full table: the next record adds a third full block.
   FillRecords(doc, 8, 2 * RecordsPerBlock);
-  ElementRecord* block1 = doc.Elements.Blocks()[1].get();
+  ElementRecord* block1 = doc.Elements.Table().Blocks()[1].get();
   EXPECT_EQ(doc.NewRecord(), 2 * RecordsPerBlock);
   EXPECT_EQ(doc.Elements.Capacity(), 3 * RecordsPerBlock);
-  EXPECT_EQ(doc.Elements.Blocks()[1].get(), block1);  // full blocks never move
+  EXPECT_EQ(doc.Elements.Table().Blocks()[1].get(), block1);  // full blocks never move
   ExpectRecordsKept(doc, 0, 2 * RecordsPerBlock);
 }
 
 TEST(DocumentModel, PartialLastBlockIsWidenedBeforeTheNextBlock) {
   MarkupDocument doc;
   const int32_t oneAndHalf = RecordsPerBlock + RecordsPerBlock / 2;
-  doc.EnsureCapacity(oneAndHalf);
+  doc.Elements.EnsureCapacity(oneAndHalf);
   EXPECT_EQ(doc.Elements.Capacity(), oneAndHalf);
   EXPECT_EQ(BlockSize(doc, 1), RecordsPerBlock / 2);
   FillRecords(doc, 0, oneAndHalf);
@@ -109,12 +109,12 @@ TEST(DocumentModel, DirectoryGrowsAndKeepsItsBlocks) {
   MarkupDocument doc;
   ElementRecord* blocks[4] = {};
   for (int32_t b = 1; b <= 4; ++b) {
-    doc.EnsureCapacity((b + 1) * RecordsPerBlock);
+    doc.Elements.EnsureCapacity((b + 1) * RecordsPerBlock);
     EXPECT_EQ(doc.Elements.Capacity(), (b + 1) * RecordsPerBlock);
-    if (b <= 3) blocks[b] = doc.Elements.Blocks()[b].get();
+    if (b <= 3) blocks[b] = doc.Elements.Table().Blocks()[b].get();
   }
-  EXPECT_EQ(doc.Elements.BlockCount(), 5);
-  for (int32_t b = 1; b <= 3; ++b) EXPECT_EQ(doc.Elements.Blocks()[b].get(), blocks[b]);
+  EXPECT_EQ(doc.Elements.Table().BlockCount(), 5);
+  for (int32_t b = 1; b <= 3; ++b) EXPECT_EQ(doc.Elements.Table().Blocks()[b].get(), blocks[b]);
 }
 
 TEST(DocumentModel, ParseKeepsTheLargerTable) {
@@ -122,12 +122,12 @@ TEST(DocumentModel, ParseKeepsTheLargerTable) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += "<e/>";
   ASSERT_FALSE(doc.SetDocumentText(big.c_str()));
-  EXPECT_EQ(doc.RecordsUsed, 200001);
+  EXPECT_EQ(doc.RecordsUsed(), 200001);
   const int32_t grown = doc.Elements.Capacity();
   EXPECT_GE(grown, 200001);
   ASSERT_TRUE(doc.SetDocumentText("<a><b/></a>"));
   EXPECT_EQ(doc.Elements.Capacity(), grown);
-  EXPECT_EQ(doc.RecordsUsed, 3);
+  EXPECT_EQ(doc.RecordsUsed(), 3);
   EXPECT_EQ(doc.Record(0).Length, 11);
   EXPECT_EQ(doc.Record(0).StartTagLength(), 0u);
 }
@@ -169,8 +169,8 @@ TEST(DocumentModel, DocumentOrderWalkAndLinks) {
     ElementIndex expected = 1;
     for (ElementIndex e = doc.Record(0).FirstChild; e != 0; e = doc.NextInDocumentOrder(e))
       EXPECT_EQ(e, expected++);
-    EXPECT_EQ(expected, doc.RecordsUsed);
-    for (ElementIndex p = 0; p < doc.RecordsUsed; ++p) {
+    EXPECT_EQ(expected, doc.RecordsUsed());
+    for (ElementIndex p = 0; p < doc.RecordsUsed(); ++p) {
       ElementIndex last = 0;
       for (ElementIndex c = doc.Record(p).FirstChild; c != 0; c = doc.Record(c).NextSibling) {
         EXPECT_EQ(doc.PreviousSibling(c), last) << "child " << c;
@@ -182,7 +182,7 @@ TEST(DocumentModel, DocumentOrderWalkAndLinks) {
       if (p == 0) continue;
       ElementIndex deepest = p;
       while (doc.LastChild(deepest) != 0) deepest = doc.LastChild(deepest);
-      EXPECT_EQ(doc.NextAfterSubtree(p), deepest + 1 < doc.RecordsUsed ? deepest + 1 : 0)
+      EXPECT_EQ(doc.NextAfterSubtree(p), deepest + 1 < doc.RecordsUsed() ? deepest + 1 : 0)
           << "parent " << p;
     }
   }

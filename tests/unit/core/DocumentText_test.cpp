@@ -198,7 +198,7 @@ void MarkItem(MarkupDocument& doc, int item) {
 TEST(TailRecord, FollowsEditsBothWays) {
   MarkupDocument doc;
   doc.SetDocumentText(Items(8).c_str());
-  EXPECT_EQ(doc.TailRecord, 0);
+  EXPECT_EQ(doc.Elements.TailRecord(), 0);
   const ElementIndex first = doc.Record(doc.Record(0).FirstChild).FirstChild;
   // Edits at item 6, then 1 (backwards), then 4 (forwards), then the last
   // (forwards to the end): the elements behind each edit count from the end.
@@ -208,7 +208,7 @@ TEST(TailRecord, FollowsEditsBothWays) {
     if (HasFatalFailure()) return;
     ElementIndex behind = first;
     for (int i = 0; i <= item; ++i) behind = doc.Record(behind).NextSibling;
-    EXPECT_EQ(doc.TailRecord, behind);
+    EXPECT_EQ(doc.Elements.TailRecord(), behind);
     EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   }
   // Removing the boundary element leaves it on the next one.
@@ -218,13 +218,13 @@ TEST(TailRecord, FollowsEditsBothWays) {
   ASSERT_TRUE(doc.NextChildElement(nullptr));
   const ElementIndex next = doc.Record(doc.Cursor.ChildPosition).NextSibling;
   ASSERT_TRUE(doc.RemoveElement(Target::Child));
-  EXPECT_EQ(doc.TailRecord, next);
+  EXPECT_EQ(doc.Elements.TailRecord(), next);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   // Replacing the root's content releases the boundary with the children.
   doc.Cursor.Clear();
   doc.NextElement(nullptr);
   ASSERT_TRUE(doc.ReplaceElementContent("<j/>"));
-  EXPECT_EQ(doc.TailRecord, 0);
+  EXPECT_EQ(doc.Elements.TailRecord(), 0);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
 }
 
@@ -313,7 +313,7 @@ TEST(TailRecord, FarMovesByChunksReadAsAFreshParse) {
     for (GroupEdit edit : program.Edits) {
       SCOPED_TRACE(edit.Group);
       ASSERT_TRUE(Apply(doc, edit));
-      for (uint32_t base : doc.ChunkBases) chunkMoved |= base != 0;
+      for (uint32_t base : doc.Elements.ChunkBases()) chunkMoved |= base != 0;
       ASSERT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
     }
     EXPECT_TRUE(chunkMoved);  // the far moves went by chunks

@@ -41,7 +41,7 @@ void CheckTree(const MarkupDocument& doc) {
     int32_t limit = doc.ContentStartOf(parent);
     const int32_t contentEnd = parent == 0 ? p.Length : doc.ContentEndOf(parent);
     while (c != 0) {
-      ASSERT_LT(c, doc.RecordsUsed);
+      ASSERT_LT(c, doc.RecordsUsed());
       const ElementRecord& r = doc.Record(c);
       EXPECT_EQ(r.Parent, parent) << "record " << c;
       EXPECT_EQ(r.IsFirstChild(), prev == 0) << "record " << c;
@@ -60,15 +60,15 @@ void CheckTree(const MarkupDocument& doc) {
       pending.push_back(c);
       prev = c;
       c = r.NextSibling;
-      ASSERT_LE(++seen, doc.RecordsUsed) << "sibling chain loops";
+      ASSERT_LE(++seen, doc.RecordsUsed()) << "sibling chain loops";
     }
     EXPECT_EQ(doc.Record(p.FirstChild).PrevSibling, prev);
   }
-  EXPECT_EQ(seen, doc.RecordsUsed) << "records outside the tree";
+  EXPECT_EQ(seen, doc.RecordsUsed()) << "records outside the tree";
 }
 
 void ExpectRecords(const MarkupDocument& doc, const std::vector<Rec>& want) {
-  ASSERT_EQ(doc.RecordsUsed, static_cast<int32_t>(want.size()));
+  ASSERT_EQ(doc.RecordsUsed(), static_cast<int32_t>(want.size()));
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
     const ElementRecord& r = doc.Record(static_cast<ElementIndex>(i));
@@ -208,14 +208,14 @@ TEST(DocumentParser, FullParseClearsCursorAndRestartsRecords) {
   EXPECT_EQ(doc.Cursor.NodeOffset, 0);
   EXPECT_EQ(doc.Cursor.NodeLength, 0);
   EXPECT_EQ(doc.Options(), -1);
-  EXPECT_EQ(doc.RecordsUsed, 3);
+  EXPECT_EQ(doc.RecordsUsed(), 3);
   EXPECT_EQ(doc.Record(0).Flags, PseudoRecordFlag);
   EXPECT_EQ(doc.GetDocumentText(), "<x/><y/>");
 
   // A null text is the empty text.
   EXPECT_FALSE(doc.SetDocumentText(nullptr));
   EXPECT_EQ(doc.GetDocumentText(), "");
-  EXPECT_EQ(doc.RecordsUsed, 1);
+  EXPECT_EQ(doc.RecordsUsed(), 1);
   EXPECT_EQ(doc.Record(0).FirstChild, 0);
   EXPECT_EQ(doc.Record(0).Length, 0);
 }
@@ -244,7 +244,7 @@ TEST(DocumentParser, FragmentParseUnderHolder) {
   const std::string fragment = "<p>x</p><q></z>";
   MarkupScanner scanner(fragment.c_str(), 7, 0);
   EXPECT_EQ(doc.ParseMarkup(holder, scanner), holder + 1);
-  EXPECT_EQ(doc.RecordsUsed, holder + 3);
+  EXPECT_EQ(doc.RecordsUsed(), holder + 3);
   EXPECT_EQ(doc.Record(0).Flags, PseudoRecordFlag);
   const ElementRecord& h = doc.Record(holder);
   EXPECT_EQ(h.Flags, PseudoRecordFlag | ParseFailedFlag);
@@ -278,7 +278,7 @@ TEST(DocumentParser, StartTagTooLongForIndexIsMalformed) {
     MarkupDocument doc;
     EXPECT_EQ(doc.SetDocumentText(text.c_str()), c.indexed);
     EXPECT_EQ(doc.Record(0).HasParseFailed(), !c.indexed);
-    EXPECT_EQ(doc.RecordsUsed, c.indexed ? 3 : 2);
+    EXPECT_EQ(doc.RecordsUsed(), c.indexed ? 3 : 2);
     if (c.indexed) {
       EXPECT_EQ(doc.Record(2).StartTagLength(), limit);
     }
@@ -323,7 +323,7 @@ TEST(DocumentParser, TextTooLongToIndexChangesNothing) {
   doc.Cursor.NodeKind = NodeElement;
   EXPECT_FALSE(doc.SetDocumentText(text.Text()));
   EXPECT_EQ(doc.GetDocumentText(), "<a><b/></a>");
-  EXPECT_EQ(doc.RecordsUsed, 3);
+  EXPECT_EQ(doc.RecordsUsed(), 3);
   EXPECT_EQ(doc.Cursor.MainPosition, 1);
   EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
   EXPECT_TRUE(doc.IsDocumentWellFormed());
@@ -355,7 +355,7 @@ TEST(DocumentParser, AllocationFailureLeavesAUsableIndex) {
     SCOPED_TRACE(allowed);
     if (threw) {
       EXPECT_EQ(doc.GetDocumentText(), before);
-      EXPECT_EQ(doc.RecordsUsed, 2);
+      EXPECT_EQ(doc.RecordsUsed(), 2);
       EXPECT_TRUE(doc.IsDocumentWellFormed());
     } else {
       EXPECT_EQ(doc.GetDocumentText(), text);
@@ -378,7 +378,7 @@ TEST(DocumentParser, MillionDeepNesting) {
   for (int32_t i = 0; i < depth; ++i) text += "</a>";
   MarkupDocument doc;
   ASSERT_TRUE(doc.SetDocumentText(text.c_str()));
-  ASSERT_EQ(doc.RecordsUsed, depth + 1);
+  ASSERT_EQ(doc.RecordsUsed(), depth + 1);
   const ElementRecord& inner = doc.Record(depth);
   EXPECT_EQ(inner.Parent, depth - 1);
   EXPECT_EQ(doc.StartOf(depth), 3 * (depth - 1));
@@ -395,7 +395,7 @@ TEST(DocumentParser, MillionUnendedElements) {
   for (int32_t i = 0; i < depth; ++i) text += "<a>";
   MarkupDocument doc;
   EXPECT_FALSE(doc.SetDocumentText(text.c_str()));
-  ASSERT_EQ(doc.RecordsUsed, depth + 1);
+  ASSERT_EQ(doc.RecordsUsed(), depth + 1);
   EXPECT_TRUE(doc.Record(0).HasParseFailed());
   EXPECT_EQ(doc.Record(1).PrevSibling, depth);
   EXPECT_EQ(doc.Record(1).Flags, IsFirstChildFlag | NotEndedFlag);
@@ -415,7 +415,7 @@ TEST(DocumentParser, StrayEndTagsUnderADeepStack) {
   MarkupDocument doc;
   EXPECT_FALSE(doc.SetDocumentText(text.c_str()));
   EXPECT_TRUE(doc.Record(0).HasParseFailed());
-  ASSERT_EQ(doc.RecordsUsed, depth + 1);
+  ASSERT_EQ(doc.RecordsUsed(), depth + 1);
   EXPECT_EQ(doc.Record(1).Length, static_cast<int32_t>(text.size()));
   EXPECT_EQ(doc.Record(depth).Length, 3 + 4 * depth + 4);
   EXPECT_EQ(doc.Record(depth).Flags, IsFirstChildFlag);
@@ -429,7 +429,7 @@ TEST(DocumentParser, MillionSiblings) {
   text += "</r>";
   MarkupDocument doc;
   ASSERT_TRUE(doc.SetDocumentText(text.c_str()));
-  ASSERT_EQ(doc.RecordsUsed, count + 2);
+  ASSERT_EQ(doc.RecordsUsed(), count + 2);
   EXPECT_EQ(doc.Record(2).PrevSibling, count + 1);
   EXPECT_EQ(doc.StartOf(count + 1), 3 + 10 * (count - 1));
   CheckTree(doc);

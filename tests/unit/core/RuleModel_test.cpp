@@ -347,9 +347,9 @@ ModelIndex ModelParse(const std::string& text, int32_t options) {
 // element i (both number elements in the order of their start tags).
 ::testing::AssertionResult SameIndex(const MarkupDocument& doc,
                                      const ModelIndex& model) {
-  if (doc.RecordsUsed != static_cast<int32_t>(model.elements.size())) {
+  if (doc.RecordsUsed() != static_cast<int32_t>(model.elements.size())) {
     return ::testing::AssertionFailure()
-           << doc.RecordsUsed << " records, model " << model.elements.size();
+           << doc.RecordsUsed() << " records, model " << model.elements.size();
   }
   if (doc.Record(0).HasParseFailed() != model.failed) {
     return ::testing::AssertionFailure() << "ParseFailed differs";

@@ -112,7 +112,7 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
     MarkupDocument reference;
     reference.SetOptions(options);
     reference.SetDocumentText(Full);
-    ASSERT_EQ(reference.RecordsUsed, reference.Elements.Capacity());
+    ASSERT_EQ(reference.RecordsUsed(), reference.Elements.Capacity());
     c.position(reference);
     const bool answer = c.edit(reference);
     const std::string after = Snapshot(reference);

@@ -28,7 +28,7 @@ TEST(IndexOracle, NamesEachCorruption) {
   };
   // Records: 1 r, 2 a, 3 b, 4 c.
   const Case cases[] = {
-      {"Start moved", [](MarkupDocument& d) { d.ShiftStoredStart(3, 1); }},
+      {"Start moved", [](MarkupDocument& d) { d.Elements.ShiftStartForTest(3, 1); }},
       {"Length grown", [](MarkupDocument& d) { d.Record(2).Length += 1; }},
       {"document length", [](MarkupDocument& d) { d.Record(0).Length -= 1; }},
       {"IsFirstChild on a later child",
@@ -61,7 +61,7 @@ TEST(IndexOracle, NamesEachCorruption) {
     SCOPED_TRACE(c.label);
     MarkupDocument doc;
     doc.SetDocumentText(Text);
-    ASSERT_EQ(doc.RecordsUsed, 5);
+    ASSERT_EQ(doc.RecordsUsed(), 5);
     c.corrupt(doc);
     EXPECT_NE(zarvo_test::CheckIndex(doc), "");
   }

@@ -129,7 +129,7 @@ TEST(PlaceElement, FirstInsertionAfterAParseGrowsTheTable) {
   text += "</r>";
   MarkupDocument doc;
   doc.SetDocumentText(text.c_str());
-  const int32_t parsed = doc.RecordsUsed;  // 0, r and 40 times i
+  const int32_t parsed = doc.RecordsUsed();  // 0, r and 40 times i
   ASSERT_EQ(parsed, 42);
   ASSERT_GT(doc.Elements.Capacity(), parsed);
   ASSERT_LT(doc.Elements.Capacity(), parsed + parsed / 2);
@@ -145,7 +145,7 @@ TEST(PlaceElement, FirstInsertionAfterAParseGrowsTheTable) {
   text.insert(text.size() - 4, 40, ' ');
   for (int i = 0; i < 20; ++i) text.insert(text.size() - 4, "<j/>");
   doc.SetDocumentText(text.c_str());
-  ASSERT_EQ(doc.RecordsUsed, 62);
+  ASSERT_EQ(doc.RecordsUsed(), 62);
   ASSERT_LT(doc.Elements.Capacity(), 62 + 31);
   InsideRoot(doc);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));

@@ -60,19 +60,16 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
   const ElementIndex a = doc.Record(r).FirstChild;
   const ElementIndex b = doc.Record(doc.Record(r).FirstChild).PrevSibling;
   const ElementIndex lastItem = doc.Record(b).PrevSibling;
-  ASSERT_EQ(doc.RecordsUsed, 1 + 2003);  // record 0, r, a, the items, b
+  ASSERT_EQ(doc.RecordsUsed(), 1 + 2003);  // record 0, r, a, the items, b
   auto snapshot = [&]() {
     const int32_t size = doc.Text.Size();
     return Snapshot{size, doc.Text.GapLength(),
-                    doc.TailRecord, doc.StartOf(a), doc.StartOf(b),
+                    doc.Elements.TailRecord(), doc.StartOf(a), doc.StartOf(b),
                     doc.StartOf(lastItem), doc.Record(r).Length,
                     doc.Text.Copy(0, 16), doc.Text.Copy(size - 16, 16)};
   };
   auto onChild = [&](ElementIndex child) {
-    doc.Cursor.Clear();
-    doc.Cursor.MainPosition = r;
-    doc.Cursor.ChildPosition = child;
-    doc.Cursor.NodeKind = NodeElement;
+    doc.Cursor.ResetPositions(0, r, child);
   };
 
   // Each edit in turn at the front (a) or the end (b): every one moves the

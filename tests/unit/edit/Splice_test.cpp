@@ -35,7 +35,7 @@ class SpliceTree : public testing::Test {
                    uint32_t endTag, ElementIndex parent) {
     ElementIndex e = Doc.NewRecord();
     ElementRecord& x = Doc.Record(e);
-    Doc.SetStoredStart(e, start);
+    Doc.Elements.SetStartForTest(e, start);
     x.Length = length;
     x.SetTagLengths(startTag, endTag);
     x.Parent = parent;
@@ -59,7 +59,7 @@ class SpliceTree : public testing::Test {
   struct Span { int32_t start, length; };
   std::vector<Span> Spans() const {
     std::vector<Span> spans;
-    for (ElementIndex e = 0; e < Doc.RecordsUsed; ++e)
+    for (ElementIndex e = 0; e < Doc.RecordsUsed(); ++e)
       spans.push_back({Doc.StartOf(e), Doc.Record(e).Length});
     return spans;
   }
@@ -67,7 +67,7 @@ class SpliceTree : public testing::Test {
   // changes, indexed by record.
   void ExpectMoved(const std::vector<Span>& before,
                    const std::vector<Span>& change) {
-    for (ElementIndex e = 0; e < Doc.RecordsUsed; ++e) {
+    for (ElementIndex e = 0; e < Doc.RecordsUsed(); ++e) {
       SCOPED_TRACE(e);
       EXPECT_EQ(Doc.StartOf(e), before[e].start + change[e].start);
       EXPECT_EQ(Doc.Record(e).Length, before[e].length + change[e].length);
@@ -104,7 +104,7 @@ TEST_F(SpliceTree, ShiftFollowingMovesWhatFollowsAndGrowsAncestors) {
     SCOPED_TRACE(k.label);
     SetUp();
     std::vector<Span> before = Spans();
-    Doc.ShiftFollowing(k.which, 5, k.skipOwnSubtree);
+    Doc.Elements.ShiftFollowing(k.which, 5, k.skipOwnSubtree);
     ExpectMoved(before, std::vector<Span>(k.change, k.change + 5));
   }
 }
@@ -140,7 +140,7 @@ TEST_F(SpliceTree, ReplaceKeepsTheIndexExact) {
     const ElementIndex records[] = {0, r, a, b, c};
     if (k.removed != 0) {  // the element goes first, as removal unlinks it
       ASSERT_EQ(Doc.StartOf(b), k.offset);
-      Doc.UnlinkRecord(b);
+      Doc.Elements.UnlinkRecord(b);
     }
     Doc.Replace(k.offset, k.removed, k.text,
                 SpliceAnchor{records[k.parent], records[k.previous],
@@ -160,7 +160,7 @@ TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
   };
   // Into a parent without children.
   ElementIndex d = fresh();
-  Doc.LinkRecord(b, 0, d);
+  Doc.Elements.LinkRecord(b, 0, d);
   EXPECT_EQ(Doc.Record(b).FirstChild, d);
   EXPECT_TRUE(Doc.Record(d).IsFirstChild());
   EXPECT_EQ(Doc.Record(d).NextSibling, 0);
@@ -169,7 +169,7 @@ TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
 
   // After the last child: the first child's PrevSibling names it.
   ElementIndex e = fresh();
-  Doc.LinkRecord(r, c, e);
+  Doc.Elements.LinkRecord(r, c, e);
   EXPECT_EQ(Doc.Record(a).PrevSibling, e);
   EXPECT_EQ(Doc.Record(c).NextSibling, e);
   EXPECT_EQ(Doc.Record(e).PrevSibling, c);
@@ -177,7 +177,7 @@ TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
 
   // Between two children.
   ElementIndex f = fresh();
-  Doc.LinkRecord(r, a, f);
+  Doc.Elements.LinkRecord(r, a, f);
   EXPECT_EQ(Doc.Record(a).NextSibling, f);
   EXPECT_EQ(Doc.Record(f).NextSibling, c);
   EXPECT_EQ(Doc.Record(c).PrevSibling, f);
@@ -185,7 +185,7 @@ TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
 
   // As first child: it takes IsFirstChild and the last-child link.
   ElementIndex g = fresh();
-  Doc.LinkRecord(r, 0, g);
+  Doc.Elements.LinkRecord(r, 0, g);
   EXPECT_EQ(Doc.Record(r).FirstChild, g);
   EXPECT_TRUE(Doc.Record(g).IsFirstChild());
   EXPECT_FALSE(Doc.Record(a).IsFirstChild());
@@ -197,7 +197,7 @@ TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
 TEST_F(SpliceTree, UnlinkRecordKeepsTheChainCircular) {
   // The first of two children: the second becomes first and its own
   // previous sibling, and the subtree of the first is released.
-  EXPECT_EQ(Doc.UnlinkRecord(a), 0);
+  EXPECT_EQ(Doc.Elements.UnlinkRecord(a), 0);
   EXPECT_EQ(Doc.Record(r).FirstChild, c);
   EXPECT_TRUE(Doc.Record(c).IsFirstChild());
   EXPECT_EQ(Doc.Record(c).PrevSibling, c);
@@ -205,12 +205,12 @@ TEST_F(SpliceTree, UnlinkRecordKeepsTheChainCircular) {
   EXPECT_EQ(Doc.Record(b).Flags, ReleasedFlag);
   EXPECT_FALSE(Doc.Record(c).IsReleased());
   // An only child leaves the parent without children.
-  EXPECT_EQ(Doc.UnlinkRecord(c), 0);
+  EXPECT_EQ(Doc.Elements.UnlinkRecord(c), 0);
   EXPECT_EQ(Doc.Record(r).FirstChild, 0);
 }
 
 TEST_F(SpliceTree, UnlinkLastChildAnswersItsPreviousSibling) {
-  EXPECT_EQ(Doc.UnlinkRecord(c), a);
+  EXPECT_EQ(Doc.Elements.UnlinkRecord(c), a);
   EXPECT_EQ(Doc.Record(a).NextSibling, 0);
   EXPECT_EQ(Doc.Record(a).PrevSibling, a);
   EXPECT_TRUE(Doc.Record(a).IsFirstChild());
@@ -226,7 +226,7 @@ TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
     chain.push_back(x);
   }
   ElementIndex side = Add(6, 4, 4, 0, chain[10]);
-  EXPECT_EQ(Doc.ReleaseSubtree(a), c);
+  EXPECT_EQ(Doc.Elements.ReleaseSubtree(a), c);
   for (ElementIndex e : chain) ASSERT_EQ(Doc.Record(e).Flags, ReleasedFlag);
   EXPECT_EQ(Doc.Record(side).Flags, ReleasedFlag);
   EXPECT_EQ(Doc.Record(a).Flags, ReleasedFlag);
@@ -243,7 +243,7 @@ TEST_F(SpliceTree, PurgeNamedPositionsDropsReleasedRecordsOnly) {
   table.Store("S", {a, SavedMain});
   table.Store("T", {r, 0});
 
-  Doc.UnlinkRecord(a);  // releases a and b
+  Doc.Elements.UnlinkRecord(a);  // releases a and b
   Doc.PurgeNamedPositions();
 
   EXPECT_EQ(table.Find("P"), nullptr);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/read/EntityEscaping.h"
+#include "markup/core/EntityEscaping.h"
 
 namespace zarvo {
 namespace {
@@ -76,7 +76,7 @@ void CompareDocument(const std::string& text, const std::string& label) {
     MarkupDocument doc;
     doc.SetOptions(options);
     doc.SetDocumentText(text.c_str());
-    for (ElementIndex e = 1; e < doc.RecordsUsed; ++e) {
+    for (ElementIndex e = 1; e < doc.RecordsUsed(); ++e) {
       doc.Cursor.ResetPositions(doc.Record(e).Parent, e, 0);
       CompareTag(doc, doc.StartOf(e) + 1, label + ", element " + std::to_string(e));
       if (::testing::Test::HasFatalFailure()) return;

@@ -1,4 +1,4 @@
-// tests/unit/read/EntityEscaping_test.cpp
+// tests/unit/core/EntityEscaping_test.cpp
 // Escaping for writing and unescaping for reading: the reference table,
 // numeric references, the length limit, and the round trip.
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "markup/read/EntityEscaping.h"
+#include "markup/core/EntityEscaping.h"
 #include "zarvo/zarvo_xml.h"
 
 namespace zarvo {

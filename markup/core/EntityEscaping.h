@@ -1,9 +1,9 @@
-// markup/read/EntityEscaping.h
+// markup/core/EntityEscaping.h
 // Entity escaping for text written into markup, and decoding of the five
 // predefined entities and numeric character references for text read out.
 // Pure functions: no document state.
-#ifndef ZARVO_MARKUP_READ_ENTITYESCAPING_H
-#define ZARVO_MARKUP_READ_ENTITYESCAPING_H
+#ifndef ZARVO_MARKUP_CORE_ENTITYESCAPING_H
+#define ZARVO_MARKUP_CORE_ENTITYESCAPING_H
 
 #include <cstddef>
 #include <cstdint>
@@ -29,4 +29,4 @@ std::string UnescapeText(const char* text, int32_t length);
 
 }  // namespace zarvo
 
-#endif  // ZARVO_MARKUP_READ_ENTITYESCAPING_H
+#endif  // ZARVO_MARKUP_CORE_ENTITYESCAPING_H

@@ -1,8 +1,8 @@
-// markup/read/EntityEscaping.cpp
+// markup/core/EntityEscaping.cpp
 // The five predefined entities in both directions, and numeric character
 // references decoded to UTF-8. Pure functions over bytes: bytes from 0x80 up
 // pass through untouched and are never letters of a reference.
-#include "markup/read/EntityEscaping.h"
+#include "markup/core/EntityEscaping.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -293,7 +293,7 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
   }
   const std::string& target = output.empty() ? file : output;
   if (IsStandardStream(target)) {  // "-o -", or standard input edited
-    const int status = WriteDocumentToStandardOutput(d, 0) ? 0 : 2;
+    const int status = WriteDocumentToStandardOutput(d, 0, !IsStandardStream(file)) ? 0 : 2;
     if (status != 0) fprintf(stderr, "zarvo-xml: cannot write the standard output\n");
     host.Release(d);
     return status;

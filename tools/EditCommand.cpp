@@ -166,7 +166,7 @@ int Write(IXmlDocument* d, const std::string& file, const EditSettings& settings
   const std::string target = settings.InPlace ? file : settings.HasOutput ? settings.Output : "-";
   if (IsStandardStream(target)) {
     const FileFacts facts = IsStandardStream(file) ? FileFacts() : ProbeFile(file);
-    if (WriteDocumentToStandardOutput(d, facts.Size)) return 0;
+    if (WriteDocumentToStandardOutput(d, facts.Size, !IsStandardStream(file))) return 0;
     fprintf(stderr, "zarvo-xml: cannot write the standard output\n");
     return 2;
   }

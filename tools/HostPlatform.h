@@ -39,6 +39,10 @@ void WriteOutput(const std::string& text);
 // Columns of the terminal on standard output; 0 when unknown.
 size_t TerminalWidth();
 
+// Creates a new empty file of this process's own in the system's folder
+// for temporary files and answers its path; "" when none can be made.
+std::string NewTemporaryFile();
+
 }  // namespace zarvo_tool
 
 #endif  // ZARVO_TOOLS_HOSTPLATFORM_H

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "HostPlatform.h"
+
 namespace zarvo_tool {
 
 bool ReadStandardInput(std::string& text, std::string& error) {
@@ -29,7 +31,32 @@ bool ReadStandardInput(std::string& text, std::string& error) {
   return true;
 }
 
-bool WriteDocumentToStandardOutput(zarvo::IXmlDocument* d, uint64_t sizeHint) {
+namespace {
+
+// The saved file's bytes copied to standard output, the file then removed.
+bool WriteSavedCopy(zarvo::IXmlDocument* d) {
+  const std::string temporary = NewTemporaryFile();
+  if (temporary.empty()) return false;
+  bool written = false;
+  if (d->SaveToFile(temporary.c_str())) {
+    if (FILE* copy = fopen(temporary.c_str(), "rb")) {
+      std::vector<char> block(1 << 20);
+      written = true;
+      size_t n;
+      while (written && (n = fread(block.data(), 1, block.size(), copy)) > 0)
+        written = fwrite(block.data(), 1, n, stdout) == n;
+      written = written && !ferror(copy) && fflush(stdout) == 0;
+      fclose(copy);
+    }
+  }
+  remove(temporary.c_str());
+  return written;
+}
+
+}  // namespace
+
+bool WriteDocumentToStandardOutput(zarvo::IXmlDocument* d, uint64_t sizeHint, bool fromFile) {
+  if (fromFile) return WriteSavedCopy(d);
   // The text-result rule leaves a buffer that is too small untouched: a
   // byte that is not NUL at its end shows that, and the room doubles.
   uint64_t size = sizeHint + sizeHint / 8 + 4096;

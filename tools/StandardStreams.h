@@ -19,9 +19,12 @@ inline bool IsStandardStream(const std::string& file) { return file == "-"; }
 bool ReadStandardInput(std::string& text, std::string& error);
 
 // Writes the whole document text to standard output. sizeHint is the
-// size the text is likely to have, so that it is read in one call. False
-// when the output could not be written.
-bool WriteDocumentToStandardOutput(zarvo::IXmlDocument* d, uint64_t sizeHint);
+// size the text is likely to have, so that it is read in one call. A
+// document loaded from a file may hold a NUL byte, where a text answer
+// ends: fromFile takes the text through SaveToFile and a temporary file
+// instead, so that every byte reaches the output. False when the output
+// could not be written.
+bool WriteDocumentToStandardOutput(zarvo::IXmlDocument* d, uint64_t sizeHint, bool fromFile);
 
 }  // namespace zarvo_tool
 

@@ -2,7 +2,7 @@
 // The one hash of names in the engine: FNV-1a over bytes. The open
 // elements of a parse, the attribute names of a long tag and the named
 // positions are all filed by it; a caller that folds letter case folds
-// each byte before the step (NameHashStep in MarkupScanner.h).
+// each byte before the step (NameHashStep in markup/core/NameRules.h).
 #ifndef ZARVO_MARKUP_BASE_FNV1A_H
 #define ZARVO_MARKUP_BASE_FNV1A_H
 

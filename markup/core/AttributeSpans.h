@@ -1,6 +1,6 @@
 // markup/core/AttributeSpans.h
 // The one-pass reading of a tag's attribute list that the attribute
-// readers keep (markup/read/AttributeList.cpp).
+// readers keep (markup/read/AttributeReading.cpp).
 #ifndef ZARVO_MARKUP_CORE_ATTRIBUTESPANS_H
 #define ZARVO_MARKUP_CORE_ATTRIBUTESPANS_H
 
@@ -13,7 +13,7 @@ namespace zarvo {
 
 // The attributes of the one tag read last, found in one pass over it, so
 // that reading a tag's attributes in turn, by index or by name, costs one
-// pass however many it has (markup/read/AttributeList.cpp). A cache of reads
+// pass however many it has (markup/read/AttributeReading.cpp). A cache of reads
 // only: it describes the text while Text.Changes() is TextChanges.
 struct AttributeSpans {
   struct Attribute {

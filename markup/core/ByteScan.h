@@ -49,7 +49,7 @@ namespace zarvo {
 
 // A set of characters as a type, so that one spelling of a set serves
 // both the skip loops below (as their stop set) and a class table built
-// from it (MarkupScanner.h). With<...> adds characters to a set.
+// from it (CharClasses.h). With<...> adds characters to a set.
 template <char... Chars>
 struct CharList {
   template <char... More>

@@ -104,8 +104,8 @@ class MarkupDocument {
   bool RecallPosition(const char* name);
 
   // MARK: Reading (markup/read/NameReading.cpp: names; DataReading.cpp:
-  // data, inner markup, sub-documents; AttributeReading.cpp: attributes;
-  // AttributeList.cpp: the attribute-list grammar and its one-pass reading)
+  // data, inner markup, sub-documents; AttributeReading.cpp: attributes,
+  // the attribute-list grammar and its one-pass reading)
 
   // The data and attribute readers and editors act on the element at a
   // target position, or on the current non-element node where

@@ -7,7 +7,9 @@
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
-#include "markup/edit/EditSupport.h"
+#include "markup/edit/EditBuffer.h"
+#include "markup/edit/MarkupChecks.h"
+#include "markup/edit/Placement.h"
 #include "markup/core/EntityEscaping.h"
 
 namespace zarvo {

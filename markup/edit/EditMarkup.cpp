@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "markup/edit/EditSupport.h"
+#include "markup/edit/MarkupChecks.h"
 #include "markup/core/EntityEscaping.h"
 
 namespace zarvo {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/edit/EditSupport.h"
+#include "markup/edit/MarkupChecks.h"
 
 namespace zarvo {
 

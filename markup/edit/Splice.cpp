@@ -3,7 +3,7 @@
 // Replace, which the index's splice carries out (ElementTree::Splice), and
 // stored positions on released records are dropped.
 #include "markup/core/MarkupDocument.h"
-#include "markup/edit/EditSupport.h"
+#include "markup/edit/EditBuffer.h"
 #include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/edit/EditSupport.h"
+#include "markup/edit/EditBuffer.h"
+#include "markup/edit/MarkupChecks.h"
+#include "markup/edit/Placement.h"
 
 namespace zarvo {
 

@@ -196,3 +196,10 @@ foreach(entry
   string(SUBSTRING "${id}" 0 8 id)
   zarvo_e2e(usage.ed-${id} ARGS ed ${args} STATUS 2 ERR_REGEX "^zarvo-xml: ${message}")
 endforeach()
+
+# A loaded file may hold a NUL, where a text answer ends: what reaches
+# standard output is still every byte of the document.
+zarvo_e2e(ed.nul-to-stdout ARGS ed -u a -v y nul-byte.xml
+  OUT ed-nul-stdout.out UNCHANGED nul-byte.xml)
+zarvo_e2e(set.nul-to-stdout ARGS set nul-byte.xml a --text z -o -
+  OUT set-nul-stdout.out UNCHANGED nul-byte.xml)

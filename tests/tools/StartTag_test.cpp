@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "StartTag.h"
+#include "WellFormed.h"
 #include "zarvo/document.hpp"
 
 namespace zarvo_tool {
@@ -47,8 +50,11 @@ TEST(StartTagTest, ReadsAttributesAsTheModuleDoes) {
   long elements = 0, files = 0;
   for (const std::string& file : CorpusFiles()) {
     zarvo::Document doc = module.NewDocument();
-    const bool wellFormed = doc.Load(file);
+    doc.Load(file);
     SCOPED_TRACE(file);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const bool xmlWellFormed = CheckWellFormed(bytes).WellFormed;
     ++files;
     int depth = 0;
     doc->RewindAll();
@@ -61,9 +67,10 @@ TEST(StartTagTest, ReadsAttributesAsTheModuleDoes) {
           EXPECT_EQ(NamesInTag(markup, tag), doc.AttributeNames()) << markup.substr(0, tag.End);
           EXPECT_EQ(markup.substr(1, tag.NameEnd - 1), doc.ElementName());
         } else {
-          // Only a repaired document may hold a tag the tool does not read
-          // (the tool then refuses to rebuild that element).
-          EXPECT_FALSE(wellFormed) << markup.substr(0, 200);
+          // Only a file that is not well-formed XML may hold a tag the tool
+          // does not read (the tool then refuses to rebuild that element);
+          // the module may still read it without a repair (<r a="x<y"/>).
+          EXPECT_FALSE(xmlWellFormed) << markup.substr(0, 200);
         }
         doc->Descend();
         ++depth;

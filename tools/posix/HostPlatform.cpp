@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace zarvo_tool {
 
@@ -66,6 +68,18 @@ size_t TerminalWidth() {
   struct winsize size;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;
+}
+
+std::string NewTemporaryFile() {
+  const char* folder = getenv("TMPDIR");
+  std::string pattern = (folder != nullptr && *folder != '\0') ? folder : "/tmp";
+  pattern += "/zarvo-xml.XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());  // created 0600, exclusively
+  if (fd < 0) return std::string();
+  close(fd);
+  return std::string(name.data());
 }
 
 }  // namespace zarvo_tool

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <windows.h>
+
 #include <cstdio>
 
 namespace zarvo_tool {
@@ -29,6 +31,15 @@ size_t TerminalWidth() { return 0; }
 void WriteOutput(const std::string& text) {
   fwrite(text.data(), 1, text.size(), stdout);
   fflush(stdout);
+}
+
+std::string NewTemporaryFile() {
+  char folder[MAX_PATH + 1];
+  const DWORD length = GetTempPathA(sizeof folder, folder);
+  if (length == 0 || length > MAX_PATH) return std::string();
+  char name[MAX_PATH + 1];
+  if (GetTempFileNameA(folder, "zxm", 0, name) == 0) return std::string();  // creates it
+  return std::string(name);
 }
 
 }  // namespace zarvo_tool

@@ -69,10 +69,7 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
                     doc.Text.Copy(0, 16), doc.Text.Copy(size - 16, 16)};
   };
   auto onChild = [&](ElementIndex child) {
-    doc.Cursor.Clear();
-    doc.Cursor.MainPosition = r;
-    doc.Cursor.ChildPosition = child;
-    doc.Cursor.NodeKind = NodeElement;
+    doc.Cursor.ResetPositions(0, r, child);
   };
 
   // Each edit in turn at the front (a) or the end (b): every one moves the

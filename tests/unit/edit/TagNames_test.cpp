@@ -7,7 +7,7 @@
 #include <string>
 
 #include "markup/core/MarkupDocument.h"
-#include "markup/edit/EditSupport.h"
+#include "markup/edit/MarkupChecks.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/support/ReadAsText.h"
 

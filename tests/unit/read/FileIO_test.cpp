@@ -172,9 +172,7 @@ TEST_F(DocumentFileTest, SavingAnEmptyDocumentCreatesAnEmptyFile) {
 TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
   MarkupDocument doc;
   doc.Text.Assign("<r>before</r>");
-  doc.Cursor.NodeKind = NodeText;
-  doc.Cursor.NodeOffset = 3;
-  doc.Cursor.NodeLength = 6;
+  doc.Cursor.OnNode(0, NodeText, TextSpan{3, 6});
   doc.SetOptions(IgnoreNameCase);
   ASSERT_TRUE(doc.StorePosition("p"));
   const std::string missing = PathOf("missing.xml"), dir = Dir.string();

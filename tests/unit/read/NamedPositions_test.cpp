@@ -84,9 +84,7 @@ TEST(NamedPositions, FailuresChangeNothing) {
   EXPECT_EQ(doc.NamedPositions, nullptr);
   StoreParent(doc, "x", 7);
   doc.Cursor.ResetPositions(9, 0, 0);
-  doc.Cursor.NodeKind = NodeText;
-  doc.Cursor.NodeOffset = 4;
-  doc.Cursor.NodeLength = 2;
+  doc.Cursor.OnNode(0, NodeText, TextSpan{4, 2});
   EXPECT_FALSE(doc.RecallPosition(nullptr));
   EXPECT_FALSE(doc.RecallPosition("y"));
   EXPECT_FALSE(doc.RecallPosition("x "));

@@ -322,9 +322,7 @@ TEST(NextNode, ContinuesFromTheCurrentNodeOrElement) {
   doc.RewindChildren();
   ExpectCursor(doc, {1, 2, 0, NodeElement, 0, 0});
   doc.Cursor.ResetPositions(1, 2, 0);
-  doc.Cursor.NodeKind = onText.kind;
-  doc.Cursor.NodeOffset = onText.offset;
-  doc.Cursor.NodeLength = onText.length;
+  doc.Cursor.OnNode(2, onText.kind, TextSpan{onText.offset, onText.length});
   ASSERT_TRUE(doc.NextElement(nullptr));
   ExpectCursor(doc, {1, 3, 0, NodeElement, 0, 0});
   // Ascend from a node: the element before it becomes the child.
@@ -342,9 +340,7 @@ TEST(NextNode, ContinuesBehindANodeOfTheScannersOwnKind) {
     MarkupDocument doc;
     doc.SetDocumentText("<r/></x><!--c-->");  // r 1
     doc.Cursor.ResetPositions(0, 1, 0);
-    doc.Cursor.NodeKind = kind;
-    doc.Cursor.NodeOffset = 4;
-    doc.Cursor.NodeLength = 4;
+    doc.Cursor.OnNode(1, kind, TextSpan{4, 4});
     EXPECT_EQ(doc.NextNode(0), NodeComment);
     ExpectCursor(doc, {0, 1, 0, NodeComment, 8, 8});
   }

@@ -1,8 +1,8 @@
-// markup/edit/EditSupport.cpp
+// markup/edit/MarkupChecks.cpp
 // The checks that keep inserted text from adding markup the index does not
 // record: plain names, single nodes, and text that an unterminated node
 // would swallow. They judge markup by scanning it as the parser would.
-#include "markup/edit/EditSupport.h"
+#include "markup/edit/MarkupChecks.h"
 
 #include <algorithm>
 #include <cstring>

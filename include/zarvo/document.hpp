@@ -128,18 +128,22 @@ std::string ReadText(Call&& call) {
     return std::string(first, static_cast<size_t>(
                                   static_cast<const char*>(end) - first));
   }
-  std::string buffer;
+  std::unique_ptr<char[]> buffer;
   size_t size = static_cast<size_t>(FirstTextBuffer);
   const size_t largest = static_cast<size_t>(INT32_MAX);
   while (size < largest) {
+    // The answer did not fit in `tried` characters, so its NUL can only
+    // come at `tried` or behind: only there must an untouched byte be told
+    // from a written NUL. The front is neither filled nor read.
+    const size_t tried = size;
     size = size > largest / 2 ? largest : size * 2;
-    std::string().swap(buffer);  // the smaller buffer goes first
-    buffer.assign(size, Fill);
-    call(&buffer[0], static_cast<int32_t>(size));
-    if (const void* end = std::memchr(buffer.data(), '\0', size)) {
-      buffer.resize(
-          static_cast<size_t>(static_cast<const char*>(end) - buffer.data()));
-      return buffer;
+    buffer.reset();  // the smaller buffer goes first
+    buffer.reset(new char[size]);
+    std::memset(buffer.get() + tried, Fill, size - tried);
+    call(buffer.get(), static_cast<int32_t>(size));
+    if (const void* end = std::memchr(buffer.get() + tried, '\0', size - tried)) {
+      return std::string(buffer.get(), static_cast<size_t>(
+                                           static_cast<const char*>(end) - buffer.get()));
     }
   }
   throw Error("a text answer is longer than an int32 buffer can hold");

@@ -36,7 +36,6 @@ class MarkupDocument {
 
   DocumentText Text;
   DocumentCursor Cursor;
-  std::unique_ptr<NamedPositionTable> NamedPositions;
   // The index of Text: its records, spans, links and splice
   // (markup/core/ElementTree.h). Readers and editors ask it directly.
   ElementTree Elements{Text};
@@ -79,6 +78,11 @@ class MarkupDocument {
   int32_t GetNodeType() const { return Cursor.NodeKind; }
   bool StorePosition(const char* name);
   bool RecallPosition(const char* name);
+  // The stored positions; null while none was stored since the last parse.
+  const NamedPositionTable* StoredPositions() const { return NamedPositions.get(); }
+  // The table, made when there is none, for tests that file positions by
+  // hand.
+  NamedPositionTable& PositionsForTest();
 
   // MARK: Reading (markup/read/NameReading.cpp: names; DataReading.cpp:
   // data, inner markup, sub-documents; AttributeReading.cpp: attributes,
@@ -157,6 +161,9 @@ class MarkupDocument {
 
  private:
   int32_t options_ = 0;
+  // Saved positions (markup/read/NamedPositions.cpp), made on first use;
+  // discarded by every full parse, pruned by the splice's removals.
+  std::unique_ptr<NamedPositionTable> NamedPositions;
   // The attributes of the tag read last (a cache of reads: see
   // AttributeSpans).
   mutable AttributeSpans LastAttributes;

@@ -21,6 +21,11 @@ bool MarkupDocument::StorePosition(const char* name) {
   return true;
 }
 
+NamedPositionTable& MarkupDocument::PositionsForTest() {
+  if (!NamedPositions) NamedPositions.reset(new NamedPositionTable);
+  return *NamedPositions;
+}
+
 bool MarkupDocument::RecallPosition(const char* name) {
   if (name == nullptr || !NamedPositions) return false;
   const StoredPosition* stored = NamedPositions->Find(name);

@@ -229,9 +229,9 @@ std::string CheckCursor(const MarkupDocument& doc) {
 }
 
 std::string CheckNamedPositions(const MarkupDocument& doc) {
-  if (!doc.NamedPositions) return "";
+  if (!doc.StoredPositions()) return "";
   std::string problem;
-  doc.NamedPositions->ForEach(
+  doc.StoredPositions()->ForEach(
       [&](const char* name, size_t length, zarvo::StoredPosition position) {
         if (problem.empty() && !IsLive(doc, position.Element))
           problem = "named position \"" + std::string(name, length) +

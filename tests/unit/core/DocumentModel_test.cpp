@@ -51,7 +51,7 @@ TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
   EXPECT_EQ(doc.Cursor.ParentPosition | doc.Cursor.MainPosition | doc.Cursor.ChildPosition, 0);
   EXPECT_EQ(doc.Cursor.NodeKind | doc.Cursor.NodeOffset | doc.Cursor.NodeLength, 0);
   EXPECT_EQ(doc.Options(), 0);
-  EXPECT_EQ(doc.NamedPositions, nullptr);
+  EXPECT_EQ(doc.StoredPositions(), nullptr);
   EXPECT_FALSE(doc.IsDocumentWellFormed());
 }
 

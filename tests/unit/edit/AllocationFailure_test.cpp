@@ -36,8 +36,8 @@ std::string Snapshot(const MarkupDocument& doc) {
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       stack.push_back({*it, depth + 1});
   }
-  if (doc.NamedPositions) {
-    doc.NamedPositions->ForEach(
+  if (doc.StoredPositions()) {
+    doc.StoredPositions()->ForEach(
         [&](const char* name, size_t length, StoredPosition position) {
           out << std::string(name, length) << "=" << position.Element << "/"
               << position.Marks << ";";

@@ -236,7 +236,7 @@ TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
 }
 
 TEST_F(SpliceTree, PurgeNamedPositionsDropsReleasedRecordsOnly) {
-  NamedPositionTable& table = *(Doc.NamedPositions = std::make_unique<NamedPositionTable>());
+  NamedPositionTable& table = Doc.PositionsForTest();
   table.Store("P", {b, SavedMain});
   table.Store("Q", {c, SavedChild});
   table.Store("R", {0, 0});

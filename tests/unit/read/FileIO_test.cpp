@@ -189,7 +189,7 @@ TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
     EXPECT_EQ(doc.Cursor.NodeOffset, 3);
     EXPECT_EQ(doc.Cursor.NodeLength, 6);
     EXPECT_EQ(doc.Options(), IgnoreNameCase);
-    ASSERT_NE(doc.NamedPositions, nullptr);
+    ASSERT_NE(doc.StoredPositions(), nullptr);
     EXPECT_TRUE(doc.RecallPosition("p"));
     doc.Cursor.NodeKind = NodeText;
     doc.Cursor.NodeOffset = 3;

@@ -34,7 +34,7 @@ TEST(NamedPositions, EveryNameKeepsItsOwnPosition) {
   for (int i = 1; i < 300; ++i) names.push_back(std::string(i, 'q'));
   for (size_t i = 0; i < names.size(); ++i)
     StoreParent(doc, names[i].c_str(), static_cast<ElementIndex>(100 + i));
-  EXPECT_EQ(doc.NamedPositions->Count(), names.size());
+  EXPECT_EQ(doc.StoredPositions()->Count(), names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(names[i]);
     EXPECT_EQ(RecalledParent(doc, names[i].c_str()), static_cast<ElementIndex>(100 + i));
@@ -48,7 +48,7 @@ TEST(NamedPositions, StoringANameAgainOverwritesIt) {
   StoreParent(doc, "a", 1);
   StoreParent(doc, "h", 2);
   StoreParent(doc, "a", 3);
-  EXPECT_EQ(doc.NamedPositions->Count(), 2u);
+  EXPECT_EQ(doc.StoredPositions()->Count(), 2u);
   EXPECT_EQ(RecalledParent(doc, "a"), 3);
   EXPECT_EQ(RecalledParent(doc, "h"), 2);
   // A main position overwritten by a parent position recalls as a parent.
@@ -81,7 +81,7 @@ TEST(NamedPositions, FailuresChangeNothing) {
   doc.Cursor.ResetPositions(7, 0, 0);
   EXPECT_FALSE(doc.RecallPosition("x"));  // no table yet
   EXPECT_FALSE(doc.StorePosition(nullptr));
-  EXPECT_EQ(doc.NamedPositions, nullptr);
+  EXPECT_EQ(doc.StoredPositions(), nullptr);
   StoreParent(doc, "x", 7);
   doc.Cursor.ResetPositions(9, 0, 0);
   doc.Cursor.OnNode(0, NodeText, TextSpan{4, 2});

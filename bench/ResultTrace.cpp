@@ -53,12 +53,24 @@ void SetEngineOptions(Doc& doc, int32_t options, long) {
   doc.DocumentOptions = options;
 }
 template <typename Doc>
-auto RecordsUsedOf(const Doc& doc, int) -> decltype(doc.RecordsUsed()) {
+auto RecordsUsedOf(const Doc& doc, int) -> decltype(doc.Elements.RecordsUsed()) {
+  return doc.Elements.RecordsUsed();
+}
+template <typename Doc>
+auto RecordsUsedOf(const Doc& doc, long) -> decltype(doc.RecordsUsed()) {
   return doc.RecordsUsed();
 }
 template <typename Doc>
-int32_t RecordsUsedOf(const Doc& doc, long) {
+int32_t RecordsUsedOf(const Doc& doc, ...) {
   return doc.RecordsUsed;
+}
+template <typename Doc>
+auto RecordOf(const Doc& doc, ElementIndex e, int) -> decltype(doc.Elements.Record(e)) {
+  return doc.Elements.Record(e);
+}
+template <typename Doc>
+const ElementRecord& RecordOf(const Doc& doc, ElementIndex e, long) {
+  return doc.Record(e);
 }
 
 struct Digest {
@@ -146,7 +158,7 @@ void TraceIndex(const MarkupDocument& doc, Digest& d) {
   // name): it tells how a record is kept, not what the index holds.
   const uint32_t PseudoRecordMark = 0x40000;
   for (ElementIndex i = 0, used = RecordsUsedOf(doc, 0); i < used; ++i) {
-    ElementRecord r = doc.Record(i);
+    ElementRecord r = RecordOf(doc, i, 0);
     r.Flags &= ~PseudoRecordMark;
     d.Bytes(&r, sizeof r);
   }

@@ -60,7 +60,7 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
     }
     MarkupScanner scanner = ScannerAt(0);
     ElementIndex first = ParseMarkup(0, scanner);
-    ElementRecord& root = Record(0);
+    ElementRecord& root = Elements.Record(0);
     root.Length = length;
     if (first != 0) root.FirstChild = first;
   }
@@ -69,9 +69,9 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
 
 bool MarkupDocument::IsDocumentWellFormed() const {
   if (Elements.Capacity() == 0) return false;
-  const ElementRecord& root = Record(0);
+  const ElementRecord& root = Elements.Record(0);
   if (root.HasParseFailed() || root.FirstChild == 0) return false;
-  return Record(root.FirstChild).NextSibling == 0;
+  return Elements.Record(root.FirstChild).NextSibling == 0;
 }
 
 // MARK: Element parser
@@ -91,14 +91,14 @@ namespace {
 ZARVO_RARE_PATH ElementIndex CloseNotEnded(MarkupDocument& doc, OpenTagStack& stack,
                                            ElementIndex current, int32_t count) {
   ElementIndex outer = current;
-  for (int32_t i = 1; i < count; ++i) outer = doc.Record(outer).Parent;
-  const ElementIndex p = doc.Record(outer).Parent;
+  for (int32_t i = 1; i < count; ++i) outer = doc.Elements.Record(outer).Parent;
+  const ElementIndex p = doc.Elements.Record(outer).Parent;
 
   ElementIndex e = current;
   ElementIndex inner = 0;  // the element closed in the previous step
   ElementIndex last = 0;
   for (int32_t i = 0; i < count; ++i) {
-    ElementRecord& r = doc.Record(e);
+    ElementRecord& r = doc.Elements.Record(e);
     const ElementIndex parent = r.Parent;
     const ElementIndex child = r.FirstChild;
     r.Flags |= NotEndedFlag;
@@ -106,15 +106,15 @@ ZARVO_RARE_PATH ElementIndex CloseNotEnded(MarkupDocument& doc, OpenTagStack& st
     r.Length = static_cast<int32_t>(r.StartTagLength());
     r.FirstChild = 0;
     if (child != 0) {
-      if (last == 0) last = doc.Record(child).PrevSibling;
+      if (last == 0) last = doc.Elements.Record(child).PrevSibling;
       r.NextSibling = child;
-      ElementRecord& c0 = doc.Record(child);
+      ElementRecord& c0 = doc.Elements.Record(child);
       c0.PrevSibling = e;
       c0.Flags &= ~IsFirstChildFlag;
       // The children of e run up to `inner`, its last child, which now
       // continues into the children moved in the step before.
       for (ElementIndex c = child;; ) {
-        ElementRecord& moved = doc.Record(c);
+        ElementRecord& moved = doc.Elements.Record(c);
         moved.Parent = p;
         if (c == inner || moved.NextSibling == 0) break;
         c = moved.NextSibling;
@@ -127,7 +127,7 @@ ZARVO_RARE_PATH ElementIndex CloseNotEnded(MarkupDocument& doc, OpenTagStack& st
     e = parent;
   }
   // p's first child's PrevSibling names the last of the moved chain.
-  doc.Record(doc.Record(p).FirstChild).PrevSibling = last;
+  doc.Elements.Record(doc.Elements.Record(p).FirstChild).PrevSibling = last;
   return p;
 }
 
@@ -142,8 +142,8 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   ElementIndex current = root;
   // The first and last child of current, 0 for none: where the next
   // element is linked, without reading them through current's record.
-  ElementIndex firstChild = Record(root).FirstChild;
-  ElementIndex lastChild = LastChild(root);
+  ElementIndex firstChild = Elements.Record(root).FirstChild;
+  ElementIndex lastChild = Elements.LastChild(root);
   int32_t openCount = 0;
   ElementIndex first = 0;
   bool failed = false;
@@ -297,11 +297,11 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   } catch (const std::bad_alloc&) {
     failed = true;
     // An element whose push failed covers its start tag alone.
-    if (unopened != 0) Record(unopened).Flags |= NotEndedFlag;
+    if (unopened != 0) Elements.Record(unopened).Flags |= NotEndedFlag;
     if (openCount > 0) CloseNotEnded(*this, stack, current, openCount);
   }
 
-  if (failed) Record(root).Flags |= ParseFailedFlag;
+  if (failed) Elements.Record(root).Flags |= ParseFailedFlag;
   return first;
 }
 

@@ -38,31 +38,8 @@ class MarkupDocument {
   DocumentCursor Cursor;
   std::unique_ptr<NamedPositionTable> NamedPositions;
   // The index of Text: its records, spans, links and splice
-  // (markup/core/ElementTree.h).
+  // (markup/core/ElementTree.h). Readers and editors ask it directly.
   ElementTree Elements{Text};
-
-  // MARK: The index, as the engine's operations read it
-  // Each of these answers what Elements answers (ElementTree.h holds their
-  // contracts), so that readers and editors name the document alone.
-
-  int32_t RecordsUsed() const { return Elements.RecordsUsed(); }
-  ElementRecord& Record(ElementIndex e) { return Elements.Record(e); }
-  const ElementRecord& Record(ElementIndex e) const { return Elements.Record(e); }
-  ElementIndex NewRecord() { return Elements.NewRecord(); }
-  ElementIndex NewPseudoRecord() { return Elements.NewPseudoRecord(); }
-  int32_t StartOf(ElementIndex e) const { return Elements.StartOf(e); }
-  int32_t EndOf(ElementIndex e) const { return Elements.EndOf(e); }
-  TextSpan SpanOf(ElementIndex e) const { return Elements.SpanOf(e); }
-  TextSpan StartTagOf(ElementIndex e) const { return Elements.StartTagOf(e); }
-  TextSpan ContentOf(ElementIndex e) const { return Elements.ContentOf(e); }
-  int32_t ContentStartOf(ElementIndex e) const { return Elements.ContentStartOf(e); }
-  int32_t ContentEndOf(ElementIndex e) const { return Elements.ContentEndOf(e); }
-  ElementIndex LastChild(ElementIndex e) const { return Elements.LastChild(e); }
-  ElementIndex PreviousSibling(ElementIndex e) const { return Elements.PreviousSibling(e); }
-  ElementIndex NextAfterSubtree(ElementIndex e) const { return Elements.NextAfterSubtree(e); }
-  ElementIndex NextInDocumentOrder(ElementIndex e) const {
-    return Elements.NextInDocumentOrder(e);
-  }
 
   // A scanner over the text at offset, with the document's options; see
   // DocumentText for how long it may be used.

@@ -79,7 +79,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
         // alone, which the tag then closes as an empty-element tag.
         char lastChar = text[scanner.TokenEnd];
         if ((isPi && lastChar == '?') ||
-            (!isPi && lastChar == '/' && Record(e).IsEmpty()))
+            (!isPi && lastChar == '/' && Elements.Record(e).IsEmpty()))
           --removed;
       }
     }
@@ -112,7 +112,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
       (scanner.Options & QuotedToken) != 0 && at > nameEnd &&
       removed >= 2 && text[at + removed - 1] == text[at] &&
       QuotesAndTagEndAbsent(text + at + 1, removed - 2) &&
-      EmptinessAgrees(Record(e), text, nameEnd, tagStart + tagLength - 1)) {
+      EmptinessAgrees(Elements.Record(e), text, nameEnd, tagStart + tagLength - 1)) {
     // A quoted value behind the name gets a new one in double quotes. The
     // escaped value holds no quote and no ">", and neither did the old
     // one: whatever quote the tag's scan is in at the opening quote, it is
@@ -181,7 +181,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   if (isPi) {
     if (node.Kind != NodeProcessingInstruction) return false;
   } else {
-    const ElementRecord& r = Record(e);
+    const ElementRecord& r = Elements.Record(e);
     if (node.Kind != NodeElement) return false;
     if (r.IsNotEnded())
       endsItself = emptyTag;
@@ -196,7 +196,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
     Cursor.ResizeNode(Cursor.NodeLength + static_cast<int32_t>(delta));
   } else {
     Replace(at, removed, change, SpliceAnchor{e, 0, true});
-    if (endsItself) Record(e).Flags &= ~NotEndedFlag;
+    if (endsItself) Elements.Record(e).Flags &= ~NotEndedFlag;
   }
   return true;
 }
@@ -219,16 +219,16 @@ bool MarkupDocument::SetElementData(Target t, const char* data,
     return true;
   }
   const ElementIndex e = Cursor.ElementOf(t);
-  if (e == 0 || Record(e).FirstChild != 0) return false;
+  if (e == 0 || Elements.Record(e).FirstChild != 0) return false;
 
-  if ((flags & AsCData) == 0 && !Record(e).IsEmpty()) {
+  if ((flags & AsCData) == 0 && !Elements.Record(e).IsEmpty()) {
     // The content between the start and the end tag (or up to where the
     // element ends) is replaced by the escaped data, written straight into
     // the change: what PlaceMarkup decides for this case. The content
     // starts behind the start tag and, the element not being empty, in
     // front of the end of the text, so neither a "<?>" at offset 0 nor a
     // node cut off by the end of the text can be in the way.
-    const TextSpan content = ContentOf(e);
+    const TextSpan content = Elements.ContentOf(e);
     const size_t length = EscapedLength(data, flags);
     if (!FitsDocument(static_cast<int64_t>(Text.Size()) - content.Length +
                       static_cast<int64_t>(length)))

@@ -24,7 +24,7 @@ namespace {
 // everything behind it, stay behind every edit.
 TextSpan PlacementContent(const MarkupDocument& doc, ElementIndex parent) {
   if (parent == 0) return TextSpan{0, doc.Text.MarkupEnd()};
-  return doc.ContentOf(parent);
+  return doc.Elements.ContentOf(parent);
 }
 
 // MARK: Line breaks that fit the document (FitLineBreaks)
@@ -55,9 +55,9 @@ std::string LineIndent(const MarkupDocument& doc, int32_t offset) {
 // else two spaces.
 std::string IndentStep(const MarkupDocument& doc, ElementIndex parent,
                        const std::string& parentIndent) {
-  const ElementIndex grand = doc.Record(parent).Parent;
+  const ElementIndex grand = doc.Elements.Record(parent).Parent;
   if (grand != 0) {
-    std::string outer = LineIndent(doc, doc.StartOf(grand));
+    std::string outer = LineIndent(doc, doc.Elements.StartOf(grand));
     if (parentIndent.size() > outer.size() &&
         parentIndent.compare(0, outer.size(), outer) == 0)
       return parentIndent.substr(outer.size());
@@ -93,7 +93,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   const TextSpan content = PlacementContent(doc, parent);
   bool before = (request.flags & InsertBefore) != 0;
   const std::string parentIndent =
-      parent != 0 ? LineIndent(doc, doc.StartOf(parent)) : std::string();
+      parent != 0 ? LineIndent(doc, doc.Elements.StartOf(parent)) : std::string();
   auto childIndent = [&] {
     return parent != 0 ? parentIndent + IndentStep(doc, parent, parentIndent)
                        : std::string();
@@ -117,7 +117,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
       before = true;
     }
   } else if (reference != 0) {
-    referenceStart = doc.StartOf(reference);
+    referenceStart = doc.Elements.StartOf(reference);
   } else if (before) {
     // The first node of the content that is a tag, behind leading blanks.
     int32_t next = BlanksToNextTag(doc.ScannerAt(offset).Text, offset);
@@ -132,10 +132,10 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   }
   // The last child: on a new line in front of the blanks that put the end
   // tag on its own line, indented as the last child or as a first child.
-  const ElementIndex last = doc.LastChild(parent);
+  const ElementIndex last = doc.Elements.LastChild(parent);
   layout.at = content.End();
-  layout.before = eol + (last != 0 ? LineIndent(doc, doc.StartOf(last)) : childIndent());
-  const int32_t floor = last != 0 ? doc.EndOf(last) : content.Offset;
+  layout.before = eol + (last != 0 ? LineIndent(doc, doc.Elements.StartOf(last)) : childIndent());
+  const int32_t floor = last != 0 ? doc.Elements.EndOf(last) : content.Offset;
   int32_t from = content.End();
   bool lineBreak = false;
   while (from > floor && IsBlank(doc.Text.At(from - 1))) {
@@ -154,7 +154,7 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
                         ElementIndex previous,
                         const PlacementRequest& request) {
   PlacementPlan plan;
-  const ElementRecord& p = doc.Record(parent);
+  const ElementRecord& p = doc.Elements.Record(parent);
   const TextSpan content = PlacementContent(doc, parent);
   const uint32_t flags = request.flags;
   const bool before = (flags & InsertBefore) != 0;
@@ -169,7 +169,7 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
   if (request.length != 0) {
     offset = before ? request.offset : request.offset + request.length;
   } else if (previous != 0) {
-    offset = before ? doc.StartOf(previous) : doc.EndOf(previous);
+    offset = before ? doc.Elements.StartOf(previous) : doc.Elements.EndOf(previous);
   } else if (empty) {
     // Behind the ">" of a start tag alone, or on the ">" of "/>".
     offset = p.IsNotEnded() ? content.Offset : content.Offset - 1;
@@ -191,9 +191,9 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
 
   if (request.length == 0) {
     if (before && previous != 0) {
-      previous = doc.PreviousSibling(previous);
+      previous = doc.Elements.PreviousSibling(previous);
     } else if (!before && previous == 0) {
-      previous = doc.LastChild(parent);
+      previous = doc.Elements.LastChild(parent);
     }
   }
   plan.previous = previous;
@@ -215,10 +215,10 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
     plan.opensParent = true;
     plan.parentEndTag = static_cast<uint32_t>(name.size() + 3);
     if (p.IsNotEnded()) {
-      plan.spliceAt = doc.EndOf(parent) - 1;
+      plan.spliceAt = doc.Elements.EndOf(parent) - 1;
       plan.replaced = 0;
     } else {
-      plan.spliceAt = doc.EndOf(parent) - 2;  // the "/" of "/>"
+      plan.spliceAt = doc.Elements.EndOf(parent) - 2;  // the "/" of "/>"
       plan.replaced = 1;
       plan.shortensStartTag = true;
     }
@@ -290,7 +290,7 @@ void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
   doc.Replace(plan.spliceAt, plan.replaced, plan.markup,
               SpliceAnchor{parent, plan.previous});
   if (!plan.opensParent) return;
-  ElementRecord& p = doc.Record(parent);
+  ElementRecord& p = doc.Elements.Record(parent);
   if (plan.shortensStartTag)
     p.SetStartTagLength(p.StartTagLength() - 1);
   else

@@ -47,7 +47,7 @@ TextSpan FittedRemoval(const MarkupDocument& doc, int32_t start, int32_t end) {
 // behind it when a tag or the end of the text follows them; under
 // FitLineBreaks the element's own line (FittedRemoval).
 TextSpan RemovalSpan(const MarkupDocument& doc, ElementIndex e) {
-  const int32_t start = doc.StartOf(e), end = doc.EndOf(e);
+  const int32_t start = doc.Elements.StartOf(e), end = doc.Elements.EndOf(e);
   if ((doc.Options() & FitLineBreaks) != 0)
     return FittedRemoval(doc, start, end);
   return TextSpan{start, BlanksToNextTag(doc.ScannerAt(end).Text, end) - start};
@@ -76,10 +76,10 @@ bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from,
 // The node boundary nearest in front of element e that the index gives:
 // the end of its previous sibling, else the start of its parent's content.
 int32_t BoundaryBefore(const MarkupDocument& doc, ElementIndex e) {
-  const ElementIndex previous = doc.PreviousSibling(e);
-  if (previous != 0) return doc.EndOf(previous);
-  const ElementIndex parent = doc.Record(e).Parent;
-  return parent != 0 ? doc.ContentStartOf(parent) : 0;
+  const ElementIndex previous = doc.Elements.PreviousSibling(e);
+  if (previous != 0) return doc.Elements.EndOf(previous);
+  const ElementIndex parent = doc.Elements.Record(e).Parent;
+  return parent != 0 ? doc.Elements.ContentStartOf(parent) : 0;
 }
 
 // Whether RemoveElementRecord may take e out. The span begins at or behind
@@ -95,7 +95,7 @@ bool ElementRemovalKeepsReading(const MarkupDocument& doc, ElementIndex e) {
 ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
   if (e == 0) return 0;
   const TextSpan span = RemovalSpan(*this, e);
-  const ElementIndex parent = Record(e).Parent;
+  const ElementIndex parent = Elements.Record(e).Parent;
   ElementIndex result = Elements.UnlinkRecord(e);
   Replace(span.Offset, span.Length, std::string_view(), SpliceAnchor{parent, result});
   PurgeNamedPositions();
@@ -119,19 +119,19 @@ bool MarkupDocument::RemoveCurrentNode() {
   int32_t offset, length;
   ElementIndex previous;
   if (element) {
-    const ElementRecord& r = Record(Cursor.MainPosition);
-    offset = StartOf(Cursor.MainPosition);
+    const ElementRecord& r = Elements.Record(Cursor.MainPosition);
+    offset = Elements.StartOf(Cursor.MainPosition);
     length = r.Length;
-    previous = PreviousSibling(Cursor.MainPosition);
+    previous = Elements.PreviousSibling(Cursor.MainPosition);
   } else {
     offset = Cursor.NodeOffset;
     length = Cursor.NodeLength;
     previous = Cursor.MainPosition;
   }
   // The node in front of the removed one, found before anything changes.
-  int32_t from = previous != 0 ? EndOf(previous)
+  int32_t from = previous != 0 ? Elements.EndOf(previous)
                  : Cursor.ParentPosition != 0
-                     ? ContentStartOf(Cursor.ParentPosition)
+                     ? Elements.ContentStartOf(Cursor.ParentPosition)
                      : 0;
   if (!RemovalKeepsReading(*this, from, offset, length)) return false;
   int32_t lastStart = from;

@@ -20,7 +20,7 @@ void ReserveRecords(MarkupDocument& doc, int64_t count) {
 void MarkupDocument::PurgeNamedPositions() {
   if (!NamedPositions) return;
   NamedPositions->DropWhere(
-      [this](ElementIndex e) { return Record(e).IsReleased(); });
+      [this](ElementIndex e) { return Elements.Record(e).IsReleased(); });
 }
 
 }  // namespace zarvo

@@ -39,7 +39,7 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
   int64_t tags = 1;
   for (const char* p = markup; *p != '\0'; ++p) tags += *p == '<';
   ReserveRecords(doc, tags);
-  f.holder = doc.NewPseudoRecord();
+  f.holder = doc.Elements.NewPseudoRecord();
   try {
     MarkupScanner scanner(f.text.c_str(), 0, doc.Options());
     f.first = doc.ParseMarkup(f.holder, scanner);
@@ -47,8 +47,8 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
     doc.Elements.ReleaseSubtree(f.holder);
     throw;
   }
-  f.failed = doc.Record(f.holder).HasParseFailed();
-  f.last = doc.LastChild(f.holder);
+  f.failed = doc.Elements.Record(f.holder).HasParseFailed();
+  f.last = doc.Elements.LastChild(f.holder);
 }
 
 // The names of the elements a fresh parse of the document holds open at
@@ -60,13 +60,13 @@ std::vector<std::string> OpenNamesAt(const MarkupDocument& doc,
                                      ElementIndex parent, int32_t at) {
   std::vector<std::string> names;
   int32_t limit = at;
-  for (ElementIndex level = parent;; level = doc.Record(level).Parent) {
-    for (ElementIndex c = doc.Record(level).FirstChild;
-         c != 0 && doc.StartOf(c) < limit; c = doc.Record(c).NextSibling)
-      if (doc.Record(c).IsNotEnded()) names.push_back(ClosingTagName(doc, c));
+  for (ElementIndex level = parent;; level = doc.Elements.Record(level).Parent) {
+    for (ElementIndex c = doc.Elements.Record(level).FirstChild;
+         c != 0 && doc.Elements.StartOf(c) < limit; c = doc.Elements.Record(c).NextSibling)
+      if (doc.Elements.Record(c).IsNotEnded()) names.push_back(ClosingTagName(doc, c));
     if (level == 0) break;
     names.push_back(ClosingTagName(doc, level));
-    limit = doc.StartOf(level);
+    limit = doc.Elements.StartOf(level);
   }
   return names;
 }
@@ -89,7 +89,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
   if (!f.failed) return true;
   const char* text = f.text.c_str();
   // Before the fragment is grafted its records hold offsets into f.text.
-  int32_t tailFrom = f.last != 0 ? doc.EndOf(f.last) : 0;
+  int32_t tailFrom = f.last != 0 ? doc.Elements.EndOf(f.last) : 0;
   if (EndsInsideNode(text, tailFrom, doc.Options())) return false;
 
   // The fragment's records follow the holder, in the order of their start
@@ -105,7 +105,7 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
     int32_t kind = ScanNode(scanner, node);
     if (kind == NodeEnd) break;
     if (kind == NodeElement) {
-      if (next >= doc.RecordsUsed() || doc.StartOf(next) != node.Start)
+      if (next >= doc.Elements.RecordsUsed() || doc.Elements.StartOf(next) != node.Start)
         return false;
       if ((node.Flags & EmptyElementTag) == 0) {
         open.push_back(next);
@@ -118,8 +118,8 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
       size_t owner = open.size();
       while (owner > 0) {
         const ElementIndex r = open[owner - 1];
-        if (doc.Record(r).EndTagLength() != 0 &&
-            doc.ContentEndOf(r) == node.Start)
+        if (doc.Elements.Record(r).EndTagLength() != 0 &&
+            doc.Elements.ContentEndOf(r) == node.Start)
           break;
         --owner;
       }
@@ -136,12 +136,12 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
       if (ClosesAny(scanner, landing)) return false;
     }
   }
-  if (next != doc.RecordsUsed()) return false;
+  if (next != doc.Elements.RecordsUsed()) return false;
 
   std::vector<std::string> unended;
-  for (ElementIndex e = f.holder + 1; e < doc.RecordsUsed(); ++e)
-    if (doc.Record(e).IsNotEnded())
-      unended.push_back(ClosingTagName(text, doc.StartOf(e)));
+  for (ElementIndex e = f.holder + 1; e < doc.Elements.RecordsUsed(); ++e)
+    if (doc.Elements.Record(e).IsNotEnded())
+      unended.push_back(ClosingTagName(text, doc.Elements.StartOf(e)));
   return !EndTagWouldClose(doc, parent, from, unended);
 }
 
@@ -194,7 +194,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   // text from its content start to the end is read instead, so such a
   // placement is refused whenever the text ends inside a node.
   {
-    int32_t from = parent != 0 ? ContentStartOf(parent) : 0;
+    int32_t from = parent != 0 ? Elements.ContentStartOf(parent) : 0;
     int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
                                    : where.spliceAt;
     if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr,
@@ -215,8 +215,8 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
     }
     std::string own;
     if (f.first != 0 && !f.failed) {
-      base = StartOf(f.first);
-      own = f.text.substr(base, EndOf(f.last) - base);
+      base = Elements.StartOf(f.first);
+      own = f.text.substr(base, Elements.EndOf(f.last) - base);
       wellFormed = f.first == f.last;
     } else {
       own = f.text.substr(f.pad);
@@ -255,7 +255,7 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
     request.markup = f.text.substr(f.pad);
     plan = PlanPlacement(*this, m, 0, request);
     if (!plan.ok ||
-        !FitsInPlace(*this, f, m, ContentStartOf(m), ContentEndOf(m))) {
+        !FitsInPlace(*this, f, m, Elements.ContentStartOf(m), Elements.ContentEndOf(m))) {
       DropFragment(*this, f);
       return false;
     }
@@ -267,7 +267,7 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
   }
 
   // Nothing below allocates.
-  bool hadChildren = Record(m).FirstChild != 0;
+  bool hadChildren = Elements.Record(m).FirstChild != 0;
   Elements.ReleaseChildren(m);
   if (hadChildren) PurgeNamedPositions();
   plan.previous = 0;  // the whole content goes, children and all

@@ -18,7 +18,7 @@ namespace zarvo {
 bool MarkupDocument::AttributeTag(Target t, TextSpan& tag, bool& isPi) const {
   const ElementIndex e = Cursor.ElementOf(t);
   if (e != 0 && Cursor.NodeKind == NodeElement) {
-    tag = StartTagOf(e);
+    tag = Elements.StartTagOf(e);
     isPi = false;
     return true;
   }

@@ -66,10 +66,10 @@ std::string_view MarkupDocument::ElementDataView(Target t, std::string& decoded)
   // Index 0 names no element, whatever record 0 spans.
   const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0) return std::string_view();
-  const ElementRecord& r = Record(e);
+  const ElementRecord& r = Elements.Record(e);
   if (r.FirstChild != 0 || r.IsEmpty()) return std::string_view();
 
-  const TextSpan content = ContentOf(e);
+  const TextSpan content = Elements.ContentOf(e);
   if (content.Length <= 0) return std::string_view();
   MarkupScanner scanner = ScannerAt(content.Offset);
   const char* text = scanner.Text;
@@ -100,7 +100,7 @@ std::string_view MarkupDocument::ElementDataView(Target t, std::string& decoded)
 std::string MarkupDocument::ReadInnerMarkup(Target t) const {
   const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0) return std::string();
-  const TextSpan content = ContentOf(e);
+  const TextSpan content = Elements.ContentOf(e);
   if (content.Length <= 0) return std::string();
   return Text.Copy(content);
 }
@@ -108,8 +108,8 @@ std::string MarkupDocument::ReadInnerMarkup(Target t) const {
 std::string MarkupDocument::ReadSubDocument(Target t) const {
   const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0) return std::string();
-  const int32_t start = StartOf(e);
-  const int32_t end = EndOf(e);
+  const int32_t start = Elements.StartOf(e);
+  const int32_t end = Elements.EndOf(e);
   // The blanks behind the element come with it when markup or the end of
   // the text follows them: its line break and the next tag's indentation.
   const int32_t after = BlanksToNextTag(ScannerAt(end).Text, end);

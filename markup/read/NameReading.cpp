@@ -24,7 +24,7 @@ std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
   if (e == 0) return std::string_view();
   // Every indexed start tag has a name-start character behind its "<", so
   // its read name is never empty.
-  const int32_t lt = StartOf(e);
+  const int32_t lt = Elements.StartOf(e);
   const char* text = ScannerAt(lt).Text;
   return std::string_view(text + lt + 1,
                           static_cast<size_t>(ReadNameEnd(text, lt) - (lt + 1)));

@@ -27,10 +27,10 @@ bool MarkupDocument::RecallPosition(const char* name) {
   if (stored == nullptr) return false;
   const ElementIndex e = stored->Element;
   if ((stored->Marks & SavedChild) != 0) {
-    const ElementIndex m = Record(e).Parent;
-    Cursor.ResetPositions(Record(m).Parent, m, e);
+    const ElementIndex m = Elements.Record(e).Parent;
+    Cursor.ResetPositions(Elements.Record(m).Parent, m, e);
   } else if ((stored->Marks & SavedMain) != 0) {
-    Cursor.ResetPositions(Record(e).Parent, e, 0);
+    Cursor.ResetPositions(Elements.Record(e).Parent, e, 0);
   } else {
     Cursor.ResetPositions(e, 0, 0);
   }

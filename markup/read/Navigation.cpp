@@ -12,14 +12,14 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
                                          ElementIndex after,
                                          const char* name) const {
   ElementIndex candidate =
-      after != 0 ? Record(after).NextSibling : Record(parent).FirstChild;
+      after != 0 ? Elements.Record(after).NextSibling : Elements.Record(parent).FirstChild;
   if (name == nullptr || name[0] == '\0') return candidate;
   const bool ignoreCase = (Options() & IgnoreNameCase) != 0;
   while (candidate != 0) {
     const std::string_view read = TagNameView(candidate);
     if (NameMatches(read.data(), static_cast<int32_t>(read.size()), name, ignoreCase))
       return candidate;
-    candidate = Record(candidate).NextSibling;
+    candidate = Elements.Record(candidate).NextSibling;
   }
   return 0;
 }
@@ -27,7 +27,7 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
 bool MarkupDocument::NextElement(const char* name) {
   ElementIndex r = FindElement(Cursor.ParentPosition, Cursor.MainPosition, name);
   if (r == 0) return false;
-  Cursor.ResetPositions(Record(r).Parent, r, 0);
+  Cursor.ResetPositions(Elements.Record(r).Parent, r, 0);
   return true;
 }
 
@@ -37,8 +37,8 @@ bool MarkupDocument::NextChildElement(const char* name) {
   if (Cursor.MainPosition == 0 && !NextElement(nullptr)) return false;
   ElementIndex r = FindElement(Cursor.MainPosition, Cursor.ChildPosition, name);
   if (r == 0) return false;
-  ElementIndex m = Record(r).Parent;
-  Cursor.ResetPositions(Record(m).Parent, m, r);
+  ElementIndex m = Elements.Record(r).Parent;
+  Cursor.ResetPositions(Elements.Record(m).Parent, m, r);
   return true;
 }
 
@@ -50,7 +50,7 @@ bool MarkupDocument::Descend() {
 
 bool MarkupDocument::Ascend() {
   if (Cursor.ParentPosition == 0) return false;
-  Cursor.ResetPositions(Record(Cursor.ParentPosition).Parent, Cursor.ParentPosition, Cursor.MainPosition);
+  Cursor.ResetPositions(Elements.Record(Cursor.ParentPosition).Parent, Cursor.ParentPosition, Cursor.MainPosition);
   return true;
 }
 
@@ -67,14 +67,14 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
   if (Cursor.HasNode()) {
     start = Cursor.Node().End();
   } else if (Cursor.MainPosition != 0) {
-    start = EndOf(Cursor.MainPosition);
+    start = Elements.EndOf(Cursor.MainPosition);
   } else if (Cursor.ParentPosition != 0) {
-    if (Record(Cursor.ParentPosition).IsEmpty()) return 0;
-    start = ContentStartOf(Cursor.ParentPosition);
+    if (Elements.Record(Cursor.ParentPosition).IsEmpty()) return 0;
+    start = Elements.ContentStartOf(Cursor.ParentPosition);
   }
   // Where the parent's end tag begins: the end of the level being walked.
   int32_t levelEnd = -1;
-  if (Cursor.ParentPosition != 0) levelEnd = ContentEndOf(Cursor.ParentPosition);
+  if (Cursor.ParentPosition != 0) levelEnd = Elements.ContentEndOf(Cursor.ParentPosition);
 
   ElementIndex cur = Cursor.MainPosition;
   MarkupScanner scanner = ScannerAt(start);
@@ -95,14 +95,14 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
       // The element is taken from the index: the sibling after the last
       // element passed.
       ElementIndex next =
-          cur != 0 ? Record(cur).NextSibling : Record(Cursor.ParentPosition).FirstChild;
+          cur != 0 ? Elements.Record(cur).NextSibling : Elements.Record(Cursor.ParentPosition).FirstChild;
       cur = next;
       if (next == 0) return 0;
       if (kindMask == 0 || (kindMask & NodeElement) != 0) {
         Cursor.ResetPositions(Cursor.ParentPosition, next, 0);
         return NodeElement;
       }
-      scanner.NextOffset = EndOf(next);
+      scanner.NextOffset = Elements.EndOf(next);
       continue;
     }
     if (kindMask == 0 || (kindMask & kind) != 0) {

@@ -27,8 +27,8 @@ const uint32_t AllowedElementFlags =
 
 std::string Describe(const MarkupDocument& doc, ElementIndex e) {
   std::ostringstream out;
-  const ElementRecord& r = doc.Record(e);
-  out << "record " << e << " (Start " << doc.StartOf(e) << ", Length " << r.Length
+  const ElementRecord& r = doc.Elements.Record(e);
+  out << "record " << e << " (Start " << doc.Elements.StartOf(e) << ", Length " << r.Length
       << ", tags " << r.StartTagLength() << "/" << r.EndTagLength()
       << ", Flags 0x" << std::hex << r.Flags << std::dec << ", Parent "
       << r.Parent << ")";
@@ -38,7 +38,7 @@ std::string Describe(const MarkupDocument& doc, ElementIndex e) {
 // Every record reached from record 0, in preorder; fails on broken links.
 std::string WalkTree(const MarkupDocument& doc,
                      std::vector<ElementIndex>& order) {
-  const int32_t used = doc.RecordsUsed();
+  const int32_t used = doc.Elements.RecordsUsed();
   std::vector<char> seen(static_cast<size_t>(used), 0);
   seen[0] = 1;
   std::vector<ElementIndex> stack(1, 0);
@@ -47,9 +47,9 @@ std::string WalkTree(const MarkupDocument& doc,
     ElementIndex p = stack.back();
     stack.pop_back();
     order.push_back(p);
-    const ElementRecord& parent = doc.Record(p);
-    int32_t contentStart = doc.ContentStartOf(p);
-    int32_t contentEnd = p == 0 ? textLength : doc.ContentEndOf(p);
+    const ElementRecord& parent = doc.Elements.Record(p);
+    int32_t contentStart = doc.Elements.ContentStartOf(p);
+    int32_t contentEnd = p == 0 ? textLength : doc.Elements.ContentEndOf(p);
     ElementIndex first = parent.FirstChild;
     ElementIndex prev = 0;
     int32_t lastEnd = contentStart;
@@ -58,7 +58,7 @@ std::string WalkTree(const MarkupDocument& doc,
       if (c < 0 || c >= used) return "link out of range under " + Describe(doc, p);
       if (seen[c]) return "record reached twice: " + Describe(doc, c);
       seen[c] = 1;
-      const ElementRecord& r = doc.Record(c);
+      const ElementRecord& r = doc.Elements.Record(c);
       if (r.IsReleased()) return "released record linked: " + Describe(doc, c);
       if (r.Parent != p) return "Parent does not name the chain's parent: " + Describe(doc, c);
       if (r.IsFirstChild() != (c == first))
@@ -76,19 +76,19 @@ std::string WalkTree(const MarkupDocument& doc,
         return "NotEnded element with content or end tag: " + Describe(doc, c);
       if (r.EndTagLength() == 0 && r.Length != static_cast<int32_t>(r.StartTagLength()))
         return "content without end tag: " + Describe(doc, c);
-      if (doc.StartOf(c) < lastEnd) return "overlaps what precedes it: " + Describe(doc, c);
-      if (doc.EndOf(c) > contentEnd) return "runs past its parent's content: " + Describe(doc, c);
-      lastEnd = doc.EndOf(c);
+      if (doc.Elements.StartOf(c) < lastEnd) return "overlaps what precedes it: " + Describe(doc, c);
+      if (doc.Elements.EndOf(c) > contentEnd) return "runs past its parent's content: " + Describe(doc, c);
+      lastEnd = doc.Elements.EndOf(c);
       children.push_back(c);
       prev = c;
       c = r.NextSibling;
     }
-    if (first != 0 && doc.Record(first).PrevSibling != prev)
+    if (first != 0 && doc.Elements.Record(first).PrevSibling != prev)
       return "first child's PrevSibling does not name the last child: " + Describe(doc, first);
     for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
   }
   for (ElementIndex e = 1; e < used; ++e) {
-    if (!seen[e] && doc.Record(e).Flags != zarvo::ReleasedFlag)
+    if (!seen[e] && doc.Elements.Record(e).Flags != zarvo::ReleasedFlag)
       return "record neither linked nor released: " + Describe(doc, e);
   }
   return "";
@@ -101,9 +101,9 @@ std::string CheckTags(const MarkupDocument& doc,
   const int32_t length = static_cast<int32_t>(whole.size());
   for (ElementIndex e : live) {
     if (e == 0) continue;
-    const ElementRecord& r = doc.Record(e);
-    const int32_t start = doc.StartOf(e);
-    if (start < 0 || doc.EndOf(e) > length) return "outside the text: " + Describe(doc, e);
+    const ElementRecord& r = doc.Elements.Record(e);
+    const int32_t start = doc.Elements.StartOf(e);
+    if (start < 0 || doc.Elements.EndOf(e) > length) return "outside the text: " + Describe(doc, e);
     if (text[start] != '<') return "Start not on a \"<\": " + Describe(doc, e);
     MarkupScanner scanner(text, start, doc.Options());
     MarkupNode tag;
@@ -114,7 +114,7 @@ std::string CheckTags(const MarkupDocument& doc,
     if (closesItself != (r.EndTagLength() == 0 && !r.IsNotEnded()))
       return "\"/>\" disagrees with the record: " + Describe(doc, e);
     if (r.EndTagLength() != 0) {
-      MarkupScanner end(text, doc.ContentEndOf(e), doc.Options());
+      MarkupScanner end(text, doc.Elements.ContentEndOf(e), doc.Options());
       MarkupNode node;
       if (zarvo::ScanNode(end, node) != zarvo::NodeEndTag ||
           node.Length != static_cast<int32_t>(r.EndTagLength()))
@@ -129,7 +129,7 @@ std::string CheckTags(const MarkupDocument& doc,
   // and only those (a longer one is malformed markup to the parser).
   std::vector<int32_t> starts;
   for (ElementIndex e : live)
-    if (e != 0) starts.push_back(doc.StartOf(e));
+    if (e != 0) starts.push_back(doc.Elements.StartOf(e));
   std::sort(starts.begin(), starts.end());
   std::vector<int32_t> scanned;
   MarkupScanner scanner(text, 0, doc.Options());
@@ -191,7 +191,7 @@ std::string CheckTailBoundary(const MarkupDocument& doc,
 }
 
 bool IsLive(const MarkupDocument& doc, ElementIndex e) {
-  return e >= 0 && e < doc.RecordsUsed() && !doc.Record(e).IsReleased();
+  return e >= 0 && e < doc.Elements.RecordsUsed() && !doc.Elements.Record(e).IsReleased();
 }
 
 std::string CheckCursor(const MarkupDocument& doc) {
@@ -204,11 +204,11 @@ std::string CheckCursor(const MarkupDocument& doc) {
       !IsLive(doc, doc.Cursor.ChildPosition))
     return where + "names a released record";
   if (doc.Cursor.MainPosition != 0 &&
-      doc.Record(doc.Cursor.MainPosition).Parent != doc.Cursor.ParentPosition)
+      doc.Elements.Record(doc.Cursor.MainPosition).Parent != doc.Cursor.ParentPosition)
     return where + "main element is not a child of the parent";
   if (doc.Cursor.ChildPosition != 0 &&
       (doc.Cursor.MainPosition == 0 ||
-       doc.Record(doc.Cursor.ChildPosition).Parent != doc.Cursor.MainPosition))
+       doc.Elements.Record(doc.Cursor.ChildPosition).Parent != doc.Cursor.MainPosition))
     return where + "child is not a child of the main element";
   if (doc.Cursor.NodeKind == zarvo::NodeElement) {
     if (doc.Cursor.MainPosition == 0 || doc.Cursor.NodeLength != 0 || doc.Cursor.NodeOffset != 0)
@@ -219,7 +219,7 @@ std::string CheckCursor(const MarkupDocument& doc) {
     if (doc.Cursor.NodeOffset < 0 || doc.Cursor.NodeLength < 0 ||
         end > static_cast<int64_t>(doc.Text.Size()))
       return where + "current node outside the text";
-    if (doc.Cursor.MainPosition != 0 && doc.EndOf(doc.Cursor.MainPosition) > doc.Cursor.NodeOffset)
+    if (doc.Cursor.MainPosition != 0 && doc.Elements.EndOf(doc.Cursor.MainPosition) > doc.Cursor.NodeOffset)
       return where + "main element does not precede the node";
   } else if (doc.Cursor.NodeKind != 0 && doc.Cursor.NodeKind != zarvo::NodeError &&
              doc.Cursor.NodeKind != zarvo::NodeEndTag) {
@@ -257,17 +257,17 @@ std::string CompareWithParse(const MarkupDocument& doc,
     return out.str();
   }
   for (size_t i = 1; i < order.size(); ++i) {
-    const ElementRecord& a = doc.Record(order[i]);
-    const ElementRecord& b = fresh.Record(expected[i]);
+    const ElementRecord& a = doc.Elements.Record(order[i]);
+    const ElementRecord& b = fresh.Elements.Record(expected[i]);
     auto depth = [](const MarkupDocument& d, ElementIndex e) {
       int n = 0;
       while (e != 0) {
-        e = d.Record(e).Parent;
+        e = d.Elements.Record(e).Parent;
         ++n;
       }
       return n;
     };
-    if (doc.StartOf(order[i]) != fresh.StartOf(expected[i]) || a.Length != b.Length ||
+    if (doc.Elements.StartOf(order[i]) != fresh.Elements.StartOf(expected[i]) || a.Length != b.Length ||
         a.TagLengths != b.TagLengths || a.Flags != b.Flags ||
         depth(doc, order[i]) != depth(fresh, expected[i]) ||
         (a.FirstChild == 0) != (b.FirstChild == 0))
@@ -280,8 +280,8 @@ std::string CompareWithParse(const MarkupDocument& doc,
 }  // namespace
 
 std::string CheckIndex(const MarkupDocument& doc, OracleMode mode) {
-  const ElementRecord& root = doc.Record(0);
-  if (doc.StartOf(0) != 0 || root.StartTagLength() != 0 || root.EndTagLength() != 0 ||
+  const ElementRecord& root = doc.Elements.Record(0);
+  if (doc.Elements.StartOf(0) != 0 || root.StartTagLength() != 0 || root.EndTagLength() != 0 ||
       root.Length != doc.Text.Size() ||
       root.Parent != 0 || root.NextSibling != 0 || root.PrevSibling != 0 ||
       (root.Flags & ~zarvo::ParseFailedFlag) != zarvo::PseudoRecordFlag)

@@ -15,13 +15,13 @@ namespace {
 void FillRecords(MarkupDocument& doc, int32_t from, int32_t used) {
   doc.Elements.SetRecordsUsedForTest(used);
   for (int32_t i = from; i < used; ++i) {
-    doc.Record(i) = ElementRecord{i, ~i, 0, 0, i, i + 1, i + 2, i + 3};
+    doc.Elements.Record(i) = ElementRecord{i, ~i, 0, 0, i, i + 1, i + 2, i + 3};
   }
 }
 
 void ExpectRecordsKept(const MarkupDocument& doc, int32_t from, int32_t to) {
   for (int32_t i = from; i < to; ++i) {
-    const ElementRecord& r = doc.Record(i);
+    const ElementRecord& r = doc.Elements.Record(i);
     if (r.EncodedStart != i || r.Length != ~i || r.Parent != i || r.FirstChild != i + 1 ||
         r.PrevSibling != i + 3) {
       ADD_FAILURE() << "record " << i << " changed by growth";
@@ -41,9 +41,9 @@ TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
   EXPECT_EQ(doc.GetDocumentText(), "");
   EXPECT_EQ(doc.Elements.Capacity(), 8);
   EXPECT_EQ(doc.Elements.Table().BlockCount(), 1);
-  EXPECT_EQ(doc.RecordsUsed(), 1);
-  const ElementRecord& root = doc.Record(0);
-  EXPECT_EQ(doc.StartOf(0), 0);
+  EXPECT_EQ(doc.Elements.RecordsUsed(), 1);
+  const ElementRecord& root = doc.Elements.Record(0);
+  EXPECT_EQ(doc.Elements.StartOf(0), 0);
   EXPECT_EQ(root.Length, 0);
   EXPECT_EQ(root.TagLengths, 0u);
   EXPECT_EQ(root.Flags, PseudoRecordFlag);
@@ -58,9 +58,9 @@ TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
 TEST(DocumentModel, GrowthWithinTheFirstBlockByHalfAgain) {
   MarkupDocument doc;
   FillRecords(doc, 0, 8);
-  EXPECT_EQ(doc.NewRecord(), 8);
+  EXPECT_EQ(doc.Elements.NewRecord(), 8);
   EXPECT_EQ(doc.Elements.Capacity(), 12);
-  EXPECT_EQ(doc.RecordsUsed(), 9);
+  EXPECT_EQ(doc.Elements.RecordsUsed(), 9);
   ExpectRecordsKept(doc, 0, 8);
 
   doc.Elements.SetRecordsUsedForTest(8);
@@ -82,7 +82,7 @@ TEST(DocumentModel, OneCallAddsAtMostOneBlock) {
   // Full table: the next record adds a third full block.
   FillRecords(doc, 8, 2 * RecordsPerBlock);
   ElementRecord* block1 = doc.Elements.Table().Blocks()[1].get();
-  EXPECT_EQ(doc.NewRecord(), 2 * RecordsPerBlock);
+  EXPECT_EQ(doc.Elements.NewRecord(), 2 * RecordsPerBlock);
   EXPECT_EQ(doc.Elements.Capacity(), 3 * RecordsPerBlock);
   EXPECT_EQ(doc.Elements.Table().Blocks()[1].get(), block1);  // full blocks never move
   ExpectRecordsKept(doc, 0, 2 * RecordsPerBlock);
@@ -96,7 +96,7 @@ TEST(DocumentModel, PartialLastBlockIsWidenedBeforeTheNextBlock) {
   EXPECT_EQ(BlockSize(doc, 1), RecordsPerBlock / 2);
   FillRecords(doc, 0, oneAndHalf);
 
-  EXPECT_EQ(doc.NewRecord(), oneAndHalf);
+  EXPECT_EQ(doc.Elements.NewRecord(), oneAndHalf);
   // Block 1 grew to a full block (its 32768 records copied), block 2 holds
   // the rest of 98304 * 1.5 = 147456.
   EXPECT_EQ(doc.Elements.Capacity(), oneAndHalf + oneAndHalf / 2);
@@ -122,14 +122,14 @@ TEST(DocumentModel, ParseKeepsTheLargerTable) {
   std::string big;
   for (int i = 0; i < 200000; ++i) big += "<e/>";
   ASSERT_FALSE(doc.SetDocumentText(big.c_str()));
-  EXPECT_EQ(doc.RecordsUsed(), 200001);
+  EXPECT_EQ(doc.Elements.RecordsUsed(), 200001);
   const int32_t grown = doc.Elements.Capacity();
   EXPECT_GE(grown, 200001);
   ASSERT_TRUE(doc.SetDocumentText("<a><b/></a>"));
   EXPECT_EQ(doc.Elements.Capacity(), grown);
-  EXPECT_EQ(doc.RecordsUsed(), 3);
-  EXPECT_EQ(doc.Record(0).Length, 11);
-  EXPECT_EQ(doc.Record(0).StartTagLength(), 0u);
+  EXPECT_EQ(doc.Elements.RecordsUsed(), 3);
+  EXPECT_EQ(doc.Elements.Record(0).Length, 11);
+  EXPECT_EQ(doc.Elements.Record(0).StartTagLength(), 0u);
 }
 
 TEST(DocumentModel, ResetPositionsSetsTheCursor) {
@@ -167,22 +167,22 @@ TEST(DocumentModel, DocumentOrderWalkAndLinks) {
     MarkupDocument doc;
     doc.SetDocumentText(text);
     ElementIndex expected = 1;
-    for (ElementIndex e = doc.Record(0).FirstChild; e != 0; e = doc.NextInDocumentOrder(e))
+    for (ElementIndex e = doc.Elements.Record(0).FirstChild; e != 0; e = doc.Elements.NextInDocumentOrder(e))
       EXPECT_EQ(e, expected++);
-    EXPECT_EQ(expected, doc.RecordsUsed());
-    for (ElementIndex p = 0; p < doc.RecordsUsed(); ++p) {
+    EXPECT_EQ(expected, doc.Elements.RecordsUsed());
+    for (ElementIndex p = 0; p < doc.Elements.RecordsUsed(); ++p) {
       ElementIndex last = 0;
-      for (ElementIndex c = doc.Record(p).FirstChild; c != 0; c = doc.Record(c).NextSibling) {
-        EXPECT_EQ(doc.PreviousSibling(c), last) << "child " << c;
+      for (ElementIndex c = doc.Elements.Record(p).FirstChild; c != 0; c = doc.Elements.Record(c).NextSibling) {
+        EXPECT_EQ(doc.Elements.PreviousSibling(c), last) << "child " << c;
         last = c;
       }
-      EXPECT_EQ(doc.LastChild(p), last) << "parent " << p;
+      EXPECT_EQ(doc.Elements.LastChild(p), last) << "parent " << p;
       // In document order by index, what follows p's subtree is the record
       // behind its last descendant.
       if (p == 0) continue;
       ElementIndex deepest = p;
-      while (doc.LastChild(deepest) != 0) deepest = doc.LastChild(deepest);
-      EXPECT_EQ(doc.NextAfterSubtree(p), deepest + 1 < doc.RecordsUsed() ? deepest + 1 : 0)
+      while (doc.Elements.LastChild(deepest) != 0) deepest = doc.Elements.LastChild(deepest);
+      EXPECT_EQ(doc.Elements.NextAfterSubtree(p), deepest + 1 < doc.Elements.RecordsUsed() ? deepest + 1 : 0)
           << "parent " << p;
     }
   }

@@ -199,7 +199,7 @@ TEST(TailRecord, FollowsEditsBothWays) {
   MarkupDocument doc;
   doc.SetDocumentText(Items(8).c_str());
   EXPECT_EQ(doc.Elements.TailRecord(), 0);
-  const ElementIndex first = doc.Record(doc.Record(0).FirstChild).FirstChild;
+  const ElementIndex first = doc.Elements.Record(doc.Elements.Record(0).FirstChild).FirstChild;
   // Edits at item 6, then 1 (backwards), then 4 (forwards), then the last
   // (forwards to the end): the elements behind each edit count from the end.
   for (int item : {6, 1, 4, 7, 0}) {
@@ -207,7 +207,7 @@ TEST(TailRecord, FollowsEditsBothWays) {
     MarkItem(doc, item);
     if (HasFatalFailure()) return;
     ElementIndex behind = first;
-    for (int i = 0; i <= item; ++i) behind = doc.Record(behind).NextSibling;
+    for (int i = 0; i <= item; ++i) behind = doc.Elements.Record(behind).NextSibling;
     EXPECT_EQ(doc.Elements.TailRecord(), behind);
     EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   }
@@ -216,7 +216,7 @@ TEST(TailRecord, FollowsEditsBothWays) {
   doc.NextElement(nullptr);
   doc.NextChildElement(nullptr);  // item 0; the boundary is item 1
   ASSERT_TRUE(doc.NextChildElement(nullptr));
-  const ElementIndex next = doc.Record(doc.Cursor.ChildPosition).NextSibling;
+  const ElementIndex next = doc.Elements.Record(doc.Cursor.ChildPosition).NextSibling;
   ASSERT_TRUE(doc.RemoveElement(Target::Child));
   EXPECT_EQ(doc.Elements.TailRecord(), next);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");

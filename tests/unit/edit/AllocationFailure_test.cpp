@@ -27,11 +27,11 @@ std::string Snapshot(const MarkupDocument& doc) {
   while (!stack.empty()) {
     auto [e, depth] = stack.back();
     stack.pop_back();
-    const ElementRecord& r = doc.Record(e);
-    out << e << ":" << depth << ":" << doc.StartOf(e) << ":" << r.Length << ":"
+    const ElementRecord& r = doc.Elements.Record(e);
+    out << e << ":" << depth << ":" << doc.Elements.StartOf(e) << ":" << r.Length << ":"
         << r.TagLengths << ":" << r.Flags << ";";
     std::vector<ElementIndex> children;
-    for (ElementIndex c = r.FirstChild; c != 0; c = doc.Record(c).NextSibling)
+    for (ElementIndex c = r.FirstChild; c != 0; c = doc.Elements.Record(c).NextSibling)
       children.push_back(c);
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       stack.push_back({*it, depth + 1});
@@ -112,7 +112,7 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
     MarkupDocument reference;
     reference.SetOptions(options);
     reference.SetDocumentText(Full);
-    ASSERT_EQ(reference.RecordsUsed(), reference.Elements.Capacity());
+    ASSERT_EQ(reference.Elements.RecordsUsed(), reference.Elements.Capacity());
     c.position(reference);
     const bool answer = c.edit(reference);
     const std::string after = Snapshot(reference);

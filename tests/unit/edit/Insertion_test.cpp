@@ -98,9 +98,9 @@ TEST(PlaceElement, RecordsOfAnOpenedParent) {
   doc.SetDocumentText("<x/>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild));
-  const ElementRecord& x = doc.Record(doc.Cursor.MainPosition);
-  const ElementRecord& c = doc.Record(doc.Cursor.ChildPosition);
-  EXPECT_EQ(doc.StartOf(doc.Cursor.ChildPosition), 5);
+  const ElementRecord& x = doc.Elements.Record(doc.Cursor.MainPosition);
+  const ElementRecord& c = doc.Elements.Record(doc.Cursor.ChildPosition);
+  EXPECT_EQ(doc.Elements.StartOf(doc.Cursor.ChildPosition), 5);
   EXPECT_EQ(x.StartTagLength(), 3u);
   EXPECT_EQ(x.EndTagLength(), 4u);
   EXPECT_EQ(x.Length, 15);
@@ -109,10 +109,10 @@ TEST(PlaceElement, RecordsOfAnOpenedParent) {
   doc.SetDocumentText("<r><x></r>");  // x is never ended
   doc.NextElement(nullptr);
   doc.NextChildElement("x");
-  ASSERT_TRUE(doc.Record(doc.Cursor.ChildPosition).IsNotEnded());
+  ASSERT_TRUE(doc.Elements.Record(doc.Cursor.ChildPosition).IsNotEnded());
   doc.Descend();
   ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild));
-  const ElementRecord& opened = doc.Record(doc.Cursor.MainPosition);
+  const ElementRecord& opened = doc.Elements.Record(doc.Cursor.MainPosition);
   EXPECT_EQ(doc.GetDocumentText(), "<r><x>\r\n<c/>\r\n</x></r>");
   EXPECT_EQ(opened.StartTagLength(), 3u);
   EXPECT_FALSE(opened.IsNotEnded());
@@ -129,7 +129,7 @@ TEST(PlaceElement, FirstInsertionAfterAParseGrowsTheTable) {
   text += "</r>";
   MarkupDocument doc;
   doc.SetDocumentText(text.c_str());
-  const int32_t parsed = doc.RecordsUsed();  // 0, r and 40 times i
+  const int32_t parsed = doc.Elements.RecordsUsed();  // 0, r and 40 times i
   ASSERT_EQ(parsed, 42);
   ASSERT_GT(doc.Elements.Capacity(), parsed);
   ASSERT_LT(doc.Elements.Capacity(), parsed + parsed / 2);
@@ -145,7 +145,7 @@ TEST(PlaceElement, FirstInsertionAfterAParseGrowsTheTable) {
   text.insert(text.size() - 4, 40, ' ');
   for (int i = 0; i < 20; ++i) text.insert(text.size() - 4, "<j/>");
   doc.SetDocumentText(text.c_str());
-  ASSERT_EQ(doc.RecordsUsed(), 62);
+  ASSERT_EQ(doc.Elements.RecordsUsed(), 62);
   ASSERT_LT(doc.Elements.Capacity(), 62 + 31);
   InsideRoot(doc);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
@@ -156,12 +156,12 @@ TEST(PlaceElement, FollowingRecordsMove) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><a/>\r\n  <b/></r>");
   MainOnFirstChild(doc);
-  ElementIndex b = doc.Record(doc.Cursor.MainPosition).NextSibling;
-  int32_t before = doc.StartOf(b);
+  ElementIndex b = doc.Elements.Record(doc.Cursor.MainPosition).NextSibling;
+  int32_t before = doc.Elements.StartOf(b);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-  EXPECT_EQ(doc.StartOf(b), before + 6);
-  EXPECT_EQ(doc.StartOf(doc.Cursor.MainPosition), 11);
-  EXPECT_EQ(doc.Record(doc.Cursor.MainPosition).NextSibling, b);
+  EXPECT_EQ(doc.Elements.StartOf(b), before + 6);
+  EXPECT_EQ(doc.Elements.StartOf(doc.Cursor.MainPosition), 11);
+  EXPECT_EQ(doc.Elements.Record(doc.Cursor.MainPosition).NextSibling, b);
 }
 
 const EditCase MarkupCases[] = {
@@ -275,7 +275,7 @@ TEST(PlaceElement, TagLengthLimits) {
   EXPECT_EQ(doc.GetDocumentText(), "<r/>");
   name.pop_back();
   EXPECT_TRUE(doc.PlaceElement(name.c_str(), "v", AsChild));
-  EXPECT_EQ(doc.Record(doc.Cursor.ChildPosition).EndTagLength(), 1023u);
+  EXPECT_EQ(doc.Elements.Record(doc.Cursor.ChildPosition).EndTagLength(), 1023u);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   // Opening an empty parent with such a long name is refused as well.
   std::string longer = "<" + std::string(1021, 'p') + "/>";
@@ -394,7 +394,7 @@ TEST(PlaceNode, CurrentNodeIsTheNewNode) {
   ASSERT_TRUE(doc.PlaceNode(NodeElement, "e", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->t<e/>\r\n<a/><b/></r>");
   EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
-  EXPECT_EQ(doc.StartOf(doc.Cursor.MainPosition), 12);
+  EXPECT_EQ(doc.Elements.StartOf(doc.Cursor.MainPosition), 12);
   EXPECT_EQ(doc.Cursor.NodeLength, 0);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }

@@ -148,10 +148,10 @@ TEST(NulText, EditsActAsOnTheMarkupInFrontOfTheNul) {
     EXPECT_TRUE(Cursor::Of(loaded) == Cursor::Of(cut));
     if (!c.answer) EXPECT_TRUE(Cursor::Of(loaded) == before);
     EXPECT_EQ(zarvo_test::CheckIndex(loaded, zarvo_test::CompareAlways), "");
-    EXPECT_EQ(loaded.RecordsUsed(), cut.RecordsUsed());
-    for (ElementIndex e = 1; e < loaded.RecordsUsed(); ++e) {
-      EXPECT_EQ(loaded.StartOf(e), cut.StartOf(e));
-      EXPECT_EQ(loaded.Record(e).Length, cut.Record(e).Length);
+    EXPECT_EQ(loaded.Elements.RecordsUsed(), cut.Elements.RecordsUsed());
+    for (ElementIndex e = 1; e < loaded.Elements.RecordsUsed(); ++e) {
+      EXPECT_EQ(loaded.Elements.StartOf(e), cut.Elements.StartOf(e));
+      EXPECT_EQ(loaded.Elements.Record(e).Length, cut.Elements.Record(e).Length);
     }
   }
 }

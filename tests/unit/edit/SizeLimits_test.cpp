@@ -56,16 +56,16 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
   MarkupDocument doc;
   doc.Text.Swap(text);  // the text itself, not a second copy of it
   ASSERT_TRUE(doc.ParseDocument());
-  const ElementIndex r = doc.Record(0).FirstChild;
-  const ElementIndex a = doc.Record(r).FirstChild;
-  const ElementIndex b = doc.Record(doc.Record(r).FirstChild).PrevSibling;
-  const ElementIndex lastItem = doc.Record(b).PrevSibling;
-  ASSERT_EQ(doc.RecordsUsed(), 1 + 2003);  // record 0, r, a, the items, b
+  const ElementIndex r = doc.Elements.Record(0).FirstChild;
+  const ElementIndex a = doc.Elements.Record(r).FirstChild;
+  const ElementIndex b = doc.Elements.Record(doc.Elements.Record(r).FirstChild).PrevSibling;
+  const ElementIndex lastItem = doc.Elements.Record(b).PrevSibling;
+  ASSERT_EQ(doc.Elements.RecordsUsed(), 1 + 2003);  // record 0, r, a, the items, b
   auto snapshot = [&]() {
     const int32_t size = doc.Text.Size();
     return Snapshot{size, doc.Text.GapLength(),
-                    doc.Elements.TailRecord(), doc.StartOf(a), doc.StartOf(b),
-                    doc.StartOf(lastItem), doc.Record(r).Length,
+                    doc.Elements.TailRecord(), doc.Elements.StartOf(a), doc.Elements.StartOf(b),
+                    doc.Elements.StartOf(lastItem), doc.Elements.Record(r).Length,
                     doc.Text.Copy(0, 16), doc.Text.Copy(size - 16, 16)};
   };
   auto onChild = [&](ElementIndex child) {
@@ -102,11 +102,11 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
     }
     expected += step.Grows;
     EXPECT_EQ(doc.Text.Size(), expected);
-    EXPECT_EQ(doc.Record(r).Length, expected);
+    EXPECT_EQ(doc.Elements.Record(r).Length, expected);
     if (!step.AtFront) bTag += step.Grows;
-    EXPECT_EQ(doc.StartOf(b), expected - 4 - bTag);  // "<b .../></r>"
-    EXPECT_EQ(doc.StartOf(lastItem), doc.StartOf(b) - 4);
-    EXPECT_EQ(doc.Text.View(doc.StartOf(lastItem), 6), "<i/><b");
+    EXPECT_EQ(doc.Elements.StartOf(b), expected - 4 - bTag);  // "<b .../></r>"
+    EXPECT_EQ(doc.Elements.StartOf(lastItem), doc.Elements.StartOf(b) - 4);
+    EXPECT_EQ(doc.Text.View(doc.Elements.StartOf(lastItem), 6), "<i/><b");
     EXPECT_LE(doc.Text.GapLength(),
               std::max<int64_t>(65536, doc.Text.Size() / 8));
   }

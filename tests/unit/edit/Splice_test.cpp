@@ -23,7 +23,7 @@ class SpliceTree : public testing::Test {
     // offset; the records below are added as a parse would add them.
     Doc.SetDocumentText("");
     Doc.Text.Assign("<r><a><b/></a><c/></r>");
-    Doc.Record(0).Length = 22;
+    Doc.Elements.Record(0).Length = 22;
     r = Add(0, 22, 3, 4, 0);
     a = Add(3, 11, 3, 4, r);
     b = Add(6, 4, 4, 0, a);
@@ -33,24 +33,24 @@ class SpliceTree : public testing::Test {
   // Appends a record as the last child of parent, writing every link.
   ElementIndex Add(int32_t start, int32_t length, uint32_t startTag,
                    uint32_t endTag, ElementIndex parent) {
-    ElementIndex e = Doc.NewRecord();
-    ElementRecord& x = Doc.Record(e);
+    ElementIndex e = Doc.Elements.NewRecord();
+    ElementRecord& x = Doc.Elements.Record(e);
     Doc.Elements.SetStartForTest(e, start);
     x.Length = length;
     x.SetTagLengths(startTag, endTag);
     x.Parent = parent;
     x.FirstChild = 0;
     x.NextSibling = 0;
-    ElementRecord& p = Doc.Record(parent);
+    ElementRecord& p = Doc.Elements.Record(parent);
     if (p.FirstChild == 0) {
       p.FirstChild = e;
       x.PrevSibling = e;
       x.Flags = IsFirstChildFlag;
     } else {
-      ElementIndex last = Doc.Record(p.FirstChild).PrevSibling;
-      Doc.Record(last).NextSibling = e;
+      ElementIndex last = Doc.Elements.Record(p.FirstChild).PrevSibling;
+      Doc.Elements.Record(last).NextSibling = e;
       x.PrevSibling = last;
-      Doc.Record(p.FirstChild).PrevSibling = e;
+      Doc.Elements.Record(p.FirstChild).PrevSibling = e;
       x.Flags = 0;
     }
     return e;
@@ -59,18 +59,18 @@ class SpliceTree : public testing::Test {
   struct Span { int32_t start, length; };
   std::vector<Span> Spans() const {
     std::vector<Span> spans;
-    for (ElementIndex e = 0; e < Doc.RecordsUsed(); ++e)
-      spans.push_back({Doc.StartOf(e), Doc.Record(e).Length});
+    for (ElementIndex e = 0; e < Doc.Elements.RecordsUsed(); ++e)
+      spans.push_back({Doc.Elements.StartOf(e), Doc.Elements.Record(e).Length});
     return spans;
   }
   // Expects every record's Start and Length to be as before plus the given
   // changes, indexed by record.
   void ExpectMoved(const std::vector<Span>& before,
                    const std::vector<Span>& change) {
-    for (ElementIndex e = 0; e < Doc.RecordsUsed(); ++e) {
+    for (ElementIndex e = 0; e < Doc.Elements.RecordsUsed(); ++e) {
       SCOPED_TRACE(e);
-      EXPECT_EQ(Doc.StartOf(e), before[e].start + change[e].start);
-      EXPECT_EQ(Doc.Record(e).Length, before[e].length + change[e].length);
+      EXPECT_EQ(Doc.Elements.StartOf(e), before[e].start + change[e].start);
+      EXPECT_EQ(Doc.Elements.Record(e).Length, before[e].length + change[e].length);
     }
   }
 
@@ -139,7 +139,7 @@ TEST_F(SpliceTree, ReplaceKeepsTheIndexExact) {
     SetUp();
     const ElementIndex records[] = {0, r, a, b, c};
     if (k.removed != 0) {  // the element goes first, as removal unlinks it
-      ASSERT_EQ(Doc.StartOf(b), k.offset);
+      ASSERT_EQ(Doc.Elements.StartOf(b), k.offset);
       Doc.Elements.UnlinkRecord(b);
     }
     Doc.Replace(k.offset, k.removed, k.text,
@@ -152,8 +152,8 @@ TEST_F(SpliceTree, ReplaceKeepsTheIndexExact) {
 
 TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
   auto fresh = [&] {
-    ElementIndex e = Doc.NewRecord();
-    ElementRecord& x = Doc.Record(e);
+    ElementIndex e = Doc.Elements.NewRecord();
+    ElementRecord& x = Doc.Elements.Record(e);
     memset(&x, 0, sizeof x);
     x.SetTagLengths(4, 0);
     return e;
@@ -161,59 +161,59 @@ TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
   // Into a parent without children.
   ElementIndex d = fresh();
   Doc.Elements.LinkRecord(b, 0, d);
-  EXPECT_EQ(Doc.Record(b).FirstChild, d);
-  EXPECT_TRUE(Doc.Record(d).IsFirstChild());
-  EXPECT_EQ(Doc.Record(d).NextSibling, 0);
-  EXPECT_EQ(Doc.Record(d).PrevSibling, d);
-  EXPECT_EQ(Doc.Record(d).Parent, b);
+  EXPECT_EQ(Doc.Elements.Record(b).FirstChild, d);
+  EXPECT_TRUE(Doc.Elements.Record(d).IsFirstChild());
+  EXPECT_EQ(Doc.Elements.Record(d).NextSibling, 0);
+  EXPECT_EQ(Doc.Elements.Record(d).PrevSibling, d);
+  EXPECT_EQ(Doc.Elements.Record(d).Parent, b);
 
   // After the last child: the first child's PrevSibling names it.
   ElementIndex e = fresh();
   Doc.Elements.LinkRecord(r, c, e);
-  EXPECT_EQ(Doc.Record(a).PrevSibling, e);
-  EXPECT_EQ(Doc.Record(c).NextSibling, e);
-  EXPECT_EQ(Doc.Record(e).PrevSibling, c);
-  EXPECT_FALSE(Doc.Record(e).IsFirstChild());
+  EXPECT_EQ(Doc.Elements.Record(a).PrevSibling, e);
+  EXPECT_EQ(Doc.Elements.Record(c).NextSibling, e);
+  EXPECT_EQ(Doc.Elements.Record(e).PrevSibling, c);
+  EXPECT_FALSE(Doc.Elements.Record(e).IsFirstChild());
 
   // Between two children.
   ElementIndex f = fresh();
   Doc.Elements.LinkRecord(r, a, f);
-  EXPECT_EQ(Doc.Record(a).NextSibling, f);
-  EXPECT_EQ(Doc.Record(f).NextSibling, c);
-  EXPECT_EQ(Doc.Record(c).PrevSibling, f);
-  EXPECT_EQ(Doc.Record(a).PrevSibling, e);
+  EXPECT_EQ(Doc.Elements.Record(a).NextSibling, f);
+  EXPECT_EQ(Doc.Elements.Record(f).NextSibling, c);
+  EXPECT_EQ(Doc.Elements.Record(c).PrevSibling, f);
+  EXPECT_EQ(Doc.Elements.Record(a).PrevSibling, e);
 
   // As first child: it takes IsFirstChild and the last-child link.
   ElementIndex g = fresh();
   Doc.Elements.LinkRecord(r, 0, g);
-  EXPECT_EQ(Doc.Record(r).FirstChild, g);
-  EXPECT_TRUE(Doc.Record(g).IsFirstChild());
-  EXPECT_FALSE(Doc.Record(a).IsFirstChild());
-  EXPECT_EQ(Doc.Record(g).PrevSibling, e);
-  EXPECT_EQ(Doc.Record(a).PrevSibling, g);
-  EXPECT_EQ(Doc.Record(g).NextSibling, a);
+  EXPECT_EQ(Doc.Elements.Record(r).FirstChild, g);
+  EXPECT_TRUE(Doc.Elements.Record(g).IsFirstChild());
+  EXPECT_FALSE(Doc.Elements.Record(a).IsFirstChild());
+  EXPECT_EQ(Doc.Elements.Record(g).PrevSibling, e);
+  EXPECT_EQ(Doc.Elements.Record(a).PrevSibling, g);
+  EXPECT_EQ(Doc.Elements.Record(g).NextSibling, a);
 }
 
 TEST_F(SpliceTree, UnlinkRecordKeepsTheChainCircular) {
   // The first of two children: the second becomes first and its own
   // previous sibling, and the subtree of the first is released.
   EXPECT_EQ(Doc.Elements.UnlinkRecord(a), 0);
-  EXPECT_EQ(Doc.Record(r).FirstChild, c);
-  EXPECT_TRUE(Doc.Record(c).IsFirstChild());
-  EXPECT_EQ(Doc.Record(c).PrevSibling, c);
-  EXPECT_EQ(Doc.Record(a).Flags, ReleasedFlag);
-  EXPECT_EQ(Doc.Record(b).Flags, ReleasedFlag);
-  EXPECT_FALSE(Doc.Record(c).IsReleased());
+  EXPECT_EQ(Doc.Elements.Record(r).FirstChild, c);
+  EXPECT_TRUE(Doc.Elements.Record(c).IsFirstChild());
+  EXPECT_EQ(Doc.Elements.Record(c).PrevSibling, c);
+  EXPECT_EQ(Doc.Elements.Record(a).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.Elements.Record(b).Flags, ReleasedFlag);
+  EXPECT_FALSE(Doc.Elements.Record(c).IsReleased());
   // An only child leaves the parent without children.
   EXPECT_EQ(Doc.Elements.UnlinkRecord(c), 0);
-  EXPECT_EQ(Doc.Record(r).FirstChild, 0);
+  EXPECT_EQ(Doc.Elements.Record(r).FirstChild, 0);
 }
 
 TEST_F(SpliceTree, UnlinkLastChildAnswersItsPreviousSibling) {
   EXPECT_EQ(Doc.Elements.UnlinkRecord(c), a);
-  EXPECT_EQ(Doc.Record(a).NextSibling, 0);
-  EXPECT_EQ(Doc.Record(a).PrevSibling, a);
-  EXPECT_TRUE(Doc.Record(a).IsFirstChild());
+  EXPECT_EQ(Doc.Elements.Record(a).NextSibling, 0);
+  EXPECT_EQ(Doc.Elements.Record(a).PrevSibling, a);
+  EXPECT_TRUE(Doc.Elements.Record(a).IsFirstChild());
 }
 
 TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
@@ -227,12 +227,12 @@ TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
   }
   ElementIndex side = Add(6, 4, 4, 0, chain[10]);
   EXPECT_EQ(Doc.Elements.ReleaseSubtree(a), c);
-  for (ElementIndex e : chain) ASSERT_EQ(Doc.Record(e).Flags, ReleasedFlag);
-  EXPECT_EQ(Doc.Record(side).Flags, ReleasedFlag);
-  EXPECT_EQ(Doc.Record(a).Flags, ReleasedFlag);
-  EXPECT_EQ(Doc.Record(b).Flags, ReleasedFlag);
-  EXPECT_FALSE(Doc.Record(c).IsReleased());
-  EXPECT_FALSE(Doc.Record(r).IsReleased());
+  for (ElementIndex e : chain) ASSERT_EQ(Doc.Elements.Record(e).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.Elements.Record(side).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.Elements.Record(a).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.Elements.Record(b).Flags, ReleasedFlag);
+  EXPECT_FALSE(Doc.Elements.Record(c).IsReleased());
+  EXPECT_FALSE(Doc.Elements.Record(r).IsReleased());
 }
 
 TEST_F(SpliceTree, PurgeNamedPositionsDropsReleasedRecordsOnly) {

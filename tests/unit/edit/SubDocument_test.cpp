@@ -92,25 +92,25 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
   doc.SetDocumentText("<x/>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(doc.PlaceSubDocument("<a><b/></a>", AsChild));
-  const ElementRecord& a = doc.Record(doc.Cursor.ChildPosition);
-  EXPECT_EQ(doc.StartOf(doc.Cursor.ChildPosition), 5);
-  EXPECT_EQ(doc.StartOf(a.FirstChild), 8);
+  const ElementRecord& a = doc.Elements.Record(doc.Cursor.ChildPosition);
+  EXPECT_EQ(doc.Elements.StartOf(doc.Cursor.ChildPosition), 5);
+  EXPECT_EQ(doc.Elements.StartOf(a.FirstChild), 8);
   EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.ChildPosition), "a");
 
   doc.SetDocumentText("<r></r>");
   InsideRoot(doc);
   EXPECT_FALSE(doc.PlaceSubDocument("<a/><b/>", 0));
   EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "a");
-  EXPECT_EQ(zarvo_test::TagName(doc, doc.Record(doc.Cursor.MainPosition).NextSibling), "b");
+  EXPECT_EQ(zarvo_test::TagName(doc, doc.Elements.Record(doc.Cursor.MainPosition).NextSibling), "b");
 
   doc.SetDocumentText("<r><a/>t<b/></r>");
   MainOnFirstChild(doc);
-  ElementIndex b = doc.Record(doc.Cursor.MainPosition).NextSibling;
+  ElementIndex b = doc.Elements.Record(doc.Cursor.MainPosition).NextSibling;
   EXPECT_FALSE(doc.PlaceSubDocument("hello", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><a/>hellot<b/></r>");
   EXPECT_EQ(doc.Cursor.MainPosition, 0);
   EXPECT_EQ(doc.Cursor.NodeKind, 0);
-  EXPECT_EQ(doc.StartOf(b), 13);
+  EXPECT_EQ(doc.Elements.StartOf(b), 13);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
@@ -226,13 +226,13 @@ TEST(ReplaceElementContent, ReleasesTheOldChildrenAndTheirNames) {
   doc.SetDocumentText("<x><a/>text</x>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(StoreOnChild(doc));
-  ElementIndex a = doc.Record(doc.Cursor.MainPosition).FirstChild;
+  ElementIndex a = doc.Elements.Record(doc.Cursor.MainPosition).FirstChild;
   ASSERT_TRUE(doc.ReplaceElementContent("<c/>"));
-  EXPECT_TRUE(doc.Record(a).IsReleased());
+  EXPECT_TRUE(doc.Elements.Record(a).IsReleased());
   EXPECT_FALSE(doc.RecallPosition("on-a"));
   EXPECT_EQ(doc.Cursor.ChildPosition, 0);
   EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
-  EXPECT_EQ(doc.StartOf(doc.Record(doc.Cursor.MainPosition).FirstChild), 3);
+  EXPECT_EQ(doc.Elements.StartOf(doc.Elements.Record(doc.Cursor.MainPosition).FirstChild), 3);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
@@ -394,11 +394,11 @@ TEST(Removal, PositionsAfterRemoval) {
   doc.SetDocumentText("<r><a><c/></a>  <b/></r>");
   MainOnFirstChild(doc);
   ElementIndex a = doc.Cursor.MainPosition;
-  ElementIndex c = doc.Record(a).FirstChild;
+  ElementIndex c = doc.Elements.Record(a).FirstChild;
   ASSERT_TRUE(doc.StorePosition("a"));
   ASSERT_TRUE(doc.RemoveCurrentNode());
-  EXPECT_TRUE(doc.Record(a).IsReleased());
-  EXPECT_TRUE(doc.Record(c).IsReleased());
+  EXPECT_TRUE(doc.Elements.Record(a).IsReleased());
+  EXPECT_TRUE(doc.Elements.Record(c).IsReleased());
   EXPECT_FALSE(doc.RecallPosition("a"));
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }

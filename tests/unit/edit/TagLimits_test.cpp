@@ -121,8 +121,8 @@ TEST(TagLimits, EveryEditThatWritesATagAgreesWithTheParser) {
       EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
       // The longest tag the index holds afterwards.
       uint32_t longest = 0;
-      for (ElementIndex e = 1; e < doc.RecordsUsed(); ++e) {
-        const ElementRecord& r = doc.Record(e);
+      for (ElementIndex e = 1; e < doc.Elements.RecordsUsed(); ++e) {
+        const ElementRecord& r = doc.Elements.Record(e);
         if (r.IsReleased()) continue;
         longest = std::max(longest, c.endTag ? r.EndTagLength() : r.StartTagLength());
       }

@@ -76,9 +76,9 @@ void CompareDocument(const std::string& text, const std::string& label) {
     MarkupDocument doc;
     doc.SetOptions(options);
     doc.SetDocumentText(text.c_str());
-    for (ElementIndex e = 1; e < doc.RecordsUsed(); ++e) {
-      doc.Cursor.ResetPositions(doc.Record(e).Parent, e, 0);
-      CompareTag(doc, doc.StartOf(e) + 1, label + ", element " + std::to_string(e));
+    for (ElementIndex e = 1; e < doc.Elements.RecordsUsed(); ++e) {
+      doc.Cursor.ResetPositions(doc.Elements.Record(e).Parent, e, 0);
+      CompareTag(doc, doc.Elements.StartOf(e) + 1, label + ", element " + std::to_string(e));
       if (::testing::Test::HasFatalFailure()) return;
     }
     doc.RewindAll();

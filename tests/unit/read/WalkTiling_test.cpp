@@ -54,13 +54,13 @@ int32_t WalkLevel(MarkupDocument& doc, int32_t from) {
       continue;
     }
     const ElementIndex element = doc.Cursor.MainPosition;
-    EXPECT_EQ(doc.StartOf(element), at);
-    EXPECT_EQ(doc.Text.At(doc.StartOf(element)), '<');
-    int32_t end = doc.EndOf(element);
-    if (!doc.Record(element).IsEmpty()) {
-      int32_t contentEnd = doc.ContentEndOf(element);
+    EXPECT_EQ(doc.Elements.StartOf(element), at);
+    EXPECT_EQ(doc.Text.At(doc.Elements.StartOf(element)), '<');
+    int32_t end = doc.Elements.EndOf(element);
+    if (!doc.Elements.Record(element).IsEmpty()) {
+      int32_t contentEnd = doc.Elements.ContentEndOf(element);
       EXPECT_TRUE(doc.Descend());
-      EXPECT_EQ(WalkLevel(doc, doc.ContentStartOf(element)), contentEnd);
+      EXPECT_EQ(WalkLevel(doc, doc.Elements.ContentStartOf(element)), contentEnd);
       EXPECT_TRUE(doc.Ascend());
       EXPECT_EQ(doc.Cursor.MainPosition, element);
     }

@@ -224,6 +224,66 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
     stack.Pop();
   };
 
+  // A start tag at `at` that the text does not end in: indexed, and `at`
+  // moved behind it. False leaves `at` for ScanNodeInPlace.
+  auto cutStartTag = [&]() ZARVO_HOT_INLINE -> bool {
+    const int32_t start = at;
+    int32_t nameEnd;
+    const int32_t gt = StartTagEnd(t, at, nameEnd);
+    if (t[gt] == '\0') return false;
+    at = gt + 1;
+    openElement(start, at - start, IsEmptyElementTag(t, nameEnd, gt), start + 1,
+                nameEnd - (start + 1));
+    return true;
+  };
+
+  // An end tag at `at` that the text does not end in: indexed, and `at`
+  // moved behind it. False leaves `at` for ScanNodeInPlace.
+  auto cutEndTag = [&]() ZARVO_HOT_INLINE -> bool {
+    const int32_t start = at;
+    // Mostly the innermost open element's own name and ">": compared
+    // in place, it closes that element.
+    if (openCount > 0) {
+      const NodeName& top = stack.Top();
+      const char* a = t + top.Start;
+      const char* b = t + at + 2;
+      int32_t i = 0;
+      while (i < top.Length && a[i] == b[i]) ++i;
+      if (i == top.Length && b[i] == '>') {
+        at += i + 3;
+        closeElement(start, i + 3, true, nullptr, 0);
+        return true;
+      }
+    }
+    const int32_t nameEnd = NameEndFrom(t, at + 2);
+    const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
+    if (t[gt] == '\0') return false;
+    at = gt + 1;
+    closeElement(start, at - start, false, t + start + 2, nameEnd - (start + 2));
+    return true;
+  };
+
+  // Any other node at `at`, or a tag the text ends in, cut by
+  // ScanNodeInPlace; `at` moved behind it. False at the end of the text.
+  auto scanOtherNode = [&]() ZARVO_HOT_INLINE -> bool {
+    scanner.NextOffset = at;
+    NodeName name{0, 0};
+    const int32_t kind = ScanNodeInPlace(scanner, node, name);
+    at = scanner.NextOffset;
+    if (kind == NodeElement) {
+      openElement(node.Start, node.Length, (node.Flags & EmptyElementTag) != 0,
+                  name.Start, name.Length);
+    } else if (kind == NodeEndTag) {
+      closeElement(node.Start, node.Length, false, t + scanner.TokenStart,
+                   std::max<int32_t>(0, scanner.TokenEnd - scanner.TokenStart + 1));
+    } else if (kind == NodeError) {
+      failed = true;
+    } else if (kind == NodeEnd) {
+      return false;
+    }
+    return true;
+  };
+
   // Out of memory for a record or a stack entry: the index
   // keeps what was parsed so far, every open element closed as not ended,
   // and the root is marked ParseFailed. No step below leaves a record half
@@ -239,54 +299,12 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       // Start and end tags, the bulk of every document, are cut here by
       // the scans ScanNode itself uses; every other node, and a tag that
       // the text ends in, goes through ScanNodeInPlace.
-      const int32_t start = at;
       if (IsNameStart(t[at + 1])) {
-        int32_t nameEnd;
-        const int32_t gt = StartTagEnd(t, at, nameEnd);
-        if (t[gt] != '\0') {
-          at = gt + 1;
-          openElement(start, at - start, IsEmptyElementTag(t, nameEnd, gt), start + 1,
-                      nameEnd - (start + 1));
-          continue;
-        }
+        if (cutStartTag()) continue;
       } else if (t[at + 1] == '/') {
-        // Mostly the innermost open element's own name and ">": compared
-        // in place, it closes that element.
-        if (openCount > 0) {
-          const NodeName& top = stack.Top();
-          const char* a = t + top.Start;
-          const char* b = t + at + 2;
-          int32_t i = 0;
-          while (i < top.Length && a[i] == b[i]) ++i;
-          if (i == top.Length && b[i] == '>') {
-            at += i + 3;
-            closeElement(start, i + 3, true, nullptr, 0);
-            continue;
-          }
-        }
-        const int32_t nameEnd = NameEndFrom(t, at + 2);
-        const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
-        if (t[gt] != '\0') {
-          at = gt + 1;
-          closeElement(start, at - start, false, t + start + 2, nameEnd - (start + 2));
-          continue;
-        }
+        if (cutEndTag()) continue;
       }
-      scanner.NextOffset = at;
-      NodeName name{0, 0};
-      const int32_t kind = ScanNodeInPlace(scanner, node, name);
-      at = scanner.NextOffset;
-      if (kind == NodeElement) {
-        openElement(node.Start, node.Length, (node.Flags & EmptyElementTag) != 0,
-                    name.Start, name.Length);
-      } else if (kind == NodeEndTag) {
-        closeElement(node.Start, node.Length, false, t + scanner.TokenStart,
-                     std::max<int32_t>(0, scanner.TokenEnd - scanner.TokenStart + 1));
-      } else if (kind == NodeError) {
-        failed = true;
-      } else if (kind == NodeEnd) {
-        break;
-      }
+      if (!scanOtherNode()) break;
     }
     scanner.NextOffset = at;
     if (openCount > 0) {

@@ -34,6 +34,143 @@ bool EmptinessAgrees(const ElementRecord& r, const char* text,
   return emptyTag == (r.EndTagLength() == 0);
 }
 
+// What an attribute edit writes: `removed` characters at `at` give way to
+// " name=" (nameLength != 0), "=" (equals) or nothing, then the value in
+// double quotes.
+struct AttributeChange {
+  int32_t at = 0;
+  int32_t removed = 0;
+  size_t nameLength = 0;  // a new attribute's name
+  bool equals = false;
+};
+
+// Where the attribute `name` of the tag whose list the scanner reads from
+// its NextOffset takes a new value: its value, a value behind a name
+// written without one, or a new attribute behind the last item. The
+// scanner is left as FindAttribute leaves it.
+AttributeChange LocateAttributeChange(const MarkupDocument& doc, ElementIndex e,
+                                      MarkupScanner& scanner, const char* name,
+                                      bool isPi) {
+  AttributeChange c;
+  const char* text = scanner.Text;
+  if (MarkupDocument::FindAttribute(scanner, name, 0)) {
+    int32_t nameStart = scanner.AttributeScanStart + scanner.AttributeBlankCount;
+    if (scanner.TokenStart == nameStart) {
+      // Written without a value: the name stays and gets one.
+      c.at = scanner.TokenEnd + 1;
+      c.removed = 0;
+      c.equals = true;
+    } else if ((scanner.Options & QuotedToken) != 0) {
+      c.at = scanner.TokenStart - 1;  // the opening quote
+      c.removed = scanner.NextOffset - c.at;
+    } else {
+      c.at = scanner.TokenStart;
+      c.removed = scanner.TokenEnd - scanner.TokenStart + 1;
+      if (text[c.at] == '>') {
+        c.removed = 0;  // "a=>": the value is empty, the ">" closes the tag
+      } else if (text[scanner.TokenEnd + 1] == '>') {
+        // An unquoted value runs into the tag's end: "?" of "?>" always
+        // stays; "/" of "/>" stays when the element covers its start tag
+        // alone, which the tag then closes as an empty-element tag.
+        char lastChar = text[scanner.TokenEnd];
+        if ((isPi && lastChar == '?') ||
+            (!isPi && lastChar == '/' && doc.Elements.Record(e).IsEmpty()))
+          --c.removed;
+      }
+    }
+  } else {
+    // A new attribute behind the last item: " name=".
+    c.at = scanner.NextOffset;
+    c.removed = 0;
+    c.nameLength = strlen(name);
+    c.equals = true;
+  }
+  return c;
+}
+
+// Whether the change only gives a quoted value behind the name of the
+// start tag at tagStart a new one in double quotes, which leaves how the
+// tag reads as it was (see SetAttributeValue).
+bool ReplacesQuotedValueOnly(const MarkupDocument& doc, ElementIndex e,
+                             const MarkupScanner& scanner, const AttributeChange& c,
+                             bool isPi, int32_t nameEnd, int32_t tagStart,
+                             int32_t tagLength) {
+  const char* text = scanner.Text;
+  return !isPi && c.nameLength == 0 && !c.equals &&
+         (scanner.Options & QuotedToken) != 0 && c.at > nameEnd &&
+         c.removed >= 2 && text[c.at + c.removed - 1] == text[c.at] &&
+         QuotesAndTagEndAbsent(text + c.at + 1, c.removed - 2) &&
+         EmptinessAgrees(doc.Elements.Record(e), text, nameEnd,
+                         tagStart + tagLength - 1);
+}
+
+// Writes the rewritten tag into `tag`: a blank when `blank`, then "<" or
+// "<?", the old tag with the change in it, and a NUL. Answers where the
+// written characters begin.
+char* WriteRewrittenTag(char* tag, const char* text, const char* name,
+                        const char* value, const AttributeChange& c, bool isPi,
+                        size_t blank, int32_t listStart, int32_t tagStart,
+                        int32_t tagLength) {
+  char* p = tag;
+  if (blank != 0) *p++ = ' ';
+  *p++ = '<';
+  if (isPi) *p++ = '?';
+  memcpy(p, text + listStart, static_cast<size_t>(c.at - listStart));
+  p += c.at - listStart;
+  char* const written = p;
+  if (c.nameLength != 0) {
+    *p++ = ' ';
+    memcpy(p, name, c.nameLength);
+    p += c.nameLength;
+  }
+  if (c.equals) *p++ = '=';
+  *p++ = '"';
+  p = WriteEscaped(value, EscapeQuotes, p);
+  *p++ = '"';
+  const int32_t behind = c.at + c.removed;
+  memcpy(p, text + behind, static_cast<size_t>(tagStart + tagLength - behind));
+  p += tagStart + tagLength - behind;
+  *p = '\0';
+  return written;
+}
+
+// Whether the rewritten tag reads as one tag of newLength characters, of
+// the old kind and (for an element) the old tag name, closing itself
+// exactly when the index says it does. endsItself: an element left open
+// whose tag now closes itself.
+bool RewrittenTagReadsAsBefore(const MarkupDocument& doc, ElementIndex e,
+                               const char* tag, size_t blank, int32_t newLength,
+                               const char* text, bool isPi, int32_t listStart,
+                               int32_t nameEnd, bool& endsItself) {
+  MarkupScanner check(tag, static_cast<int32_t>(blank), doc.Options());
+  MarkupNode node;
+  NodeName newName{0, -1};
+  ScanNodeInPlace(check, node, newName);
+  if (node.Length != newLength) return false;
+  if (!isPi) {
+    // The parser's reading of the tag name must stay, or the end tag would
+    // no longer match it ("<:?>" read as ":" once an attribute follows
+    // ":").
+    if (newName.Length != nameEnd - listStart ||
+        memcmp(tag + newName.Start, text + listStart,
+               static_cast<size_t>(newName.Length)) != 0)
+      return false;
+  }
+  bool emptyTag = (node.Flags & EmptyElementTag) != 0;
+  endsItself = false;
+  if (isPi) {
+    if (node.Kind != NodeProcessingInstruction) return false;
+  } else {
+    const ElementRecord& r = doc.Elements.Record(e);
+    if (node.Kind != NodeElement) return false;
+    if (r.IsNotEnded())
+      endsItself = emptyTag;
+    else if (emptyTag != (r.EndTagLength() == 0))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool MarkupDocument::SetAttributeValue(Target t, const char* name,
@@ -51,55 +188,19 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   // that is known, and is not read from the text.
   const int32_t listStart = tagStart + (isPi ? 2 : 1);
 
-  // What replaces `removed` characters at `at`: " name=", "=" or nothing,
-  // then the value in double quotes.
-  size_t nameLength = 0;  // a new attribute's name
-  bool equals = false;
-  int32_t at, removed;
   MarkupScanner scanner = ScannerAt(listStart);
   const char* text = scanner.Text;
-  if (FindAttribute(scanner, name, 0)) {
-    int32_t nameStart = scanner.AttributeScanStart + scanner.AttributeBlankCount;
-    if (scanner.TokenStart == nameStart) {
-      // Written without a value: the name stays and gets one.
-      at = scanner.TokenEnd + 1;
-      removed = 0;
-      equals = true;
-    } else if ((scanner.Options & QuotedToken) != 0) {
-      at = scanner.TokenStart - 1;  // the opening quote
-      removed = scanner.NextOffset - at;
-    } else {
-      at = scanner.TokenStart;
-      removed = scanner.TokenEnd - scanner.TokenStart + 1;
-      if (text[at] == '>') {
-        removed = 0;  // "a=>": the value is empty, the ">" closes the tag
-      } else if (text[scanner.TokenEnd + 1] == '>') {
-        // An unquoted value runs into the tag's end: "?" of "?>" always
-        // stays; "/" of "/>" stays when the element covers its start tag
-        // alone, which the tag then closes as an empty-element tag.
-        char lastChar = text[scanner.TokenEnd];
-        if ((isPi && lastChar == '?') ||
-            (!isPi && lastChar == '/' && Elements.Record(e).IsEmpty()))
-          --removed;
-      }
-    }
-  } else {
-    // A new attribute behind the last item: " name=".
-    at = scanner.NextOffset;
-    removed = 0;
-    nameLength = strlen(name);
-    equals = true;
-  }
+  const AttributeChange c = LocateAttributeChange(*this, e, scanner, name, isPi);
 
   // An unclosed quote can carry the attribute scan past the tag's end; a
   // tag read that way cannot take the attribute.
-  if (at < listStart || removed < 0 || at + removed > tagStart + tagLength)
+  if (c.at < listStart || c.removed < 0 || c.at + c.removed > tagStart + tagLength)
     return false;
 
   const size_t escapedLength = EscapedLength(value, EscapeQuotes);
-  const size_t writtenLength = (nameLength != 0 ? nameLength + 1 : 0) +
-                               (equals ? 1 : 0) + escapedLength + 2;
-  const int64_t delta = static_cast<int64_t>(writtenLength) - removed;
+  const size_t writtenLength = (c.nameLength != 0 ? c.nameLength + 1 : 0) +
+                               (c.equals ? 1 : 0) + escapedLength + 2;
+  const int64_t delta = static_cast<int64_t>(writtenLength) - c.removed;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) + delta))
     return false;
   if (!isPi && !ElementRecord::FitsStartTag(tagLength + delta))
@@ -108,11 +209,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   // The old tag's closing name runs from behind "<" to the first name end.
   const int32_t nameEnd = isPi ? listStart + 1 : ClosingNameEnd(text, tagStart);
 
-  if (!isPi && nameLength == 0 && !equals &&
-      (scanner.Options & QuotedToken) != 0 && at > nameEnd &&
-      removed >= 2 && text[at + removed - 1] == text[at] &&
-      QuotesAndTagEndAbsent(text + at + 1, removed - 2) &&
-      EmptinessAgrees(Elements.Record(e), text, nameEnd, tagStart + tagLength - 1)) {
+  if (ReplacesQuotedValueOnly(*this, e, scanner, c, isPi, nameEnd, tagStart, tagLength)) {
     // A quoted value behind the name gets a new one in double quotes. The
     // escaped value holds no quote and no ">", and neither did the old
     // one: whatever quote the tag's scan is in at the opening quote, it is
@@ -127,7 +224,7 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
     *p++ = '"';
     p = WriteEscaped(value, EscapeQuotes, p);
     *p = '"';
-    Replace(at, removed, std::string_view(buffer.Data(), writtenLength),
+    Replace(c.at, c.removed, std::string_view(buffer.Data(), writtenLength),
             SpliceAnchor{e, 0, true});
     return true;
   }
@@ -139,63 +236,20 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   const size_t blank = tagStart > 0 ? 1 : 0;
   EditBuffer buffer(blank + static_cast<size_t>(newLength) + 1);
   char* tag = buffer.Data();
-  char* p = tag;
-  if (blank != 0) *p++ = ' ';
-  *p++ = '<';
-  if (isPi) *p++ = '?';
-  memcpy(p, text + listStart, static_cast<size_t>(at - listStart));
-  p += at - listStart;
-  char* const written = p;
-  if (nameLength != 0) {
-    *p++ = ' ';
-    memcpy(p, name, nameLength);
-    p += nameLength;
-  }
-  if (equals) *p++ = '=';
-  *p++ = '"';
-  p = WriteEscaped(value, EscapeQuotes, p);
-  *p++ = '"';
-  const int32_t behind = at + removed;
-  memcpy(p, text + behind, static_cast<size_t>(tagStart + tagLength - behind));
-  p += tagStart + tagLength - behind;
-  *p = '\0';
-
-  // The rewritten tag must read as one tag of the same length, closing
-  // itself exactly when the index says it does.
-  MarkupScanner check(tag, static_cast<int32_t>(blank), Options());
-  MarkupNode node;
-  NodeName newName{0, -1};
-  ScanNodeInPlace(check, node, newName);
-  if (node.Length != newLength) return false;
-  if (!isPi) {
-    // The parser's reading of the tag name must stay, or the end tag would
-    // no longer match it ("<:?>" read as ":" once an attribute follows
-    // ":").
-    if (newName.Length != nameEnd - listStart ||
-        memcmp(tag + newName.Start, text + listStart,
-               static_cast<size_t>(newName.Length)) != 0)
-      return false;
-  }
-  bool emptyTag = (node.Flags & EmptyElementTag) != 0;
-  bool endsItself = false;
-  if (isPi) {
-    if (node.Kind != NodeProcessingInstruction) return false;
-  } else {
-    const ElementRecord& r = Elements.Record(e);
-    if (node.Kind != NodeElement) return false;
-    if (r.IsNotEnded())
-      endsItself = emptyTag;
-    else if (emptyTag != (r.EndTagLength() == 0))
-      return false;
-  }
+  char* const written = WriteRewrittenTag(tag, text, name, value, c, isPi, blank,
+                                          listStart, tagStart, tagLength);
+  bool endsItself;
+  if (!RewrittenTagReadsAsBefore(*this, e, tag, blank, newLength, text, isPi,
+                                 listStart, nameEnd, endsItself))
+    return false;
 
   const std::string_view change(written, writtenLength);
   if (isPi) {
-    Replace(at, removed, change,
+    Replace(c.at, c.removed, change,
             SpliceAnchor{Cursor.ParentPosition, Cursor.MainPosition});
     Cursor.ResizeNode(Cursor.NodeLength + static_cast<int32_t>(delta));
   } else {
-    Replace(at, removed, change, SpliceAnchor{e, 0, true});
+    Replace(c.at, c.removed, change, SpliceAnchor{e, 0, true});
     if (endsItself) Elements.Record(e).Flags &= ~NotEndedFlag;
   }
   return true;

@@ -148,73 +148,77 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   return layout;
 }
 
-}  // namespace
+// How a placement request places its markup under its parent.
+struct WhereShape {
+  bool before;       // InsertBefore
+  bool replaceAll;   // ReplaceAllContent
+  bool noBreak;      // NoLineBreak
+  bool empty;        // the parent is an element that covers its tags alone
+  bool contentless;  // the parent is an element with no content
+  bool fitted;       // the line breaks follow the document
+};
 
-PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
-                        ElementIndex previous,
-                        const PlacementRequest& request) {
-  PlacementPlan plan;
+WhereShape ShapeOf(const MarkupDocument& doc, ElementIndex parent,
+                   const PlacementRequest& request) {
   const ElementRecord& p = doc.Elements.Record(parent);
-  const TextSpan content = PlacementContent(doc, parent);
   const uint32_t flags = request.flags;
-  const bool before = (flags & InsertBefore) != 0;
-  const bool replaceAll = (flags & ReplaceAllContent) != 0;
-  const bool noBreak = (flags & NoLineBreak) != 0;
-  const bool empty = parent != 0 && p.IsEmpty();
-  const bool contentless = parent != 0 && p.ContentLength() == 0;
-  const bool fitted = !noBreak && !replaceAll &&
-                      (doc.Options() & FitLineBreaks) != 0;
+  WhereShape w;
+  w.before = (flags & InsertBefore) != 0;
+  w.replaceAll = (flags & ReplaceAllContent) != 0;
+  w.noBreak = (flags & NoLineBreak) != 0;
+  w.empty = parent != 0 && p.IsEmpty();
+  w.contentless = parent != 0 && p.ContentLength() == 0;
+  w.fitted = !w.noBreak && !w.replaceAll && (doc.Options() & FitLineBreaks) != 0;
+  return w;
+}
 
-  int32_t offset;
-  if (request.length != 0) {
-    offset = before ? request.offset : request.offset + request.length;
-  } else if (previous != 0) {
-    offset = before ? doc.Elements.StartOf(previous) : doc.Elements.EndOf(previous);
-  } else if (empty) {
+// Where the markup goes before blanks are skipped and line breaks added:
+// at the request's node, at previous, or at the start or end of content.
+int32_t FirstOffset(const MarkupDocument& doc, ElementIndex parent,
+                    ElementIndex previous, const PlacementRequest& request,
+                    const TextSpan& content, const WhereShape& w) {
+  if (request.length != 0)
+    return w.before ? request.offset : request.offset + request.length;
+  if (previous != 0)
+    return w.before ? doc.Elements.StartOf(previous) : doc.Elements.EndOf(previous);
+  if (w.empty) {
     // Behind the ">" of a start tag alone, or on the ">" of "/>".
-    offset = p.IsNotEnded() ? content.Offset : content.Offset - 1;
-  } else if (before || replaceAll) {
-    offset = content.Offset;
-  } else {
-    offset = content.End();
+    return doc.Elements.Record(parent).IsNotEnded() ? content.Offset
+                                                    : content.Offset - 1;
   }
+  if (w.before || w.replaceAll) return content.Offset;
+  return content.End();
+}
 
-  FittedLayout layout;
-  if (fitted)
-    layout = FitLayout(doc, parent, previous, request, offset, empty, contentless);
-  // Blanks up to the next tag stay in front of the new markup, so the
-  // indentation before the following tag is kept and the new line break
-  // goes between the new markup and that tag.
-  if (!noBreak && !replaceAll && !empty && !fitted) {
-    offset = BlanksToNextTag(doc.ScannerAt(offset).Text, offset);
-  }
-
+// The element a new record is linked behind (0: first child), placing
+// relative to previous (0: first or last by the flags).
+ElementIndex LinkedBehind(const MarkupDocument& doc, ElementIndex parent,
+                          ElementIndex previous, const PlacementRequest& request,
+                          const WhereShape& w) {
   if (request.length == 0) {
-    if (before && previous != 0) {
+    if (w.before && previous != 0) {
       previous = doc.Elements.PreviousSibling(previous);
-    } else if (!before && previous == 0) {
+    } else if (!w.before && previous == 0) {
       previous = doc.Elements.LastChild(parent);
     }
   }
-  plan.previous = previous;
+  return previous;
+}
 
-  if (fitted) {
-    offset = (empty ? offset : layout.at) + static_cast<int32_t>(layout.before.size());
-    plan.after = layout.after;
-  } else if (!noBreak) {
-    if (empty || contentless) offset += 2;
-    plan.after = "\r\n";
-  }
-
-  if (empty) {
+// Fills in the splice of the plan and what is written around the markup;
+// false when an empty parent's end tag would be too long to index.
+bool PlanSplice(const MarkupDocument& doc, ElementIndex parent,
+                const TextSpan& content, const WhereShape& w,
+                const FittedLayout& layout, int32_t offset, PlacementPlan& plan) {
+  if (w.empty) {
     // The existing ">" closes the new end tag.
     std::string name = ClosingTagName(doc, parent);
-    if (!ElementRecord::FitsEndTag(static_cast<int64_t>(name.size()) + 3)) return plan;
-    plan.before = fitted ? ">" + layout.before : noBreak ? ">" : ">\r\n";
+    if (!ElementRecord::FitsEndTag(static_cast<int64_t>(name.size()) + 3)) return false;
+    plan.before = w.fitted ? ">" + layout.before : w.noBreak ? ">" : ">\r\n";
     plan.after += "</" + name;
     plan.opensParent = true;
     plan.parentEndTag = static_cast<uint32_t>(name.size() + 3);
-    if (p.IsNotEnded()) {
+    if (doc.Elements.Record(parent).IsNotEnded()) {
       plan.spliceAt = doc.Elements.EndOf(parent) - 1;
       plan.replaced = 0;
     } else {
@@ -222,28 +226,67 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
       plan.replaced = 1;
       plan.shortensStartTag = true;
     }
-  } else if (replaceAll) {
+  } else if (w.replaceAll) {
     plan.spliceAt = content.Offset;
     plan.replaced = content.Length;
-  } else if (fitted) {
+  } else if (w.fitted) {
     plan.before = layout.before;
     plan.spliceAt = layout.at;
-  } else if (contentless) {
-    if (!noBreak) plan.before = "\r\n";
+  } else if (w.contentless) {
+    if (!w.noBreak) plan.before = "\r\n";
     plan.spliceAt = content.Offset;
   } else {
     plan.spliceAt = offset;
   }
+  return true;
+}
 
+// Whether markup spliced as planned keeps every node around it as it reads.
+bool SpliceKeepsNodes(const MarkupDocument& doc, const PlacementPlan& plan) {
   // Markup behind a node that the end of the markup cut off would become
   // part of that node.
   if (plan.replaced == 0 && plan.spliceAt == doc.Text.MarkupEnd() &&
       DocumentEndsInsideNode(doc))
-    return plan;
+    return false;
   // A "<?>" moved away from offset 0 would turn into a complete node and
   // re-cut the text behind it.
   if (plan.spliceAt == 0 && StartsWithBarePi(doc.ScannerAt(0).Text))
-    return plan;
+    return false;
+  return true;
+}
+
+}  // namespace
+
+PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
+                        ElementIndex previous,
+                        const PlacementRequest& request) {
+  PlacementPlan plan;
+  const TextSpan content = PlacementContent(doc, parent);
+  const WhereShape w = ShapeOf(doc, parent, request);
+  int32_t offset = FirstOffset(doc, parent, previous, request, content, w);
+
+  FittedLayout layout;
+  if (w.fitted)
+    layout = FitLayout(doc, parent, previous, request, offset, w.empty, w.contentless);
+  // Blanks up to the next tag stay in front of the new markup, so the
+  // indentation before the following tag is kept and the new line break
+  // goes between the new markup and that tag.
+  if (!w.noBreak && !w.replaceAll && !w.empty && !w.fitted) {
+    offset = BlanksToNextTag(doc.ScannerAt(offset).Text, offset);
+  }
+
+  plan.previous = LinkedBehind(doc, parent, previous, request, w);
+
+  if (w.fitted) {
+    offset = (w.empty ? offset : layout.at) + static_cast<int32_t>(layout.before.size());
+    plan.after = layout.after;
+  } else if (!w.noBreak) {
+    if (w.empty || w.contentless) offset += 2;
+    plan.after = "\r\n";
+  }
+
+  if (!PlanSplice(doc, parent, content, w, layout, offset, plan)) return plan;
+  if (!SpliceKeepsNodes(doc, plan)) return plan;
 
   plan.offset = offset;
   plan.ok = true;

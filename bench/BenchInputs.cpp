@@ -19,9 +19,9 @@ struct Sequence {
   }
 };
 
-const char* const Words[] = {
-    "alpha", "beta",  "gamma", "delta", "signal", "object", "value",
-    "type",  "index", "node",  "parser", "buffer", "stream", "record"};
+const char* const Words[] = {"alpha",  "beta",   "gamma",  "delta", "signal",
+                             "object", "value",  "type",   "index", "node",
+                             "parser", "buffer", "stream", "record"};
 const size_t WordCount = sizeof(Words) / sizeof(Words[0]);
 
 void AppendWords(std::string& out, Sequence& seq, size_t count) {
@@ -39,7 +39,8 @@ bool ReadInput(const std::string& path, BenchInput& input) {
   std::string bytes;
   char chunk[65536];
   size_t got;
-  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+  while ((got = fread(chunk, 1, sizeof chunk, file)) > 0)
+    bytes.append(chunk, got);
   fclose(file);
   if (bytes.empty() || memchr(bytes.data(), '\0', bytes.size()) != nullptr)
     return false;

@@ -111,6 +111,8 @@ int posix_memalign(void** result, size_t alignment, size_t size) {
   return 0;
 }
 
-void* valloc(size_t size) { return memalign(4096, size); }
+void* valloc(size_t size) {
+  return memalign(4096, size);
+}
 
 }  // extern "C"

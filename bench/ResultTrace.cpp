@@ -14,10 +14,10 @@
 // Edits: edit programs (--edit=FILE: a file of the edit-sequence fuzzer's
 // corpus, decoded as that fuzzer decodes it) and a seeded stream of random
 // programs of up to 64 calls over small documents (plain, under
-// FitLineBreaks, and loaded from files that hold a NUL), each run on a component
-// through its slots alone, so that the trace of one commit builds over the
-// engine of another. Each program's digest covers every answer, the text
-// and every reader after every call, and a node-by-node walk at its end.
+// FitLineBreaks, and loaded from files that hold a NUL), each run on a
+// component through its slots alone, so that the trace of one commit builds
+// over the engine of another. Each program's digest covers every answer, the
+// text and every reader after every call, and a node-by-node walk at its end.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,7 +53,8 @@ void SetEngineOptions(Doc& doc, int32_t options, long) {
   doc.DocumentOptions = options;
 }
 template <typename Doc>
-auto RecordsUsedOf(const Doc& doc, int) -> decltype(doc.Elements.RecordsUsed()) {
+auto RecordsUsedOf(const Doc& doc, int)
+    -> decltype(doc.Elements.RecordsUsed()) {
   return doc.Elements.RecordsUsed();
 }
 template <typename Doc>
@@ -65,7 +66,8 @@ int32_t RecordsUsedOf(const Doc& doc, ...) {
   return doc.RecordsUsed;
 }
 template <typename Doc>
-auto RecordOf(const Doc& doc, ElementIndex e, int) -> decltype(doc.Elements.Record(e)) {
+auto RecordOf(const Doc& doc, ElementIndex e, int)
+    -> decltype(doc.Elements.Record(e)) {
   return doc.Elements.Record(e);
 }
 template <typename Doc>
@@ -237,11 +239,13 @@ uint64_t Trace(const std::string& text, bool everyOffset) {
 // Short texts over an alphabet rich in markup characters.
 std::string RandomMarkup(uint32_t& state) {
   static const char* const Pieces[] = {
-      "<", ">", "/", "a", "b", "A", "id", "=", "\"", "'", " ", "\n", "\t",
-      "!", "-", "--", "?", "[", "]", "<![CDATA[", "]]>", "<!--", "-->",
-      "<?xml", "?>", "<!DOCTYPE", "&amp;", "&lt;", "&#65;", "&#x42;", "&",
-      ";", "x", "<a>", "</a>", "<b/>", "<a b=\"1\">", "</b>", "<!E", "\r",
-      "<a=x>", "<A>", "</A>", "<a[1]>", "</a ", "<ab>", "</ab>", "<a\t>"};
+      "<",     ">",           "/",     "a",    "b",         "A",         "id",
+      "=",     "\"",          "'",     " ",    "\n",        "\t",        "!",
+      "-",     "--",          "?",     "[",    "]",         "<![CDATA[", "]]>",
+      "<!--",  "-->",         "<?xml", "?>",   "<!DOCTYPE", "&amp;",     "&lt;",
+      "&#65;", "&#x42;",      "&",     ";",    "x",         "<a>",       "</a>",
+      "<b/>",  "<a b=\"1\">", "</b>",  "<!E",  "\r",        "<a=x>",     "<A>",
+      "</A>",  "<a[1]>",      "</a ",  "<ab>", "</ab>",     "<a\t>"};
   const uint32_t count = sizeof(Pieces) / sizeof(Pieces[0]);
   state = state * 1103515245u + 12345u;
   uint32_t pieces = (state >> 16) % 24;
@@ -265,20 +269,18 @@ std::string RandomMarkup(uint32_t& state) {
 // it: quotes, ">", "<" and references.
 std::vector<std::string> StrideTexts() {
   static const char* const Contexts[] = {
-      "<r>@</r>",          "<r>@&amp;</r>",       "<r>@",
-      "<r>@<![CDATA[@]]>@</r>", "@<r/>",          "<@>x</@>",
-      "<@/>",              "<@ a='1'/>",          "<@\t>@</@ >",
-      "<r @='v'/>",        "<r @/>",              "<r @>",
-      "<r a=\"@\"/>",      "<r a='@'>x</r>",      "<r a=@ b='1'/>",
-      "<r a=\"@",          "<!--@-->",            "<?p @?><r/>",
-      "<!DOCTYPE r [@]><r/>", "<r a=\"@\" b='@'>@</r>",
+      "<r>@</r>", "<r>@&amp;</r>", "<r>@", "<r>@<![CDATA[@]]>@</r>", "@<r/>",
+      "<@>x</@>", "<@/>", "<@ a='1'/>", "<@\t>@</@ >", "<r @='v'/>", "<r @/>",
+      "<r @>", "<r a=\"@\"/>", "<r a='@'>x</r>", "<r a=@ b='1'/>", "<r a=\"@",
+      "<!--@-->", "<?p @?><r/>", "<!DOCTYPE r [@]><r/>",
+      "<r a=\"@\" b='@'>@</r>",
       // End tags against the innermost open name: the text ending right
       // behind the name, a name one longer or shorter, "/" or a blank
       // before ">".
-      "<@>x</@",           "<@>x</@x>",           "<@x>x</@>",
-      "<@>x</@/>",         "<r><@ a='x>'>@</@ ></r>"};
-  static const char* const Fillers[] = {"x", " ", "x>", "x&amp;", "'\"",
-                                        "-]?", "\xC3\xA9", "\t\n", "a<b"};
+      "<@>x</@", "<@>x</@x>", "<@x>x</@>", "<@>x</@/>",
+      "<r><@ a='x>'>@</@ ></r>"};
+  static const char* const Fillers[] = {
+      "x", " ", "x>", "x&amp;", "'\"", "-]?", "\xC3\xA9", "\t\n", "a<b"};
   std::vector<std::string> texts;
   for (const char* context : Contexts) {
     for (const char* filler : Fillers) {
@@ -308,9 +310,10 @@ std::vector<std::string> StrideTexts() {
 // or holding "[" and "]", valueless attributes, quoted texts without "=",
 // references in values and a "=" right before the tag's end.
 std::string AttributeListText(uint32_t& state) {
-  static const char* const Names[] = {"a", "A", "b", "a[1", "id", "x", "xy", "k"};
+  static const char* const Names[] = {"a",  "A", "b",  "a[1",
+                                      "id", "x", "xy", "k"};
   static const char* const Values[] = {"='v'", "=\"w &amp; x\"", "=u", " = 'q'",
-                                       "", " \"t\"", "=", "=''"};
+                                       "",     " \"t\"",         "=",  "=''"};
   std::string out = "<r>";
   for (int element = 0; element < 4; ++element) {
     state = state * 1103515245u + 12345u;
@@ -337,13 +340,15 @@ void TraceAttributeLists(const std::string& text, Digest& d) {
   auto readAll = [&](Target t) {
     std::vector<std::string> names;
     if (t == Target::Main) {
-      for (int32_t i = 44; i >= -1; --i) d.Text(zarvo_test::AttributeName(doc, i));
+      for (int32_t i = 44; i >= -1; --i)
+        d.Text(zarvo_test::AttributeName(doc, i));
       for (int32_t i = 0;; ++i) {
         names.push_back(zarvo_test::AttributeName(doc, i));
         if (names.back().empty()) break;
       }
     }
-    for (const char* extra : {"a", "A", "a[1]", "a[1", "id=x", "x y", "x/", "k3", "", "[", "b]"})
+    for (const char* extra :
+         {"a", "A", "a[1]", "a[1", "id=x", "x y", "x/", "k3", "", "[", "b]"})
       names.push_back(extra);
     for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
       SetEngineOptions(doc, options, 0);
@@ -357,7 +362,8 @@ void TraceAttributeLists(const std::string& text, Digest& d) {
   doc.NextElement(nullptr);
   while (doc.NextChildElement(nullptr)) {
     readAll(Target::Child);
-    d.Text(zarvo_test::AttributeName(doc, 0));  // the root's, between child reads
+    d.Text(
+        zarvo_test::AttributeName(doc, 0));  // the root's, between child reads
   }
   doc.Descend();
   doc.RewindMain();
@@ -382,7 +388,8 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
     if (have) {
       std::string name = std::to_string(names.size());
       if (names.size() % 3 == 1) name = "p" + name;
-      if (names.size() % 3 == 2) name = "P" + name + std::string(names.size() % 40, 'x');
+      if (names.size() % 3 == 2)
+        name = "P" + name + std::string(names.size() % 40, 'x');
       d.Int(doc.StorePosition(name.c_str()));
       if (names.size() % 5 == 0) d.Int(doc.StorePosition(name.c_str()));
       names.push_back(name);
@@ -390,7 +397,8 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
         ++depth;
         continue;
       }
-      if (doc.Cursor.ParentPosition != 0 || doc.Cursor.MainPosition != 0) doc.Ascend();
+      if (doc.Cursor.ParentPosition != 0 || doc.Cursor.MainPosition != 0)
+        doc.Ascend();
       have = doc.NextElement(nullptr);
     } else {
       if (depth == 0) break;
@@ -411,13 +419,13 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
   };
   recallAll();
   for (size_t i = 0; i < names.size(); i += 3) {
-    if (doc.RecallPosition(names[i].c_str())) d.Int(doc.RemoveElement(Target::Main));
+    if (doc.RecallPosition(names[i].c_str()))
+      d.Int(doc.RemoveElement(Target::Main));
   }
   recallAll();
   doc.SetDocumentText(text.c_str());
   recallAll();
 }
-
 
 // MARK: Edit programs
 
@@ -446,8 +454,8 @@ void DigestReads(IXmlDocument* c, size_t limit, Digest& d) {
     d.Text(ReadThrough(
         [&](char* b, int32_t n) { return c->GetAttributeNameAt(i, b, n); },
         limit));
-  d.Text(ReadCopied([&](char* b, int32_t n) { c->GetSubDocument(b, n); },
-                    limit));
+  d.Text(
+      ReadCopied([&](char* b, int32_t n) { c->GetSubDocument(b, n); }, limit));
   d.Text(ReadCopied([&](char* b, int32_t n) { c->GetChildSubDocument(b, n); },
                     limit));
   d.Int(c->GetNodeType());
@@ -541,10 +549,19 @@ const char* const EditStarts[] = {
 // Documents that hold a NUL, as a loaded file may: markup cut off by it
 // at every kind of node, and text behind it.
 const char* const NulStarts[] = {
-    "<r/>@",         "<A@",          "<o x='1'@>",   "<!--@",
-    "<r>@</r>",      "<r><a/>@<b/></r>", "<?xml version=\"1.0\"?>\n<r>\n  <a/>\n</r>\n@tail",
-    "<r><![CDATA[x@]]></r>", "<r a=\"1@\"/>", "<r>text@</r>",
-    "<r/><?pi@?>",   "@<r/>",        "<r>\r\n  <a>x</a>\r\n@\r\n</r>"};
+    "<r/>@",
+    "<A@",
+    "<o x='1'@>",
+    "<!--@",
+    "<r>@</r>",
+    "<r><a/>@<b/></r>",
+    "<?xml version=\"1.0\"?>\n<r>\n  <a/>\n</r>\n@tail",
+    "<r><![CDATA[x@]]></r>",
+    "<r a=\"1@\"/>",
+    "<r>text@</r>",
+    "<r/><?pi@?>",
+    "@<r/>",
+    "<r>\r\n  <a>x</a>\r\n@\r\n</r>"};
 
 // A program as the fuzzer's bytes: the option byte, a starting document,
 // then random bytes for the calls. `bits` go into the option byte: 2 for
@@ -564,7 +581,8 @@ std::string RandomEditProgram(uint32_t& state, uint8_t bits = 0) {
       text = NulStarts[choice];
     } else {
       choice -= nulStarts;
-      text = choice < starts ? std::string(EditStarts[choice]) : RandomMarkup(state);
+      text = choice < starts ? std::string(EditStarts[choice])
+                             : RandomMarkup(state);
       text.insert(next() % (text.size() + 1), 1, '@');
       if (next() % 2 == 0) text += RandomMarkup(state);
     }
@@ -573,7 +591,8 @@ std::string RandomEditProgram(uint32_t& state, uint8_t bits = 0) {
     bytes += text;
   } else {
     uint32_t choice = next() % (starts + 2);
-    bytes += choice < starts ? std::string(EditStarts[choice]) : RandomMarkup(state);
+    bytes +=
+        choice < starts ? std::string(EditStarts[choice]) : RandomMarkup(state);
   }
   bytes += '\xFF';
   // Half of the bytes come from markup characters, so that the texts the
@@ -598,7 +617,8 @@ void TraceEdits(const std::vector<std::string>& programs) {
     std::string bytes;
     char buffer[4096];
     size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+      bytes.append(buffer, n);
     fclose(f);
     printf("edit %s %016llx\n", path.c_str(),
            static_cast<unsigned long long>(TraceEditProgram(bytes)));
@@ -619,9 +639,11 @@ void TraceEdits(const std::vector<std::string>& programs) {
       uint64_t v = TraceEditProgram(RandomEditProgram(state, stream.bits));
       all.Int(static_cast<int64_t>(v));
       if (i < 5 || i % 1000 == 0)
-        printf("%s-%d %016llx\n", stream.label, i, static_cast<unsigned long long>(v));
+        printf("%s-%d %016llx\n", stream.label, i,
+               static_cast<unsigned long long>(v));
     }
-    printf("%s-all %016llx\n", stream.label, static_cast<unsigned long long>(all.Value));
+    printf("%s-all %016llx\n", stream.label,
+           static_cast<unsigned long long>(all.Value));
   }
 }
 
@@ -660,8 +682,10 @@ int main(int argc, char** argv) {
   printf("strides %016llx\n", static_cast<unsigned long long>(strides.Value));
   Digest lists;
   uint32_t listState = 11;
-  for (int i = 0; i < 3000; ++i) TraceAttributeLists(AttributeListText(listState), lists);
-  printf("attribute-lists %016llx\n", static_cast<unsigned long long>(lists.Value));
+  for (int i = 0; i < 3000; ++i)
+    TraceAttributeLists(AttributeListText(listState), lists);
+  printf("attribute-lists %016llx\n",
+         static_cast<unsigned long long>(lists.Value));
   uint32_t state = 7;
   Digest all;
   for (int i = 0; i < 20000; ++i) {

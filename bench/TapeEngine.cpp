@@ -44,11 +44,21 @@ class OffTape : public IXmlDocument {
   void RewindChildren() override { Stray(10); }
   void RewindMain() override { Stray(11); }
   void RewindAll() override { Stray(12); }
-  int32_t GetElementName(char* b, int32_t n) override { return StrayText(13, b, n); }
-  int32_t GetChildName(char* b, int32_t n) override { return StrayText(14, b, n); }
-  int32_t GetElementText(char* b, int32_t n) override { return StrayText(15, b, n); }
-  int32_t GetChildText(char* b, int32_t n) override { return StrayText(16, b, n); }
-  int32_t GetElementInnerMarkup(char* b, int32_t n) override { return StrayText(17, b, n); }
+  int32_t GetElementName(char* b, int32_t n) override {
+    return StrayText(13, b, n);
+  }
+  int32_t GetChildName(char* b, int32_t n) override {
+    return StrayText(14, b, n);
+  }
+  int32_t GetElementText(char* b, int32_t n) override {
+    return StrayText(15, b, n);
+  }
+  int32_t GetChildText(char* b, int32_t n) override {
+    return StrayText(16, b, n);
+  }
+  int32_t GetElementInnerMarkup(char* b, int32_t n) override {
+    return StrayText(17, b, n);
+  }
   int32_t GetElementAttribute(const char*, char* b, int32_t n) override {
     return StrayText(18, b, n);
   }
@@ -66,18 +76,38 @@ class OffTape : public IXmlDocument {
   void SetDocumentOptions(int32_t) override { Stray(26); }
   int32_t SaveToFile(const char*) override { return Stray(27); }
   void GetDocumentText(char* b, int32_t n) override { StrayText(28, b, n); }
-  int32_t AddElementInt(const char*, int32_t, uint32_t) override { return Stray(29); }
-  int32_t AddElement(const char*, const char*, uint32_t) override { return Stray(30); }
-  int32_t InsertElementInt(const char*, int32_t, uint32_t) override { return Stray(31); }
-  int32_t InsertElement(const char*, const char*, uint32_t) override { return Stray(32); }
-  int32_t AddChildElementInt(const char*, int32_t, uint32_t) override { return Stray(33); }
-  int32_t AddChildElement(const char*, const char*, uint32_t) override { return Stray(34); }
-  int32_t InsertChildElementInt(const char*, int32_t, uint32_t) override { return Stray(35); }
-  int32_t InsertChildElement(const char*, const char*, uint32_t) override { return Stray(36); }
+  int32_t AddElementInt(const char*, int32_t, uint32_t) override {
+    return Stray(29);
+  }
+  int32_t AddElement(const char*, const char*, uint32_t) override {
+    return Stray(30);
+  }
+  int32_t InsertElementInt(const char*, int32_t, uint32_t) override {
+    return Stray(31);
+  }
+  int32_t InsertElement(const char*, const char*, uint32_t) override {
+    return Stray(32);
+  }
+  int32_t AddChildElementInt(const char*, int32_t, uint32_t) override {
+    return Stray(33);
+  }
+  int32_t AddChildElement(const char*, const char*, uint32_t) override {
+    return Stray(34);
+  }
+  int32_t InsertChildElementInt(const char*, int32_t, uint32_t) override {
+    return Stray(35);
+  }
+  int32_t InsertChildElement(const char*, const char*, uint32_t) override {
+    return Stray(36);
+  }
   int32_t SetAttributeInt(const char*, int32_t) override { return Stray(37); }
   int32_t SetAttribute(const char*, const char*) override { return Stray(38); }
-  int32_t SetChildAttributeInt(const char*, int32_t) override { return Stray(39); }
-  int32_t SetChildAttribute(const char*, const char*) override { return Stray(40); }
+  int32_t SetChildAttributeInt(const char*, int32_t) override {
+    return Stray(39);
+  }
+  int32_t SetChildAttribute(const char*, const char*) override {
+    return Stray(40);
+  }
   int32_t AddSubDocument(const char*) override { return Stray(41); }
   int32_t InsertSubDocument(const char*) override { return Stray(42); }
   void GetSubDocument(char* b, int32_t n) override { StrayText(43, b, n); }
@@ -91,8 +121,12 @@ class OffTape : public IXmlDocument {
   int32_t RemoveNode() override { return Stray(51); }
   int32_t PutAttributeInt(const char*, int32_t) override { return Stray(52); }
   int32_t PutAttribute(const char*, const char*) override { return Stray(53); }
-  int32_t PutChildAttributeInt(const char*, int32_t) override { return Stray(54); }
-  int32_t PutChildAttribute(const char*, const char*) override { return Stray(55); }
+  int32_t PutChildAttributeInt(const char*, int32_t) override {
+    return Stray(54);
+  }
+  int32_t PutChildAttribute(const char*, const char*) override {
+    return Stray(55);
+  }
   int32_t SetElementTextInt(int32_t) override { return Stray(56); }
   int32_t SetElementText(const char*, uint32_t) override { return Stray(57); }
   int32_t SetChildTextInt(int32_t) override { return Stray(58); }
@@ -147,17 +181,21 @@ class TapeRecorder final : public OffTape {
   int32_t Descend() override { return Call(SlotDescend, 0, Doc->Descend()); }
   int32_t Ascend() override { return Call(SlotAscend, 0, Doc->Ascend()); }
   int32_t GetElementName(char* buffer, int32_t length) override {
-    return Text(SlotGetElementName, 0, Doc->GetElementName(buffer, length), buffer, length);
+    return Text(SlotGetElementName, 0, Doc->GetElementName(buffer, length),
+                buffer, length);
   }
   int32_t GetElementText(char* buffer, int32_t length) override {
-    return Text(SlotGetElementText, 0, Doc->GetElementText(buffer, length), buffer, length);
+    return Text(SlotGetElementText, 0, Doc->GetElementText(buffer, length),
+                buffer, length);
   }
-  int32_t GetElementAttribute(const char* name, char* buffer, int32_t length) override {
+  int32_t GetElementAttribute(const char* name, char* buffer,
+                              int32_t length) override {
     int64_t argument = Keep(name);
     return Text(SlotGetElementAttribute, argument,
                 Doc->GetElementAttribute(name, buffer, length), buffer, length);
   }
-  int32_t GetAttributeNameAt(int32_t index, char* buffer, int32_t length) override {
+  int32_t GetAttributeNameAt(int32_t index, char* buffer,
+                             int32_t length) override {
     return Text(SlotGetAttributeNameAt, index,
                 Doc->GetAttributeNameAt(index, buffer, length), buffer, length);
   }
@@ -184,7 +222,9 @@ class TapeRecorder final : public OffTape {
   // hold any answer, so a buffer without its NUL is a fault here.
   int32_t Text(uint8_t slot, int64_t argument, int32_t answer, char* buffer,
                int32_t length) {
-    const void* end = buffer != nullptr && length > 0 ? memchr(buffer, '\0', length) : nullptr;
+    const void* end = buffer != nullptr && length > 0
+                          ? memchr(buffer, '\0', length)
+                          : nullptr;
     if ((answer != 1 || end == nullptr) && Out.Fault.empty())
       Out.Fault = "call " + std::to_string(Out.Entries.size()) + " (slot " +
                   std::to_string(slot) + ") answered no text";
@@ -230,7 +270,8 @@ inline void CopyBytes(char* to, const char* from, size_t n) {
 }
 
 // The interface's rule for a text answer, as the module applies it.
-inline int32_t CopyAnswer(const char* text, int32_t size, char* buffer, int32_t length) {
+inline int32_t CopyAnswer(const char* text, int32_t size, char* buffer,
+                          int32_t length) {
   if (buffer == nullptr || length <= 0) return 0;
   if (size >= length) return 1;
   CopyBytes(buffer, text, static_cast<size_t>(size) + 1);
@@ -254,7 +295,8 @@ class TapePlayer final : public OffTape {
   int32_t GetElementText(char* buffer, int32_t length) override {
     return Answer(buffer, length);
   }
-  int32_t GetElementAttribute(const char*, char* buffer, int32_t length) override {
+  int32_t GetElementAttribute(const char*, char* buffer,
+                              int32_t length) override {
     return Answer(buffer, length);
   }
   int32_t GetAttributeNameAt(int32_t, char* buffer, int32_t length) override {
@@ -276,7 +318,8 @@ class TapePlayer final : public OffTape {
 
 class CheckedTapePlayer final : public OffTape {
  public:
-  CheckedTapePlayer(const Tape& tape, std::string& fault) : In(tape), Fault(fault) {
+  CheckedTapePlayer(const Tape& tape, std::string& fault)
+      : In(tape), Fault(fault) {
     Fault.clear();
   }
 
@@ -305,10 +348,12 @@ class CheckedTapePlayer final : public OffTape {
   int32_t GetElementText(char* buffer, int32_t length) override {
     return Answer(SlotGetElementText, 0, nullptr, buffer, length);
   }
-  int32_t GetElementAttribute(const char* name, char* buffer, int32_t length) override {
+  int32_t GetElementAttribute(const char* name, char* buffer,
+                              int32_t length) override {
     return Answer(SlotGetElementAttribute, -1, name, buffer, length);
   }
-  int32_t GetAttributeNameAt(int32_t index, char* buffer, int32_t length) override {
+  int32_t GetAttributeNameAt(int32_t index, char* buffer,
+                             int32_t length) override {
     return Answer(SlotGetAttributeNameAt, index, nullptr, buffer, length);
   }
 
@@ -357,7 +402,8 @@ class CheckedTapePlayer final : public OffTape {
     size_t at = Next;
     if (!Take(slot, argument, name)) return CopyAnswer("", 0, buffer, length);
     const TapeEntry& entry = In.Entries[at];
-    int32_t answer = CopyAnswer(In.Texts.data() + entry.Text, entry.Value, buffer, length);
+    int32_t answer =
+        CopyAnswer(In.Texts.data() + entry.Text, entry.Value, buffer, length);
     if (answer != In.TextAnswers[at])
       Note("call " + std::to_string(at) + " answers " + std::to_string(answer) +
            ", the module answered " + std::to_string(In.TextAnswers[at]));
@@ -375,7 +421,9 @@ IXmlDocument* NewTapeRecorder(IXmlDocument* doc, Tape& tape) {
   return new TapeRecorder(doc, tape);
 }
 
-IXmlDocument* NewTapePlayer(const Tape& tape) { return new TapePlayer(tape); }
+IXmlDocument* NewTapePlayer(const Tape& tape) {
+  return new TapePlayer(tape);
+}
 
 IXmlDocument* NewCheckedTapePlayer(const Tape& tape, std::string& fault) {
   return new CheckedTapePlayer(tape, fault);

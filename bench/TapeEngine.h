@@ -32,7 +32,8 @@ struct TapeEntry {
 
 struct Tape {
   std::vector<TapeEntry> Entries;
-  std::vector<char> Texts;  // every text answer and name argument, each with its NUL
+  std::vector<char>
+      Texts;  // every text answer and name argument, each with its NUL
   // What the checked player compares each call with, one per entry: the
   // slot number, and its argument (GetAttributeNameAt's index, the offset
   // in Texts of GetElementAttribute's or NextElement's name, -1 for a null

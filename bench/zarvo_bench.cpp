@@ -156,7 +156,8 @@ void WalkSlots(IXmlDocument* doc, WalkBuffers& buffers, WalkTotals& totals) {
 }
 
 bool SameTotals(const WalkTotals& a, const WalkTotals& b) {
-  return a.Elements == b.Elements && a.Attributes == b.Attributes && a.Bytes == b.Bytes;
+  return a.Elements == b.Elements && a.Attributes == b.Attributes &&
+         a.Bytes == b.Bytes;
 }
 
 // MARK: The tape of a walk
@@ -174,8 +175,9 @@ struct CheckedTape {
 };
 
 std::string TotalsText(const WalkTotals& t) {
-  return std::to_string(t.Elements) + " elements, " + std::to_string(t.Attributes) +
-         " attributes, " + std::to_string(t.Bytes) + " bytes";
+  return std::to_string(t.Elements) + " elements, " +
+         std::to_string(t.Attributes) + " attributes, " +
+         std::to_string(t.Bytes) + " bytes";
 }
 
 const CheckedTape& TapeOf(const BenchInput* input) {
@@ -194,14 +196,16 @@ const CheckedTape& TapeOf(const BenchInput* input) {
   doc->Release();
   WalkTotals replayed;
   std::string replayFault;
-  IXmlDocument* checked = zarvo_bench::NewCheckedTapePlayer(tape.Recorded, replayFault);
+  IXmlDocument* checked =
+      zarvo_bench::NewCheckedTapePlayer(tape.Recorded, replayFault);
   WalkModule(checked, buffers, replayed);
   checked->Release();
   if (!tape.Recorded.Fault.empty())
     tape.Fault = "recording: " + tape.Recorded.Fault;
   else if (!replayFault.empty())
     tape.Fault = "replay: " + replayFault;
-  else if (!SameTotals(recorded, tape.Module) || !SameTotals(replayed, tape.Module))
+  else if (!SameTotals(recorded, tape.Module) ||
+           !SameTotals(replayed, tape.Module))
     tape.Fault = "module " + TotalsText(tape.Module) + ", recorded " +
                  TotalsText(recorded) + ", replayed " + TotalsText(replayed);
   if (!tape.Fault.empty())
@@ -222,7 +226,8 @@ void WalkPugi(const pugi::xml_document& doc, WalkTotals& totals) {
       for (pugi::xml_attribute a = node.first_attribute(); a;
            a = a.next_attribute()) {
         ++totals.Attributes;
-        totals.Bytes += static_cast<int64_t>(strlen(a.name()) + strlen(a.value()));
+        totals.Bytes +=
+            static_cast<int64_t>(strlen(a.name()) + strlen(a.value()));
       }
       int64_t data = 0;
       for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
@@ -301,7 +306,8 @@ void WalkModuleBench(benchmark::State& state, const BenchInput* input) {
 void WalkTapeBench(benchmark::State& state, const BenchInput* input) {
   const CheckedTape& tape = TapeOf(input);
   if (!tape.Fault.empty()) {
-    state.SkipWithError(("the tape differs from the module: " + tape.Fault).c_str());
+    state.SkipWithError(
+        ("the tape differs from the module: " + tape.Fault).c_str());
     return;
   }
   IXmlDocument* player = zarvo_bench::NewTapePlayer(tape.Recorded);
@@ -315,9 +321,11 @@ void WalkTapeBench(benchmark::State& state, const BenchInput* input) {
   player->Release();
   if (!SameTotals(totals, tape.Module))
     state.SkipWithError(("the timed replay saw " + TotalsText(totals) +
-                         ", the module " + TotalsText(tape.Module)).c_str());
+                         ", the module " + TotalsText(tape.Module))
+                            .c_str());
   SetWalkCounters(state, totals);
-  state.counters["slot_calls"] = static_cast<double>(tape.Recorded.Entries.size());
+  state.counters["slot_calls"] =
+      static_cast<double>(tape.Recorded.Entries.size());
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(input->Bytes.size()));
 }
@@ -516,7 +524,8 @@ void SetAttributeModule(benchmark::State& state) {
   }
   state.counters["elements"] = static_cast<double>(elements);
   state.counters["failed"] = static_cast<double>(failed);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(text.size()));
 }
 
 void SetAttributePugi(benchmark::State& state) {
@@ -551,7 +560,8 @@ void SetAttributePugi(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["elements"] = static_cast<double>(elements);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(text.size()));
 }
 
 enum class Where { Front, Middle, End };
@@ -574,7 +584,8 @@ double Seconds(Clock::time_point from, Clock::time_point to) {
 // One insertion of <new>x</new> at the cursor's place (appended as the last
 // child at the end, else in front of the child position), timed as the
 // iteration's manual time. Answers what the slot answered.
-int32_t TimedInsertion(benchmark::State& state, IXmlDocument* doc, Where where) {
+int32_t TimedInsertion(benchmark::State& state, IXmlDocument* doc,
+                       Where where) {
   Clock::time_point begin = Clock::now();
   int32_t ok = where == Where::End ? doc->AddChildElement("new", "x", 0)
                                    : doc->InsertChildElement("new", "x", 0);
@@ -720,9 +731,10 @@ void SetPassCounters(benchmark::State& state, int64_t edits, int64_t failed,
                      const zarvo_bench::HeapFigures& heap, size_t bytes) {
   state.counters["edits"] = static_cast<double>(edits);
   state.counters["failed"] = static_cast<double>(failed);
-  state.counters["per_edit"] = benchmark::Counter(
-      static_cast<double>(edits),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_edit"] =
+      benchmark::Counter(static_cast<double>(edits),
+                         benchmark::Counter::kIsIterationInvariantRate |
+                             benchmark::Counter::kInvert);
   state.counters["peak_bytes"] = static_cast<double>(heap.PeakBytes);
   state.counters["doc_bytes"] = static_cast<double>(bytes);
 }
@@ -848,7 +860,8 @@ void WalkAfterEdits(benchmark::State& state, bool edited) {
       // The same edits again, so the walk meets the storage as they leave it.
       doc->SetDocumentText(PassDocument(items).c_str());
       doc->NextElement(nullptr);
-      while (doc->NextChildElement(nullptr)) doc->SetChildAttribute("mark", "1");
+      while (doc->NextChildElement(nullptr))
+        doc->SetChildAttribute("mark", "1");
     } else {
       doc->SetDocumentText(editedText.data());
     }
@@ -940,8 +953,8 @@ void RegisterPassBenchmarks(const std::vector<int64_t>& items,
     const std::string name = PassNames[static_cast<int>(pass)];
     for (auto* b : {benchmark::RegisterBenchmark(("pass/zarvo/" + name).c_str(),
                                                  PassModule, pass),
-                    benchmark::RegisterBenchmark(("pass/pugixml/" + name).c_str(),
-                                                 PassPugi, pass)}) {
+                    benchmark::RegisterBenchmark(
+                        ("pass/pugixml/" + name).c_str(), PassPugi, pass)}) {
       for (int64_t n : items) b->Arg(n);
       b->Iterations(1)->Unit(benchmark::kMillisecond);
     }
@@ -959,10 +972,10 @@ void RegisterPassBenchmarks(const std::vector<int64_t>& items,
                                            IsolatedInsertModule, where);
     auto* m = benchmark::RegisterBenchmark(("isolated/memmove/" + at).c_str(),
                                            MemmoveBehind, where);
-    auto* g = benchmark::RegisterBenchmark(("isolated/memmove-gap/" + at).c_str(),
-                                           MemmoveByGap, where);
-    auto* w = benchmark::RegisterBenchmark(("isolated/zarvo-warm/" + at).c_str(),
-                                           IsolatedAfterFarEdit, where);
+    auto* g = benchmark::RegisterBenchmark(
+        ("isolated/memmove-gap/" + at).c_str(), MemmoveByGap, where);
+    auto* w = benchmark::RegisterBenchmark(
+        ("isolated/zarvo-warm/" + at).c_str(), IsolatedAfterFarEdit, where);
     for (auto* b : {z, m, g, w}) {
       for (int64_t size : sizes) b->Arg(size);
       b->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
@@ -1007,8 +1020,8 @@ void CheckWalksAgree(const BenchInput& input) {
       pugiDoc.load_buffer(input.Bytes.data(), input.Bytes.size());
   WalkTotals pugi;
   WalkPugi(pugiDoc, pugi);
-  if (module.Elements != pugi.Elements || module.Attributes != pugi.Attributes ||
-      !wellFormed || !result) {
+  if (module.Elements != pugi.Elements ||
+      module.Attributes != pugi.Attributes || !wellFormed || !result) {
     fprintf(stderr,
             "zarvo_bench: %s: module %lld elements %lld attributes (well "
             "formed %d), pugixml %lld elements %lld attributes (%s)\n",
@@ -1040,10 +1053,12 @@ void SlotCallsModule(benchmark::State& state, const BenchInput* input) {
   }
   doc->Release();
   SetWalkCounters(state, totals);
-  const double elements = static_cast<double>(totals.Elements != 0 ? totals.Elements : 1);
+  const double elements =
+      static_cast<double>(totals.Elements != 0 ? totals.Elements : 1);
   state.counters["slot_calls"] = static_cast<double>(calls);
   state.counters["calls_per_element"] = static_cast<double>(calls) / elements;
-  state.counters["text_calls_per_element"] = static_cast<double>(textCalls) / elements;
+  state.counters["text_calls_per_element"] =
+      static_cast<double>(textCalls) / elements;
 }
 
 // The cheapest answers there are, through the same interface pointer, on a
@@ -1055,8 +1070,15 @@ void SlotCallsModule(benchmark::State& state, const BenchInput* input) {
 // it keeps here. 256 calls per iteration.
 const int SlotCallsPerIteration = 256;
 
-enum class FloorSlot { NodeType, ElementName, AttributeNameAt, AttributeByName, ElementText };
-const char* const FloorSlotNames[] = {"GetNodeType", "GetElementName", "GetAttributeNameAt",
+enum class FloorSlot {
+  NodeType,
+  ElementName,
+  AttributeNameAt,
+  AttributeByName,
+  ElementText
+};
+const char* const FloorSlotNames[] = {"GetNodeType", "GetElementName",
+                                      "GetAttributeNameAt",
                                       "GetElementAttribute", "GetElementText"};
 
 // Leaves the main position on that element; false when the input has no
@@ -1092,7 +1114,8 @@ bool FindFloorElement(IXmlDocument* doc) {
   return leaf && doc->RecallPosition("first leaf");
 }
 
-void SlotFloor(benchmark::State& state, const BenchInput* input, FloorSlot slot) {
+void SlotFloor(benchmark::State& state, const BenchInput* input,
+               FloorSlot slot) {
   IXmlDocument* doc = NewDocument();
   doc->SetDocumentText(input->Bytes.c_str());
   if (!FindFloorElement(doc)) {
@@ -1100,8 +1123,10 @@ void SlotFloor(benchmark::State& state, const BenchInput* input, FloorSlot slot)
     state.SkipWithError("no element");
     return;
   }
-  std::vector<char> attribute(input->Bytes.size() + 1), answer(input->Bytes.size() + 1);
-  doc->GetAttributeNameAt(0, attribute.data(), static_cast<int32_t>(attribute.size()));
+  std::vector<char> attribute(input->Bytes.size() + 1),
+      answer(input->Bytes.size() + 1);
+  doc->GetAttributeNameAt(0, attribute.data(),
+                          static_cast<int32_t>(attribute.size()));
   char* out = answer.data();
   const int32_t size = static_cast<int32_t>(answer.size());
   const char* name = attribute.data();
@@ -1109,10 +1134,12 @@ void SlotFloor(benchmark::State& state, const BenchInput* input, FloorSlot slot)
     int32_t sum = 0;
     switch (slot) {
       case FloorSlot::NodeType:
-        for (int i = 0; i < SlotCallsPerIteration; ++i) sum += doc->GetNodeType();
+        for (int i = 0; i < SlotCallsPerIteration; ++i)
+          sum += doc->GetNodeType();
         break;
       case FloorSlot::ElementName:
-        for (int i = 0; i < SlotCallsPerIteration; ++i) sum += doc->GetElementName(out, size);
+        for (int i = 0; i < SlotCallsPerIteration; ++i)
+          sum += doc->GetElementName(out, size);
         break;
       case FloorSlot::AttributeNameAt:
         for (int i = 0; i < SlotCallsPerIteration; ++i)
@@ -1123,7 +1150,8 @@ void SlotFloor(benchmark::State& state, const BenchInput* input, FloorSlot slot)
           sum += doc->GetElementAttribute(name, out, size);
         break;
       case FloorSlot::ElementText:
-        for (int i = 0; i < SlotCallsPerIteration; ++i) sum += doc->GetElementText(out, size);
+        for (int i = 0; i < SlotCallsPerIteration; ++i)
+          sum += doc->GetElementText(out, size);
         break;
     }
     benchmark::DoNotOptimize(sum);
@@ -1136,18 +1164,22 @@ void SlotFloor(benchmark::State& state, const BenchInput* input, FloorSlot slot)
   state.SetItemsProcessed(state.iterations() * SlotCallsPerIteration);
 }
 
-void RegisterFloorBenchmarks(const std::vector<std::unique_ptr<BenchInput>>& inputs) {
+void RegisterFloorBenchmarks(
+    const std::vector<std::unique_ptr<BenchInput>>& inputs) {
   for (const auto& input : inputs) {
-    for (FloorSlot slot : {FloorSlot::NodeType, FloorSlot::ElementName,
-                           FloorSlot::AttributeNameAt, FloorSlot::AttributeByName,
-                           FloorSlot::ElementText}) {
+    for (FloorSlot slot :
+         {FloorSlot::NodeType, FloorSlot::ElementName,
+          FloorSlot::AttributeNameAt, FloorSlot::AttributeByName,
+          FloorSlot::ElementText}) {
       std::string label = std::string("slotfloor/zarvo/") +
-                          FloorSlotNames[static_cast<int>(slot)] + "/" + input->Label;
+                          FloorSlotNames[static_cast<int>(slot)] + "/" +
+                          input->Label;
       benchmark::RegisterBenchmark(label.c_str(), SlotFloor, input.get(), slot);
     }
     benchmark::RegisterBenchmark(("slotcalls/zarvo/" + input->Label).c_str(),
                                  SlotCallsModule, input.get())
-        ->Iterations(1)->Unit(benchmark::kMillisecond);
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
   }
 }
 
@@ -1160,11 +1192,15 @@ void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
   const std::string& label = input->Label;
   if (read) {
     const Row rows[] = {
-        {"parse/zarvo/", ParseModule},        {"parse/pugixml/", ParsePugi},
-        {"walk/zarvo/", WalkModuleBench},     {"walk/pugixml/", WalkPugiBench},
+        {"parse/zarvo/", ParseModule},
+        {"parse/pugixml/", ParsePugi},
+        {"walk/zarvo/", WalkModuleBench},
+        {"walk/pugixml/", WalkPugiBench},
         {"walk/tape/", WalkTapeBench},
-        {"loadwalk/zarvo/", LoadWalkModule},  {"loadwalk/pugixml/", LoadWalkPugi},
-        {"memcpy/baseline/", MemcpyBaseline}, {"memchr/baseline/", MemchrBaseline},
+        {"loadwalk/zarvo/", LoadWalkModule},
+        {"loadwalk/pugixml/", LoadWalkPugi},
+        {"memcpy/baseline/", MemcpyBaseline},
+        {"memchr/baseline/", MemchrBaseline},
     };
     for (const Row& row : rows)
       benchmark::RegisterBenchmark((row.name + label).c_str(), row.body, input)
@@ -1176,7 +1212,8 @@ void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
                         {"memory/pugixml/", MemoryPugi}};
     for (const Row& row : rows)
       benchmark::RegisterBenchmark((row.name + label).c_str(), row.body, input)
-          ->Iterations(1)->Unit(benchmark::kMillisecond);
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
   }
 #else
   (void)memory;
@@ -1186,13 +1223,18 @@ void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
 void RegisterEditBenchmarks(const std::vector<int64_t>& sizes) {
   for (auto* b : {benchmark::RegisterBenchmark("append/zarvo", AppendModule),
                   benchmark::RegisterBenchmark("append/pugixml", AppendPugi)}) {
-    b->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN)
-        ->Unit(benchmark::kMillisecond)->Iterations(1);
+    b->RangeMultiplier(10)
+        ->Range(10000, 1000000)
+        ->Complexity(benchmark::oN)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
   }
   benchmark::RegisterBenchmark("setattr/zarvo/flat-2MB", SetAttributeModule)
-      ->Iterations(1)->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("setattr/pugixml/flat-2MB", SetAttributePugi)
-      ->Iterations(1)->Unit(benchmark::kMillisecond);
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   for (Where where : {Where::Front, Where::Middle, Where::End}) {
     const std::string at = WhereNames[static_cast<int>(where)];
     auto* z = benchmark::RegisterBenchmark(("insert/zarvo/" + at).c_str(),
@@ -1215,7 +1257,8 @@ void RegisterEditBenchmarks(const std::vector<int64_t>& sizes) {
 
 // A component holding text with its root element as the main position,
 // made while the clock is stopped.
-IXmlDocument* UntimedDocument(benchmark::State& state, const std::string& text) {
+IXmlDocument* UntimedDocument(benchmark::State& state,
+                              const std::string& text) {
   state.PauseTiming();
   IXmlDocument* doc = NewDocument();
   doc->SetDocumentText(text.c_str());
@@ -1232,12 +1275,15 @@ void PositionsModule(benchmark::State& state) {
   for (int64_t i = 0; i < count; ++i) text += "<e/>";
   text += "</r>";
   std::vector<std::string> names;
-  for (int64_t i = 0; i < count; ++i) names.push_back("position " + std::to_string(i));
+  for (int64_t i = 0; i < count; ++i)
+    names.push_back("position " + std::to_string(i));
   int64_t failed = 0;
   for (auto _ : state) {
     IXmlDocument* doc = UntimedDocument(state, text);
     for (int64_t i = 0; i < count; ++i) {
-      if (!doc->NextChildElement(nullptr) || !doc->StorePosition(names[i].c_str())) ++failed;
+      if (!doc->NextChildElement(nullptr) ||
+          !doc->StorePosition(names[i].c_str()))
+        ++failed;
     }
     for (int64_t i = 0; i < count; ++i)
       if (!doc->RecallPosition(names[i].c_str())) ++failed;
@@ -1255,7 +1301,8 @@ void PositionsModule(benchmark::State& state) {
 void AttributesModule(benchmark::State& state) {
   const int64_t count = state.range(0);
   std::string text = "<r";
-  for (int64_t i = 0; i < count; ++i) text += " a" + std::to_string(i) + "=\"v\"";
+  for (int64_t i = 0; i < count; ++i)
+    text += " a" + std::to_string(i) + "=\"v\"";
   text += "/>";
   std::vector<char> name(64), value(64);
   int64_t seen = 0;
@@ -1263,16 +1310,19 @@ void AttributesModule(benchmark::State& state) {
     IXmlDocument* doc = UntimedDocument(state, text);
     for (int32_t i = 0;; ++i) {
       name[0] = '\0';
-      doc->GetAttributeNameAt(i, name.data(), static_cast<int32_t>(name.size()));
+      doc->GetAttributeNameAt(i, name.data(),
+                              static_cast<int32_t>(name.size()));
       if (name[0] == '\0') break;
-      doc->GetElementAttribute(name.data(), value.data(), static_cast<int32_t>(value.size()));
+      doc->GetElementAttribute(name.data(), value.data(),
+                               static_cast<int32_t>(value.size()));
       ++seen;
     }
     state.PauseTiming();
     doc->Release();
     state.ResumeTiming();
   }
-  state.counters["attributes"] = static_cast<double>(seen) / static_cast<double>(state.iterations());
+  state.counters["attributes"] =
+      static_cast<double>(seen) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * count);
 }
 
@@ -1292,15 +1342,16 @@ void TextLayer(benchmark::State& state) {
   int64_t wrong = 0;
   for (auto _ : state) {
     IXmlDocument* doc = UntimedDocument(state, text);
-    std::string answer =
-        zarvo::ReadText([doc](char* b, int32_t n) { doc->GetDocumentText(b, n); });
+    std::string answer = zarvo::ReadText(
+        [doc](char* b, int32_t n) { doc->GetDocumentText(b, n); });
     if (answer.size() != text.size()) ++wrong;
     state.PauseTiming();
     doc->Release();
     state.ResumeTiming();
   }
   state.counters["wrong"] = static_cast<double>(wrong);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(text.size()));
 }
 
 // The floor: one call into a buffer of exactly the right size, which a host
@@ -1319,7 +1370,8 @@ void TextExact(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["wrong"] = static_cast<double>(wrong);
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(text.size()));
 }
 
 // 10^4 insertions under FitLineBreaks into an N MB document whose items
@@ -1331,7 +1383,9 @@ void TextExact(benchmark::State& state) {
 std::string LaidOutDocument(int64_t megabytes, bool indented) {
   std::string text = "<r>";
   const size_t size = static_cast<size_t>(megabytes) << 20;
-  while (text.size() < size) text += indented ? "\n  <i>0123456789abcdef</i>" : "<i>0123456789abcdef</i>";
+  while (text.size() < size)
+    text +=
+        indented ? "\n  <i>0123456789abcdef</i>" : "<i>0123456789abcdef</i>";
   return text + (indented ? "\n</r>\n" : "</r>");
 }
 
@@ -1358,19 +1412,34 @@ void FittedInsertions(benchmark::State& state, bool indented) {
 
 void RegisterScaleBenchmarks() {
   benchmark::RegisterBenchmark("fit-insert/one-line", FittedInsertions, false)
-      ->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+      ->Arg(1)
+      ->Arg(4)
+      ->Arg(16)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("fit-insert/indented", FittedInsertions, true)
-      ->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond);
+      ->Arg(1)
+      ->Arg(4)
+      ->Arg(16)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   for (auto* b : {benchmark::RegisterBenchmark("text/layer", TextLayer),
                   benchmark::RegisterBenchmark("text/exact", TextExact)}) {
     b->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
   }
   benchmark::RegisterBenchmark("positions/zarvo", PositionsModule)
-      ->Arg(10000)->Arg(100000)->Arg(1000000)
-      ->Iterations(1)->Unit(benchmark::kMillisecond);
+      ->Arg(10000)
+      ->Arg(100000)
+      ->Arg(1000000)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("attributes/zarvo", AttributesModule)
-      ->Arg(2000)->Arg(8000)->Arg(32000)->Arg(100000)
-      ->Iterations(1)->Unit(benchmark::kMillisecond);
+      ->Arg(2000)
+      ->Arg(8000)
+      ->Arg(32000)
+      ->Arg(100000)
+      ->Iterations(1)
+      ->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

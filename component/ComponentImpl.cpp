@@ -13,9 +13,13 @@ void ComponentBase::QueryRegistryPath(const char*, char* buffer,
   CopyRegistryPath(buffer, length);
 }
 
-int32_t ComponentImpl::GetComponentID() { return XmlDocumentComponentID; }
+int32_t ComponentImpl::GetComponentID() {
+  return XmlDocumentComponentID;
+}
 
-int32_t ComponentImpl::GetComponentVersion() { return 1; }
+int32_t ComponentImpl::GetComponentVersion() {
+  return 1;
+}
 
 void ComponentImpl::Release() {
   if (Alive != 0) {
@@ -66,6 +70,8 @@ ComponentImpl::~ComponentImpl() {
   if (Alive != 0 || CallDepth != 0) Platform::BreakIntoDebugger();
 }
 
-void CallGuard::CalledAfterRelease() { Platform::BreakIntoDebugger(); }
+void CallGuard::CalledAfterRelease() {
+  Platform::BreakIntoDebugger();
+}
 
 }  // namespace zarvo

@@ -76,7 +76,9 @@ class ComponentImpl : public IXmlDocument, public ComponentBase {
   // Called by the most derived constructor once every member is built. A
   // component whose construction failed (out of memory) was never alive,
   // so unwinding it is no destruction of a live component.
-  void ConstructionDone() { Alive = 1; }
+  void ConstructionDone() {
+    Alive = 1;
+  }
 
  private:
   friend class CallGuard;

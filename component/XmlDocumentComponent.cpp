@@ -74,7 +74,9 @@ int32_t NameAnswer(Reader reader, char* buffer, int32_t length) {
 
 // Callers may not ask for a content replacement that skips the release of
 // child records; every other bit passes unchanged.
-uint32_t CallerFlags(uint32_t flags) { return flags & ~ReplaceAllContent; }
+uint32_t CallerFlags(uint32_t flags) {
+  return flags & ~ReplaceAllContent;
+}
 
 }  // namespace
 
@@ -154,47 +156,53 @@ int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
 
 int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
   CallGuard guard(this);
-  return NameAnswer([&] { return Doc.TagNameView(Doc.Cursor.ChildPosition); }, buffer,
-                    length);
+  return NameAnswer([&] { return Doc.TagNameView(Doc.Cursor.ChildPosition); },
+                    buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
   CallGuard guard(this);
-  return ViewAnswer([&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
-                    buffer, length);
+  return ViewAnswer(
+      [&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
+      buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildText(char* buffer, int32_t length) {
   CallGuard guard(this);
-  return ViewAnswer([&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
-                    buffer, length);
+  return ViewAnswer(
+      [&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
+      buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
                                                     int32_t length) {
   CallGuard guard(this);
-  return TextAnswer([&] { return Doc.ReadInnerMarkup(Target::Main); }, buffer, length);
+  return TextAnswer([&] { return Doc.ReadInnerMarkup(Target::Main); }, buffer,
+                    length);
 }
 
 int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
                                                   char* buffer,
                                                   int32_t length) {
   CallGuard guard(this);
-  return ViewAnswer([&](std::string& d) { return Doc.AttributeView(Target::Main, name, d); },
-                    buffer, length);
+  return ViewAnswer(
+      [&](std::string& d) { return Doc.AttributeView(Target::Main, name, d); },
+      buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
                                                 int32_t length) {
   CallGuard guard(this);
-  return ViewAnswer([&](std::string& d) { return Doc.AttributeView(Target::Child, name, d); },
-                    buffer, length);
+  return ViewAnswer(
+      [&](std::string& d) { return Doc.AttributeView(Target::Child, name, d); },
+      buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
                                                  int32_t length) {
   CallGuard guard(this);
-  return NameAnswer([&] { return Doc.AttributeNameView(index); }, buffer, length);
+  return NameAnswer([&] { return Doc.AttributeNameView(index); }, buffer,
+                    length);
 }
 
 // MARK: Nodes, named positions, options, files (21-28)
@@ -252,16 +260,15 @@ void XmlDocumentComponent::GetDocumentText(char* buffer, int32_t length) {
 // MARK: Element insertion (29-36)
 
 int32_t XmlDocumentComponent::PlaceElementSlot(const char* name,
-                                               const char* data,
-                                               uint32_t flags, uint32_t mode) {
+                                               const char* data, uint32_t flags,
+                                               uint32_t mode) {
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags) | mode;
   return Answer([&] { return Doc.PlaceElement(name, data, all); });
 }
 
 int32_t XmlDocumentComponent::PlaceElementIntSlot(const char* name,
-                                                  int32_t value,
-                                                  uint32_t flags,
+                                                  int32_t value, uint32_t flags,
                                                   uint32_t mode) {
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags) | mode;
@@ -308,32 +315,35 @@ int32_t XmlDocumentComponent::InsertChildElement(const char* name,
 
 // MARK: Attributes (37-40)
 
-int32_t XmlDocumentComponent::SetAttributeInt(const char* name,
-                                              int32_t value) {
+int32_t XmlDocumentComponent::SetAttributeInt(const char* name, int32_t value) {
   CallGuard guard(this);
   return Answer([&] {
-    return Doc.SetAttributeValue(Target::Main, name, DecimalText(value).c_str());
+    return Doc.SetAttributeValue(Target::Main, name,
+                                 DecimalText(value).c_str());
   });
 }
 
 int32_t XmlDocumentComponent::SetAttribute(const char* name,
                                            const char* value) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.SetAttributeValue(Target::Main, name, value); });
+  return Answer(
+      [&] { return Doc.SetAttributeValue(Target::Main, name, value); });
 }
 
 int32_t XmlDocumentComponent::SetChildAttributeInt(const char* name,
                                                    int32_t value) {
   CallGuard guard(this);
   return Answer([&] {
-    return Doc.SetAttributeValue(Target::Child, name, DecimalText(value).c_str());
+    return Doc.SetAttributeValue(Target::Child, name,
+                                 DecimalText(value).c_str());
   });
 }
 
 int32_t XmlDocumentComponent::SetChildAttribute(const char* name,
                                                 const char* value) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.SetAttributeValue(Target::Child, name, value); });
+  return Answer(
+      [&] { return Doc.SetAttributeValue(Target::Child, name, value); });
 }
 
 // MARK: Sub-documents, nodes, removal (41-51)
@@ -366,7 +376,8 @@ int32_t XmlDocumentComponent::InsertChildSubDocument(const char* markup) {
 
 void XmlDocumentComponent::GetChildSubDocument(char* buffer, int32_t length) {
   CallGuard guard(this);
-  TextAnswer([&] { return Doc.ReadSubDocument(Target::Child); }, buffer, length);
+  TextAnswer([&] { return Doc.ReadSubDocument(Target::Child); }, buffer,
+             length);
 }
 
 int32_t XmlDocumentComponent::AddNode(int32_t kind, const char* text) {
@@ -396,8 +407,7 @@ int32_t XmlDocumentComponent::RemoveNode() {
 
 // MARK: Attribute duplicates (52-55): separate slots, same behaviour
 
-int32_t XmlDocumentComponent::PutAttributeInt(const char* name,
-                                              int32_t value) {
+int32_t XmlDocumentComponent::PutAttributeInt(const char* name, int32_t value) {
   return SetAttributeInt(name, value);
 }
 int32_t XmlDocumentComponent::PutAttribute(const char* name,
@@ -417,12 +427,12 @@ int32_t XmlDocumentComponent::PutChildAttribute(const char* name,
 
 int32_t XmlDocumentComponent::SetElementTextInt(int32_t value) {
   CallGuard guard(this);
-  return Answer(
-      [&] { return Doc.SetElementData(Target::Main, DecimalText(value).c_str(), 0); });
+  return Answer([&] {
+    return Doc.SetElementData(Target::Main, DecimalText(value).c_str(), 0);
+  });
 }
 
-int32_t XmlDocumentComponent::SetElementText(const char* data,
-                                             uint32_t flags) {
+int32_t XmlDocumentComponent::SetElementText(const char* data, uint32_t flags) {
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags);
   return Answer([&] { return Doc.SetElementData(Target::Main, data, all); });
@@ -430,8 +440,9 @@ int32_t XmlDocumentComponent::SetElementText(const char* data,
 
 int32_t XmlDocumentComponent::SetChildTextInt(int32_t value) {
   CallGuard guard(this);
-  return Answer(
-      [&] { return Doc.SetElementData(Target::Child, DecimalText(value).c_str(), 0); });
+  return Answer([&] {
+    return Doc.SetElementData(Target::Child, DecimalText(value).c_str(), 0);
+  });
 }
 
 int32_t XmlDocumentComponent::SetChildText(const char* data, uint32_t flags) {

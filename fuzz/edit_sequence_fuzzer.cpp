@@ -33,7 +33,9 @@ using namespace zarvo_fuzz;
 
 namespace {
 
-uint32_t Caller(uint32_t flags) { return flags & ~ReplaceAllContent; }
+uint32_t Caller(uint32_t flags) {
+  return flags & ~ReplaceAllContent;
+}
 
 const uint32_t Modes[] = {0, InsertBefore, AsChild, AsChild | InsertBefore};
 
@@ -45,58 +47,101 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
   const uint32_t op = call.Op;
   int32_t& a = r.Answer;
   switch (op) {
-    case OpNextElement: a = d.NextElement(name); break;
-    case OpNextChildElement: a = d.NextChildElement(name); break;
-    case OpDescend: a = d.Descend(); break;
-    case OpAscend: a = d.Ascend(); break;
-    case OpRewindChildren: d.RewindChildren(); break;
-    case OpRewindMain: d.RewindMain(); break;
-    case OpRewindAll: d.RewindAll(); break;
-    case OpNextNodeKind: case OpNextNodeMask: a = d.NextNode(call.Number); break;
-    case OpStorePosition: a = d.StorePosition(name); break;
-    case OpRecallPosition: a = d.RecallPosition(name); break;
-    case OpAddElement: case OpInsertElement: case OpAddChildElement:
+    case OpNextElement:
+      a = d.NextElement(name);
+      break;
+    case OpNextChildElement:
+      a = d.NextChildElement(name);
+      break;
+    case OpDescend:
+      a = d.Descend();
+      break;
+    case OpAscend:
+      a = d.Ascend();
+      break;
+    case OpRewindChildren:
+      d.RewindChildren();
+      break;
+    case OpRewindMain:
+      d.RewindMain();
+      break;
+    case OpRewindAll:
+      d.RewindAll();
+      break;
+    case OpNextNodeKind:
+    case OpNextNodeMask:
+      a = d.NextNode(call.Number);
+      break;
+    case OpStorePosition:
+      a = d.StorePosition(name);
+      break;
+    case OpRecallPosition:
+      a = d.RecallPosition(name);
+      break;
+    case OpAddElement:
+    case OpInsertElement:
+    case OpAddChildElement:
     case OpInsertChildElement:
       a = d.PlaceElement(name, data,
                          Caller(call.Flags) | Modes[op - OpAddElement]);
       break;
-    case OpAddElementInt: case OpInsertElementInt: case OpAddChildElementInt:
+    case OpAddElementInt:
+    case OpInsertElementInt:
+    case OpAddChildElementInt:
     case OpInsertChildElementInt:
       a = d.PlaceElement(name, DecimalText(call.Value).c_str(),
                          Caller(call.Flags) | Modes[op - OpAddElementInt]);
       break;
-    case OpSetAttribute: case OpPutAttribute:
+    case OpSetAttribute:
+    case OpPutAttribute:
       a = d.SetAttributeValue(Target::Main, name, data);
       break;
-    case OpSetChildAttribute: case OpPutChildAttribute:
+    case OpSetChildAttribute:
+    case OpPutChildAttribute:
       a = d.SetAttributeValue(Target::Child, name, data);
       break;
-    case OpAttributeInt: case OpChildAttributeInt:
+    case OpAttributeInt:
+    case OpChildAttributeInt:
       a = d.SetAttributeValue(
           op == OpAttributeInt ? Target::Main : Target::Child, name,
           DecimalText(call.Value).c_str());
       break;
-    case OpAddSubDocument: case OpInsertSubDocument:
-    case OpAddChildSubDocument: case OpInsertChildSubDocument:
+    case OpAddSubDocument:
+    case OpInsertSubDocument:
+    case OpAddChildSubDocument:
+    case OpInsertChildSubDocument:
       a = d.PlaceSubDocument(data, Modes[op - OpAddSubDocument]);
       break;
-    case OpAddNode: case OpInsertNode:
+    case OpAddNode:
+    case OpInsertNode:
       a = d.PlaceNode(call.Number, data, op == OpInsertNode ? InsertBefore : 0);
       break;
-    case OpRemoveElement: a = d.RemoveElement(Target::Main); break;
-    case OpRemoveChildElement: a = d.RemoveElement(Target::Child); break;
-    case OpRemoveNode: a = d.RemoveCurrentNode(); break;
-    case OpElementTextInt: case OpChildTextInt:
+    case OpRemoveElement:
+      a = d.RemoveElement(Target::Main);
+      break;
+    case OpRemoveChildElement:
+      a = d.RemoveElement(Target::Child);
+      break;
+    case OpRemoveNode:
+      a = d.RemoveCurrentNode();
+      break;
+    case OpElementTextInt:
+    case OpChildTextInt:
       a = d.SetElementData(
           op == OpElementTextInt ? Target::Main : Target::Child,
           DecimalText(call.Value).c_str(), 0);
       break;
-    case OpElementText: case OpChildText:
+    case OpElementText:
+    case OpChildText:
       a = d.SetElementData(op == OpElementText ? Target::Main : Target::Child,
                            data, Caller(call.Flags));
       break;
-    case OpReplaceElementContent: a = d.ReplaceElementContent(data); break;
-    case OpSetDocumentText: a = d.SetDocumentText(data); break;
+    case OpReplaceElementContent:
+      a = d.ReplaceElementContent(data);
+      break;
+    case OpSetDocumentText:
+      a = d.SetDocumentText(data);
+      break;
     case OpSetOptions: {
       d.SetOptions(call.Number);
       std::string current(d.GetDocumentText());
@@ -123,7 +168,8 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
 // changed.
 CallResult Step(IXmlDocument* component, MarkupDocument& engine,
                 const EditCall& call) {
-  CallResult a = CallComponent(component, call, std::string(engine.GetDocumentText()));
+  CallResult a =
+      CallComponent(component, call, std::string(engine.GetDocumentText()));
   CallResult b;
   try {
     b = CallEngine(engine, call);
@@ -149,7 +195,8 @@ void StepTwin(const MarkupDocument& engine, const CallResult& a,
   try {
     b = CallEngine(twin, call);
   } catch (const std::exception& e) {
-    Fail("call " + std::to_string(call.Op) + " on the twin: the engine threw " + e.what());
+    Fail("call " + std::to_string(call.Op) + " on the twin: the engine threw " +
+         e.what());
   }
   if (a.Answer != b.Answer || a.Texts != b.Texts || a.Numbers != b.Numbers)
     Fail("call " + std::to_string(call.Op) + ": the twin answers differently");
@@ -159,10 +206,12 @@ void StepTwin(const MarkupDocument& engine, const CallResult& a,
          ": the markup in front of the NUL differs from its twin's");
   const DocumentCursor& x = engine.Cursor;
   const DocumentCursor& y = twin.Cursor;
-  if (x.ParentPosition != y.ParentPosition || x.MainPosition != y.MainPosition ||
-      x.ChildPosition != y.ChildPosition || x.NodeKind != y.NodeKind ||
-      x.NodeOffset != y.NodeOffset || x.NodeLength != y.NodeLength)
-    Fail("call " + std::to_string(call.Op) + ": the cursor differs from its twin's");
+  if (x.ParentPosition != y.ParentPosition ||
+      x.MainPosition != y.MainPosition || x.ChildPosition != y.ChildPosition ||
+      x.NodeKind != y.NodeKind || x.NodeOffset != y.NodeOffset ||
+      x.NodeLength != y.NodeLength)
+    Fail("call " + std::to_string(call.Op) +
+         ": the cursor differs from its twin's");
   if (engine.IsDocumentWellFormed() != twin.IsDocumentWellFormed())
     Fail("IsDocumentWellFormed differs from the twin's");
 }
@@ -216,8 +265,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const Argument& t = next.Text;
       fprintf(stderr, "call %u name=%s text=%s flags=0x%x value=%d\n  -> %s\n",
               next.Op, n.Absent ? "(null)" : ("\"" + n.Text + "\"").c_str(),
-              t.Absent ? "(null)" : ("\"" + t.Text + "\"").c_str(),
-              next.Flags, next.Value, std::string(engine.GetDocumentText()).c_str());
+              t.Absent ? "(null)" : ("\"" + t.Text + "\"").c_str(), next.Flags,
+              next.Value, std::string(engine.GetDocumentText()).c_str());
     }
     if (!tail.empty()) StepTwin(engine, answered, twin, next);
     if (next.Op == OpSetDocumentText || next.Op == OpSetOptions) tail.clear();

@@ -33,9 +33,9 @@ const int MaxWalkDepth = 48;
 const int MaxAttributes = 32;
 // NextNode runs under 0 and -1 (every kind) and two further masks that
 // the input selects, at every level.
-const int32_t Masks[] = {1,  2,   4,      8,         16,
-                         32, 64,  128,    0x8000,    2 | 4 | 8,
-                         0x8000 | 128 | 1, 16 | 32 | 64};
+const int32_t Masks[] = {
+    1,           2, 4, 8, 16, 32, 64, 128, 0x8000, 2 | 4 | 8, 0x8000 | 128 | 1,
+    16 | 32 | 64};
 const size_t MaskCount = sizeof Masks / sizeof Masks[0];
 
 struct Walker {
@@ -72,9 +72,8 @@ struct Walker {
   enum { ElementAttributeKey = 8, ChildAttributeKey, AttributeNameKey };
 
   std::string Read(TextReader slot) {
-    return ReadThrough(
-        [&](char* b, int32_t n) { return (Doc->*slot)(b, n); }, Limit,
-        KeyOf(slot));
+    return ReadThrough([&](char* b, int32_t n) { return (Doc->*slot)(b, n); },
+                       Limit, KeyOf(slot));
   }
   std::string ReadVoid(VoidReader slot) {
     return zarvo_fuzz::ReadCopied(
@@ -90,7 +89,9 @@ struct Walker {
   }
   std::string AttributeNameAt(int32_t index) {
     return ReadThrough(
-        [&](char* b, int32_t n) { return Doc->GetAttributeNameAt(index, b, n); },
+        [&](char* b, int32_t n) {
+          return Doc->GetAttributeNameAt(index, b, n);
+        },
         Limit, AttributeNameKey);
   }
 
@@ -113,8 +114,10 @@ struct Walker {
   std::string CaseFlipped(std::string name) {
     if (!IgnoreCase) return name;
     for (char& c : name) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+      else if (c >= 'A' && c <= 'Z')
+        c = static_cast<char>(c - 'A' + 'a');
     }
     return name;
   }
@@ -163,8 +166,7 @@ struct Walker {
       Doc->RewindMain();
       size_t next = 0;
       for (;;) {
-        while (next < kinds.size() && (kinds[next] & mask) == 0)
-          ++next;
+        while (next < kinds.size() && (kinds[next] & mask) == 0) ++next;
         int32_t kind = Doc->NextNode(mask);
         if (kind == 0) break;
         if ((kind & mask) == 0)
@@ -174,8 +176,7 @@ struct Walker {
         if (Doc->GetNodeType() != kind) Fail("GetNodeType differs");
         ++next;
       }
-      while (next < kinds.size() && (kinds[next] & mask) == 0)
-        ++next;
+      while (next < kinds.size() && (kinds[next] & mask) == 0) ++next;
       if (next != kinds.size())
         Fail("NextNode under a mask ends before the walk of every kind");
     }
@@ -223,7 +224,8 @@ struct Walker {
   }
 
   void RecallAll() {
-    if (Doc->StorePosition(nullptr) != 0) Fail("StorePosition(null) answered 1");
+    if (Doc->StorePosition(nullptr) != 0)
+      Fail("StorePosition(null) answered 1");
     if (Doc->RecallPosition(nullptr) != 0)
       Fail("RecallPosition(null) answered 1");
     if (Doc->RecallPosition("never stored") != 0)
@@ -279,7 +281,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (doc->GetDocumentOptions() != options) Fail("options changed");
 
     size_t h = std::hash<std::string>()(bytes);
-    Walker w{doc, options == IgnoreNameCase, bytes.size() + 64,
+    Walker w{doc,
+             options == IgnoreNameCase,
+             bytes.size() + 64,
              {0, -1, Masks[h % MaskCount], Masks[(h / MaskCount) % MaskCount]}};
     std::string text = w.ReadVoid(&IXmlDocument::GetDocumentText);
     if (text != bytes.substr(0, bytes.find('\0')))

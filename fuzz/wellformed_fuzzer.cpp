@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       first.Column != again.Column || first.Reason != again.Reason)
     abort();
   if (first.WellFormed != first.Reason.empty()) abort();
-  if (!first.WellFormed && (first.Line < 1 || first.Column < 1 || first.Line > size + 1 ||
-                            first.Column > size + 1))
+  if (!first.WellFormed && (first.Line < 1 || first.Column < 1 ||
+                            first.Line > size + 1 || first.Column > size + 1))
     abort();
   return 0;
 }

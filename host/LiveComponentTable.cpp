@@ -79,15 +79,17 @@ void ReportLeakedComponents() {
       DebugTrace(
           "Zarvo[Error]:ComponentID:0x%08x CreatorID:0x%08x "
           "Pointer:0x%08" PRIxPTR "\n",
-          static_cast<unsigned>(r.ComponentID), static_cast<unsigned>(r.CreatorID),
-          KeyOf(r.Pointer));
+          static_cast<unsigned>(r.ComponentID),
+          static_cast<unsigned>(r.CreatorID), KeyOf(r.Pointer));
     }
     DebugTrace("%s", Separator);
   }
   UnlockModule();
 }
 
-void PrepareLiveComponentTable() { Table(); }
+void PrepareLiveComponentTable() {
+  Table();
+}
 
 int LiveComponentCount() {
   LockModule();

@@ -45,7 +45,9 @@ void LockModule() {
   Platform::EnterLock(ModuleLock.Lock);
 }
 
-void UnlockModule() { Platform::LeaveLock(ModuleLock.Lock); }
+void UnlockModule() {
+  Platform::LeaveLock(ModuleLock.Lock);
+}
 
 void EnsureModuleLock() {
   if (ModuleLock.Initialised == 0) {
@@ -54,7 +56,9 @@ void EnsureModuleLock() {
   }
 }
 
-bool ModuleLockExists() { return ModuleLock.Initialised == 1; }
+bool ModuleLockExists() {
+  return ModuleLock.Initialised == 1;
+}
 
 void DeleteModuleLock() {
   if (ModuleLock.Initialised == 1) {

@@ -47,24 +47,27 @@ static bool ParseInteger(const std::string& word, int32_t& value) {
 // What an argument of a number kind may be, for messages.
 static std::string NumberOrName(char kind) {
   switch (kind) {
-    case 'I': return "a number";
-    case 'F': return "a number or a constant name such as NoLineBreak";
-    case 'O': return "a number or a constant name such as IgnoreNameCase";
-    default: return "a number or a constant name such as NodeText";
+    case 'I':
+      return "a number";
+    case 'F':
+      return "a number or a constant name such as NoLineBreak";
+    case 'O':
+      return "a number or a constant name such as IgnoreNameCase";
+    default:
+      return "a number or a constant name such as NodeText";
   }
 }
 
 // Names and numbers joined with "|", combined by bitwise or.
 static bool ParseNamedBits(const std::string& word,
-                           const std::vector<NamedValue>& names,
-                           int32_t& value, std::string& error) {
+                           const std::vector<NamedValue>& names, int32_t& value,
+                           std::string& error) {
   value = 0;
   size_t start = 0;
   while (true) {
     size_t bar = word.find('|', start);
-    std::string part = word.substr(start, bar == std::string::npos
-                                              ? std::string::npos
-                                              : bar - start);
+    std::string part = word.substr(
+        start, bar == std::string::npos ? std::string::npos : bar - start);
     int32_t bits = 0;
     bool known = ParseInteger(part, bits);
     for (const NamedValue& named : names) {
@@ -75,7 +78,8 @@ static bool ParseNamedBits(const std::string& word,
     }
     if (!known) {
       error = "\"" + part + "\" is neither a number nor one of";
-      for (const NamedValue& named : names) error += std::string(" ") + named.Name;
+      for (const NamedValue& named : names)
+        error += std::string(" ") + named.Name;
       return false;
     }
     value |= bits;
@@ -85,7 +89,8 @@ static bool ParseNamedBits(const std::string& word,
 }
 
 static bool IsComponentName(const std::string& name) {
-  if (name.empty() || !(isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
+  if (name.empty() ||
+      !(isalpha(static_cast<unsigned char>(name[0])) || name[0] == '_'))
     return false;
   for (char c : name) {
     if (!(isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
@@ -105,7 +110,8 @@ static size_t EditDistance(const std::string& word, const char* name) {
     for (size_t j = 1; j <= n; ++j) {
       const bool same = tolower(static_cast<unsigned char>(word[i - 1])) ==
                         tolower(static_cast<unsigned char>(name[j - 1]));
-      const size_t next = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      const size_t next =
+          std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
       diagonal = row[j];
       row[j] = next;
     }
@@ -114,7 +120,8 @@ static size_t EditDistance(const std::string& word, const char* name) {
 }
 
 // The words a line may begin with besides the operations.
-static const char* const MetaWords[] = {"use", "echo", "help", "quit", "exit", "Goto"};
+static const char* const MetaWords[] = {"use",  "echo", "help",
+                                        "quit", "exit", "Goto"};
 
 // "unknown operation "word"" with the nearest known names: those at the
 // smallest edit distance, when it is at most a third of the word's length
@@ -136,7 +143,8 @@ static std::string UnknownOperation(const std::string& word) {
     if (distance == best) nearest.push_back(name);
   }
   std::string message = "unknown operation \"" + word + "\"";
-  if (nearest.empty() || nearest.size() > 3) return message + " (\"help\" lists them)";
+  if (nearest.empty() || nearest.size() > 3)
+    return message + " (\"help\" lists them)";
   message += "; did you mean ";
   for (size_t i = 0; i < nearest.size(); ++i) {
     if (i > 0) message += i + 1 == nearest.size() ? " or " : ", ";
@@ -147,7 +155,8 @@ static std::string UnknownOperation(const std::string& word) {
 
 // MARK: Lines
 
-CallScript::CallScript(HostSession& host, FILE* out, const ScriptOptions& options)
+CallScript::CallScript(HostSession& host, FILE* out,
+                       const ScriptOptions& options)
     : Host(host), Out(out), Options(options) {}
 
 bool CallScript::Tokenize(const std::string& line, std::vector<Token>& tokens,
@@ -177,8 +186,9 @@ bool CallScript::Tokenize(const std::string& line, std::vector<Token>& tokens,
   }
   // Words joined by "|" with blanks around it form one word.
   for (const Token& token : raw) {
-    bool joins = !tokens.empty() && !tokens.back().Quoted && !token.Quoted &&
-                 (token.Text.front() == '|' || tokens.back().Text.back() == '|');
+    bool joins =
+        !tokens.empty() && !tokens.back().Quoted && !token.Quoted &&
+        (token.Text.front() == '|' || tokens.back().Text.back() == '|');
     if (joins) {
       tokens.back().Text += token.Text;
     } else {
@@ -218,7 +228,8 @@ bool CallScript::Execute(const std::string& line, std::string& error) {
   }
   // Echoed as the call without indentation, then the answer, then the
   // line's comment.
-  Comment = comment == std::string::npos ? std::string() : shown.substr(comment);
+  Comment =
+      comment == std::string::npos ? std::string() : shown.substr(comment);
   shown = shown.substr(0, comment);
   while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\t')) {
     shown.pop_back();
@@ -232,13 +243,15 @@ bool CallScript::Execute(const std::string& line, std::string& error) {
     component = word.substr(0, dot);
     word = word.substr(dot + 1);
     if (!IsComponentName(component)) {
-      error = "\"" + component + "\" is not a component name (letters, digits, _)";
+      error =
+          "\"" + component + "\" is not a component name (letters, digits, _)";
       return false;
     }
   }
   if (const SlotOperation* op = FindSlotOperation(word)) {
     return Call(component, *op,
-                std::vector<Token>(tokens.begin() + 1, tokens.end()), shown, error);
+                std::vector<Token>(tokens.begin() + 1, tokens.end()), shown,
+                error);
   }
   if (dot == std::string::npos) return Meta(tokens, shown, error);
 
@@ -246,11 +259,12 @@ bool CallScript::Execute(const std::string& line, std::string& error) {
   return false;
 }
 
-bool CallScript::Meta(const std::vector<Token>& tokens, const std::string& shown,
-                      std::string& error) {
+bool CallScript::Meta(const std::vector<Token>& tokens,
+                      const std::string& shown, std::string& error) {
   const std::string& word = tokens[0].Text;
   if (word == "use") {
-    if (tokens.size() != 2 || tokens[1].Quoted || !IsComponentName(tokens[1].Text)) {
+    if (tokens.size() != 2 || tokens[1].Quoted ||
+        !IsComponentName(tokens[1].Text)) {
       error = "use takes one component name";
       return false;
     }
@@ -320,12 +334,15 @@ zarvo::IXmlDocument* CallScript::Component(const std::string& name,
 // an edit refused for a name that is no name, node text that would end its
 // node or data that NoEndTag cannot take; a file that cannot be loaded.
 // "" when the arguments look sound.
-static std::string RefusalReason(const SlotOperation& op, const CallArguments& args) {
+static std::string RefusalReason(const SlotOperation& op,
+                                 const CallArguments& args) {
   const std::string name = op.Name;
-  const bool element = name.find("Element") != std::string::npos &&
-                       (name.compare(0, 3, "Add") == 0 || name.compare(0, 6, "Insert") == 0);
-  const bool attribute = name.find("Attribute") != std::string::npos &&
-                         (name.compare(0, 3, "Set") == 0 || name.compare(0, 3, "Put") == 0);
+  const bool element =
+      name.find("Element") != std::string::npos &&
+      (name.compare(0, 3, "Add") == 0 || name.compare(0, 6, "Insert") == 0);
+  const bool attribute =
+      name.find("Attribute") != std::string::npos &&
+      (name.compare(0, 3, "Set") == 0 || name.compare(0, 3, "Put") == 0);
   if (element || attribute) {
     if (args.Values[0].IsNull) return "refused: the name is absent (null)";
     std::string problem = NameProblem(args.Values[0].Text, element);
@@ -359,13 +376,15 @@ static bool IsEdit(const SlotOperation& op) {
 // a character XML does not allow, a reference kept that is none, a comment
 // holding "--". "" when it writes XML as far as its arguments show (the
 // markup of a sub-document is checked for its characters only).
-static std::string XmlRefusal(const SlotOperation& op, const CallArguments& args,
+static std::string XmlRefusal(const SlotOperation& op,
+                              const CallArguments& args,
                               zarvo::IXmlDocument* document) {
   const std::string name = op.Name;
   const bool isInt = name.find("Int") != std::string::npos;
   const auto data = [&](size_t text, size_t flags) {
     if (args.Values[text].IsNull) return std::string();
-    return (args.U(flags) & zarvo::KeepReferences) != 0 && (args.U(flags) & zarvo::AsCData) == 0
+    return (args.U(flags) & zarvo::KeepReferences) != 0 &&
+                   (args.U(flags) & zarvo::AsCData) == 0
                ? WhyNotXmlDataKeepingReferences(args.Values[text].Text)
                : WhyNotXmlText(args.Values[text].Text);
   };
@@ -376,43 +395,51 @@ static std::string XmlRefusal(const SlotOperation& op, const CallArguments& args
   }
   if ((op.Slot >= 37 && op.Slot <= 40) || (op.Slot >= 52 && op.Slot <= 55)) {
     if (args.Values[0].IsNull) return std::string();
-    std::string problem = WhyNotXmlName(args.Values[0].Text, "an attribute name");
+    std::string problem =
+        WhyNotXmlName(args.Values[0].Text, "an attribute name");
     if (problem.empty() && !isInt && !args.Values[1].IsNull)
       problem = WhyNotXmlText(args.Values[1].Text);
     return problem;
   }
-  if (name.find("SubDocument") != std::string::npos || name == "ReplaceElementContent")
-    return args.Values[0].IsNull ? std::string() : WhyNotXmlText(args.Values[0].Text);
+  if (name.find("SubDocument") != std::string::npos ||
+      name == "ReplaceElementContent")
+    return args.Values[0].IsNull ? std::string()
+                                 : WhyNotXmlText(args.Values[0].Text);
   if (name == "AddNode" || name == "InsertNode") {
     if (args.Values[1].IsNull) return std::string();
     const std::string& text = args.Values[1].Text;
     switch (args.N(0)) {
-      case zarvo::NodeComment: return WhyNotXmlComment(text);
-      case zarvo::NodeProcessingInstruction: return WhyNotXmlInstruction(text);
+      case zarvo::NodeComment:
+        return WhyNotXmlComment(text);
+      case zarvo::NodeProcessingInstruction:
+        return WhyNotXmlInstruction(text);
       case zarvo::NodeElement: {
         std::string problem = WhyNotXmlText(text);
         if (!problem.empty()) return problem;
         return WhyNotXmlName(text.substr(0, text.find_first_of(" \t\r\n")),
                              "an element name");
       }
-      default: return WhyNotXmlText(text);
+      default:
+        return WhyNotXmlText(text);
     }
   }
   if (name == "SetElementText" || name == "SetChildText") {
     // With a comment or an instruction current, the text becomes its inside.
     if (args.Values[0].IsNull) return std::string();
     switch (document->GetNodeType()) {
-      case zarvo::NodeComment: return WhyNotXmlComment(args.Values[0].Text);
+      case zarvo::NodeComment:
+        return WhyNotXmlComment(args.Values[0].Text);
       case zarvo::NodeProcessingInstruction:
         return WhyNotXmlInstruction(args.Values[0].Text);
-      default: return data(0, 1);
+      default:
+        return data(0, 1);
     }
   }
   return std::string();
 }
 
-bool CallScript::Goto(const std::vector<Token>& tokens, const std::string& shown,
-                      std::string& error) {
+bool CallScript::Goto(const std::vector<Token>& tokens,
+                      const std::string& shown, std::string& error) {
   if (tokens.size() != 2) {
     error = "Goto takes one PATH";
     return false;
@@ -434,7 +461,8 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
                       const std::vector<Token>& args, const std::string& shown,
                       std::string& error) {
   const size_t required = strlen(op.Arguments);
-  const bool textResult = op.Result == Answer::Text || op.Result == Answer::TextOnly;
+  const bool textResult =
+      op.Result == Answer::Text || op.Result == Answer::TextOnly;
   if (args.size() < required || args.size() > required + (textResult ? 1 : 0)) {
     error = std::string(op.Name) + " takes " + std::to_string(required) +
             " argument" + (required == 1 ? "" : "s");
@@ -447,8 +475,8 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
     const char kind = op.Arguments[i];
     const Token& token = args[i];
     CallArgument value;
-    std::string what = std::string("argument ") + std::to_string(i + 1) + " of " +
-                       op.Name;
+    std::string what =
+        std::string("argument ") + std::to_string(i + 1) + " of " + op.Name;
     if (kind == 'T') {
       if (!token.Quoted && token.Text != "null") {
         error = what + " must be a double-quoted text or null";
@@ -465,9 +493,10 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
         return false;
       }
     } else {
-      const std::vector<NamedValue>& names =
-          kind == 'F' ? EditFlagNames()
-                      : kind == 'O' ? DocumentOptionNames() : NodeKindNames();
+      const std::vector<NamedValue>& names = kind == 'F' ? EditFlagNames()
+                                             : kind == 'O'
+                                                 ? DocumentOptionNames()
+                                                 : NodeKindNames();
       std::string reason;
       if (!ParseNamedBits(token.Text, names, value.Number, reason)) {
         error = what + ": " + reason;
@@ -516,7 +545,8 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
     switch (op.Result) {
       case Answer::Kind: {
         answer = std::to_string(result);
-        if (const char* name = NodeKindName(result)) answer += std::string(" ") + name;
+        if (const char* name = NodeKindName(result))
+          answer += std::string(" ") + name;
         break;
       }
       case Answer::None:
@@ -594,34 +624,54 @@ bool CallScript::Call(const std::string& component, const SlotOperation& op,
     }
     if (!guardIntact) shownText += " (written beyond length)";
   }
-  Show(shown, op.Result == Answer::Text ? std::to_string(result) + " " + shownText
-                                        : shownText);
+  Show(shown, op.Result == Answer::Text
+                  ? std::to_string(result) + " " + shownText
+                  : shownText);
   return true;
 }
 
 void CallScript::PrintOperations(FILE* out) {
   fprintf(out,
-          "Operations, by slot (a text answer may take a buffer LENGTH or null):\n");
+          "Operations, by slot (a text answer may take a buffer LENGTH or "
+          "null):\n");
   for (const SlotOperation& op : SlotOperations()) {
     std::string line = std::to_string(op.Slot) + " " + op.Name;
     if (*op.ArgumentNames != '\0') line += std::string(" ") + op.ArgumentNames;
     const char* answer = "";
     switch (op.Result) {
-      case Answer::Boolean: answer = "1|0"; break;
-      case Answer::Integer: answer = "integer"; break;
-      case Answer::Kind: answer = "node kind"; break;
-      case Answer::None: answer = "-"; break;
-      case Answer::Released: answer = "- (the component is gone)"; break;
-      case Answer::Text: answer = "1|0 \"text\""; break;
-      case Answer::TextOnly: answer = "\"text\""; break;
+      case Answer::Boolean:
+        answer = "1|0";
+        break;
+      case Answer::Integer:
+        answer = "integer";
+        break;
+      case Answer::Kind:
+        answer = "node kind";
+        break;
+      case Answer::None:
+        answer = "-";
+        break;
+      case Answer::Released:
+        answer = "- (the component is gone)";
+        break;
+      case Answer::Text:
+        answer = "1|0 \"text\"";
+        break;
+      case Answer::TextOnly:
+        answer = "\"text\"";
+        break;
     }
     fprintf(out, "  %-48s -> %s\n", line.c_str(), answer);
   }
   fprintf(out,
-          "Other lines: use NAME (switch component), echo \"text\", help [OPERATION],\n"
-          "quit. NAME.Operation calls component NAME; components are made on first\n"
-          "use. Texts: \"...\" with C escapes, or null. Flags, kinds, options: names\n"
-          "or numbers joined with |, e.g. AsCData|NoLineBreak, NodeText|NodeComment.\n");
+          "Other lines: use NAME (switch component), echo \"text\", help "
+          "[OPERATION],\n"
+          "quit. NAME.Operation calls component NAME; components are made on "
+          "first\n"
+          "use. Texts: \"...\" with C escapes, or null. Flags, kinds, options: "
+          "names\n"
+          "or numbers joined with |, e.g. AsCData|NoLineBreak, "
+          "NodeText|NodeComment.\n");
 }
 
 // MARK: Running a script
@@ -651,7 +701,9 @@ int RunCallScript(HostSession& host, const std::string& path,
   std::string line;
   LineEditor editor;
   for (int number = 1;; ++number) {
-    if (interactive ? !editor.ReadLine("zarvo> ", line) : !ReadScriptLine(in, line)) break;
+    if (interactive ? !editor.ReadLine("zarvo> ", line)
+                    : !ReadScriptLine(in, line))
+      break;
     std::string error;
     if (!script.Execute(line, error)) {
       fflush(stdout);
@@ -659,7 +711,8 @@ int RunCallScript(HostSession& host, const std::string& path,
         fprintf(stderr, "error: %s\n", error.c_str());
         continue;
       }
-      fprintf(stderr, "zarvo-xml: %s:%d: %s\n", label.c_str(), number, error.c_str());
+      fprintf(stderr, "zarvo-xml: %s:%d: %s\n", label.c_str(), number,
+              error.c_str());
       status = 2;
       break;
     }
@@ -670,7 +723,8 @@ int RunCallScript(HostSession& host, const std::string& path,
       } else if (options.KeepGoing) {
         status = 1;
       } else {
-        fprintf(stderr, "zarvo-xml: %s:%d: stopped: %s (--keep-going goes on)\n",
+        fprintf(stderr,
+                "zarvo-xml: %s:%d: stopped: %s (--keep-going goes on)\n",
                 label.c_str(), number, script.Failure().c_str());
         status = 1;
         break;

@@ -39,7 +39,8 @@ bool ReadBytes(const std::string& file, std::string& bytes) {
 
 // FILE:LINE:COLUMN: what (through std::to_string: not every C runtime
 // of the Windows build prints size_t with %zu).
-void PrintAt(const std::string& file, size_t line, size_t column, const std::string& what) {
+void PrintAt(const std::string& file, size_t line, size_t column,
+             const std::string& what) {
   printf("%s:%s:%s: %s\n", file.c_str(), std::to_string(line).c_str(),
          std::to_string(column).c_str(), what.c_str());
 }
@@ -49,7 +50,8 @@ std::string Plural(long n, const char* word) {
 }
 
 // The module's answer alone, as LoadFromFile gives it, and its elements.
-void PrintModuleAnswer(const std::string& file, IXmlDocument* d, bool wellFormed) {
+void PrintModuleAnswer(const std::string& file, IXmlDocument* d,
+                       bool wellFormed) {
   long count = 0;
   int depth = 0;
   d->RewindAll();
@@ -66,7 +68,8 @@ void PrintModuleAnswer(const std::string& file, IXmlDocument* d, bool wellFormed
     }
   }
   d->RewindAll();
-  printf("%s: %s, %s\n", file.c_str(), wellFormed ? "well formed" : "not well formed",
+  printf("%s: %s, %s\n", file.c_str(),
+         wellFormed ? "well formed" : "not well formed",
          Plural(count, "element").c_str());
 }
 
@@ -89,28 +92,37 @@ int CheckOneFile(const std::string& file, IXmlDocument* d, std::string& bytes) {
   if (!encoding.ModuleReadsIt) {
     // "UTF-16 (BOM FF FE)": the byte order mark says the byte order.
     const bool bom = encoding.Evidence.compare(0, 3, "BOM") == 0;
-    const std::string name =
-        bom && encoding.Name.compare(0, 6, "UTF-16") == 0 ? "UTF-16" : encoding.Name;
-    printf("%s: %s (%s): the module reads UTF-8 and single-byte text only\n", file.c_str(),
-           name.c_str(), encoding.Evidence.c_str());
+    const std::string name = bom && encoding.Name.compare(0, 6, "UTF-16") == 0
+                                 ? "UTF-16"
+                                 : encoding.Name;
+    printf("%s: %s (%s): the module reads UTF-8 and single-byte text only\n",
+           file.c_str(), name.c_str(), encoding.Evidence.c_str());
   } else if (encoding.Name == "ISO-8859-1" || encoding.Name == "windows-1252") {
-    printf("%s: %s (%s): the module takes the bytes as they are, so its texts are %s "
-           "(character references become UTF-8)\n",
-           file.c_str(), encoding.Name.c_str(), encoding.Evidence.c_str(), encoding.Name.c_str());
+    printf(
+        "%s: %s (%s): the module takes the bytes as they are, so its texts are "
+        "%s "
+        "(character references become UTF-8)\n",
+        file.c_str(), encoding.Name.c_str(), encoding.Evidence.c_str(),
+        encoding.Name.c_str());
   }
-  printf("%s: %s\n", file.c_str(), verdict.WellFormed ? "well-formed XML" : "not well-formed XML");
+  printf("%s: %s\n", file.c_str(),
+         verdict.WellFormed ? "well-formed XML" : "not well-formed XML");
   const ModuleView view = ReadModuleView(d, bytes);
-  std::string reads = "the module reads it: " + Plural(view.Elements, "element");
+  std::string reads =
+      "the module reads it: " + Plural(view.Elements, "element");
   if (view.Repairs.empty()) {
-    reads += view.Elements == 0 ? ", no repairs, and no root element" : ", no repairs";
+    reads += view.Elements == 0 ? ", no repairs, and no root element"
+                                : ", no repairs";
     printf("%s: %s\n", file.c_str(), reads.c_str());
   } else {
     const size_t repairs = view.Repairs.size() + view.MoreRepairs;
     printf("%s: %s, %s:\n", file.c_str(), reads.c_str(),
            Plural(static_cast<long>(repairs), "repair").c_str());
     if (!view.Tracked) {
-      printf("%s: the walk lost the module's offsets: the positions below may be off\n",
-             file.c_str());
+      printf(
+          "%s: the walk lost the module's offsets: the positions below may be "
+          "off\n",
+          file.c_str());
     }
     TextPositions positions(bytes);
     for (const Repair& repair : view.Repairs) {
@@ -128,7 +140,8 @@ int CheckOneFile(const std::string& file, IXmlDocument* d, std::string& bytes) {
 
 }  // namespace
 
-int CheckFiles(HostSession& host, const std::vector<std::string>& files, bool moduleOnly) {
+int CheckFiles(HostSession& host, const std::vector<std::string>& files,
+               bool moduleOnly) {
   int status = 0;
   for (const std::string& file : files) {
     bool moduleWellFormed = false;
@@ -143,7 +156,8 @@ int CheckFiles(HostSession& host, const std::vector<std::string>& files, bool mo
         result = CheckOneFile(file, d, bytes);
       } catch (const std::bad_alloc&) {
         fflush(stdout);
-        fprintf(stderr, "zarvo-xml: not enough memory to check %s\n", file.c_str());
+        fprintf(stderr, "zarvo-xml: not enough memory to check %s\n",
+                file.c_str());
       }
     }
     if (d != nullptr) host.Release(d);

@@ -15,7 +15,8 @@ namespace zarvo_tool {
 
 // Exit status: 0 when every file is well formed, 1 when one is not, 2 when
 // one cannot be loaded.
-int CheckFiles(HostSession& host, const std::vector<std::string>& files, bool moduleOnly);
+int CheckFiles(HostSession& host, const std::vector<std::string>& files,
+               bool moduleOnly);
 
 }  // namespace zarvo_tool
 

@@ -78,7 +78,8 @@ IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
   const FileFacts facts = ProbeFile(file);
   const std::string refusal = LoadRefusal(facts);
   if (!refusal.empty()) {
-    fprintf(stderr, "zarvo-xml: cannot load %s: %s\n", file.c_str(), refusal.c_str());
+    fprintf(stderr, "zarvo-xml: cannot load %s: %s\n", file.c_str(),
+            refusal.c_str());
     return nullptr;
   }
   IXmlDocument* document = host.Create(1);
@@ -89,10 +90,11 @@ IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
   document->SetDocumentText(UnreadMarker);
   wellFormed = document->LoadFromFile(file.c_str()) != 0;
   if (!wellFormed && HoldsUnreadMarker(document)) {
-    fprintf(stderr,
-            "zarvo-xml: cannot load %s: the module could not read its %llu bytes "
-            "(out of memory or a read error)\n",
-            file.c_str(), static_cast<unsigned long long>(facts.Size));
+    fprintf(
+        stderr,
+        "zarvo-xml: cannot load %s: the module could not read its %llu bytes "
+        "(out of memory or a read error)\n",
+        file.c_str(), static_cast<unsigned long long>(facts.Size));
     host.Release(document);
     return nullptr;
   }
@@ -129,15 +131,24 @@ static void PrintElementLine(IXmlDocument* d, int depth, bool withData) {
 
 static const char* NodeLabel(int32_t kind) {
   switch (kind) {
-    case zarvo::NodeText: return "#text";
-    case zarvo::NodeBlank: return "#blank";
-    case zarvo::NodeCData: return "#cdata";
-    case zarvo::NodeProcessingInstruction: return "#processing-instruction";
-    case zarvo::NodeComment: return "#comment";
-    case zarvo::NodeDeclaration: return "#declaration";
-    case zarvo::NodeStrayEndTag: return "#stray-end-tag";
-    case zarvo::NodeMalformed: return "#malformed";
-    default: return "#unknown";
+    case zarvo::NodeText:
+      return "#text";
+    case zarvo::NodeBlank:
+      return "#blank";
+    case zarvo::NodeCData:
+      return "#cdata";
+    case zarvo::NodeProcessingInstruction:
+      return "#processing-instruction";
+    case zarvo::NodeComment:
+      return "#comment";
+    case zarvo::NodeDeclaration:
+      return "#declaration";
+    case zarvo::NodeStrayEndTag:
+      return "#stray-end-tag";
+    case zarvo::NodeMalformed:
+      return "#malformed";
+    default:
+      return "#unknown";
   }
 }
 
@@ -146,7 +157,8 @@ static const char* NodeLabel(int32_t kind) {
 static void PrintNodeLine(IXmlDocument* d, int32_t kind, int depth) {
   std::string line(static_cast<size_t>(depth) * 2, ' ');
   line += NodeLabel(kind);
-  if (kind == zarvo::NodeProcessingInstruction || kind == zarvo::NodeDeclaration) {
+  if (kind == zarvo::NodeProcessingInstruction ||
+      kind == zarvo::NodeDeclaration) {
     std::string name = ElementName(d);
     if (!name.empty()) line += " " + name;
   }
@@ -161,7 +173,8 @@ int PrintTree(HostSession& host, const std::string& file, bool allNodes) {
   int depth = 0;
   d->RewindAll();
   while (true) {
-    int32_t kind = allNodes ? d->NextNode(0) : (d->NextElement(nullptr) ? 1 : 0);
+    int32_t kind =
+        allNodes ? d->NextNode(0) : (d->NextElement(nullptr) ? 1 : 0);
     if (kind == zarvo::NodeElement) {
       PrintElementLine(d, depth, !allNodes);
       d->Descend();
@@ -209,7 +222,8 @@ static IXmlDocument* OpenElement(HostSession& host, const std::string& file,
   PathQuery query;
   std::string error;
   if (!PathQuery::Parse(path, query, error)) {
-    fprintf(stderr, "zarvo-xml: bad path \"%s\": %s\n", path.c_str(), error.c_str());
+    fprintf(stderr, "zarvo-xml: bad path \"%s\": %s\n", path.c_str(),
+            error.c_str());
     status = 2;
     return nullptr;
   }
@@ -236,8 +250,8 @@ static IXmlDocument* OpenElement(HostSession& host, const std::string& file,
     return nullptr;
   }
   if (!query.First(d)) {
-    fprintf(stderr, "zarvo-xml: %s: nothing matches %s: %s\n", file.c_str(), path.c_str(),
-            query.WhyNoMatch(d).c_str());
+    fprintf(stderr, "zarvo-xml: %s: nothing matches %s: %s\n", file.c_str(),
+            path.c_str(), query.WhyNoMatch(d).c_str());
     host.Release(d);
     status = 1;
     return nullptr;
@@ -254,9 +268,10 @@ static std::string DataRefusal(IXmlDocument* d) {
                   : std::string();
 }
 
-int SetValue(HostSession& host, const std::string& file, const std::string& path,
-             const std::string* text, const std::string* attribute,
-             const std::string& output, bool loose) {
+int SetValue(HostSession& host, const std::string& file,
+             const std::string& path, const std::string* text,
+             const std::string* attribute, const std::string& output,
+             bool loose) {
   std::string name, value;
   if (attribute != nullptr) {
     size_t equals = attribute->find('=');
@@ -268,23 +283,27 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
     value = attribute->substr(equals + 1);
   }
   if (!loose) {
-    std::string problem = text != nullptr ? WhyNotXmlText(*text)
-                                          : WhyNotXmlName(name, "an attribute name");
+    std::string problem = text != nullptr
+                              ? WhyNotXmlText(*text)
+                              : WhyNotXmlName(name, "an attribute name");
     if (problem.empty() && text == nullptr) problem = WhyNotXmlText(value);
     if (!problem.empty()) {
-      fprintf(stderr, "zarvo-xml: refused to set %s of %s: %s (nothing written)\n",
-              text != nullptr ? "the data" : name.c_str(), path.c_str(), problem.c_str());
+      fprintf(stderr,
+              "zarvo-xml: refused to set %s of %s: %s (nothing written)\n",
+              text != nullptr ? "the data" : name.c_str(), path.c_str(),
+              problem.c_str());
       return 1;
     }
   }
   int status = 0;
-  IXmlDocument* d = OpenElement(host, file, path,
-                                "set " + file + " PATH --attr NAME=VALUE", status);
+  IXmlDocument* d = OpenElement(
+      host, file, path, "set " + file + " PATH --attr NAME=VALUE", status);
   if (d == nullptr) return status;
   int32_t done = text != nullptr ? d->SetElementText(text->c_str(), 0)
                                  : d->SetAttribute(name.c_str(), value.c_str());
   if (!done) {
-    std::string reason = text != nullptr ? DataRefusal(d) : NameProblem(name, false);
+    std::string reason =
+        text != nullptr ? DataRefusal(d) : NameProblem(name, false);
     fprintf(stderr, "zarvo-xml: the module refused to set %s of %s%s%s\n",
             text != nullptr ? "the data" : name.c_str(), path.c_str(),
             reason.empty() ? "" : ": ", reason.c_str());
@@ -293,8 +312,10 @@ int SetValue(HostSession& host, const std::string& file, const std::string& path
   }
   const std::string& target = output.empty() ? file : output;
   if (IsStandardStream(target)) {  // "-o -", or standard input edited
-    const int status = WriteDocumentToStandardOutput(d, 0, !IsStandardStream(file)) ? 0 : 2;
-    if (status != 0) fprintf(stderr, "zarvo-xml: cannot write the standard output\n");
+    const int status =
+        WriteDocumentToStandardOutput(d, 0, !IsStandardStream(file)) ? 0 : 2;
+    if (status != 0)
+      fprintf(stderr, "zarvo-xml: cannot write the standard output\n");
     host.Release(d);
     return status;
   }

@@ -18,14 +18,16 @@ namespace zarvo_tool {
 // why the file could not be loaded. wellFormed: LoadFromFile's answer.
 // standardInput, when given, receives the bytes read from standard input.
 zarvo::IXmlDocument* OpenDocument(HostSession& host, const std::string& file,
-                                  bool& wellFormed, std::string* standardInput = nullptr);
+                                  bool& wellFormed,
+                                  std::string* standardInput = nullptr);
 int PrintTree(HostSession& host, const std::string& file, bool allNodes);
 // Exactly one of text and attribute is given; attribute is "NAME=VALUE".
 // Unless loose, a name that is no XML name and a character XML does not
 // allow are refused before the document is loaded.
-int SetValue(HostSession& host, const std::string& file, const std::string& path,
-             const std::string* text, const std::string* attribute,
-             const std::string& output, bool loose);
+int SetValue(HostSession& host, const std::string& file,
+             const std::string& path, const std::string* text,
+             const std::string* attribute, const std::string& output,
+             bool loose);
 
 // Moves the cursor to the element at path (as get's PATH): 1, with it at
 // main; 0 with the cursor as it was when there is none; -1 for a path

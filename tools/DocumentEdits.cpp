@@ -25,23 +25,29 @@ std::string SubDocumentOf(IXmlDocument* d) {
   return zarvo::ReadText([d](char* b, int32_t n) { d->GetSubDocument(b, n); });
 }
 std::string InnerMarkupOf(IXmlDocument* d) {
-  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementInnerMarkup(b, n); });
+  return zarvo::ReadText(
+      [d](char* b, int32_t n) { d->GetElementInnerMarkup(b, n); });
 }
 
 // < & > written as references, for ReplaceElementContent.
 std::string EscapedText(const std::string& text) {
   std::string escaped;
   for (char c : text) {
-    if (c == '<') escaped += "&lt;";
-    else if (c == '&') escaped += "&amp;";
-    else if (c == '>') escaped += "&gt;";
-    else escaped += c;
+    if (c == '<')
+      escaped += "&lt;";
+    else if (c == '&')
+      escaped += "&amp;";
+    else if (c == '>')
+      escaped += "&gt;";
+    else
+      escaped += c;
   }
   return escaped;
 }
 
 std::string Refused(const char* what, const std::string& reason) {
-  return std::string("the module refused ") + what + (reason.empty() ? "" : ": " + reason);
+  return std::string("the module refused ") + what +
+         (reason.empty() ? "" : ": " + reason);
 }
 
 // Rebuilds the element at main with its start tag changed by change
@@ -50,7 +56,8 @@ std::string Refused(const char* what, const std::string& reason) {
 template <typename Change>
 bool Rebuild(IXmlDocument* d, Change change, std::string& failure) {
   std::string markup = SubDocumentOf(d);
-  while (!markup.empty() && IsXmlSpace(static_cast<unsigned char>(markup.back())))
+  while (!markup.empty() &&
+         IsXmlSpace(static_cast<unsigned char>(markup.back())))
     markup.pop_back();  // the blanks behind it that GetSubDocument adds
   StartTag tag;
   if (!ReadStartTag(markup, tag)) {
@@ -67,8 +74,10 @@ bool Rebuild(IXmlDocument* d, Change change, std::string& failure) {
   } else {
     const std::string endTag = "</" + markup.substr(1, tag.NameEnd - 1) + ">";
     if (markup.size() < tag.End + endTag.size() ||
-        markup.compare(markup.size() - endTag.size(), endTag.size(), endTag) != 0) {
-      failure = "its end tag is not written " + endTag + ", so it is not rebuilt";
+        markup.compare(markup.size() - endTag.size(), endTag.size(), endTag) !=
+            0) {
+      failure =
+          "its end tag is not written " + endTag + ", so it is not rebuilt";
       return false;
     }
     inner = markup.substr(tag.End, markup.size() - endTag.size() - tag.End);
@@ -79,7 +88,8 @@ bool Rebuild(IXmlDocument* d, Change change, std::string& failure) {
   }
   const std::string rebuilt = change(markup.substr(0, tag.End), tag, failure);
   if (rebuilt.empty()) return false;
-  const std::string inside = rebuilt.substr(1, rebuilt.size() - (tag.Empty ? 3 : 2));
+  const std::string inside =
+      rebuilt.substr(1, rebuilt.size() - (tag.Empty ? 3 : 2));
   if (!d->InsertNode(zarvo::NodeElement, inside.c_str())) {
     failure = Refused("the start tag", "<" + inside + (tag.Empty ? "/>" : ">"));
     return false;
@@ -110,14 +120,15 @@ const TagAttribute* FindInTag(const std::string& text, const StartTag& tag,
   return nullptr;
 }
 
-bool RebuildAttribute(IXmlDocument* d, const std::string& name, const std::string* newName,
-                      std::string& failure) {
+bool RebuildAttribute(IXmlDocument* d, const std::string& name,
+                      const std::string* newName, std::string& failure) {
   return Rebuild(
       d,
       [&](std::string text, const StartTag& tag, std::string& why) {
         const TagAttribute* a = FindInTag(text, tag, name);
         if (a == nullptr) {
-          why = "the module reads an attribute " + name + " that its start tag does not show";
+          why = "the module reads an attribute " + name +
+                " that its start tag does not show";
           return std::string();
         }
         if (newName == nullptr) return text.erase(a->Begin, a->End - a->Begin);
@@ -130,7 +141,8 @@ bool RebuildAttribute(IXmlDocument* d, const std::string& name, const std::strin
       failure);
 }
 
-bool RenameElement(IXmlDocument* d, const std::string& newName, std::string& failure) {
+bool RenameElement(IXmlDocument* d, const std::string& newName,
+                   std::string& failure) {
   return Rebuild(
       d,
       [&](std::string text, const StartTag& tag, std::string&) {
@@ -154,7 +166,8 @@ bool Apply(IXmlDocument* d, const EditOperation& op, const PathQuery& query,
       }
       if (query.Target() == PathTarget::Element && HasChildElements(d)) {
         // Its content, child elements included, becomes the text.
-        if (d->ReplaceElementContent(EscapedText(op.Value).c_str())) return true;
+        if (d->ReplaceElementContent(EscapedText(op.Value).c_str()))
+          return true;
       } else if (d->SetElementText(value, 0)) {
         return true;
       }
@@ -167,7 +180,8 @@ bool Apply(IXmlDocument* d, const EditOperation& op, const PathQuery& query,
       bool done = false;
       if (op.Type == EditOperation::Attribute) {
         done = d->SetAttribute(name, value) != 0;
-        if (!done) failure = Refused("the attribute", NameProblem(op.Name, false));
+        if (!done)
+          failure = Refused("the attribute", NameProblem(op.Name, false));
         return done;
       }
       if (op.What == EditOperation::Append) {
@@ -183,15 +197,18 @@ bool Apply(IXmlDocument* d, const EditOperation& op, const PathQuery& query,
           d->Ascend();
         }
       } else if (op.Type == EditOperation::Element) {
-        done = (before ? d->InsertElement(name, value, 0) : d->AddElement(name, value, 0)) != 0;
+        done = (before ? d->InsertElement(name, value, 0)
+                       : d->AddElement(name, value, 0)) != 0;
       } else {
         done = (before ? d->InsertNode(zarvo::NodeText, value)
                        : d->AddNode(zarvo::NodeText, value)) != 0;
       }
       if (!done) {
-        failure = Refused(op.Type == EditOperation::Element ? "the element" : "the text",
-                          op.Type == EditOperation::Element ? NameProblem(op.Name, true)
-                                                            : NodeTextProblem(zarvo::NodeText, op.Value));
+        failure = Refused(
+            op.Type == EditOperation::Element ? "the element" : "the text",
+            op.Type == EditOperation::Element
+                ? NameProblem(op.Name, true)
+                : NodeTextProblem(zarvo::NodeText, op.Value));
         return false;
       }
       // What went in front of the match is behind main now: main back on
@@ -211,7 +228,8 @@ bool Apply(IXmlDocument* d, const EditOperation& op, const PathQuery& query,
         return false;
       }
       if (d->RemoveElement()) return true;
-      failure = Refused("the removal", "the markup in front would run on into what follows");
+      failure = Refused("the removal",
+                        "the markup in front would run on into what follows");
       return false;
     case EditOperation::Rename:
       if (query.Target() == PathTarget::Attribute)
@@ -231,8 +249,9 @@ std::string Refusal(const EditOperation& op, PathTarget target) {
     case EditOperation::InsertAfter:
     case EditOperation::Append:
       if (op.Type != EditOperation::Text) {
-        why = WhyNotXmlName(op.Name, op.Type == EditOperation::Element ? "an element name"
-                                                                        : "an attribute name");
+        why = WhyNotXmlName(op.Name, op.Type == EditOperation::Element
+                                         ? "an element name"
+                                         : "an attribute name");
       }
       return why.empty() ? WhyNotXmlText(op.Value) : why;
     case EditOperation::Update:
@@ -250,18 +269,22 @@ std::string Refusal(const EditOperation& op, PathTarget target) {
 // A path the operation cannot work on ("" when it can).
 std::string WrongTarget(const EditOperation& op, PathTarget target) {
   const bool inserts = op.What == EditOperation::InsertBefore ||
-                       op.What == EditOperation::InsertAfter || op.What == EditOperation::Append;
+                       op.What == EditOperation::InsertAfter ||
+                       op.What == EditOperation::Append;
   if (inserts && target != PathTarget::Element)
-    return op.Option + " places beside or inside elements: its path ends in an element step";
+    return op.Option +
+           " places beside or inside elements: its path ends in an element "
+           "step";
   if (op.What == EditOperation::Rename && target == PathTarget::Text)
     return op.Option + " renames elements and attributes, not text()";
   return std::string();
 }
 
-long ApplyEverywhere(IXmlDocument* d, const EditOperation& op, const PathQuery& query,
-                     std::string& failure) {
+long ApplyEverywhere(IXmlDocument* d, const EditOperation& op,
+                     const PathQuery& query, std::string& failure) {
   failure.clear();
-  return query.ForEachLeaving(d, [&](IXmlDocument* e) { return Apply(e, op, query, failure); });
+  return query.ForEachLeaving(
+      d, [&](IXmlDocument* e) { return Apply(e, op, query, failure); });
 }
 
 }  // namespace zarvo_tool

@@ -25,8 +25,8 @@ struct EditOperation {
 // Makes op at every match of query (op.Path read) in d. Answers the
 // number of matches; failure says why an edit could not be made (the
 // search stops there and the document may hold the edits before it).
-long ApplyEverywhere(zarvo::IXmlDocument* d, const EditOperation& op, const PathQuery& query,
-                     std::string& failure);
+long ApplyEverywhere(zarvo::IXmlDocument* d, const EditOperation& op,
+                     const PathQuery& query, std::string& failure);
 
 // Why op's names or values are no XML ("" when they are): the refusal
 // made before any slot is called, unless --loose.

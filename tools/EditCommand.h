@@ -4,7 +4,8 @@
 // command-line XML editor, so that scripts and habits carry over:
 //   -u PATH -v VALUE                          update data or an attribute
 //   -i|-a|-s PATH -t elem|attr|text -n NAME -v VALUE
-//                                             insert before, after, as last child
+//                                             insert before, after, as last
+//                                             child
 //   -d PATH                                   delete elements or attributes
 //   -r PATH -v NAME                           rename an element or attribute
 #ifndef ZARVO_TOOLS_EDITCOMMAND_H
@@ -30,8 +31,8 @@ struct EditSettings {
 
 // Reads ed's arguments. False with error saying what is wrong (a usage
 // error); bad paths are left to EditFiles.
-bool ReadEditArguments(const std::vector<std::string>& args, EditSettings& settings,
-                       std::string& error);
+bool ReadEditArguments(const std::vector<std::string>& args,
+                       EditSettings& settings, std::string& error);
 
 // Runs the edits. Exit status: 0 done; 1 an operation matched nothing, an
 // edit was refused (a name that is no XML name, a value with a character

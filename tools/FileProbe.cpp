@@ -21,12 +21,18 @@ FileFacts FactsOfError(int error) {
 
 std::string LoadRefusal(const FileFacts& facts) {
   switch (facts.State) {
-    case FileState::Missing: return "no such file";
-    case FileState::Directory: return "a directory, not a file";
-    case FileState::NotRegular: return "not a regular file";
-    case FileState::NoPermission: return "permission denied";
-    case FileState::Unreadable: return facts.Error;
-    case FileState::Regular: break;
+    case FileState::Missing:
+      return "no such file";
+    case FileState::Directory:
+      return "a directory, not a file";
+    case FileState::NotRegular:
+      return "not a regular file";
+    case FileState::NoPermission:
+      return "permission denied";
+    case FileState::Unreadable:
+      return facts.Error;
+    case FileState::Regular:
+      break;
   }
   if (facts.Size > MaxLoadableBytes) {
     return std::to_string(facts.Size) + " bytes, over the module's limit of " +
@@ -38,7 +44,8 @@ std::string LoadRefusal(const FileFacts& facts) {
 std::string FolderOf(const std::string& path) {
 #if defined(_WIN32)
   const size_t slash = path.find_last_of("/\\:");
-  if (slash != std::string::npos && path[slash] == ':') return path.substr(0, slash + 1) + ".";
+  if (slash != std::string::npos && path[slash] == ':')
+    return path.substr(0, slash + 1) + ".";
 #else
   const size_t slash = path.rfind('/');
 #endif

@@ -13,8 +13,8 @@
 namespace zarvo_tool {
 
 enum class FileState {
-  Regular,       // a regular file that could be opened for reading
-  Missing,       // no such file or directory
+  Regular,  // a regular file that could be opened for reading
+  Missing,  // no such file or directory
   Directory,
   NotRegular,    // a device, pipe or socket
   NoPermission,  // exists, but may not be read
@@ -23,8 +23,8 @@ enum class FileState {
 
 struct FileFacts {
   FileState State = FileState::Unreadable;
-  uint64_t Size = 0;   // bytes, for a regular file
-  std::string Error;   // the system's text, for Unreadable
+  uint64_t Size = 0;  // bytes, for a regular file
+  std::string Error;  // the system's text, for Unreadable
 };
 
 // What the file system says of path; opens the file to learn whether it

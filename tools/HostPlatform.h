@@ -13,7 +13,9 @@
 namespace zarvo_tool {
 
 // File name of the module on this platform, without directory.
-inline const char* ModuleFileName() { return zarvo::Module::FileName(); }
+inline const char* ModuleFileName() {
+  return zarvo::Module::FileName();
+}
 // Directory of the running executable with its trailing separator; "" when
 // it cannot be found. The one Module::Load() looks in.
 inline std::string ExecutableDirectory() {

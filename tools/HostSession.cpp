@@ -9,8 +9,9 @@ namespace zarvo_tool {
 bool HostSession::Open(const HostOptions& options, std::string& error) {
   Close();
   try {
-    Loaded = options.ModulePath.empty() ? zarvo::Module::Load()
-                                        : zarvo::Module::Load(options.ModulePath);
+    Loaded = options.ModulePath.empty()
+                 ? zarvo::Module::Load()
+                 : zarvo::Module::Load(options.ModulePath);
   } catch (const zarvo::Error& e) {
     error = e.what();
     if (options.ModulePath.empty()) error += " (name it with --module PATH)";

@@ -13,27 +13,46 @@ Key KeyDecoder::Feed(unsigned char byte) {
   switch (Now) {
     case State::Plain:
       switch (byte) {
-        case '\r': case '\n': return Key::Enter;
-        case 0x1B: Now = State::Escape; return Key::None;
-        case 0x7F: case 0x08: return Key::Backspace;
-        case 0x01: return Key::Home;        // Ctrl-A
-        case 0x02: return Key::Left;        // Ctrl-B
-        case 0x03: return Key::Cancel;      // Ctrl-C
-        case 0x04: return Key::EndOfInput;  // Ctrl-D
-        case 0x05: return Key::End;         // Ctrl-E
-        case 0x06: return Key::Right;       // Ctrl-F
-        case 0x0B: return Key::KillToEnd;   // Ctrl-K
-        case 0x0E: return Key::Down;        // Ctrl-N
-        case 0x10: return Key::Up;          // Ctrl-P
-        case 0x15: return Key::KillToStart; // Ctrl-U
-        case 0x17: return Key::KillWord;    // Ctrl-W
+        case '\r':
+        case '\n':
+          return Key::Enter;
+        case 0x1B:
+          Now = State::Escape;
+          return Key::None;
+        case 0x7F:
+        case 0x08:
+          return Key::Backspace;
+        case 0x01:
+          return Key::Home;  // Ctrl-A
+        case 0x02:
+          return Key::Left;  // Ctrl-B
+        case 0x03:
+          return Key::Cancel;  // Ctrl-C
+        case 0x04:
+          return Key::EndOfInput;  // Ctrl-D
+        case 0x05:
+          return Key::End;  // Ctrl-E
+        case 0x06:
+          return Key::Right;  // Ctrl-F
+        case 0x0B:
+          return Key::KillToEnd;  // Ctrl-K
+        case 0x0E:
+          return Key::Down;  // Ctrl-N
+        case 0x10:
+          return Key::Up;  // Ctrl-P
+        case 0x15:
+          return Key::KillToStart;  // Ctrl-U
+        case 0x17:
+          return Key::KillWord;  // Ctrl-W
         default:
           if (byte < 0x20) return Key::None;  // other control keys: ignored
           Byte = static_cast<char>(byte);
           return Key::Text;
       }
     case State::Escape:
-      Now = byte == '[' ? State::Bracket : byte == 'O' ? State::Letter : State::Plain;
+      Now = byte == '['   ? State::Bracket
+            : byte == 'O' ? State::Letter
+                          : State::Plain;
       Parameters.clear();
       return Key::None;
     case State::Letter:  // ESC O x, as some terminals send the arrows
@@ -44,18 +63,25 @@ Key KeyDecoder::Feed(unsigned char byte) {
       }
       Now = State::Plain;
       switch (byte) {
-        case 'A': return Key::Up;
-        case 'B': return Key::Down;
-        case 'C': return Key::Right;
-        case 'D': return Key::Left;
-        case 'H': return Key::Home;
-        case 'F': return Key::End;
+        case 'A':
+          return Key::Up;
+        case 'B':
+          return Key::Down;
+        case 'C':
+          return Key::Right;
+        case 'D':
+          return Key::Left;
+        case 'H':
+          return Key::Home;
+        case 'F':
+          return Key::End;
         case '~':
           if (Parameters == "1" || Parameters == "7") return Key::Home;
           if (Parameters == "4" || Parameters == "8") return Key::End;
           if (Parameters == "3") return Key::Delete;
           return Key::None;
-        default: return Key::None;
+        default:
+          return Key::None;
       }
     }
   }
@@ -65,7 +91,9 @@ Key KeyDecoder::Feed(unsigned char byte) {
 // MARK: Editing
 
 // A byte that continues a UTF-8 sequence: the cursor never stops before it.
-static bool Continues(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+static bool Continues(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 LineEdit::LineEdit(std::vector<std::string>& history)
     : History(history), Shown(history.size()) {}
@@ -100,16 +128,26 @@ void LineEdit::Recall(size_t index) {
 
 LineEdit::Outcome LineEdit::Apply(Key key, char byte) {
   switch (key) {
-    case Key::None: break;
+    case Key::None:
+      break;
     case Key::Text:
       Line.insert(At, 1, byte);
       ++At;
       break;
-    case Key::Enter: return Outcome::Done;
-    case Key::Left: At = PreviousStart(At); break;
-    case Key::Right: At = NextStart(At); break;
-    case Key::Home: At = 0; break;
-    case Key::End: At = Line.size(); break;
+    case Key::Enter:
+      return Outcome::Done;
+    case Key::Left:
+      At = PreviousStart(At);
+      break;
+    case Key::Right:
+      At = NextStart(At);
+      break;
+    case Key::Home:
+      At = 0;
+      break;
+    case Key::End:
+      At = Line.size();
+      break;
     case Key::Up:
       if (Shown > 0) Recall(Shown - 1);
       break;
@@ -128,7 +166,9 @@ LineEdit::Outcome LineEdit::Apply(Key key, char byte) {
     case Key::Delete:
       Line.erase(At, NextStart(At) - At);
       break;
-    case Key::KillToEnd: Line.erase(At); break;
+    case Key::KillToEnd:
+      Line.erase(At);
+      break;
     case Key::KillToStart:
       Line.erase(0, At);
       At = 0;
@@ -141,7 +181,8 @@ LineEdit::Outcome LineEdit::Apply(Key key, char byte) {
       At = start;
       break;
     }
-    case Key::Cancel: return Outcome::Cancelled;
+    case Key::Cancel:
+      return Outcome::Cancelled;
   }
   return Outcome::Editing;
 }
@@ -176,7 +217,8 @@ std::string LineEdit::Render(const std::string& prompt, size_t width) const {
     last = OffsetOf(Line, first + room);
   }
   const size_t begin = OffsetOf(Line, first);
-  std::string out = "\r" + prompt + Line.substr(begin, last - begin) + "\x1b[K\r";
+  std::string out =
+      "\r" + prompt + Line.substr(begin, last - begin) + "\x1b[K\r";
   const size_t column = promptColumns + cursor - first;
   if (column > 0) out += "\x1b[" + std::to_string(column) + "C";
   return out;
@@ -205,7 +247,8 @@ bool LineEditor::ReadLine(const std::string& prompt, std::string& line) {
   while (outcome == LineEdit::Outcome::Editing) {
     const int byte = ReadInputByte();
     if (byte < 0) {
-      outcome = edit.Text().empty() ? LineEdit::Outcome::EndOfInput : LineEdit::Outcome::Done;
+      outcome = edit.Text().empty() ? LineEdit::Outcome::EndOfInput
+                                    : LineEdit::Outcome::Done;
       break;
     }
     const Key key = keys.Feed(static_cast<unsigned char>(byte));

@@ -19,12 +19,19 @@ enum class Key {
   None,  // a byte that is part of a longer sequence, or one to ignore
   Text,
   Enter,
-  Left, Right, Home, End,
-  Up, Down,                 // history
-  Backspace, Delete,
-  KillToEnd, KillToStart, KillWord,
-  EndOfInput,               // Ctrl-D: the end on an empty line, else Delete
-  Cancel                    // Ctrl-C: the line is dropped
+  Left,
+  Right,
+  Home,
+  End,
+  Up,
+  Down,  // history
+  Backspace,
+  Delete,
+  KillToEnd,
+  KillToStart,
+  KillWord,
+  EndOfInput,  // Ctrl-D: the end on an empty line, else Delete
+  Cancel       // Ctrl-C: the line is dropped
 };
 
 // Turns the bytes a terminal sends into keys: control characters and the

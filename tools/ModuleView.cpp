@@ -31,7 +31,9 @@ std::string SubDocument(IXmlDocument* d) {
 }
 
 // The module's blanks are the characters of S.
-bool IsBlank(char c) { return IsXmlSpace(static_cast<unsigned char>(c)); }
+bool IsBlank(char c) {
+  return IsXmlSpace(static_cast<unsigned char>(c));
+}
 
 // Whether an element's markup is an empty-element tag as the module reads
 // one: "/>" after a blank, a quote, or the name itself.
@@ -39,7 +41,8 @@ bool IsEmptyElementTag(const std::string& markup, const std::string& name) {
   const size_t n = markup.size();
   if (n < 3 || markup.compare(n - 2, 2, "/>") != 0) return false;
   const char before = markup[n - 3];
-  return IsBlank(before) || before == '"' || before == '\'' || n == name.size() + 3;
+  return IsBlank(before) || before == '"' || before == '\'' ||
+         n == name.size() + 3;
 }
 
 // The markup shown in a repair: its first line, at most 40 bytes.
@@ -54,7 +57,9 @@ std::string Excerpt(const std::string& markup) {
 // outside quotes ends the tag.
 size_t StartTagEnd(const std::string& text, size_t at) {
   size_t p = at + 1;
-  while (p < text.size() && !IsBlank(text[p]) && text[p] != '/' && text[p] != '>') ++p;
+  while (p < text.size() && !IsBlank(text[p]) && text[p] != '/' &&
+         text[p] != '>')
+    ++p;
   bool single = false, dbl = false;
   for (; p < text.size(); ++p) {
     const char c = text[p];
@@ -69,11 +74,12 @@ size_t StartTagEnd(const std::string& text, size_t at) {
 // markup characters (such as "<!-->", which the module's scanner takes as
 // a whole comment), whose reader answers an empty text: the shortest span
 // from at that ends with the terminator.
-size_t ShortNodeLength(const std::string& text, size_t at, size_t shortest, size_t usual,
-                       const char* terminator) {
+size_t ShortNodeLength(const std::string& text, size_t at, size_t shortest,
+                       size_t usual, const char* terminator) {
   const size_t n = strlen(terminator);
   for (size_t length = shortest; length < usual; ++length) {
-    if (at + length <= text.size() && text.compare(at + length - n, n, terminator) == 0) {
+    if (at + length <= text.size() &&
+        text.compare(at + length - n, n, terminator) == 0) {
       return length;
     }
   }
@@ -124,28 +130,36 @@ ModuleView ReadModuleView(IXmlDocument* d, const std::string& text) {
         }
         case zarvo::NodeCData:
           expect(at, "<![C");
-          length = content.empty() ? ShortNodeLength(text, at, 7, 12, "]]>") : length + 12;
+          length = content.empty() ? ShortNodeLength(text, at, 7, 12, "]]>")
+                                   : length + 12;
           break;
         case zarvo::NodeProcessingInstruction:
           expect(at, "<?");
-          length = content.empty() ? ShortNodeLength(text, at, 3, 4, "?>") : length + 4;
+          length = content.empty() ? ShortNodeLength(text, at, 3, 4, "?>")
+                                   : length + 4;
           break;
         case zarvo::NodeComment:
           expect(at, "<!--");
-          length = content.empty() ? ShortNodeLength(text, at, 5, 7, "-->") : length + 7;
+          length = content.empty() ? ShortNodeLength(text, at, 5, 7, "-->")
+                                   : length + 7;
           break;
-        case zarvo::NodeDeclaration: expect(at, "<!"); break;
+        case zarvo::NodeDeclaration:
+          expect(at, "<!");
+          break;
         case zarvo::NodeStrayEndTag:
           expect(at, "</" + content);
           length += 3;
           add(RepairKind::StrayEndTag, at,
-              "the module ignores the end tag </" + content + ">, which closes no open element");
+              "the module ignores the end tag </" + content +
+                  ">, which closes no open element");
           break;
         case zarvo::NodeMalformed:
           expect(at, content);
-          add(RepairKind::Malformed, at, "the module skips the malformed markup " + Excerpt(content));
+          add(RepairKind::Malformed, at,
+              "the module skips the malformed markup " + Excerpt(content));
           break;
-        default: break;  // blanks: the text as it stands
+        default:
+          break;  // blanks: the text as it stands
       }
       at += length;
       kind = d->NextNode(0);
@@ -156,7 +170,8 @@ ModuleView ReadModuleView(IXmlDocument* d, const std::string& text) {
     expect(at, "<" + name);
     if (depth == 0 && ++topLevel == 2) {
       add(RepairKind::SecondTopLevel, at,
-          "a second top-level element <" + name + ">: the module keeps it beside the first");
+          "a second top-level element <" + name +
+              ">: the module keeps it beside the first");
     }
     d->Descend();
     const int32_t first = d->NextNode(0);
@@ -175,7 +190,8 @@ ModuleView ReadModuleView(IXmlDocument* d, const std::string& text) {
     expect(at, markup);
     if (!IsEmptyElementTag(markup, name) && markup.rfind('<') == 0) {
       add(RepairKind::NotEnded, at,
-          "element <" + name + "> is not ended: the module ends it at its start tag");
+          "element <" + name +
+              "> is not ended: the module ends it at its start tag");
     }
     at += markup.size();
     kind = d->NextNode(0);

@@ -25,9 +25,8 @@ class PathReader {
  public:
   explicit PathReader(const std::string& text) : Text(text) {}
 
-  bool Read(std::vector<PathQuery::Step>& steps,
-            PathTarget& tail, std::string& attribute, std::string& tailShown,
-            std::string& error);
+  bool Read(std::vector<PathQuery::Step>& steps, PathTarget& tail,
+            std::string& attribute, std::string& tailShown, std::string& error);
 
  private:
   bool Fail(const std::string& why) {
@@ -35,8 +34,9 @@ class PathReader {
     return false;
   }
   bool Refuse(const std::string& construct, const char* instead = nullptr) {
-    return Fail(construct + " is not part of the paths zarvo-xml reads" +
-                (instead != nullptr ? std::string("; ") + instead : std::string()));
+    return Fail(
+        construct + " is not part of the paths zarvo-xml reads" +
+        (instead != nullptr ? std::string("; ") + instead : std::string()));
   }
   bool AtEnd() const { return Pos >= Text.size(); }
   char Peek(size_t ahead = 0) const {
@@ -82,14 +82,17 @@ std::string PathReader::Unexpected() const {
   if (AtEnd()) return "the path ends too early";
   const Utf8Char c = DecodeUtf8(Text, Pos);
   const size_t length = c.Length == 0 ? 1 : c.Length;
-  return "unexpected \"" + Text.substr(Pos, length) + "\" at offset " + std::to_string(Pos);
+  return "unexpected \"" + Text.substr(Pos, length) + "\" at offset " +
+         std::to_string(Pos);
 }
 
 bool PathReader::Literal(std::string& value) {
   const char quote = Peek();
   if (quote != '\'' && quote != '"') {
     if (Peek() >= '0' && Peek() <= '9')
-      return Fail("a comparison with a number: write the value in quotes, as in [@n='3']");
+      return Fail(
+          "a comparison with a number: write the value in quotes, as in "
+          "[@n='3']");
     if (Peek() == '$') return Refuse("a variable");
     return Fail("a quoted text is wanted after \"=\"; " + Unexpected());
   }
@@ -103,10 +106,11 @@ bool PathReader::Literal(std::string& value) {
 // A name followed by what makes it something other than a name test.
 bool PathReader::RefuseAfterName(const std::string& name, bool inPredicate) {
   const size_t axis = name.find("::");
-  if (axis != std::string::npos) return Refuse("the axis \"" + name.substr(0, axis + 2) + "\"");
+  if (axis != std::string::npos)
+    return Refuse("the axis \"" + name.substr(0, axis + 2) + "\"");
   if (Peek() == '(') {
-    if (name == "node" || name == "comment" || name == "processing-instruction" ||
-        (inPredicate && name == "text"))
+    if (name == "node" || name == "comment" ||
+        name == "processing-instruction" || (inPredicate && name == "text"))
       return Refuse("the node test \"" + name + "()\"");
     return Refuse("the function \"" + name + "()\"");
   }
@@ -118,7 +122,8 @@ bool PathReader::TestOf(PathQuery::Test& test) {
     ++Pos;
     if (Peek() == '*') return Refuse("any attribute \"@*\"");
     test.Name = Name();
-    if (test.Name.empty()) return Fail("an attribute name is wanted after \"@\"; " + Unexpected());
+    if (test.Name.empty())
+      return Fail("an attribute name is wanted after \"@\"; " + Unexpected());
     if (!RefuseAfterName(test.Name, true)) return false;
     test.What = PathQuery::Test::HasAttribute;
   } else if (Peek() == '.') {
@@ -134,14 +139,17 @@ bool PathReader::TestOf(PathQuery::Test& test) {
       if (Peek() == '*') return Refuse("\"*\" in a predicate");
       return Fail(Unexpected());
     }
-    if (test.Name == "last" && Peek() == '(') return Refuse("last() combined with other tests");
-        if (!RefuseAfterName(test.Name, true)) return false;
-    if (Peek() == '/' || Peek() == '[') return Refuse("a path inside a predicate");
+    if (test.Name == "last" && Peek() == '(')
+      return Refuse("last() combined with other tests");
+    if (!RefuseAfterName(test.Name, true)) return false;
+    if (Peek() == '/' || Peek() == '[')
+      return Refuse("a path inside a predicate");
     test.What = PathQuery::Test::HasChild;
   }
   SkipBlanks();
   if (StartsWith("!=") || StartsWith("<") || StartsWith(">")) {
-    const size_t length = StartsWith("!=") || StartsWith("<=") || StartsWith(">=") ? 2 : 1;
+    const size_t length =
+        StartsWith("!=") || StartsWith("<=") || StartsWith(">=") ? 2 : 1;
     return Refuse("the operator \"" + Text.substr(Pos, length) + "\"");
   }
   if (Peek() != '=') {
@@ -152,8 +160,10 @@ bool PathReader::TestOf(PathQuery::Test& test) {
   ++Pos;
   SkipBlanks();
   if (!Literal(test.Value)) return false;
-  if (test.What == PathQuery::Test::HasAttribute) test.What = PathQuery::Test::AttributeIs;
-  if (test.What == PathQuery::Test::HasChild) test.What = PathQuery::Test::ChildIs;
+  if (test.What == PathQuery::Test::HasAttribute)
+    test.What = PathQuery::Test::AttributeIs;
+  if (test.What == PathQuery::Test::HasChild)
+    test.What = PathQuery::Test::ChildIs;
   return true;
 }
 
@@ -177,7 +187,8 @@ bool PathReader::Predicate(PathQuery::Predicate& predicate) {
   } else if (StartsWith("last()")) {
     Pos += 6;
     SkipBlanks();
-    if (Peek() != ']') return Refuse("arithmetic on last() or last() combined with other tests");
+    if (Peek() != ']')
+      return Refuse("arithmetic on last() or last() combined with other tests");
     predicate.What = PathQuery::Predicate::Last;
   } else if (StartsWith("position()")) {
     return Refuse("the function \"position()\"", "[n] selects the n-th");
@@ -189,12 +200,14 @@ bool PathReader::Predicate(PathQuery::Predicate& predicate) {
       predicate.Tests.push_back(test);
       SkipBlanks();
       if (Peek() == ']') break;
-      if (StartsWith("and") && (Peek(3) == ' ' || Peek(3) == '@' || Peek(3) == '.')) {
+      if (StartsWith("and") &&
+          (Peek(3) == ' ' || Peek(3) == '@' || Peek(3) == '.')) {
         Pos += 3;
         SkipBlanks();
         continue;
       }
-      if (StartsWith("or") && (Peek(2) == ' ' || Peek(2) == '@')) return Refuse("\"or\"");
+      if (StartsWith("or") && (Peek(2) == ' ' || Peek(2) == '@'))
+        return Refuse("\"or\"");
       if (Peek() == '|') return Refuse("a union \"|\"");
       if (AtEnd()) return Fail("a predicate is not closed with \"]\"");
       return Fail(Unexpected() + "; tests are joined with \"and\"");
@@ -217,7 +230,8 @@ bool PathReader::Step(PathQuery::Step& step, bool& isTail, PathTarget& tail,
     ++Pos;
     if (Peek() == '*') return Refuse("any attribute \"@*\"");
     attribute = Name();
-    if (attribute.empty()) return Fail("an attribute name is wanted after \"@\"; " + Unexpected());
+    if (attribute.empty())
+      return Fail("an attribute name is wanted after \"@\"; " + Unexpected());
     if (!RefuseAfterName(attribute, false)) return false;
     isTail = true;
     tail = PathTarget::Attribute;
@@ -226,7 +240,8 @@ bool PathReader::Step(PathQuery::Step& step, bool& isTail, PathTarget& tail,
   } else {
     step.Name = Name();
     if (step.Name.empty()) {
-      if (AtEnd() || Peek() == '/') return Fail("an empty step: the path ends with \"/\" or holds \"///\"");
+      if (AtEnd() || Peek() == '/')
+        return Fail("an empty step: the path ends with \"/\" or holds \"///\"");
       return Fail(Unexpected());
     }
     if (step.Name == "text" && Text.compare(Pos, 2, "()") == 0) {
@@ -239,7 +254,9 @@ bool PathReader::Step(PathQuery::Step& step, bool& isTail, PathTarget& tail,
     }
   }
   if (Peek() == '[') {
-    if (isTail) return Refuse("a predicate on \"" + Text.substr(start, Pos - start) + "\"");
+    if (isTail)
+      return Refuse("a predicate on \"" + Text.substr(start, Pos - start) +
+                    "\"");
     while (Peek() == '[') {
       PathQuery::Predicate predicate;
       if (!Predicate(predicate)) return false;
@@ -251,14 +268,16 @@ bool PathReader::Step(PathQuery::Step& step, bool& isTail, PathTarget& tail,
 }
 
 bool PathReader::Read(std::vector<PathQuery::Step>& steps, PathTarget& tail,
-                      std::string& attribute, std::string& tailShown, std::string& error) {
+                      std::string& attribute, std::string& tailShown,
+                      std::string& error) {
   tail = PathTarget::Element;
   if (Text.empty()) {
     error = "the path is empty";
     return false;
   }
   if (Text == "/") {
-    error = "\"/\" alone is the document, not an element; name its root element";
+    error =
+        "\"/\" alone is the document, not an element; name its root element";
     return false;
   }
   bool descendant = false;
@@ -289,7 +308,8 @@ bool PathReader::Read(std::vector<PathQuery::Step>& steps, PathTarget& tail,
       if (!AtEnd()) {
         error = (Peek() == '/' ? "\"" + tailShown + "\" stands last in a path"
                                : Unexpected());
-        if (Peek() == '|') error = "a union \"|\" is not part of the paths zarvo-xml reads";
+        if (Peek() == '|')
+          error = "a union \"|\" is not part of the paths zarvo-xml reads";
         return false;
       }
       return true;
@@ -315,11 +335,13 @@ bool PathReader::Read(std::vector<PathQuery::Step>& steps, PathTarget& tail,
 
 }  // namespace
 
-bool PathQuery::Parse(const std::string& text, PathQuery& query, std::string& error) {
+bool PathQuery::Parse(const std::string& text, PathQuery& query,
+                      std::string& error) {
   PathQuery read;
   read.Source = text;
   PathReader reader(text);
-  if (!reader.Read(read.Steps, read.Tail, read.Attribute, read.TailShown, error))
+  if (!reader.Read(read.Steps, read.Tail, read.Attribute, read.TailShown,
+                   error))
     return false;
   query = std::move(read);
   return true;
@@ -336,7 +358,8 @@ static void ReadNameOfMain(IXmlDocument* d, std::string& name) {
   char buffer[64];
   buffer[sizeof buffer - 1] = '\x01';
   d->GetElementName(buffer, static_cast<int32_t>(sizeof buffer));
-  if (buffer[sizeof buffer - 1] == '\x01' && memchr(buffer, '\0', sizeof buffer - 1) == nullptr) {
+  if (buffer[sizeof buffer - 1] == '\x01' &&
+      memchr(buffer, '\0', sizeof buffer - 1) == nullptr) {
     name = NameOfMain(d);  // did not fit
   } else {
     name.assign(buffer);
@@ -349,15 +372,17 @@ static std::string TextOfChild(IXmlDocument* d) {
   return zarvo::ReadText([d](char* b, int32_t n) { d->GetChildText(b, n); });
 }
 static std::string AttributeOfMain(IXmlDocument* d, const std::string& name) {
-  return zarvo::ReadText(
-      [d, &name](char* b, int32_t n) { d->GetElementAttribute(name.c_str(), b, n); });
+  return zarvo::ReadText([d, &name](char* b, int32_t n) {
+    d->GetElementAttribute(name.c_str(), b, n);
+  });
 }
 static std::string AttributeNameAt(IXmlDocument* d, int32_t index) {
   return zarvo::ReadText(
       [d, index](char* b, int32_t n) { d->GetAttributeNameAt(index, b, n); });
 }
 
-static bool SameName(const std::string& a, const std::string& b, bool ignoreCase) {
+static bool SameName(const std::string& a, const std::string& b,
+                     bool ignoreCase) {
   if (!ignoreCase) return a == b;
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
@@ -369,7 +394,8 @@ static bool SameName(const std::string& a, const std::string& b, bool ignoreCase
   return true;
 }
 
-static bool HasAttributeNamed(IXmlDocument* d, const std::string& name, bool ignoreCase) {
+static bool HasAttributeNamed(IXmlDocument* d, const std::string& name,
+                              bool ignoreCase) {
   for (int32_t i = 0;; ++i) {
     const std::string present = AttributeNameAt(d, i);
     if (present.empty()) return false;
@@ -385,8 +411,9 @@ bool HasChildElements(IXmlDocument* d) {
 }
 
 std::string MatchValue(IXmlDocument* d, const PathQuery& query) {
-  return query.Target() == PathTarget::Attribute ? AttributeOfMain(d, query.AttributeName())
-                                                 : TextOfMain(d);
+  return query.Target() == PathTarget::Attribute
+             ? AttributeOfMain(d, query.AttributeName())
+             : TextOfMain(d);
 }
 
 // MARK: The search
@@ -417,11 +444,14 @@ struct SearchLevel {
 class PathSearch {
  public:
   PathSearch(const PathQuery& query, IXmlDocument* d)
-      : Query(query), Steps(query.Steps), D(d),
+      : Query(query),
+        Steps(query.Steps),
+        D(d),
         IgnoreCase((d->GetDocumentOptions() & zarvo::IgnoreNameCase) != 0) {}
 
   // leaving: each match is visited after the matches inside it.
-  long Run(const std::function<bool(IXmlDocument*)>& visit, bool leaving, bool& stopped);
+  long Run(const std::function<bool(IXmlDocument*)>& visit, bool leaving,
+           bool& stopped);
 
  private:
   void MakeLevel(SearchLevel& level, const std::vector<size_t>& steps);
@@ -438,7 +468,8 @@ class PathSearch {
 };
 
 // Fills level for steps, reusing the room it has from an earlier level.
-void PathSearch::MakeLevel(SearchLevel& level, const std::vector<size_t>& steps) {
+void PathSearch::MakeLevel(SearchLevel& level,
+                           const std::vector<size_t>& steps) {
   level.Runs.resize(steps.size());
   level.NeedName = false;
   level.Filter = nullptr;
@@ -502,7 +533,8 @@ bool PathSearch::Passes(StepRun& run, size_t limit) {
       continue;
     }
     const long position = ++run.Seen[j];
-    const long wanted = p.What == PathQuery::Predicate::Position ? p.Number : run.Sizes[j];
+    const long wanted =
+        p.What == PathQuery::Predicate::Position ? p.Number : run.Sizes[j];
     if (position >= wanted) run.Done = true;
     if (position != wanted) return false;
   }
@@ -523,8 +555,10 @@ bool PathSearch::Holds(const PathQuery::Test& test) {
     case PathQuery::Test::HasAttribute:
       return HasAttributeNamed(D, test.Name, IgnoreCase);
     case PathQuery::Test::AttributeIs:
-      if (!test.Value.empty()) return AttributeOfMain(D, test.Name) == test.Value;
-      return HasAttributeNamed(D, test.Name, IgnoreCase) && AttributeOfMain(D, test.Name).empty();
+      if (!test.Value.empty())
+        return AttributeOfMain(D, test.Name) == test.Value;
+      return HasAttributeNamed(D, test.Name, IgnoreCase) &&
+             AttributeOfMain(D, test.Name).empty();
     case PathQuery::Test::HasChild: {
       D->RewindChildren();
       const bool has = D->NextChildElement(test.Name.c_str()) != 0;
@@ -535,22 +569,27 @@ bool PathSearch::Holds(const PathQuery::Test& test) {
       D->RewindChildren();
       bool found = false;
       while (!found && D->NextChildElement(test.Name.c_str())) {
-        found = TextOfChild(D) == test.Value && (!test.Value.empty() || !ChildHasChildren());
+        found = TextOfChild(D) == test.Value &&
+                (!test.Value.empty() || !ChildHasChildren());
       }
       D->RewindChildren();
       return found;
     }
     case PathQuery::Test::SelfIs:
-      return TextOfMain(D) == test.Value && (!test.Value.empty() || !HasChildElements(D));
+      return TextOfMain(D) == test.Value &&
+             (!test.Value.empty() || !HasChildElements(D));
   }
   return false;
 }
 
 bool PathSearch::TailHolds() {
   switch (Query.Tail) {
-    case PathTarget::Element: return true;
-    case PathTarget::Attribute: return HasAttributeNamed(D, Query.Attribute, IgnoreCase);
-    case PathTarget::Text: return !TextOfMain(D).empty();
+    case PathTarget::Element:
+      return true;
+    case PathTarget::Attribute:
+      return HasAttributeNamed(D, Query.Attribute, IgnoreCase);
+    case PathTarget::Text:
+      return !TextOfMain(D).empty();
   }
   return false;
 }
@@ -561,8 +600,8 @@ static void AddStep(std::vector<size_t>& steps, size_t step) {
   }
 }
 
-long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool leaving,
-                     bool& stopped) {
+long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit,
+                     bool leaving, bool& stopped) {
   stopped = false;
   long count = 0;
   D->RewindAll();
@@ -578,7 +617,8 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool leavi
   while (depth > 0) {
     SearchLevel& level = levels[depth - 1];
     bool goesDeeper = false;
-    for (const StepRun& run : level.Runs) goesDeeper |= Steps[run.Step].Descendant;
+    for (const StepRun& run : level.Runs)
+      goesDeeper |= Steps[run.Step].Descendant;
     bool found = !(!goesDeeper && level.Finished());
     if (found && level.AtFirst) {
       // Descending left the first child at main: it is the first candidate
@@ -586,7 +626,8 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool leavi
       level.AtFirst = false;
       if (level.Filter != nullptr) {
         ReadNameOfMain(D, name);
-        if (!SameName(name, level.Filter, IgnoreCase)) found = D->NextElement(level.Filter) != 0;
+        if (!SameName(name, level.Filter, IgnoreCase))
+          found = D->NextElement(level.Filter) != 0;
       }
     } else if (found) {
       found = D->NextElement(level.Filter) != 0;
@@ -611,7 +652,8 @@ long PathSearch::Run(const std::function<bool(IXmlDocument*)>& visit, bool leavi
       const PathQuery::Step& step = Steps[run.Step];
       if (step.Descendant) AddStep(next, run.Step);
       if (run.Done) continue;
-      if (level.NeedName && !step.Name.empty() && !SameName(name, step.Name, IgnoreCase))
+      if (level.NeedName && !step.Name.empty() &&
+          !SameName(name, step.Name, IgnoreCase))
         continue;
       if (!Passes(run, step.Predicates.size())) continue;
       if (run.Step == last) {
@@ -659,8 +701,8 @@ long PathQuery::ForEach(IXmlDocument* d,
   return PathSearch(*this, d).Run(visit, false, stopped);
 }
 
-long PathQuery::ForEachLeaving(IXmlDocument* d,
-                               const std::function<bool(IXmlDocument*)>& visit) const {
+long PathQuery::ForEachLeaving(
+    IXmlDocument* d, const std::function<bool(IXmlDocument*)>& visit) const {
   bool stopped = false;
   return PathSearch(*this, d).Run(visit, true, stopped);
 }
@@ -682,8 +724,9 @@ static size_t EditDistance(const std::string& a, const std::string& b) {
   for (size_t j = 0; j <= b.size(); ++j) d[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
     for (size_t j = 1; j <= b.size(); ++j) {
-      size_t best = std::min({d[(i - 1) * width + j] + 1, d[i * width + j - 1] + 1,
-                              d[(i - 1) * width + j - 1] + (a[i - 1] != b[j - 1])});
+      size_t best =
+          std::min({d[(i - 1) * width + j] + 1, d[i * width + j - 1] + 1,
+                    d[(i - 1) * width + j - 1] + (a[i - 1] != b[j - 1])});
       if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
         best = std::min(best, d[(i - 2) * width + j - 2] + 1);
       d[i * width + j] = best;
@@ -693,12 +736,14 @@ static size_t EditDistance(const std::string& a, const std::string& b) {
 }
 
 // The closest of names to name when it is close enough to be a slip.
-static std::string Nearest(const std::string& name, const std::vector<std::string>& names) {
+static std::string Nearest(const std::string& name,
+                           const std::vector<std::string>& names) {
   std::string best;
   size_t bestDistance = 3;
   for (const std::string& candidate : names) {
     const size_t distance = EditDistance(name, candidate);
-    if (distance < bestDistance && distance * 2 <= std::max(name.size(), candidate.size())) {
+    if (distance < bestDistance &&
+        distance * 2 <= std::max(name.size(), candidate.size())) {
       best = candidate;
       bestDistance = distance;
     }
@@ -717,12 +762,14 @@ static std::string Listed(const std::vector<std::string>& names) {
 }
 
 static void AddName(std::vector<std::string>& names, const std::string& name) {
-  if (names.size() < 1000 && std::find(names.begin(), names.end(), name) == names.end())
+  if (names.size() < 1000 &&
+      std::find(names.begin(), names.end(), name) == names.end())
     names.push_back(name);
 }
 
 // The path written out by its first count steps ("" for none).
-static std::string ShownPrefix(const std::vector<PathQuery::Step>& steps, size_t count) {
+static std::string ShownPrefix(const std::vector<PathQuery::Step>& steps,
+                               size_t count) {
   std::string text;
   for (size_t i = 0; i < count; ++i) {
     text += (steps[i].Descendant ? "//" : "/") + steps[i].Shown;
@@ -731,8 +778,10 @@ static std::string ShownPrefix(const std::vector<PathQuery::Step>& steps, size_t
 }
 
 std::string PathQuery::WhyNoMatch(IXmlDocument* d) const {
-  const bool ignoreCase = (d->GetDocumentOptions() & zarvo::IgnoreNameCase) != 0;
-  const size_t elementSteps = !Steps.empty() && Steps.back().OrSelf ? Steps.size() - 1 : Steps.size();
+  const bool ignoreCase =
+      (d->GetDocumentOptions() & zarvo::IgnoreNameCase) != 0;
+  const size_t elementSteps =
+      !Steps.empty() && Steps.back().OrSelf ? Steps.size() - 1 : Steps.size();
   PathQuery prefix;
   prefix.Source = Source;
   size_t failed = elementSteps;
@@ -763,10 +812,12 @@ std::string PathQuery::WhyNoMatch(IXmlDocument* d) const {
       return ++contexts < contextsShown;
     });
     d->RewindAll();
-    const std::string on = where + (Steps.size() > elementSteps ? " or below it" : "");
+    const std::string on =
+        where + (Steps.size() > elementSteps ? " or below it" : "");
     if (Tail == PathTarget::Text) {
       return where + " has no text" +
-             (children && contexts == 1 ? ": it has child elements" : ": its data is empty");
+             (children && contexts == 1 ? ": it has child elements"
+                                        : ": its data is empty");
     }
     std::string message = "no attribute @" + Attribute + " on " + on;
     if (names.empty()) return message + "; it has no attributes";
@@ -796,7 +847,8 @@ std::string PathQuery::WhyNoMatch(IXmlDocument* d) const {
   d->RewindAll();
 
   const std::string place =
-      failed == 0 ? (step.Descendant ? "anywhere in the document" : "at the top of the document")
+      failed == 0 ? (step.Descendant ? "anywhere in the document"
+                                     : "at the top of the document")
                   : (step.Descendant ? "below " : "under ") + where;
   if (!step.Name.empty() && sameName > 0) {
     // The name is there; a predicate let none through. Name the first
@@ -811,23 +863,27 @@ std::string PathQuery::WhyNoMatch(IXmlDocument* d) const {
       if (!narrowed.First(d)) break;
     }
     d->RewindAll();
-    const std::string shownPredicate = p < step.Predicates.size() ? step.Predicates[p].Shown : "";
-    return "no " + step.Shown + " " + place + ": " + std::to_string(sameName) + " " + step.Name +
-           (sameName == 1 ? " element is" : " elements are") + " there, none passes " +
-           shownPredicate;
+    const std::string shownPredicate =
+        p < step.Predicates.size() ? step.Predicates[p].Shown : "";
+    return "no " + step.Shown + " " + place + ": " + std::to_string(sameName) +
+           " " + step.Name + (sameName == 1 ? " element is" : " elements are") +
+           " there, none passes " + shownPredicate;
   }
   if (names.empty()) {
     if (failed == 0) return "the document has no elements";
-    return "no " + step.Shown + " " + place + ": " + where + " has no child elements";
+    return "no " + step.Shown + " " + place + ": " + where +
+           " has no child elements";
   }
   std::string message;
   if (step.Name.empty()) {
     // "*" found elements, so a predicate stopped them.
-    message = "no " + step.Shown + " " + place + ": none of its elements passes the predicates";
+    message = "no " + step.Shown + " " + place +
+              ": none of its elements passes the predicates";
     return message;
   }
   if (failed == 0 && !step.Descendant) {
-    message = "no " + step.Name + " at the top of the document; its root element is " + names[0];
+    message = "no " + step.Name +
+              " at the top of the document; its root element is " + names[0];
     // The usual slip: the path left out the root element.
     PathQuery rooted;
     Step root;
@@ -839,13 +895,15 @@ std::string PathQuery::WhyNoMatch(IXmlDocument* d) const {
     rooted.Attribute = Attribute;
     if (rooted.First(d)) {
       const size_t start = Source[0] == '/' ? 1 : 0;
-      message += "; did you mean " + names[0] + "/" + Source.substr(start) + "?";
+      message +=
+          "; did you mean " + names[0] + "/" + Source.substr(start) + "?";
     }
     d->RewindAll();
     return message;
   }
   message = "no " + step.Name + " " + place + "; " +
-            (step.Descendant ? "the names there are " : "its children are ") + Listed(names);
+            (step.Descendant ? "the names there are " : "its children are ") +
+            Listed(names);
   const std::string nearest = Nearest(step.Name, names);
   if (!nearest.empty()) message += "; did you mean " + nearest + "?";
   return message;

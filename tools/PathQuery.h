@@ -43,7 +43,8 @@ class PathQuery {
   // Reads text into query. False with error saying what is wrong, naming
   // a construct outside the subset ("the parent step \"..\""); query is
   // then unchanged.
-  static bool Parse(const std::string& text, PathQuery& query, std::string& error);
+  static bool Parse(const std::string& text, PathQuery& query,
+                    std::string& error);
 
   const std::string& Text() const { return Source; }
   PathTarget Target() const { return Tail; }
@@ -68,8 +69,9 @@ class PathQuery {
   // it, the element before a removed one, or an element placed behind it;
   // none for a removed first child), parent as it was. Nothing a visit
   // places in front of main is searched.
-  long ForEachLeaving(zarvo::IXmlDocument* d,
-                      const std::function<bool(zarvo::IXmlDocument*)>& visit) const;
+  long ForEachLeaving(
+      zarvo::IXmlDocument* d,
+      const std::function<bool(zarvo::IXmlDocument*)>& visit) const;
 
   // Moves the cursor to the first match (as ForEach's visit sees it). False
   // when there is none; the cursor is then rewound.
@@ -98,7 +100,7 @@ class PathQuery {
                               // element the path reached counts as well
     std::string Name;         // "" for "*"
     std::vector<Predicate> Predicates;
-    std::string Shown;        // as written, without the slashes
+    std::string Shown;  // as written, without the slashes
   };
 
  private:

@@ -16,7 +16,8 @@ using zarvo::IXmlDocument;
 static bool ReadPath(const std::string& path, PathQuery& query) {
   std::string error;
   if (PathQuery::Parse(path, query, error)) return true;
-  fprintf(stderr, "zarvo-xml: bad path \"%s\": %s\n", path.c_str(), error.c_str());
+  fprintf(stderr, "zarvo-xml: bad path \"%s\": %s\n", path.c_str(),
+          error.c_str());
   return false;
 }
 
@@ -26,7 +27,8 @@ static void PrintLine(const std::string& prefix, const std::string& value) {
   fputc('\n', stdout);
 }
 
-static void ReportNoMatch(IXmlDocument* d, const std::string& file, const PathQuery& query) {
+static void ReportNoMatch(IXmlDocument* d, const std::string& file,
+                          const PathQuery& query) {
   fprintf(stderr, "zarvo-xml: %s: nothing matches %s: %s\n", file.c_str(),
           query.Text().c_str(), query.WhyNoMatch(d).c_str());
 }
@@ -47,7 +49,8 @@ int GetValues(HostSession& host, const std::vector<std::string>& files,
     long withoutData = 0;
     const long matches = query.ForEach(d, [&](IXmlDocument* e) {
       const std::string value = MatchValue(e, query);
-      if (query.Target() == PathTarget::Element && value.empty() && HasChildElements(e)) {
+      if (query.Target() == PathTarget::Element && value.empty() &&
+          HasChildElements(e)) {
         ++withoutData;
       } else {
         PrintLine(prefix, value);
@@ -60,13 +63,16 @@ int GetValues(HostSession& host, const std::vector<std::string>& files,
     } else if (withoutData > 0) {
       if (all) {
         fprintf(stderr,
-                "zarvo-xml: %s: %ld of the %ld elements %s matches have child elements, "
+                "zarvo-xml: %s: %ld of the %ld elements %s matches have child "
+                "elements, "
                 "so no data of their own; left out\n",
                 file.c_str(), withoutData, matches, path.c_str());
       } else {
         fprintf(stderr,
-                "zarvo-xml: %s: %s is an element with child elements, so it has no data "
-                "of its own; name one of its children, or an attribute with /@NAME\n",
+                "zarvo-xml: %s: %s is an element with child elements, so it "
+                "has no data "
+                "of its own; name one of its children, or an attribute with "
+                "/@NAME\n",
                 file.c_str(), path.c_str());
       }
       if (status == 0) status = 1;
@@ -89,7 +95,8 @@ int CountMatches(HostSession& host, const std::vector<std::string>& files,
       continue;
     }
     const long matches = query.ForEach(d, [](IXmlDocument*) { return true; });
-    PrintLine(files.size() > 1 ? file + ": " : std::string(), std::to_string(matches));
+    PrintLine(files.size() > 1 ? file + ": " : std::string(),
+              std::to_string(matches));
     host.Release(d);
   }
   return status;
@@ -103,10 +110,11 @@ std::string OldGetFormHint(const std::vector<std::string>& arguments) {
   std::string error;
   if (IsStandardStream(path) || ProbeFile(path).State != FileState::Missing ||
       !WhyNotXmlName(attribute, "an attribute name").empty() ||
-      !PathQuery::Parse(path, query, error) || query.Target() != PathTarget::Element)
+      !PathQuery::Parse(path, query, error) ||
+      query.Target() != PathTarget::Element)
     return std::string();
-  return "get takes an attribute as the last step of the path: zarvo-xml get " + arguments[0] +
-         " " + path + "/@" + attribute;
+  return "get takes an attribute as the last step of the path: zarvo-xml get " +
+         arguments[0] + " " + path + "/@" + attribute;
 }
 
 }  // namespace zarvo_tool

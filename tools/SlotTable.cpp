@@ -44,13 +44,9 @@ const std::vector<SlotOperation>& SlotOperations() {
          return d->NextChildElement(a.T(0));
        }},
       {"Descend", 8, "", "", Answer::Boolean,
-       [](D* d, const A&, char*, int32_t) -> int32_t {
-         return d->Descend();
-       }},
+       [](D* d, const A&, char*, int32_t) -> int32_t { return d->Descend(); }},
       {"Ascend", 9, "", "", Answer::Boolean,
-       [](D* d, const A&, char*, int32_t) -> int32_t {
-         return d->Ascend();
-       }},
+       [](D* d, const A&, char*, int32_t) -> int32_t { return d->Ascend(); }},
       {"RewindChildren", 10, "", "", Answer::None,
        [](D* d, const A&, char*, int32_t) -> int32_t {
          return (d->RewindChildren(), 0);

@@ -33,13 +33,13 @@ struct CallArguments {
 //   M node kind mask         O document options
 // Answer kinds:
 enum class Answer {
-  Boolean,     // 1 or 0
-  Integer,     // a number
-  Kind,        // a node kind
-  None,        // nothing
-  Text,        // boolean plus the text copied into the buffer
-  TextOnly,    // the text copied into the buffer, no answer of its own
-  Released     // nothing; the component is gone afterwards
+  Boolean,   // 1 or 0
+  Integer,   // a number
+  Kind,      // a node kind
+  None,      // nothing
+  Text,      // boolean plus the text copied into the buffer
+  TextOnly,  // the text copied into the buffer, no answer of its own
+  Released   // nothing; the component is gone afterwards
 };
 
 using SlotCall = int32_t (*)(zarvo::IXmlDocument* document,

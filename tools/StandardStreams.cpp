@@ -55,7 +55,8 @@ bool WriteSavedCopy(zarvo::IXmlDocument* d) {
 
 }  // namespace
 
-bool WriteDocumentToStandardOutput(zarvo::IXmlDocument* d, uint64_t sizeHint, bool fromFile) {
+bool WriteDocumentToStandardOutput(zarvo::IXmlDocument* d, uint64_t sizeHint,
+                                   bool fromFile) {
   if (fromFile) return WriteSavedCopy(d);
   // The text-result rule leaves a buffer that is too small untouched: a
   // byte that is not NUL at its end shows that, and the room doubles.
@@ -69,8 +70,10 @@ bool WriteDocumentToStandardOutput(zarvo::IXmlDocument* d, uint64_t sizeHint, bo
     d->GetDocumentText(buffer.data(), static_cast<int32_t>(size));
     const void* end = memchr(buffer.data(), '\0', buffer.size());
     if (end != nullptr) {
-      const size_t length = static_cast<size_t>(static_cast<const char*>(end) - buffer.data());
-      return fwrite(buffer.data(), 1, length, stdout) == length && fflush(stdout) == 0;
+      const size_t length =
+          static_cast<size_t>(static_cast<const char*>(end) - buffer.data());
+      return fwrite(buffer.data(), 1, length, stdout) == length &&
+             fflush(stdout) == 0;
     }
     if (size == largest) return false;
     size *= 2;

@@ -13,7 +13,9 @@
 namespace zarvo_tool {
 
 // The name that stands for a standard stream in place of a file.
-inline bool IsStandardStream(const std::string& file) { return file == "-"; }
+inline bool IsStandardStream(const std::string& file) {
+  return file == "-";
+}
 
 // Reads all of standard input into text. False with error saying why.
 bool ReadStandardInput(std::string& text, std::string& error);
@@ -24,7 +26,8 @@ bool ReadStandardInput(std::string& text, std::string& error);
 // ends: fromFile takes the text through SaveToFile and a temporary file
 // instead, so that every byte reaches the output. False when the output
 // could not be written.
-bool WriteDocumentToStandardOutput(zarvo::IXmlDocument* d, uint64_t sizeHint, bool fromFile);
+bool WriteDocumentToStandardOutput(zarvo::IXmlDocument* d, uint64_t sizeHint,
+                                   bool fromFile);
 
 }  // namespace zarvo_tool
 

@@ -10,14 +10,18 @@ static size_t NameEnd(std::string_view markup, size_t at) {
   size_t end = at;
   while (end < markup.size()) {
     const Utf8Char c = DecodeUtf8(markup, end);
-    if (c.Length == 0 || !(end == at ? IsNameStartChar(c.Code) : IsNameChar(c.Code))) break;
+    if (c.Length == 0 ||
+        !(end == at ? IsNameStartChar(c.Code) : IsNameChar(c.Code)))
+      break;
     end += c.Length;
   }
   return end;
 }
 
 static size_t SkipBlanks(std::string_view markup, size_t at) {
-  while (at < markup.size() && IsXmlSpace(static_cast<unsigned char>(markup[at]))) ++at;
+  while (at < markup.size() &&
+         IsXmlSpace(static_cast<unsigned char>(markup[at])))
+    ++at;
   return at;
 }
 
@@ -41,10 +45,13 @@ bool ReadStartTag(std::string_view markup, StartTag& tag) {
     at = SkipBlanks(markup, a.NameEnd);
     if (at >= markup.size() || markup[at] != '=') return false;
     at = SkipBlanks(markup, at + 1);
-    if (at >= markup.size() || (markup[at] != '"' && markup[at] != '\'')) return false;
+    if (at >= markup.size() || (markup[at] != '"' && markup[at] != '\''))
+      return false;
     const size_t close = markup.find(markup[at], at + 1);
     if (close == std::string_view::npos) return false;
-    if (markup.substr(at + 1, close - at - 1).find('<') != std::string_view::npos) return false;
+    if (markup.substr(at + 1, close - at - 1).find('<') !=
+        std::string_view::npos)
+      return false;
     a.End = close + 1;
     at = a.End;
     tag.Attributes.push_back(a);

@@ -16,10 +16,10 @@
 namespace zarvo_tool {
 
 struct TagAttribute {
-  size_t Begin;      // the first blank in front of the name
+  size_t Begin;  // the first blank in front of the name
   size_t NameBegin;
   size_t NameEnd;
-  size_t End;        // behind the value's closing quote
+  size_t End;  // behind the value's closing quote
 };
 
 struct StartTag {

@@ -11,11 +11,21 @@ std::string Quote(const std::string& text) {
   out += '"';
   for (unsigned char c : text) {
     switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20 || c == 0x7F) {
           char hex[8];
@@ -37,7 +47,8 @@ static int HexValue(char c) {
   return -1;
 }
 
-std::string ReadQuoted(const std::string& line, size_t& pos, std::string& error) {
+std::string ReadQuoted(const std::string& line, size_t& pos,
+                       std::string& error) {
   std::string out;
   size_t i = pos + 1;
   while (i < line.size()) {
@@ -54,16 +65,36 @@ std::string ReadQuoted(const std::string& line, size_t& pos, std::string& error)
     char e = line[i++];
     int value = -1;
     switch (e) {
-      case '\\': value = '\\'; break;
-      case '"': value = '"'; break;
-      case '\'': value = '\''; break;
-      case 'n': value = '\n'; break;
-      case 'r': value = '\r'; break;
-      case 't': value = '\t'; break;
-      case 'a': value = '\a'; break;
-      case 'b': value = '\b'; break;
-      case 'f': value = '\f'; break;
-      case 'v': value = '\v'; break;
+      case '\\':
+        value = '\\';
+        break;
+      case '"':
+        value = '"';
+        break;
+      case '\'':
+        value = '\'';
+        break;
+      case 'n':
+        value = '\n';
+        break;
+      case 'r':
+        value = '\r';
+        break;
+      case 't':
+        value = '\t';
+        break;
+      case 'a':
+        value = '\a';
+        break;
+      case 'b':
+        value = '\b';
+        break;
+      case 'f':
+        value = '\f';
+        break;
+      case 'v':
+        value = '\v';
+        break;
       case 'x': {
         int digits = 0;
         value = 0;
@@ -80,8 +111,8 @@ std::string ReadQuoted(const std::string& line, size_t& pos, std::string& error)
       default:
         if (e >= '0' && e <= '7') {
           value = e - '0';
-          for (int digits = 1;
-               digits < 3 && i < line.size() && line[i] >= '0' && line[i] <= '7';
+          for (int digits = 1; digits < 3 && i < line.size() &&
+                               line[i] >= '0' && line[i] <= '7';
                ++digits) {
             value = value * 8 + (line[i++] - '0');
           }

@@ -19,7 +19,8 @@ std::string Quote(const std::string& text);
 // pos behind its closing quote. Escapes: \\ \" \' \n \r \t \a \b \f \v \0
 // is refused, \xH or \xHH (one or two hex digits), \ooo (one to three octal
 // digits). On failure error says why and the result is empty.
-std::string ReadQuoted(const std::string& line, size_t& pos, std::string& error);
+std::string ReadQuoted(const std::string& line, size_t& pos,
+                       std::string& error);
 
 }  // namespace zarvo_tool
 

@@ -54,12 +54,14 @@ using DecodeFaults = std::vector<DecodeFault>;
 
 // An invalid byte in the decoded text marks where a fault stands, so that
 // the text check below finds it there; the fault's own reason is reported.
-void MarkFault(std::string& out, DecodeFaults& faults, const std::string& reason) {
+void MarkFault(std::string& out, DecodeFaults& faults,
+               const std::string& reason) {
   if (faults.size() < MaxNotes) faults.push_back({out.size(), reason});
   out += '\xFF';
 }
 
-std::string DecodeUtf16(std::string_view bytes, bool littleEndian, DecodeFaults& fault) {
+std::string DecodeUtf16(std::string_view bytes, bool littleEndian,
+                        DecodeFaults& fault) {
   std::string out;
   out.reserve(bytes.size());
   const auto unit = [&](size_t i) {
@@ -70,8 +72,8 @@ std::string DecodeUtf16(std::string_view bytes, bool littleEndian, DecodeFaults&
   size_t i = 0;
   for (; i + 1 < bytes.size(); i += 2) {
     uint32_t c = unit(i);
-    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 &&
-        unit(i + 2) <= 0xDFFF) {
+    if (c >= 0xD800 && c <= 0xDBFF && i + 3 < bytes.size() &&
+        unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
       i += 2;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
@@ -80,19 +82,22 @@ std::string DecodeUtf16(std::string_view bytes, bool littleEndian, DecodeFaults&
     }
     AppendUtf8(out, c);
   }
-  if (i < bytes.size()) MarkFault(out, fault, "the file ends in the middle of a UTF-16 character");
+  if (i < bytes.size())
+    MarkFault(out, fault, "the file ends in the middle of a UTF-16 character");
   return out;
 }
 
 // windows-1252 0x80..0x9F; 0 where the code page assigns nothing.
 const uint16_t Cp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0, 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 enum class SingleByte { Latin1, Ascii, Windows1252 };
 
-std::string DecodeSingleByte(std::string_view bytes, SingleByte kind, DecodeFaults& fault) {
+std::string DecodeSingleByte(std::string_view bytes, SingleByte kind,
+                             DecodeFaults& fault) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
   for (const char ch : bytes) {
@@ -108,7 +113,8 @@ std::string DecodeSingleByte(std::string_view bytes, SingleByte kind, DecodeFaul
       c = Cp1252High[b - 0x80];
       if (c == 0) {
         char reason[64];
-        snprintf(reason, sizeof reason, "byte 0x%02X has no character in windows-1252", b);
+        snprintf(reason, sizeof reason,
+                 "byte 0x%02X has no character in windows-1252", b);
         MarkFault(out, fault, reason);
         continue;
       }
@@ -136,11 +142,13 @@ std::string DeclaredEncoding(std::string_view text) {
   const size_t at = declaration.find("encoding");
   if (at == std::string::npos) return std::string();
   size_t p = at + 8;
-  while (p < declaration.size() && (declaration[p] == ' ' || declaration[p] == '=' ||
-                                    declaration[p] == '\t' || declaration[p] == '\r' ||
-                                    declaration[p] == '\n'))
+  while (p < declaration.size() &&
+         (declaration[p] == ' ' || declaration[p] == '=' ||
+          declaration[p] == '\t' || declaration[p] == '\r' ||
+          declaration[p] == '\n'))
     ++p;
-  if (p >= declaration.size() || (declaration[p] != '"' && declaration[p] != '\'')) {
+  if (p >= declaration.size() ||
+      (declaration[p] != '"' && declaration[p] != '\'')) {
     return std::string();
   }
   const size_t close = declaration.find(declaration[p], p + 1);
@@ -161,7 +169,9 @@ struct Decoded {
   std::string_view Bytes;
   std::string Owned;
   bool Transcoded = false;
-  std::string_view Text() const { return Transcoded ? std::string_view(Owned) : Bytes; }
+  std::string_view Text() const {
+    return Transcoded ? std::string_view(Owned) : Bytes;
+  }
   void Own(std::string text) {
     Owned = std::move(text);
     Transcoded = true;
@@ -175,14 +185,16 @@ struct Decoded {
 Decoded Decode(std::string_view bytes) {
   Decoded d;
   const auto starts = [&](const char* prefix, size_t n) {
-    return bytes.size() >= n && bytes.compare(0, n, std::string_view(prefix, n)) == 0;
+    return bytes.size() >= n &&
+           bytes.compare(0, n, std::string_view(prefix, n)) == 0;
   };
   XmlEncoding& e = d.Encoding;
   if (starts("\x00\x00\xFE\xFF", 4) || starts("\xFF\xFE\x00\x00", 4) ||
       starts("\x00\x00\x00\x3C", 4) || starts("\x3C\x00\x00\x00", 4)) {
-    e = {"UTF-32", starts("\x00\x00\x00\x3C", 4) || starts("\x3C\x00\x00\x00", 4)
-                       ? "no BOM, from the bytes of \"<\""
-                       : (bytes[0] == 0 ? "BOM 00 00 FE FF" : "BOM FF FE 00 00"),
+    e = {"UTF-32",
+         starts("\x00\x00\x00\x3C", 4) || starts("\x3C\x00\x00\x00", 4)
+             ? "no BOM, from the bytes of \"<\""
+             : (bytes[0] == 0 ? "BOM 00 00 FE FF" : "BOM FF FE 00 00"),
          false};
     d.EncodingFault = "the file is in UTF-32, which the checker does not read";
     return d;
@@ -194,11 +206,13 @@ Decoded Decode(std::string_view bytes) {
   }
   if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
     const bool little = bytes[0] == '\xFF';
-    e = {little ? "UTF-16LE" : "UTF-16BE", little ? "BOM FF FE" : "BOM FE FF", false};
+    e = {little ? "UTF-16LE" : "UTF-16BE", little ? "BOM FF FE" : "BOM FE FF",
+         false};
     d.Own(DecodeUtf16(bytes.substr(2), little, d.Fault));
   } else if (starts("\x3C\x00\x3F\x00", 4) || starts("\x00\x3C\x00\x3F", 4)) {
     const bool little = bytes[0] == '\x3C';
-    e = {little ? "UTF-16LE" : "UTF-16BE", "no BOM, from the bytes of \"<?\"", false};
+    e = {little ? "UTF-16LE" : "UTF-16BE", "no BOM, from the bytes of \"<?\"",
+         false};
     d.Own(DecodeUtf16(bytes, little, d.Fault));
   } else if (starts("\xEF\xBB\xBF", 3)) {
     e = {"UTF-8", "BOM EF BB BF", true};
@@ -212,17 +226,21 @@ Decoded Decode(std::string_view bytes) {
   if (e.Name != "UTF-8") {
     // UTF-16 found from the bytes: a declaration may only confirm it.
     if (!d.Declared.empty() && !IsUtf16Name(declared)) {
-      d.EncodingFault = "the file is in UTF-16 (" + e.Evidence + "), but its declaration says " +
-                        d.Declared;
+      d.EncodingFault = "the file is in UTF-16 (" + e.Evidence +
+                        "), but its declaration says " + d.Declared;
     } else if (e.Evidence.compare(0, 3, "BOM") != 0 && d.Declared.empty()) {
-      d.EncodingFault = "the file is in UTF-16 without a byte order mark or an encoding declaration";
+      d.EncodingFault =
+          "the file is in UTF-16 without a byte order mark or an encoding "
+          "declaration";
     }
     return d;
   }
   if (declared.empty() || declared == "utf-8" || declared == "utf8") return d;
   if (e.Evidence != "default") {
-    d.EncodingFault = "the file starts with the UTF-8 byte order mark, but its declaration says " +
-                      d.Declared;
+    d.EncodingFault =
+        "the file starts with the UTF-8 byte order mark, but its declaration "
+        "says " +
+        d.Declared;
     return d;
   }
   if (IsUtf16Name(declared)) {
@@ -231,12 +249,14 @@ Decoded Decode(std::string_view bytes) {
     return d;
   }
   SingleByte kind;
-  if (declared == "iso-8859-1" || declared == "latin1" || declared == "iso_8859-1" ||
-      declared == "l1" || declared == "iso-ir-100" || declared == "cp819" ||
-      declared == "ibm819" || declared == "iso_8859-1:1987") {
+  if (declared == "iso-8859-1" || declared == "latin1" ||
+      declared == "iso_8859-1" || declared == "l1" ||
+      declared == "iso-ir-100" || declared == "cp819" || declared == "ibm819" ||
+      declared == "iso_8859-1:1987") {
     kind = SingleByte::Latin1;
-  } else if (declared == "us-ascii" || declared == "ascii" || declared == "ansi_x3.4-1968" ||
-             declared == "iso646-us" || declared == "us") {
+  } else if (declared == "us-ascii" || declared == "ascii" ||
+             declared == "ansi_x3.4-1968" || declared == "iso646-us" ||
+             declared == "us") {
     kind = SingleByte::Ascii;
   } else if (declared == "windows-1252" || declared == "cp1252") {
     kind = SingleByte::Windows1252;
@@ -244,13 +264,15 @@ Decoded Decode(std::string_view bytes) {
     // Read as Latin-1 so that the declaration itself is still checked.
     d.Own(DecodeSingleByte(bytes, SingleByte::Latin1, d.Fault));
     d.Fault.clear();
-    d.EncodingFault = "the checker cannot read the encoding " + d.Declared +
-                      ": it reads UTF-8, UTF-16, ISO-8859-1, US-ASCII and windows-1252";
+    d.EncodingFault =
+        "the checker cannot read the encoding " + d.Declared +
+        ": it reads UTF-8, UTF-16, ISO-8859-1, US-ASCII and windows-1252";
     e = {d.Declared, "declared", true};
     return d;
   }
-  e = {kind == SingleByte::Latin1 ? "ISO-8859-1"
-                                  : kind == SingleByte::Ascii ? "US-ASCII" : "windows-1252",
+  e = {kind == SingleByte::Latin1  ? "ISO-8859-1"
+       : kind == SingleByte::Ascii ? "US-ASCII"
+                                   : "windows-1252",
        "declared", true};
   d.Own(DecodeSingleByte(bytes, kind, d.Fault));
   return d;
@@ -269,7 +291,7 @@ const size_t MaxParameterExpansion = 10000000;
 struct Entity {
   bool External = false;
   bool Unparsed = false;
-  std::string Text;  // the replacement text of an internal entity
+  std::string Text;               // the replacement text of an internal entity
   bool Active = false;            // its replacement text is being read
   bool CheckedInContent = false;  // read once as content, without fault
   bool CheckedInValue = false;    // read once in an attribute value
@@ -281,13 +303,18 @@ struct Source {
   size_t At = 0;
   bool AtEnd() const { return At >= Text.size(); }
   char Byte() const { return At < Text.size() ? Text[At] : '\0'; }
-  bool Starts(std::string_view s) const { return Text.compare(At, s.size(), s) == 0; }
+  bool Starts(std::string_view s) const {
+    return Text.compare(At, s.size(), s) == 0;
+  }
 };
 
-std::string Quoted(std::string_view name) { return "\"" + std::string(name) + "\""; }
+std::string Quoted(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
+}
 
 bool IsPredefined(std::string_view name) {
-  return name == "lt" || name == "gt" || name == "amp" || name == "apos" || name == "quot";
+  return name == "lt" || name == "gt" || name == "amp" || name == "apos" ||
+         name == "quot";
 }
 
 class Checker {
@@ -322,7 +349,8 @@ class Checker {
   void Comment(Source& s);
   void ProcessingInstruction(Source& s);
   void Element(Source& s);
-  void Content(Source& s, std::vector<std::string_view>& open, size_t base, bool entity);
+  void Content(Source& s, std::vector<std::string_view>& open, size_t base,
+               bool entity);
   void StartTag(Source& s, std::vector<std::string_view>& open, bool& empty);
   void CharData(Source& s);
   void CData(Source& s);
@@ -354,7 +382,9 @@ class Checker {
   // Whether a reference to an undeclared entity is a fatal error: in a
   // document whose declarations are all in its internal subset (no
   // external subset, no parameter entity reference), or a standalone one.
-  bool MustBeDeclared() const { return Standalone_ || (!ExternalSubset_ && !ParameterRefs_); }
+  bool MustBeDeclared() const {
+    return Standalone_ || (!ExternalSubset_ && !ParameterRefs_);
+  }
 
   // A replacement text being read, entered from a reference; a fault
   // inside is reported at the outermost reference in the document.
@@ -388,8 +418,9 @@ class Checker {
 
 void Checker::Fail(const Source& s, const std::string& reason) const {
   if (Entered_.empty()) throw Failure{s.At, reason};
-  throw Failure{Entered_.front().Offset,
-                "in the replacement text of " + Entered_.back().Name + ": " + reason};
+  throw Failure{
+      Entered_.front().Offset,
+      "in the replacement text of " + Entered_.back().Name + ": " + reason};
 }
 
 void Checker::Note(const Source& s, const std::string& reason) {
@@ -400,14 +431,16 @@ void Checker::Note(const Source& s, const std::string& reason) {
   if (Entered_.empty()) {
     Notes_.push_back({s.At, reason});
   } else {
-    Notes_.push_back({Entered_.front().Offset,
-                      "in the replacement text of " + Entered_.back().Name + ": " + reason});
+    Notes_.push_back(
+        {Entered_.front().Offset,
+         "in the replacement text of " + Entered_.back().Name + ": " + reason});
   }
 }
 
 void Checker::Enter(size_t referenceStart, const std::string& name) {
   // The document offset is that of the outermost reference only.
-  Entered_.push_back({name, Entered_.empty() ? referenceStart : Entered_.front().Offset});
+  Entered_.push_back(
+      {name, Entered_.empty() ? referenceStart : Entered_.front().Offset});
 }
 
 uint32_t Checker::Peek(const Source& s) const {
@@ -428,18 +461,21 @@ uint32_t Checker::Take(Source& s) {
   return c;
 }
 
-void Checker::Expect(Source& s, std::string_view literal, const std::string& what) {
+void Checker::Expect(Source& s, std::string_view literal,
+                     const std::string& what) {
   if (!s.Starts(literal)) {
     const uint32_t c = Peek(s);
-    Fail(s, "expected " + what + (c == EndOfText ? ", found the end of the text"
-                                                 : ", found " + ShowCharacter(c)));
+    Fail(s, "expected " + what +
+                (c == EndOfText ? ", found the end of the text"
+                                : ", found " + ShowCharacter(c)));
   }
   s.At += literal.size();
 }
 
 bool Checker::SkipSpace(Source& s) {
   const size_t start = s.At;
-  while (!s.AtEnd() && IsXmlSpace(static_cast<unsigned char>(s.Text[s.At]))) ++s.At;
+  while (!s.AtEnd() && IsXmlSpace(static_cast<unsigned char>(s.Text[s.At])))
+    ++s.At;
   return s.At > start;
 }
 
@@ -447,7 +483,8 @@ void Checker::RequireSpace(Source& s, const std::string& what) {
   if (!SkipSpace(s)) {
     const uint32_t c = Peek(s);
     Fail(s, "expected white space " + what +
-                (c == EndOfText ? ", found the end of the text" : ", found " + ShowCharacter(c)));
+                (c == EndOfText ? ", found the end of the text"
+                                : ", found " + ShowCharacter(c)));
   }
 }
 
@@ -456,9 +493,10 @@ std::string_view Checker::Name(Source& s, const std::string& what) {
   const uint32_t first = Peek(s);
   if (first == EndOfText || !IsNameStartChar(first)) {
     Fail(s, "expected " + what +
-                (first == EndOfText  ? ", found the end of the text"
-                 : IsNameChar(first) ? ": a name cannot start with " + ShowCharacter(first)
-                                     : ", found " + ShowCharacter(first)));
+                (first == EndOfText ? ", found the end of the text"
+                 : IsNameChar(first)
+                     ? ": a name cannot start with " + ShowCharacter(first)
+                     : ", found " + ShowCharacter(first)));
   }
   Take(s);
   while (!s.AtEnd()) {
@@ -475,7 +513,8 @@ std::string_view Checker::Nmtoken(Source& s, const std::string& what) {
   if (s.At == start) {
     const uint32_t c = Peek(s);
     Fail(s, "expected " + what +
-                (c == EndOfText ? ", found the end of the text" : ", found " + ShowCharacter(c)));
+                (c == EndOfText ? ", found the end of the text"
+                                : ", found " + ShowCharacter(c)));
   }
   return s.Text.substr(start, s.At - start);
 }
@@ -519,14 +558,22 @@ void Checker::Run() {
   Element(s);
   Misc(s);
   if (s.AtEnd()) return;
-  if (s.Starts("<!DOCTYPE")) Fail(s, "the document type declaration must come before the root element");
-  if (s.Starts("</")) Fail(s, "an end tag after the root element, which closes nothing");
-  if (s.Byte() == '<' && s.At + 1 < s.Text.size() && IsNameStartChar(Peek(Source{s.Text, s.At + 1}))) {
-    Fail(s, "a second top-level element: an XML document has exactly one root element");
+  if (s.Starts("<!DOCTYPE"))
+    Fail(s, "the document type declaration must come before the root element");
+  if (s.Starts("</"))
+    Fail(s, "an end tag after the root element, which closes nothing");
+  if (s.Byte() == '<' && s.At + 1 < s.Text.size() &&
+      IsNameStartChar(Peek(Source{s.Text, s.At + 1}))) {
+    Fail(s,
+         "a second top-level element: an XML document has exactly one root "
+         "element");
   }
   if (s.Starts("<![CDATA[")) Fail(s, "a CDATA section after the root element");
   if (s.Byte() == '&') Fail(s, "a reference after the root element");
-  if (s.Byte() == '<') Fail(s, "markup after the root element that is neither a comment nor a processing instruction");
+  if (s.Byte() == '<')
+    Fail(s,
+         "markup after the root element that is neither a comment nor a "
+         "processing instruction");
   Fail(s, "text after the root element");
 }
 
@@ -539,7 +586,8 @@ void Checker::XmlDeclaration(Source& s) {
   SkipSpace(s);
   const std::string_view version = QuotedLiteral(s, "the version");
   bool good = version.size() > 2 && version.compare(0, 2, "1.") == 0;
-  for (size_t i = 2; good && i < version.size(); ++i) good = version[i] >= '0' && version[i] <= '9';
+  for (size_t i = 2; good && i < version.size(); ++i)
+    good = version[i] >= '0' && version[i] <= '9';
   if (!good) {
     s.At -= version.size() + 1;
     Fail(s, "version " + Quoted(version) + " is not an XML 1.x version");
@@ -560,11 +608,12 @@ void Checker::XmlDeclaration(Source& s) {
   };
   if (pseudo("encoding")) {
     const std::string_view name = QuotedLiteral(s, "the encoding name");
-    bool ok = !name.empty() && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+    bool ok = !name.empty() && ((name[0] >= 'A' && name[0] <= 'Z') ||
+                                (name[0] >= 'a' && name[0] <= 'z'));
     for (size_t i = 1; ok && i < name.size(); ++i) {
       const char c = name[i];
-      ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '_' || c == '-';
+      ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     }
     if (!ok) {
       s.At -= name.size() + 1;
@@ -581,9 +630,11 @@ void Checker::XmlDeclaration(Source& s) {
   }
   SkipSpace(s);
   if (!s.Starts("?>")) {
-    Fail(s, s.Starts("encoding") || s.Starts("standalone") || s.Starts("version")
-                ? "the XML declaration takes version, encoding and standalone in that order, each once"
-                : "expected \"?>\" to end the XML declaration");
+    Fail(s,
+         s.Starts("encoding") || s.Starts("standalone") || s.Starts("version")
+             ? "the XML declaration takes version, encoding and standalone in "
+               "that order, each once"
+             : "expected \"?>\" to end the XML declaration");
   }
   s.At += 2;
 }
@@ -614,7 +665,8 @@ void Checker::Comment(Source& s) {
     while (run < s.Text.size() && s.Text[run] == '-') ++run;
     s.At = dashes;
     const bool end = run < s.Text.size() && s.Text[run] == '>';
-    if (!end || run - dashes > 2) Note(s, "\"--\" is not allowed inside a comment");
+    if (!end || run - dashes > 2)
+      Note(s, "\"--\" is not allowed inside a comment");
     s.At = end ? run + 1 : run;
     if (end) return;
   }
@@ -623,12 +675,16 @@ void Checker::Comment(Source& s) {
 void Checker::ProcessingInstruction(Source& s) {
   s.At += 2;
   const size_t start = s.At;
-  const std::string_view target = Name(s, "a processing instruction target after \"<?\"");
+  const std::string_view target =
+      Name(s, "a processing instruction target after \"<?\"");
   if (Lower(target) == "xml") {
     s.At = start - 2;
-    if (s.At == 0 && &s == &Document_) Fail(s, "expected white space and version after \"<?xml\"");
-    Note(s, target == "xml" ? "the XML declaration is allowed only at the very start of the file"
-                            : "the processing instruction target " + Quoted(target) + " is reserved");
+    if (s.At == 0 && &s == &Document_)
+      Fail(s, "expected white space and version after \"<?xml\"");
+    Note(s, target == "xml" ? "the XML declaration is allowed only at the very "
+                              "start of the file"
+                            : "the processing instruction target " +
+                                  Quoted(target) + " is reserved");
     s.At = start + target.size();
   }
   if (s.Starts("?>")) {
@@ -653,7 +709,8 @@ void Checker::Element(Source& s) {
   if (!empty) Content(s, open, 0, false);
 }
 
-void Checker::StartTag(Source& s, std::vector<std::string_view>& open, bool& empty) {
+void Checker::StartTag(Source& s, std::vector<std::string_view>& open,
+                       bool& empty) {
   ++s.At;  // '<'
   const std::string_view name = Name(s, "an element name after '<'");
   // The names seen: looked through while few, hashed when many, so that a
@@ -673,20 +730,27 @@ void Checker::StartTag(Source& s, std::vector<std::string_view>& open, bool& emp
       open.push_back(name);
       return;
     }
-    if (s.AtEnd()) Fail(s, "the start tag <" + std::string(name) + "> is not closed");
+    if (s.AtEnd())
+      Fail(s, "the start tag <" + std::string(name) + "> is not closed");
     if (!space) {
       const std::string found = ", found " + ShowCharacter(Peek(s));
-      Fail(s, attributes.empty()
-                  ? "expected white space, '>' or \"/>\" after the element name <" +
-                        std::string(name) + ">" + found
-                  : "expected white space before the next attribute, or '>' or \"/>\" to end "
-                    "the start tag" + found);
+      Fail(
+          s,
+          attributes.empty()
+              ? "expected white space, '>' or \"/>\" after the element name <" +
+                    std::string(name) + ">" + found
+              : "expected white space before the next attribute, or '>' or "
+                "\"/>\" to end "
+                "the start tag" +
+                    found);
     }
     const size_t at = s.At;
-    const std::string_view attribute = Name(s, "an attribute name, or '>' or \"/>\" to end the start tag");
+    const std::string_view attribute =
+        Name(s, "an attribute name, or '>' or \"/>\" to end the start tag");
     bool twice;
     if (attributes.size() < 16) {
-      twice = std::find(attributes.begin(), attributes.end(), attribute) != attributes.end();
+      twice = std::find(attributes.begin(), attributes.end(), attribute) !=
+              attributes.end();
       attributes.push_back(attribute);
     } else {
       if (many.empty()) many.insert(attributes.begin(), attributes.end());
@@ -694,31 +758,37 @@ void Checker::StartTag(Source& s, std::vector<std::string_view>& open, bool& emp
     }
     if (twice) {
       const Source there{s.Text, at};
-      Note(there, "attribute " + Quoted(attribute) + " is given twice in the start tag of <" +
+      Note(there, "attribute " + Quoted(attribute) +
+                      " is given twice in the start tag of <" +
                       std::string(name) + ">");
     }
     SkipSpace(s);
     if (s.Byte() != '=') {
       s.At = at;
-      Fail(s, "attribute " + Quoted(attribute) + " has no value: expected '=' and a quoted value");
+      Fail(s, "attribute " + Quoted(attribute) +
+                  " has no value: expected '=' and a quoted value");
     }
     ++s.At;
     SkipSpace(s);
     if (s.Byte() != '"' && s.Byte() != '\'') {
-      Fail(s, "the value of attribute " + Quoted(attribute) + " must be in quotes");
+      Fail(s, "the value of attribute " + Quoted(attribute) +
+                  " must be in quotes");
     }
     AttributeValue(s);
   }
 }
 
-void Checker::Content(Source& s, std::vector<std::string_view>& open, size_t base, bool entity) {
+void Checker::Content(Source& s, std::vector<std::string_view>& open,
+                      size_t base, bool entity) {
   while (true) {
     if (s.AtEnd()) {
       if (entity && open.size() == base) return;
       if (entity) {
-        Fail(s, "element <" + std::string(open.back()) + "> is not ended within the entity");
+        Fail(s, "element <" + std::string(open.back()) +
+                    "> is not ended within the entity");
       }
-      Fail(s, "the text ends with element <" + std::string(open.back()) + "> not ended");
+      Fail(s, "the text ends with element <" + std::string(open.back()) +
+                  "> not ended");
     }
     const char b = s.Byte();
     if (b == '<') {
@@ -727,16 +797,21 @@ void Checker::Content(Source& s, std::vector<std::string_view>& open, size_t bas
         s.At += 2;
         const std::string_view name = Name(s, "an element name after \"</\"");
         SkipSpace(s);
-        if (s.Byte() != '>') Fail(s, "expected '>' to end the end tag </" + std::string(name) + ">");
+        if (s.Byte() != '>')
+          Fail(s,
+               "expected '>' to end the end tag </" + std::string(name) + ">");
         if (open.size() == base) {
           s.At = at;
-          Fail(s, entity ? "the end tag </" + std::string(name) +
-                               "> closes an element that began outside the entity"
-                         : "the end tag </" + std::string(name) + "> closes nothing");
+          Fail(s,
+               entity
+                   ? "the end tag </" + std::string(name) +
+                         "> closes an element that began outside the entity"
+                   : "the end tag </" + std::string(name) + "> closes nothing");
         }
         if (name != open.back()) {
           s.At = at;
-          Fail(s, "the end tag </" + std::string(name) + "> does not match the start tag <" +
+          Fail(s, "the end tag </" + std::string(name) +
+                      "> does not match the start tag <" +
                       std::string(open.back()) + ">");
         }
         ++s.At;
@@ -750,8 +825,10 @@ void Checker::Content(Source& s, std::vector<std::string_view>& open, size_t bas
         ProcessingInstruction(s);
       } else if (s.Starts("<!")) {
         Fail(s, s.Starts("<!DOCTYPE")
-                    ? "the document type declaration must come before the root element"
-                    : "markup declarations belong in the document type declaration, not in content");
+                    ? "the document type declaration must come before the root "
+                      "element"
+                    : "markup declarations belong in the document type "
+                      "declaration, not in content");
       } else {
         bool empty = false;
         StartTag(s, open, empty);
@@ -811,16 +888,20 @@ uint32_t Checker::CharReference(Source& s) {
   }
   if (s.At == digits || s.Byte() != ';') {
     s.At = start;
-    Note(s, hex ? "a character reference &#x...; takes hexadecimal digits and ends with ';'"
-                : "a character reference &#...; takes decimal digits and ends with ';'");
+    Note(s, hex ? "a character reference &#x...; takes hexadecimal digits and "
+                  "ends with ';'"
+                : "a character reference &#...; takes decimal digits and ends "
+                  "with ';'");
     s.At = start + 1;  // read on as if the '&' were text
     return 0;
   }
   ++s.At;
   if (!IsXmlChar(static_cast<uint32_t>(value))) {
     const Source there{s.Text, start};
-    Note(there, "the character reference " + std::string(s.Text.substr(start, digits - start)) +
-                    "...; names " + ShowCharacter(static_cast<uint32_t>(value)) +
+    Note(there, "the character reference " +
+                    std::string(s.Text.substr(start, digits - start)) +
+                    "...; names " +
+                    ShowCharacter(static_cast<uint32_t>(value)) +
                     ", a character XML does not allow");
     return 0;
   }
@@ -836,7 +917,9 @@ void Checker::ContentReference(Source& s, std::vector<std::string_view>& open) {
   ++s.At;
   if (s.AtEnd() || !IsNameStartChar(Peek(s))) {
     s.At = start;
-    Note(s, "'&' must start a reference such as &amp; or &#38; (write &amp; for a plain '&')");
+    Note(s,
+         "'&' must start a reference such as &amp; or &#38; (write &amp; for a "
+         "plain '&')");
     s.At = start + 1;
     return;
   }
@@ -851,11 +934,14 @@ void Checker::ContentReference(Source& s, std::vector<std::string_view>& open) {
   Entity* e = General(name);
   const Source there{s.Text, start};
   if (e == nullptr) {
-    if (MustBeDeclared()) Note(there, "the entity &" + name + "; is not declared");
+    if (MustBeDeclared())
+      Note(there, "the entity &" + name + "; is not declared");
     return;
   }
   if (e->Unparsed) {
-    Note(there, "&" + name + "; names an unparsed entity, which a reference cannot include");
+    Note(there,
+         "&" + name +
+             "; names an unparsed entity, which a reference cannot include");
     return;
   }
   if (e->External || e->CheckedInContent) return;
@@ -882,7 +968,8 @@ void Checker::AttributeValue(Source& s) {
       ++s.At;
       return;
     }
-    if (b == '<') Note(s, "'<' is not allowed in an attribute value (write &lt;)");
+    if (b == '<')
+      Note(s, "'<' is not allowed in an attribute value (write &lt;)");
     if (b == '&') {
       ValueReference(s);
     } else {
@@ -900,7 +987,9 @@ void Checker::ValueReference(Source& s) {
   ++s.At;
   if (s.AtEnd() || !IsNameStartChar(Peek(s))) {
     s.At = start;
-    Note(s, "'&' must start a reference such as &amp; or &#38; (write &amp; for a plain '&')");
+    Note(s,
+         "'&' must start a reference such as &amp; or &#38; (write &amp; for a "
+         "plain '&')");
     s.At = start + 1;
     return;
   }
@@ -919,7 +1008,8 @@ void Checker::ValueReference(Source& s) {
       // It may be declared where the checker does not read; declared
       // later in the internal subset, it is declared too late.
       if (InDefault_) {
-        ForwardReferences_.push_back({name, Entered_.empty() ? start : Entered_.front().Offset});
+        ForwardReferences_.push_back(
+            {name, Entered_.empty() ? start : Entered_.front().Offset});
       }
       return;
     }
@@ -927,7 +1017,8 @@ void Checker::ValueReference(Source& s) {
     return;
   }
   if (e->Unparsed || e->External) {
-    Note(there, "&" + name + "; names an " + (e->Unparsed ? "unparsed" : "external") +
+    Note(there, "&" + name + "; names an " +
+                    (e->Unparsed ? "unparsed" : "external") +
                     " entity, which an attribute value cannot refer to");
     return;
   }
@@ -980,18 +1071,21 @@ void Checker::DocumentType(Source& s) {
   // to it.
   for (const Entered& reference : ForwardReferences_) {
     if (General_.count(reference.Name) != 0) {
-      throw Failure{reference.Offset, "the entity &" + reference.Name +
-                                          "; is declared after the attribute default that "
-                                          "refers to it"};
+      throw Failure{reference.Offset,
+                    "the entity &" + reference.Name +
+                        "; is declared after the attribute default that "
+                        "refers to it"};
     }
   }
-  if (s.Byte() != '>') Fail(s, "expected '>' to end the document type declaration");
+  if (s.Byte() != '>')
+    Fail(s, "expected '>' to end the document type declaration");
   ++s.At;
 }
 
 void Checker::ExternalId(Source& s, bool publicAlone, const std::string& what) {
   const bool isPublic = s.Starts("PUBLIC");
-  if (!isPublic && !s.Starts("SYSTEM")) Fail(s, "expected SYSTEM or PUBLIC in " + what);
+  if (!isPublic && !s.Starts("SYSTEM"))
+    Fail(s, "expected SYSTEM or PUBLIC in " + what);
   s.At += 6;
   RequireSpace(s, "after " + std::string(isPublic ? "PUBLIC" : "SYSTEM"));
   if (isPublic) {
@@ -999,12 +1093,14 @@ void Checker::ExternalId(Source& s, bool publicAlone, const std::string& what) {
     const std::string_view id = QuotedLiteral(s, "the public identifier");
     for (size_t i = 0; i < id.size(); ++i) {
       const char c = id[i];
-      const bool ok = c == ' ' || c == '\r' || c == '\n' || (c >= 'a' && c <= 'z') ||
-                      (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                      std::string_view("-'()+,./:=?;!*#@$_%").find(c) != std::string::npos;
+      const bool ok =
+          c == ' ' || c == '\r' || c == '\n' || (c >= 'a' && c <= 'z') ||
+          (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+          std::string_view("-'()+,./:=?;!*#@$_%").find(c) != std::string::npos;
       if (!ok) {
         s.At = at + 1 + i;
-        Fail(s, "a public identifier cannot hold " + ShowCharacter(static_cast<unsigned char>(c)));
+        Fail(s, "a public identifier cannot hold " +
+                    ShowCharacter(static_cast<unsigned char>(c)));
       }
     }
     const size_t before = s.At;
@@ -1013,7 +1109,9 @@ void Checker::ExternalId(Source& s, bool publicAlone, const std::string& what) {
       s.At = before;
       return;
     }
-    if (!space) Fail(s, "expected white space between the public and the system identifier");
+    if (!space)
+      Fail(s,
+           "expected white space between the public and the system identifier");
   }
   QuotedLiteral(s, "the system identifier");
 }
@@ -1038,7 +1136,8 @@ bool Checker::Declaration(Source& s) {
     ProcessingInstruction(s);
   } else if (s.Starts("<![")) {
     // Only a parameter entity's text can hold one: a reference was entered.
-    if (Entered_.empty()) Fail(s, "a conditional section is not allowed in the internal subset");
+    if (Entered_.empty())
+      Fail(s, "a conditional section is not allowed in the internal subset");
     ConditionalSection(s);
   } else {
     return false;
@@ -1057,8 +1156,10 @@ void Checker::Declarations(Source& s, bool internalSubset) {
     }
     if (internalSubset && s.Byte() == ']') return;
     if (!Declaration(s)) {
-      Fail(s, "expected a markup declaration (<!ELEMENT, <!ATTLIST, <!ENTITY, <!NOTATION), a "
-              "comment, a processing instruction or a parameter entity reference");
+      Fail(s,
+           "expected a markup declaration (<!ELEMENT, <!ATTLIST, <!ENTITY, "
+           "<!NOTATION), a "
+           "comment, a processing instruction or a parameter entity reference");
     }
   }
 }
@@ -1076,8 +1177,10 @@ void Checker::ConditionalSection(Source& s) {
         s.At += 3;
         return;
       }
-      if (s.AtEnd()) Fail(s, "the conditional section is not closed with \"]]>\"");
-      if (!Declaration(s)) Fail(s, "expected a markup declaration in the conditional section");
+      if (s.AtEnd())
+        Fail(s, "the conditional section is not closed with \"]]>\"");
+      if (!Declaration(s))
+        Fail(s, "expected a markup declaration in the conditional section");
     }
   }
   if (s.Starts("IGNORE")) {
@@ -1086,7 +1189,8 @@ void Checker::ConditionalSection(Source& s) {
     Expect(s, "[", "'[' after IGNORE");
     int depth = 1;
     while (depth > 0) {
-      if (s.AtEnd()) Fail(s, "the conditional section is not closed with \"]]>\"");
+      if (s.AtEnd())
+        Fail(s, "the conditional section is not closed with \"]]>\"");
       if (s.Starts("<![")) {
         ++depth;
         s.At += 3;
@@ -1207,7 +1311,8 @@ void Checker::Group(Source& s) {
   char separator = 0;
   while (s.Byte() != ')') {
     const char c = s.Byte();
-    if (c != '|' && c != ',') Fail(s, "expected '|', ',' or ')' in the content model");
+    if (c != '|' && c != ',')
+      Fail(s, "expected '|', ',' or ')' in the content model");
     if (separator != 0 && c != separator) {
       Fail(s, "a group of the content model cannot mix '|' and ','");
     }
@@ -1231,7 +1336,8 @@ void Checker::AttributeListDeclaration(Source& s) {
       ++s.At;
       return;
     }
-    if (!space) Fail(s, "expected white space before the attribute definition, or '>'");
+    if (!space)
+      Fail(s, "expected white space before the attribute definition, or '>'");
     Name(s, "an attribute name in the attribute-list declaration");
     RequireSpace(s, "after the attribute name");
     if (s.Byte() == '(') {
@@ -1253,9 +1359,9 @@ void Checker::AttributeListDeclaration(Source& s) {
           SkipSpace(s);
         } while (s.Byte() == '|' && ++s.At);
         Expect(s, ")", "')' to end the notation names");
-      } else if (type != "CDATA" && type != "ID" && type != "IDREF" && type != "IDREFS" &&
-                 type != "ENTITY" && type != "ENTITIES" && type != "NMTOKEN" &&
-                 type != "NMTOKENS") {
+      } else if (type != "CDATA" && type != "ID" && type != "IDREF" &&
+                 type != "IDREFS" && type != "ENTITY" && type != "ENTITIES" &&
+                 type != "NMTOKEN" && type != "NMTOKENS") {
         s.At -= type.size();
         Fail(s, Quoted(type) + " is not an attribute type");
       }
@@ -1270,10 +1376,12 @@ void Checker::AttributeListDeclaration(Source& s) {
         s.At += 6;
         RequireSpace(s, "after #FIXED");
       } else if (s.Byte() == '#') {
-        Fail(s, "expected #REQUIRED, #IMPLIED, #FIXED or a quoted default value");
+        Fail(s,
+             "expected #REQUIRED, #IMPLIED, #FIXED or a quoted default value");
       }
       if (s.Byte() != '"' && s.Byte() != '\'') {
-        Fail(s, "expected #REQUIRED, #IMPLIED, #FIXED or a quoted default value");
+        Fail(s,
+             "expected #REQUIRED, #IMPLIED, #FIXED or a quoted default value");
       }
       InDefault_ = true;
       AttributeValue(s);
@@ -1284,7 +1392,8 @@ void Checker::AttributeListDeclaration(Source& s) {
 
 std::string Checker::EntityValue(Source& s) {
   const char quote = s.Byte();
-  if (quote != '"' && quote != '\'') Fail(s, "expected a quoted entity value or SYSTEM or PUBLIC");
+  if (quote != '"' && quote != '\'')
+    Fail(s, "expected a quoted entity value or SYSTEM or PUBLIC");
   ++s.At;
   std::string text;
   while (true) {
@@ -1295,8 +1404,10 @@ std::string Checker::EntityValue(Source& s) {
       return text;
     }
     if (b == '%') {
-      Fail(s, "a parameter entity reference cannot stand inside a markup declaration of the "
-              "internal subset");
+      Fail(s,
+           "a parameter entity reference cannot stand inside a markup "
+           "declaration of the "
+           "internal subset");
     }
     if (s.Starts("&#")) {
       const size_t start = s.At;
@@ -1311,7 +1422,9 @@ std::string Checker::EntityValue(Source& s) {
       ++s.At;
       if (s.AtEnd() || !IsNameStartChar(Peek(s))) {
         s.At = start;
-        Note(s, "'&' must start a reference such as &amp; or &#38; (write &#38;#38; for a plain '&')");
+        Note(s,
+             "'&' must start a reference such as &amp; or &#38; (write "
+             "&#38;#38; for a plain '&')");
         s.At = start + 1;
         continue;
       }
@@ -1391,17 +1504,23 @@ void BadCharacters(std::string_view text, const DecodeFaults& decodeFaults,
     const Utf8Char c = DecodeUtf8(text, at);
     std::string reason;
     if (c.Length == 0) {
-      while (nextFault < decodeFaults.size() && decodeFaults[nextFault].Offset < at) ++nextFault;
-      if (nextFault < decodeFaults.size() && decodeFaults[nextFault].Offset == at) {
+      while (nextFault < decodeFaults.size() &&
+             decodeFaults[nextFault].Offset < at)
+        ++nextFault;
+      if (nextFault < decodeFaults.size() &&
+          decodeFaults[nextFault].Offset == at) {
         reason = decodeFaults[nextFault].Reason;
       } else {
         char buffer[96];
-        snprintf(buffer, sizeof buffer,
-                 "invalid UTF-8: byte 0x%02X does not begin a well-formed sequence", b);
+        snprintf(
+            buffer, sizeof buffer,
+            "invalid UTF-8: byte 0x%02X does not begin a well-formed sequence",
+            b);
         reason = buffer;
       }
     } else if (!IsXmlChar(c.Code)) {
-      reason = "the character " + ShowCharacter(c.Code) + " is not allowed in XML";
+      reason =
+          "the character " + ShowCharacter(c.Code) + " is not allowed in XML";
     }
     if (!reason.empty()) {
       if (bad.size() < MaxNotes) {
@@ -1424,7 +1543,8 @@ void TextPositions::At(size_t offset, size_t& line, size_t& column) {
   }
   for (; At_ < offset && At_ < Text_.size(); ++At_) {
     const char c = Text_[At_];
-    if (c == '\n' || (c == '\r' && (At_ + 1 >= Text_.size() || Text_[At_ + 1] != '\n'))) {
+    if (c == '\n' ||
+        (c == '\r' && (At_ + 1 >= Text_.size() || Text_[At_ + 1] != '\n'))) {
       ++Line_;
       Column_ = 1;
     } else if (c != '\r' && (static_cast<unsigned char>(c) & 0xC0) != 0x80) {
@@ -1463,15 +1583,18 @@ XmlVerdict CheckWellFormed(std::string_view bytes) {
     if (f.Offset == fatal.Offset) fatal.Reason = f.Reason;
   }
   found.insert(found.end(), bad.begin(), bad.end());
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Failure& a, const Failure& b) { return a.Offset < b.Offset; });
+  std::stable_sort(
+      found.begin(), found.end(),
+      [](const Failure& a, const Failure& b) { return a.Offset < b.Offset; });
   TextPositions positions(text);
   for (const Failure& f : found) {
     if (fatal.Offset != std::string::npos && f.Offset >= fatal.Offset) break;
-    if (!verdict.Problems.empty() && verdict.Problems.back().Offset == f.Offset) continue;
+    if (!verdict.Problems.empty() && verdict.Problems.back().Offset == f.Offset)
+      continue;
     verdict.Problems.push_back({0, 0, f.Reason, f.Offset});
   }
-  if (fatal.Offset != std::string::npos) verdict.Problems.push_back({0, 0, fatal.Reason, fatal.Offset});
+  if (fatal.Offset != std::string::npos)
+    verdict.Problems.push_back({0, 0, fatal.Reason, fatal.Offset});
   if (verdict.Problems.size() > MaxNotes) {
     more += verdict.Problems.size() - MaxNotes;
     verdict.Problems.resize(MaxNotes);

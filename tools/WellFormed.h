@@ -21,8 +21,8 @@ namespace zarvo_tool {
 // How the bytes of a file are encoded, as found from its first bytes (a
 // byte order mark or the pattern of "<?xml") and its encoding declaration.
 struct XmlEncoding {
-  std::string Name;     // "UTF-8", "UTF-16LE", "ISO-8859-1", ...
-  std::string Evidence; // how it was found: "BOM FF FE", "declared", "default"
+  std::string Name;      // "UTF-8", "UTF-16LE", "ISO-8859-1", ...
+  std::string Evidence;  // how it was found: "BOM FF FE", "declared", "default"
   // Whether the module, which takes the bytes as they are, reads the text
   // as it is written: UTF-8 and the single-byte encodings.
   bool ModuleReadsIt = true;

@@ -6,7 +6,9 @@
 namespace zarvo_tool {
 
 Utf8Char DecodeUtf8(std::string_view text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const auto byte = [&](size_t i) {
+    return static_cast<unsigned char>(text[i]);
+  };
   const unsigned char b0 = byte(at);
   if (b0 < 0x80) return {b0, 1};
   size_t length;
@@ -27,25 +29,28 @@ Utf8Char DecodeUtf8(std::string_view text, size_t at) {
     if ((b & 0xC0) != 0x80) return {0, 0};
     code = code << 6 | (b & 0x3Fu);
   }
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return {0, 0};
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+    return {0, 0};
   return {code, length};
 }
 
 bool IsXmlChar(uint32_t c) {
   if (c < 0x20) return c == 0x9 || c == 0xA || c == 0xD;
-  return c <= 0xD7FF || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+  return c <= 0xD7FF || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 bool IsNameStartChar(uint32_t c) {
   if (c < 0x80) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' ||
+           c == ':';
   }
-  return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
-         (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) ||
-         (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
-         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
-         (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) ||
-         (c >= 0x10000 && c <= 0xEFFFF);
+  return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) ||
+         (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+         (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+         (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) ||
+         (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+         (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
 bool IsNameChar(uint32_t c) {
@@ -74,10 +79,12 @@ std::string WhyNotXmlName(std::string_view text, const char* what) {
              std::to_string(at + 1);
     }
     if (at == 0 && !IsNameStartChar(c.Code)) {
-      return quoted + " is not " + what + ": a name cannot start with " + ShowCharacter(c.Code);
+      return quoted + " is not " + what + ": a name cannot start with " +
+             ShowCharacter(c.Code);
     }
     if (!IsNameChar(c.Code)) {
-      return quoted + " is not " + what + ": a name cannot hold " + ShowCharacter(c.Code);
+      return quoted + " is not " + what + ": a name cannot hold " +
+             ShowCharacter(c.Code);
     }
     at += c.Length;
   }
@@ -87,10 +94,11 @@ std::string WhyNotXmlName(std::string_view text, const char* what) {
 std::string WhyNotXmlText(std::string_view text) {
   for (size_t at = 0; at < text.size();) {
     const Utf8Char c = DecodeUtf8(text, at);
-    if (c.Length == 0) return "the text is not valid UTF-8 at byte " + std::to_string(at + 1);
+    if (c.Length == 0)
+      return "the text is not valid UTF-8 at byte " + std::to_string(at + 1);
     if (!IsXmlChar(c.Code)) {
-      return "the text holds " + ShowCharacter(c.Code) + " at byte " + std::to_string(at + 1) +
-             ", a character XML does not allow";
+      return "the text holds " + ShowCharacter(c.Code) + " at byte " +
+             std::to_string(at + 1) + ", a character XML does not allow";
     }
     at += c.Length;
   }
@@ -100,7 +108,8 @@ std::string WhyNotXmlText(std::string_view text) {
 std::string WhyNotXmlDataKeepingReferences(std::string_view text) {
   std::string problem = WhyNotXmlText(text);
   if (!problem.empty()) return problem;
-  for (size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+  for (size_t at = text.find('&'); at != std::string_view::npos;
+       at = text.find('&', at + 1)) {
     const size_t end = text.find(';', at);
     const std::string where = " at byte " + std::to_string(at + 1);
     if (end == std::string_view::npos) {
@@ -118,10 +127,10 @@ std::string WhyNotXmlDataKeepingReferences(std::string_view text) {
     uint32_t code = 0;
     bool valid = !digits.empty();
     for (char c : digits) {
-      const int value = c >= '0' && c <= '9'                ? c - '0'
-                        : hex && c >= 'a' && c <= 'f'       ? c - 'a' + 10
-                        : hex && c >= 'A' && c <= 'F'       ? c - 'A' + 10
-                                                            : -1;
+      const int value = c >= '0' && c <= '9'          ? c - '0'
+                        : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                      : -1;
       if (value < 0) {
         valid = false;
         break;
@@ -143,9 +152,11 @@ std::string WhyNotXmlComment(std::string_view text) {
   if (!problem.empty()) return problem;
   const size_t dashes = text.find("--");
   if (dashes != std::string_view::npos) {
-    return "a comment cannot hold \"--\" (at byte " + std::to_string(dashes + 1) + ")";
+    return "a comment cannot hold \"--\" (at byte " +
+           std::to_string(dashes + 1) + ")";
   }
-  if (!text.empty() && text.back() == '-') return "a comment cannot end with \"-\"";
+  if (!text.empty() && text.back() == '-')
+    return "a comment cannot end with \"-\"";
   return std::string();
 }
 
@@ -153,7 +164,9 @@ std::string WhyNotXmlInstruction(std::string_view text) {
   std::string problem = WhyNotXmlText(text);
   if (!problem.empty()) return problem;
   size_t end = 0;
-  while (end < text.size() && !IsXmlSpace(static_cast<unsigned char>(text[end]))) ++end;
+  while (end < text.size() &&
+         !IsXmlSpace(static_cast<unsigned char>(text[end])))
+    ++end;
   return WhyNotXmlName(text.substr(0, end), "an instruction's target");
 }
 

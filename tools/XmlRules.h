@@ -27,7 +27,9 @@ bool IsXmlChar(uint32_t c);
 bool IsNameStartChar(uint32_t c);
 bool IsNameChar(uint32_t c);
 // S: #x20 | #x9 | #xD | #xA
-inline bool IsXmlSpace(uint32_t c) { return c == 0x20 || c == 0x9 || c == 0xD || c == 0xA; }
+inline bool IsXmlSpace(uint32_t c) {
+  return c == 0x20 || c == 0x9 || c == 0xD || c == 0xA;
+}
 
 // A character as messages show it: 'c' for printable ASCII, else U+XXXX.
 std::string ShowCharacter(uint32_t c);

@@ -21,8 +21,9 @@ static int Fail(int status, const std::string& why) {
 
 int main(int argc, char** argv) try {
   if (argc != 5 && argc != 6) {
-    return Fail(2, "usage: edit_attribute <file> <element> <attribute> <value> "
-                   "[<output file>]");
+    return Fail(2,
+                "usage: edit_attribute <file> <element> <attribute> <value> "
+                "[<output file>]");
   }
   const std::string input = argv[1], element = argv[2], attribute = argv[3],
                     value = argv[4], output = argc == 6 ? argv[5] : argv[1];
@@ -32,7 +33,8 @@ int main(int argc, char** argv) try {
   zarvo::Document doc = module.NewDocument();
 
   const zarvo::LoadResult loaded = doc.Load(input);
-  if (!loaded.Read()) return Fail(2, "cannot read " + input + ": " + loaded.Reason);
+  if (!loaded.Read())
+    return Fail(2, "cannot read " + input + ": " + loaded.Reason);
   if (!loaded) {
     // Read, but not well formed (or empty): the module repaired its index,
     // and the document can still be edited. Said, and the program goes on.

@@ -6,12 +6,10 @@
 // libzarvo_xml.so alike.
 //
 //   zarvo::Module module = zarvo::Module::Load();   // beside the executable,
-//   zarvo::Document doc = module.NewDocument();     // or where it was installed
-//   doc.Parse("<r><a x=\"1\">text</a></r>");
-//   doc.NextElement("r");                           // every slot as a member
-//   doc.NextChildElement("a");
-//   std::string x = doc.ChildAttribute("x");        // "1"
-//   doc.SetChildAttribute("x", "2");
+//   zarvo::Document doc = module.NewDocument();     // or where it was
+//   installed doc.Parse("<r><a x=\"1\">text</a></r>"); doc.NextElement("r"); //
+//   every slot as a member doc.NextChildElement("a"); std::string x =
+//   doc.ChildAttribute("x");        // "1" doc.SetChildAttribute("x", "2");
 //   doc->Descend();                                 // and every slot raw
 //
 // Ownership. A Module is a shared handle on one loaded module: copies share
@@ -125,8 +123,8 @@ std::string ReadText(Call&& call) {
   std::memset(first, Fill, sizeof first);
   call(first, FirstTextBuffer);
   if (const void* end = std::memchr(first, '\0', sizeof first)) {
-    return std::string(first, static_cast<size_t>(
-                                  static_cast<const char*>(end) - first));
+    return std::string(
+        first, static_cast<size_t>(static_cast<const char*>(end) - first));
   }
   std::unique_ptr<char[]> buffer;
   size_t size = static_cast<size_t>(FirstTextBuffer);
@@ -141,9 +139,11 @@ std::string ReadText(Call&& call) {
     buffer.reset(new char[size]);
     std::memset(buffer.get() + tried, Fill, size - tried);
     call(buffer.get(), static_cast<int32_t>(size));
-    if (const void* end = std::memchr(buffer.get() + tried, '\0', size - tried)) {
-      return std::string(buffer.get(), static_cast<size_t>(
-                                           static_cast<const char*>(end) - buffer.get()));
+    if (const void* end =
+            std::memchr(buffer.get() + tried, '\0', size - tried)) {
+      return std::string(
+          buffer.get(),
+          static_cast<size_t>(static_cast<const char*>(end) - buffer.get()));
     }
   }
   throw Error("a text answer is longer than an int32 buffer can hold");
@@ -218,7 +218,9 @@ struct Library {
   }
 
 #if defined(_WIN32)
-  static const char* FileName() noexcept { return "zarvo_xml.dll"; }
+  static const char* FileName() noexcept {
+    return "zarvo_xml.dll";
+  }
 
   static std::string ExecutableDirectory() {
     std::string path(MAX_PATH, '\0');
@@ -233,7 +235,8 @@ struct Library {
       path.resize(path.size() * 2);  // cut: ask again with more room
     }
     size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string()
+                                      : path.substr(0, slash + 1);
   }
 
   static void* Open(const char* path, std::string& reason) {
@@ -264,10 +267,12 @@ struct Library {
     const uint64_t size =
         static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
     if (size > MaxLoadBytes) return OverLimit(size);
-    HANDLE file = CreateFileA(path, GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return SystemMessage(GetLastError(), path);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+      return SystemMessage(GetLastError(), path);
     CloseHandle(file);
     return NotReadByTheModule();
   }
@@ -292,7 +297,9 @@ struct Library {
     return text;
   }
 #else
-  static const char* FileName() noexcept { return "libzarvo_xml.so"; }
+  static const char* FileName() noexcept {
+    return "libzarvo_xml.so";
+  }
 
   static std::string ExecutableDirectory() {
     std::string path(4096, '\0');
@@ -306,7 +313,8 @@ struct Library {
       path.resize(path.size() * 2);  // cut: ask again with more room
     }
     size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return slash == std::string::npos ? std::string()
+                                      : path.substr(0, slash + 1);
   }
 
   static void* Open(const char* path, std::string& reason) {
@@ -322,7 +330,9 @@ struct Library {
     return dlsym(handle, name);
   }
 
-  static void Unload(void* handle) noexcept { dlclose(handle); }
+  static void Unload(void* handle) noexcept {
+    dlclose(handle);
+  }
 
   static bool Exists(const std::string& path) noexcept {
     return access(path.c_str(), F_OK) == 0;
@@ -370,7 +380,8 @@ class Module {
   static Module Load() {
     const std::string beside = DefaultPath();
     const std::string installed = InstalledPath();
-    if (!beside.empty() && (installed.empty() || detail::Library::Exists(beside)))
+    if (!beside.empty() &&
+        (installed.empty() || detail::Library::Exists(beside)))
       return Load(beside);
     if (!installed.empty()) {
       try {
@@ -476,7 +487,9 @@ class Module {
     return Shared ? Shared->Path : none;
   }
 
-  explicit operator bool() const noexcept { return Shared != nullptr; }
+  explicit operator bool() const noexcept {
+    return Shared != nullptr;
+  }
 
  private:
   explicit Module(std::shared_ptr<detail::Library> library) noexcept
@@ -542,8 +555,9 @@ inline LoadResult LoadFile(IXmlDocument* document, const TextArg& path) {
   // The empty text fits a buffer of one byte; any other leaves it as is.
   char first = '\x01';
   document->GetDocumentText(&first, 1);
-  result.Reason = first == '\0' ? "the file is empty"
-                                : "not well formed: the module repaired its index";
+  result.Reason = first == '\0'
+                      ? "the file is empty"
+                      : "not well formed: the module repaired its index";
   return result;
 }
 
@@ -608,7 +622,9 @@ class Document {
   void RewindMain() { Component->RewindMain(); }
   void RewindAll() { Component->RewindAll(); }
   // NextNode (slot 21): the kind reached, 0 at the end of the level.
-  int32_t NextNode(int32_t kindMask = 0) { return Component->NextNode(kindMask); }
+  int32_t NextNode(int32_t kindMask = 0) {
+    return Component->NextNode(kindMask);
+  }
   // GetNodeType (slot 22).
   int32_t NodeType() const { return Component->GetNodeType(); }
   bool StorePosition(const TextArg& name) {
@@ -647,7 +663,8 @@ class Document {
                   uint32_t flags = 0) {
     return Component->AddElement(name.c_str(), data.c_str(), flags) != 0;
   }
-  bool InsertElementInt(const TextArg& name, int32_t value, uint32_t flags = 0) {
+  bool InsertElementInt(const TextArg& name, int32_t value,
+                        uint32_t flags = 0) {
     return Component->InsertElementInt(name.c_str(), value, flags) != 0;
   }
   bool InsertElement(const TextArg& name, const TextArg& data = nullptr,
@@ -668,7 +685,8 @@ class Document {
   }
   bool InsertChildElement(const TextArg& name, const TextArg& data = nullptr,
                           uint32_t flags = 0) {
-    return Component->InsertChildElement(name.c_str(), data.c_str(), flags) != 0;
+    return Component->InsertChildElement(name.c_str(), data.c_str(), flags) !=
+           0;
   }
   bool SetAttributeInt(const TextArg& name, int32_t value) {
     return Component->SetAttributeInt(name.c_str(), value) != 0;
@@ -732,9 +750,7 @@ class Document {
   }
   // GetDocumentText (slot 28): the whole document text, up to a NUL byte a
   // loaded file may hold.
-  std::string Text() const {
-    return ReadSlot(&IXmlDocument::GetDocumentText);
-  }
+  std::string Text() const { return ReadSlot(&IXmlDocument::GetDocumentText); }
 
   // MARK: Reading at the cursor
   // GetElementName (slot 13): name of the current node.
@@ -796,8 +812,7 @@ class Document {
   template <typename Slot, typename... Leading>
   std::string ReadSlot(Slot slot, Leading... leading) const {
     IXmlDocument* d = Component;
-    return ReadText(
-        [=](char* b, int32_t n) { (d->*slot)(leading..., b, n); });
+    return ReadText([=](char* b, int32_t n) { (d->*slot)(leading..., b, n); });
   }
 
   void Reset() noexcept {
@@ -867,11 +882,11 @@ size_t Document::ForEachElement(const TextArg& name, Fn&& fn) {
 
 inline Document Module::NewDocument(uint32_t creatorId) const {
   const detail::Library& library = Loaded();
-  IComponent* component =
-      library.Create(XmlDocumentComponentID, creatorId);
+  IComponent* component = library.Create(XmlDocumentComponentID, creatorId);
   if (component == nullptr) {
-    throw Error("the module handed out no document component (the reason "
-                "is on the debugger output)");
+    throw Error(
+        "the module handed out no document component (the reason "
+        "is on the debugger output)");
   }
   // ComponentID 1 is a document: its IComponent is its IXmlDocument.
   return Document(static_cast<IXmlDocument*>(component), Shared);

@@ -56,20 +56,20 @@ namespace zarvo {
 // and combine into masks (NodeText | NodeCData); a mask of 0 means every
 // kind. NextNode and GetNodeType answer 0 when there is no node.
 enum NodeKind : int32_t {
-  NodeEnd = -2,                     // engine-internal: end of text
-  NodeError = -1,                   // malformed markup (left by RemoveNode)
-  NodeEndTag = 0,                   // an end tag (left by RemoveNode)
-  NodeElement = 1,                  // an element
-  NodeText = 2,                     // character data
-  NodeBlank = 4,                    // blanks only
-  NodeCData = 8,                    // <![CDATA[ ... ]]>
-  NodeProcessingInstruction = 16,   // <? ... ?>
-  NodeComment = 32,                 // <!-- ... -->
-  NodeDeclaration = 64,             // <!DOCTYPE ...>, <!ENTITY ...>, ...
-  NodeStrayEndTag = 128,            // an end tag that closes nothing here
-  NodeMalformed = 0x8000            // malformed markup met while walking,
-                                    // and start tags of more than 4,194,303
-                                    // characters, which are not indexed
+  NodeEnd = -2,                    // engine-internal: end of text
+  NodeError = -1,                  // malformed markup (left by RemoveNode)
+  NodeEndTag = 0,                  // an end tag (left by RemoveNode)
+  NodeElement = 1,                 // an element
+  NodeText = 2,                    // character data
+  NodeBlank = 4,                   // blanks only
+  NodeCData = 8,                   // <![CDATA[ ... ]]>
+  NodeProcessingInstruction = 16,  // <? ... ?>
+  NodeComment = 32,                // <!-- ... -->
+  NodeDeclaration = 64,            // <!DOCTYPE ...>, <!ENTITY ...>, ...
+  NodeStrayEndTag = 128,           // an end tag that closes nothing here
+  NodeMalformed = 0x8000           // malformed markup met while walking,
+                                   // and start tags of more than 4,194,303
+                                   // characters, which are not indexed
 };
 
 // MARK: Edit flags
@@ -79,15 +79,15 @@ enum NodeKind : int32_t {
 // that variant on any of those slots (AddElement with AsChild behaves as
 // AddChildElement).
 enum EditFlag : uint32_t {
-  AsCData = 0x0001,          // data written as <![CDATA[...]]>, not escaped
-  NoLineBreak = 0x0002,      // no CR LF added around the placed markup
-  SpacedEmptyTag = 0x0004,   // an element without data ends in " />"
-  KeepReferences = 0x0008,   // "&amp;", "&#65;" ... in the data kept as written
-  NoEndTag = 0x0010,         // no data: "<name>" alone; with data: fails
-  EscapeQuotes = 0x0100,     // ' and " escaped in element data as well
-  ReplaceAllContent = 0x1000,// reserved for the engine; every slot clears it
-  InsertBefore = 0x2000,     // place before the reference instead of after
-  AsChild = 0x4000           // main element is the parent, child the reference
+  AsCData = 0x0001,         // data written as <![CDATA[...]]>, not escaped
+  NoLineBreak = 0x0002,     // no CR LF added around the placed markup
+  SpacedEmptyTag = 0x0004,  // an element without data ends in " />"
+  KeepReferences = 0x0008,  // "&amp;", "&#65;" ... in the data kept as written
+  NoEndTag = 0x0010,        // no data: "<name>" alone; with data: fails
+  EscapeQuotes = 0x0100,    // ' and " escaped in element data as well
+  ReplaceAllContent = 0x1000,  // reserved for the engine; every slot clears it
+  InsertBefore = 0x2000,       // place before the reference instead of after
+  AsChild = 0x4000  // main element is the parent, child the reference
 };
 
 // MARK: Document options
@@ -198,77 +198,78 @@ class IXmlDocument : public IComponent {
   // as it would on the text cut there (same answer, same markup, same
   // index), placing nothing at or behind it; the NUL and everything after
   // it stay behind the markup, unchanged.
-  virtual int32_t LoadFromFile(const char* path) = 0;                        // 3
+  virtual int32_t LoadFromFile(const char* path) = 0;  // 3
   // Replaces the document by markup (null: the empty text) and parses it;
   // clears the cursor and the stored positions. Answers as
   // IsDocumentWellFormed. Malformed markup is never refused: unmatched end
   // tags are ignored, an element never ended covers its start tag alone.
-  virtual int32_t SetDocumentText(const char* markup) = 0;                   // 4
+  virtual int32_t SetDocumentText(const char* markup) = 0;  // 4
   // 1 when the last parse met no error and the document now has exactly
   // one top-level element (an edit that adds a second one makes it 0).
-  virtual int32_t IsDocumentWellFormed() = 0;                                // 5
+  virtual int32_t IsDocumentWellFormed() = 0;  // 5
   // MARK: Navigation
   // Moves main to the next element of the main level named name (null or
   // "": any element), searching behind main (behind the element before a
   // current non-element node); clears child. Repeated calls visit the
   // matches in document order. 0 when there is none.
-  virtual int32_t NextElement(const char* name) = 0;                         // 6
+  virtual int32_t NextElement(const char* name) = 0;  // 6
   // Moves child to the next child element of main named name (null or "":
   // any), searching behind child. With main none it first moves main to
   // the first element of the main level; that move stays when the search
   // then answers 0.
-  virtual int32_t NextChildElement(const char* name) = 0;                    // 7
+  virtual int32_t NextChildElement(const char* name) = 0;  // 7
   // One level down: main becomes the parent, child (possibly none) becomes
   // main, child becomes none. 0 when main is none or the current node is
   // not an element.
-  virtual int32_t Descend() = 0;                                             // 8
+  virtual int32_t Descend() = 0;  // 8
   // One level up: the parent becomes main, main becomes child, the
   // parent's parent becomes the parent. Undoes Descend. 0 at the top level.
-  virtual int32_t Ascend() = 0;                                              // 9
+  virtual int32_t Ascend() = 0;  // 9
   // Child becomes none, so NextChildElement starts at main's first child; a
   // current non-element node is dropped (the element before it is current).
-  virtual void RewindChildren() = 0;                                         // 10
+  virtual void RewindChildren() = 0;  // 10
   // Main and child become none: NextElement starts at the level's first.
-  virtual void RewindMain() = 0;                                             // 11
+  virtual void RewindMain() = 0;  // 11
   // Parent, main and child become none: back to the top level.
-  virtual void RewindAll() = 0;                                              // 12
+  virtual void RewindAll() = 0;  // 12
   // MARK: Reading (text results; the cursor does not move)
   // Name of the current node: main's tag name; for a non-element node
   // "#text" (text and blanks), "#cdata-section", "#comment", an
   // instruction's target, a declaration's second word (the DOCTYPE's
   // name), a stray end tag's name. Empty when nothing is current.
-  virtual int32_t GetElementName(char* buffer, int32_t length) = 0;          // 13
+  virtual int32_t GetElementName(char* buffer, int32_t length) = 0;  // 13
   // Tag name of child; empty when child is none.
-  virtual int32_t GetChildName(char* buffer, int32_t length) = 0;            // 14
+  virtual int32_t GetChildName(char* buffer, int32_t length) = 0;  // 14
   // Character data of main, decoded: its text and CDATA sections joined,
   // comments, instructions and blanks between markup left out. Empty when
   // main is none, is empty (<x/>) or has child elements. With a
   // non-element node current, that node's content instead: a comment's,
   // instruction's or CDATA section's inside, a text decoded, a stray end
   // tag's name, blanks and declarations as written.
-  virtual int32_t GetElementText(char* buffer, int32_t length) = 0;          // 15
+  virtual int32_t GetElementText(char* buffer, int32_t length) = 0;  // 15
   // As GetElementText, for child; empty when child is none (but see the
   // cursor's exception above).
-  virtual int32_t GetChildText(char* buffer, int32_t length) = 0;            // 16
+  virtual int32_t GetChildText(char* buffer, int32_t length) = 0;  // 16
   // Everything between main's start and end tag, unchanged (child elements
   // and references included); empty when main is none. Reads main even
   // when a non-element node after it is current.
-  virtual int32_t GetElementInnerMarkup(char* buffer, int32_t length) = 0;   // 17
+  virtual int32_t GetElementInnerMarkup(char* buffer,
+                                        int32_t length) = 0;  // 17
   // Value of main's attribute name, decoded. An attribute without a value
   // (<option selected>) answers its own name. With a processing
   // instruction current, reads its pseudo-attributes (<?xml version=...?>).
   // Empty when the attribute is missing, name is null, or main is none or
   // on another kind of node; an empty value reads the same.
   virtual int32_t GetElementAttribute(const char* name, char* buffer,
-                                      int32_t length) = 0;                   // 18
+                                      int32_t length) = 0;  // 18
   // As GetElementAttribute, for child; empty when child is none (but see
   // the cursor's exception above).
   virtual int32_t GetChildAttribute(const char* name, char* buffer,
-                                    int32_t length) = 0;                     // 19
+                                    int32_t length) = 0;  // 19
   // Name of main's attribute number index (0 = first), or of the current
   // instruction's; empty for a negative index or one past the last.
   virtual int32_t GetAttributeNameAt(int32_t index, char* buffer,
-                                     int32_t length) = 0;                    // 20
+                                     int32_t length) = 0;  // 20
   // MARK: Nodes, stored positions, options, files
   // Steps through the main level node by node, from behind the current
   // node (from the parent's content start when main is none), and stops at
@@ -276,23 +277,23 @@ class IXmlDocument : public IComponent {
   // stepped over whole; when it stops there it becomes main. Any other node
   // becomes the current node, main naming the element before it. Answers
   // the kind reached; 0 at the end of the level, nothing changed.
-  virtual int32_t NextNode(int32_t kindMask) = 0;                            // 21
+  virtual int32_t NextNode(int32_t kindMask) = 0;  // 21
   // Kind of the current node: NodeElement for main, a non-element kind, 0
   // for nothing. After RemoveNode also NodeEndTag (0) or NodeError (-1).
-  virtual int32_t GetNodeType() = 0;                                         // 22
+  virtual int32_t GetNodeType() = 0;  // 22
   // Stores the cursor under name (bytes compared exactly, any option): the
   // child when set, else main, else the parent; not a current non-element
   // node. Overwrites an entry of that name. 0 for a null name.
-  virtual int32_t StorePosition(const char* name) = 0;                       // 23
+  virtual int32_t StorePosition(const char* name) = 0;  // 23
   // Restores a stored cursor from the stored element and its ancestors as
   // they are now. 0 when name is null or not stored. A parse drops every
   // entry; removing an element drops the entries on it and its content.
-  virtual int32_t RecallPosition(const char* name) = 0;                      // 24
+  virtual int32_t RecallPosition(const char* name) = 0;  // 24
   // The option word as last set (0 for a new component).
-  virtual int32_t GetDocumentOptions() = 0;                                  // 25
+  virtual int32_t GetDocumentOptions() = 0;  // 25
   // Stores all 32 bits; IgnoreNameCase and FitLineBreaks act from the next
   // operation on.
-  virtual void SetDocumentOptions(int32_t options) = 0;                      // 26
+  virtual void SetDocumentOptions(int32_t options) = 0;  // 26
   // Writes the document text to path byte for byte. An existing file is
   // never truncated: the text goes to a new file beside it, which is synced
   // and then replaces the file in one step, keeping its permissions and
@@ -306,11 +307,11 @@ class IXmlDocument : public IComponent {
   // 0. Devices (NUL, /dev/null) are written directly, and
   // so is a file whose folder takes no new file; such a write may be left
   // partial. The document and the cursor do not change.
-  virtual int32_t SaveToFile(const char* path) = 0;                          // 27
+  virtual int32_t SaveToFile(const char* path) = 0;  // 27
   // The whole document text, by the text-result rule, without an answer;
   // for a loaded file that holds a NUL, the text in front of the first
   // one. A buffer too short costs no pass over the text.
-  virtual void GetDocumentText(char* buffer, int32_t length) = 0;            // 28
+  virtual void GetDocumentText(char* buffer, int32_t length) = 0;  // 28
   // MARK: Element insertion (29-36)
   // Writes <name>data</name>, data escaped (AsCData: a CDATA section;
   // KeepReferences, EscapeQuotes as named), or <name/> with null or empty
@@ -328,21 +329,21 @@ class IXmlDocument : public IComponent {
   // empty parent (<p/>) is opened into <p>...</p>. Afterwards the new
   // element is main (child for the Child variants) and the current node.
   virtual int32_t AddElementInt(const char* name, int32_t value,
-                                uint32_t flags) = 0;                         // 29
+                                uint32_t flags) = 0;  // 29
   virtual int32_t AddElement(const char* name, const char* data,
-                             uint32_t flags) = 0;                            // 30
+                             uint32_t flags) = 0;  // 30
   virtual int32_t InsertElementInt(const char* name, int32_t value,
-                                   uint32_t flags) = 0;                      // 31
+                                   uint32_t flags) = 0;  // 31
   virtual int32_t InsertElement(const char* name, const char* data,
-                                uint32_t flags) = 0;                         // 32
+                                uint32_t flags) = 0;  // 32
   virtual int32_t AddChildElementInt(const char* name, int32_t value,
-                                     uint32_t flags) = 0;                    // 33
+                                     uint32_t flags) = 0;  // 33
   virtual int32_t AddChildElement(const char* name, const char* data,
-                                  uint32_t flags) = 0;                       // 34
+                                  uint32_t flags) = 0;  // 34
   virtual int32_t InsertChildElementInt(const char* name, int32_t value,
-                                        uint32_t flags) = 0;                 // 35
+                                        uint32_t flags) = 0;  // 35
   virtual int32_t InsertChildElement(const char* name, const char* data,
-                                     uint32_t flags) = 0;                    // 36
+                                     uint32_t flags) = 0;  // 36
   // MARK: Attributes (37-40, and the same as 52-55)
   // Sets attribute name of main (child for the Child variants) to value,
   // written escaped between double quotes: an existing value is replaced
@@ -351,11 +352,12 @@ class IXmlDocument : public IComponent {
   // unchanged, when the element is none, the current node is not an
   // element (nor an instruction), name or value is null, or name is not a
   // plain name. The cursor does not move. Int variants: decimal.
-  virtual int32_t SetAttributeInt(const char* name, int32_t value) = 0;      // 37
-  virtual int32_t SetAttribute(const char* name, const char* value) = 0;     // 38
-  virtual int32_t SetChildAttributeInt(const char* name, int32_t value) = 0; // 39
+  virtual int32_t SetAttributeInt(const char* name, int32_t value) = 0;   // 37
+  virtual int32_t SetAttribute(const char* name, const char* value) = 0;  // 38
+  virtual int32_t SetChildAttributeInt(const char* name,
+                                       int32_t value) = 0;  // 39
   virtual int32_t SetChildAttribute(const char* name,
-                                    const char* value) = 0;                  // 40
+                                    const char* value) = 0;  // 40
   // MARK: Sub-documents (41-46)
   // Parses markup and places it after the current node at the main level
   // (InsertSubDocument: before it); its elements are indexed at once and
@@ -365,19 +367,19 @@ class IXmlDocument : public IComponent {
   // without line breaks, after a parse error or without any element) -
   // unless it would change the markup around it (an end tag closing an
   // enclosing element, a comment left open) or is null: then 0, unchanged.
-  virtual int32_t AddSubDocument(const char* markup) = 0;                    // 41
-  virtual int32_t InsertSubDocument(const char* markup) = 0;                 // 42
+  virtual int32_t AddSubDocument(const char* markup) = 0;     // 41
+  virtual int32_t InsertSubDocument(const char* markup) = 0;  // 42
   // Main's whole markup, with the blanks behind it when a tag or the end of
   // the text follows them (its line break and indentation); the empty text
   // when main is none. By the text-result rule, without an answer.
-  virtual void GetSubDocument(char* buffer, int32_t length) = 0;             // 43
+  virtual void GetSubDocument(char* buffer, int32_t length) = 0;  // 43
   // As AddSubDocument and InsertSubDocument one level down: under main,
   // after or before child; the first element becomes child. 0 when main is
   // none, and then nothing changes.
-  virtual int32_t AddChildSubDocument(const char* markup) = 0;               // 44
-  virtual int32_t InsertChildSubDocument(const char* markup) = 0;            // 45
+  virtual int32_t AddChildSubDocument(const char* markup) = 0;     // 44
+  virtual int32_t InsertChildSubDocument(const char* markup) = 0;  // 45
   // As GetSubDocument, for child.
-  virtual void GetChildSubDocument(char* buffer, int32_t length) = 0;        // 46
+  virtual void GetChildSubDocument(char* buffer, int32_t length) = 0;  // 46
   // MARK: Nodes and removal (47-51)
   // Places a node of kind after the current node at the main level
   // (InsertNode: before it): NodeElement "<text/>", NodeText and NodeBlank
@@ -388,8 +390,8 @@ class IXmlDocument : public IComponent {
   // 0, unchanged, for any other kind (NodeStrayEndTag among them), a null
   // text, or a text that would not make exactly one node of that kind (a
   // comment holding "-->").
-  virtual int32_t AddNode(int32_t kind, const char* text) = 0;               // 47
-  virtual int32_t InsertNode(int32_t kind, const char* text) = 0;            // 48
+  virtual int32_t AddNode(int32_t kind, const char* text) = 0;     // 47
+  virtual int32_t InsertNode(int32_t kind, const char* text) = 0;  // 48
   // Removes main with its content, and the blanks behind it when a tag or
   // the end of the text follows them. Main steps back to the element before
   // (none for a first child), so NextElement goes on with the one after.
@@ -400,21 +402,22 @@ class IXmlDocument : public IComponent {
   // since without it the declaration would take in b), or a "<?>" that
   // would come to offset 0. The same holds for RemoveChildElement and
   // RemoveNode.
-  virtual int32_t RemoveElement() = 0;                                       // 49
+  virtual int32_t RemoveElement() = 0;  // 49
   // As RemoveElement, for child; child steps back, main stays.
-  virtual int32_t RemoveChildElement() = 0;                                  // 50
+  virtual int32_t RemoveChildElement() = 0;  // 50
   // Removes exactly the current node (an element with its content, or a
   // non-element node), no blanks around it. The node in front of it, back
   // to the element before, becomes current. 0 when nothing is current, or
   // when the removal would let the markup in front run on (as for
   // RemoveElement).
-  virtual int32_t RemoveNode() = 0;                                          // 51
+  virtual int32_t RemoveNode() = 0;  // 51
   // Separate slots that behave exactly as 37 to 40.
-  virtual int32_t PutAttributeInt(const char* name, int32_t value) = 0;      // 52
-  virtual int32_t PutAttribute(const char* name, const char* value) = 0;     // 53
-  virtual int32_t PutChildAttributeInt(const char* name, int32_t value) = 0; // 54
+  virtual int32_t PutAttributeInt(const char* name, int32_t value) = 0;   // 52
+  virtual int32_t PutAttribute(const char* name, const char* value) = 0;  // 53
+  virtual int32_t PutChildAttributeInt(const char* name,
+                                       int32_t value) = 0;  // 54
   virtual int32_t PutChildAttribute(const char* name,
-                                    const char* value) = 0;                  // 55
+                                    const char* value) = 0;  // 55
   // MARK: Element data and content (56-60)
   // Replaces main's whole content (text, comments, CDATA) by data escaped
   // by the flags (AsCData: a CDATA section); <x/> becomes <x>data</x>. No
@@ -423,19 +426,19 @@ class IXmlDocument : public IComponent {
   // elements, main is none with nothing current, data is null, or the
   // node's new text would not make one node. The cursor does not move.
   // Int variants: the value in decimal, flags 0.
-  virtual int32_t SetElementTextInt(int32_t value) = 0;                      // 56
-  virtual int32_t SetElementText(const char* data, uint32_t flags) = 0;      // 57
+  virtual int32_t SetElementTextInt(int32_t value) = 0;                  // 56
+  virtual int32_t SetElementText(const char* data, uint32_t flags) = 0;  // 57
   // As SetElementTextInt and SetElementText, for child (and see the
   // cursor's exception above).
-  virtual int32_t SetChildTextInt(int32_t value) = 0;                        // 58
-  virtual int32_t SetChildText(const char* data, uint32_t flags) = 0;        // 59
+  virtual int32_t SetChildTextInt(int32_t value) = 0;                  // 58
+  virtual int32_t SetChildText(const char* data, uint32_t flags) = 0;  // 59
   // Replaces main's whole content by markup, parsed and indexed; the
   // elements it replaces are dropped with positions stored on them. Child
   // becomes none. 1 when markup parsed without error (plain text counts);
   // 0 after a parse error, with the content replaced all the same. 0 with
   // nothing changed when main is none, a non-element node is current,
   // markup is null, or it would close an enclosing element.
-  virtual int32_t ReplaceElementContent(const char* markup) = 0;             // 60
+  virtual int32_t ReplaceElementContent(const char* markup) = 0;  // 60
 
  protected:
   ~IXmlDocument() = default;

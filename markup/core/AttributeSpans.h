@@ -18,7 +18,7 @@ namespace zarvo {
 struct AttributeSpans {
   struct Attribute {
     TextSpan Name;
-    TextSpan Value;  // an attribute written without a value: its name
+    TextSpan Value;         // an attribute written without a value: its name
     bool MayHoldReference;  // false: Value holds no "&", so reads as it is
   };
   int32_t ListStart = -1;  // where the tag's items begin; -1: nothing held

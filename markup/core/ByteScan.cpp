@@ -54,12 +54,16 @@ TextMeasure MeasureText(const char* text) {
     // Byte counters reach at most 2 a step: added up before they overflow.
     __m128i lanes = zero;
     for (int n = 0; n < 127; ++n, i += 32) {
-      const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(text + i));
-      const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(text + i + 16));
+      const __m128i a =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(text + i));
+      const __m128i b =
+          _mm_load_si128(reinterpret_cast<const __m128i*>(text + i + 16));
       if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(a, b), zero)) != 0)
         return MeasureBytes(text, i, count + SumLanes(lanes));
-      const __m128i aNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
-      const __m128i bNext = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 17));
+      const __m128i aNext =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+      const __m128i bNext =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 17));
       // A match is -1: subtracting counts it.
       lanes = _mm_sub_epi8(lanes, _mm_andnot_si128(_mm_cmpeq_epi8(aNext, slash),
                                                    _mm_cmpeq_epi8(a, lt)));
@@ -72,7 +76,9 @@ TextMeasure MeasureText(const char* text) {
 
 #else
 
-TextMeasure MeasureText(const char* text) { return MeasureBytes(text, 0, 0); }
+TextMeasure MeasureText(const char* text) {
+  return MeasureBytes(text, 0, 0);
+}
 
 #endif
 

@@ -1,10 +1,11 @@
 // markup/core/ByteScan.h
 // FirstOf: where the next byte of a small set stands in NUL-terminated
-// text; MeasureText: its length and how many start tags it can hold. Runs of character data, names and attribute values are the bulk of
-// every document, so this is the scanner's inner loop. Two paths give the
-// same answer for every text: SSE2, 16 bytes per step, where the build
-// targets it (every x86-64 build, and 32-bit x86 built with SSE2), and one
-// table lookup per byte otherwise (or with ZARVO_SCALAR_SCAN defined).
+// text; MeasureText: its length and how many start tags it can hold. Runs of
+// character data, names and attribute values are the bulk of every document, so
+// this is the scanner's inner loop. Two paths give the same answer for every
+// text: SSE2, 16 bytes per step, where the build targets it (every x86-64
+// build, and 32-bit x86 built with SSE2), and one table lookup per byte
+// otherwise (or with ZARVO_SCALAR_SCAN defined).
 //
 // The SSE2 path reads whole 16-byte blocks: an unaligned one only when it
 // lies within one 4 KiB page, aligned ones otherwise, so it may read up to
@@ -18,9 +19,8 @@
 
 #include <cstdint>
 
-#if !defined(ZARVO_SCALAR_SCAN) &&                                \
-    (defined(__SSE2__) || defined(_M_X64) ||                      \
-     (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
+#if !defined(ZARVO_SCALAR_SCAN) && (defined(__SSE2__) || defined(_M_X64) || \
+                                    (defined(_M_IX86_FP) && _M_IX86_FP >= 2))
 #define ZARVO_SCAN_SSE2 1
 #include <emmintrin.h>
 #else
@@ -87,7 +87,8 @@ inline int FirstBit(unsigned bits) {
 template <char... Stops>
 inline unsigned StopBits(__m128i block) {
   __m128i hits = _mm_cmpeq_epi8(block, _mm_setzero_si128());
-  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Stops)))), ...);
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Stops)))),
+   ...);
   return static_cast<unsigned>(_mm_movemask_epi8(hits));
 }
 
@@ -96,8 +97,8 @@ template <char... Stops>
 ZARVO_BLOCK_READS int32_t FirstOfByBlocks(const char* text, int32_t p) {
   const char* s = text + p;
   if ((reinterpret_cast<uintptr_t>(s) & 4095) <= 4096 - 16) {
-    const unsigned bits =
-        StopBits<Stops...>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+    const unsigned bits = StopBits<Stops...>(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
     if (bits != 0) return p + FirstBit(bits);
     s += 16;
   }
@@ -105,13 +106,14 @@ ZARVO_BLOCK_READS int32_t FirstOfByBlocks(const char* text, int32_t p) {
   // are shifted out.
   const char* block = reinterpret_cast<const char*>(
       reinterpret_cast<uintptr_t>(s) & ~static_cast<uintptr_t>(15));
-  unsigned bits = StopBits<Stops...>(
-                      _mm_load_si128(reinterpret_cast<const __m128i*>(block))) >>
+  unsigned bits = StopBits<Stops...>(_mm_load_si128(
+                      reinterpret_cast<const __m128i*>(block))) >>
                   (s - block);
   if (bits != 0) return static_cast<int32_t>(s - text) + FirstBit(bits);
   for (;;) {
     block += 16;
-    bits = StopBits<Stops...>(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+    bits = StopBits<Stops...>(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(block)));
     if (bits != 0) return static_cast<int32_t>(block - text) + FirstBit(bits);
   }
 }
@@ -124,13 +126,14 @@ ZARVO_BLOCK_READS int32_t FirstOfAligned(const char* text, int32_t p) {
   const char* s = text + p;
   const char* block = reinterpret_cast<const char*>(
       reinterpret_cast<uintptr_t>(s) & ~static_cast<uintptr_t>(15));
-  unsigned bits = StopBits<Stops...>(
-                      _mm_load_si128(reinterpret_cast<const __m128i*>(block))) >>
+  unsigned bits = StopBits<Stops...>(_mm_load_si128(
+                      reinterpret_cast<const __m128i*>(block))) >>
                   (s - block);
   if (bits != 0) return p + FirstBit(bits);
   for (;;) {
     block += 16;
-    bits = StopBits<Stops...>(_mm_load_si128(reinterpret_cast<const __m128i*>(block)));
+    bits = StopBits<Stops...>(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(block)));
     if (bits != 0) return static_cast<int32_t>(block - text) + FirstBit(bits);
   }
 }

@@ -39,21 +39,22 @@ using BeforeSlashChars = BlankChars::With<'\'', '"'>;
 // loop can run past the end of the text.
 enum : uint16_t {
   ClassNul = 1 << 0,
-  ClassBlank = 1 << 1,        // BlankChars
-  ClassLt = 1 << 2,           // "<"
-  ClassGt = 1 << 3,           // ">"
-  ClassDQuote = 1 << 4,       // '"'
-  ClassSQuote = 1 << 5,       // "'"
-  ClassNameEnd = 1 << 6,      // NameEndChars and NUL
-  ClassNameStart = 1 << 7,    // ASCII letter, "_", ":", any byte above 0x60
-  ClassWordEnd = 1 << 8,      // WordEndChars and NUL
-  ClassBeforeSlash = 1 << 9,  // BeforeSlashChars
-  ClassNameFollower = 1 << 10 // NameFollowerChars and NUL
+  ClassBlank = 1 << 1,         // BlankChars
+  ClassLt = 1 << 2,            // "<"
+  ClassGt = 1 << 3,            // ">"
+  ClassDQuote = 1 << 4,        // '"'
+  ClassSQuote = 1 << 5,        // "'"
+  ClassNameEnd = 1 << 6,       // NameEndChars and NUL
+  ClassNameStart = 1 << 7,     // ASCII letter, "_", ":", any byte above 0x60
+  ClassWordEnd = 1 << 8,       // WordEndChars and NUL
+  ClassBeforeSlash = 1 << 9,   // BeforeSlashChars
+  ClassNameFollower = 1 << 10  // NameFollowerChars and NUL
 };
 
 // Sets mask on the bits of every character of the set.
 template <char... Chars>
-constexpr void MarkClass(uint16_t (&bits)[256], CharList<Chars...>, uint16_t mask) {
+constexpr void MarkClass(uint16_t (&bits)[256], CharList<Chars...>,
+                         uint16_t mask) {
   ((bits[static_cast<unsigned char>(Chars)] |= mask), ...);
 }
 

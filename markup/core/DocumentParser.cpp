@@ -39,7 +39,8 @@ bool MarkupDocument::ParseDocument() {
 
 void MarkupDocument::ReserveForParse(int64_t startTagBound) {
   const int64_t needed = std::min<int64_t>(1 + startTagBound, INT32_MAX);
-  while (Elements.Capacity() < needed) Elements.EnsureCapacity(static_cast<int32_t>(needed));
+  while (Elements.Capacity() < needed)
+    Elements.EnsureCapacity(static_cast<int32_t>(needed));
 }
 
 bool MarkupDocument::ParseSized(int64_t startTagBound) {
@@ -47,7 +48,8 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
   NamedPositions.reset();
 
   const int32_t length = Text.Size();
-  Elements.RestartForParse();  // record 0; every start the parse writes is an offset
+  Elements.RestartForParse();  // record 0; every start the parse writes is an
+                               // offset
   if (length > 0) {
     // Sized by the start tags the text can hold, so that the parse needs
     // no growth (which would copy the last block while holding both) and
@@ -88,8 +90,10 @@ namespace {
 //      (children of e_1)
 // Each closed element's first child is hooked behind it and every former
 // child is re-parented once, so the cost is linear in the elements moved.
-ZARVO_RARE_PATH ElementIndex CloseNotEnded(MarkupDocument& doc, OpenTagStack& stack,
-                                           ElementIndex current, int32_t count) {
+ZARVO_RARE_PATH ElementIndex CloseNotEnded(MarkupDocument& doc,
+                                           OpenTagStack& stack,
+                                           ElementIndex current,
+                                           int32_t count) {
   ElementIndex outer = current;
   for (int32_t i = 1; i < count; ++i) outer = doc.Elements.Record(outer).Parent;
   const ElementIndex p = doc.Elements.Record(outer).Parent;
@@ -113,7 +117,7 @@ ZARVO_RARE_PATH ElementIndex CloseNotEnded(MarkupDocument& doc, OpenTagStack& st
       c0.Flags &= ~IsFirstChildFlag;
       // The children of e run up to `inner`, its last child, which now
       // continues into the children moved in the step before.
-      for (ElementIndex c = child;; ) {
+      for (ElementIndex c = child;;) {
         ElementRecord& moved = doc.Elements.Record(c);
         moved.Parent = p;
         if (c == inner || moved.NextSibling == 0) break;
@@ -137,7 +141,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
                                          MarkupScanner& scanner) {
   const char* const t = scanner.Text;
   OpenTagStack stack(t, (scanner.Options & IgnoreNameCase) != 0);
-  MarkupNode node;  // for the nodes ScanNodeInPlace cuts
+  MarkupNode node;            // for the nodes ScanNodeInPlace cuts
   ElementIndex unopened = 0;  // linked, not yet on the stack
   ElementIndex current = root;
   // The first and last child of current, 0 for none: where the next
@@ -156,7 +160,8 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
   // Indexes a start tag of `length` characters at `start` whose name is
   // nameLength characters at nameStart; an element without "/>" opens.
   auto openElement = [&](int32_t start, int32_t length, bool empty,
-                         int32_t nameStart, int32_t nameLength) ZARVO_HOT_INLINE {
+                         int32_t nameStart,
+                         int32_t nameLength) ZARVO_HOT_INLINE {
     if (!ElementRecord::FitsStartTag(length)) {
       failed = true;  // cannot be indexed: treated as malformed markup
       return;
@@ -259,7 +264,8 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
     const int32_t gt = t[nameEnd] == '>' ? nameEnd : FirstOf<'>'>(t, nameEnd);
     if (t[gt] == '\0') return false;
     at = gt + 1;
-    closeElement(start, at - start, false, t + start + 2, nameEnd - (start + 2));
+    closeElement(start, at - start, false, t + start + 2,
+                 nameEnd - (start + 2));
     return true;
   };
 
@@ -274,8 +280,9 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       openElement(node.Start, node.Length, (node.Flags & EmptyElementTag) != 0,
                   name.Start, name.Length);
     } else if (kind == NodeEndTag) {
-      closeElement(node.Start, node.Length, false, t + scanner.TokenStart,
-                   std::max<int32_t>(0, scanner.TokenEnd - scanner.TokenStart + 1));
+      closeElement(
+          node.Start, node.Length, false, t + scanner.TokenStart,
+          std::max<int32_t>(0, scanner.TokenEnd - scanner.TokenStart + 1));
     } else if (kind == NodeError) {
       failed = true;
     } else if (kind == NodeEnd) {

@@ -19,9 +19,15 @@ namespace {
 // the text once per ninth of it deleted. The margins between the three
 // keep a deletion right after a growth, or an insertion right after a
 // shrink, from copying the text again.
-int64_t GrownGap(int64_t size) { return std::max<int64_t>(size / 12, 256); }
-int64_t MaxGap(int64_t size) { return std::max<int64_t>(size / 8, 65536); }
-int64_t ShrunkGap(int64_t size) { return std::max<int64_t>(size / 64, 256); }
+int64_t GrownGap(int64_t size) {
+  return std::max<int64_t>(size / 12, 256);
+}
+int64_t MaxGap(int64_t size) {
+  return std::max<int64_t>(size / 8, 65536);
+}
+int64_t ShrunkGap(int64_t size) {
+  return std::max<int64_t>(size / 64, 256);
+}
 
 }  // namespace
 
@@ -41,9 +47,9 @@ std::string_view DocumentText::Whole() const {
     // The nearer end: both leave the text contiguous.
     MoveGap(gapStart_ <= size_ - gapStart_ ? 0 : size_);
   }
-  return std::string_view(gapStart_ == 0 ? chars_.data() + gapLength_
-                                         : chars_.data(),
-                          static_cast<size_t>(size_));
+  return std::string_view(
+      gapStart_ == 0 ? chars_.data() + gapLength_ : chars_.data(),
+      static_cast<size_t>(size_));
 }
 
 void DocumentText::MoveGap(int32_t to) const {
@@ -77,8 +83,8 @@ void DocumentText::TakeNewText(int64_t markupEnd) {
   size_ = static_cast<int32_t>(chars_.size());
   if (markupEnd < 0) {
     const void* nul = memchr(chars_.data(), '\0', chars_.size());
-    markupEnd = nul != nullptr ? static_cast<const char*>(nul) - chars_.data()
-                               : size_;
+    markupEnd =
+        nul != nullptr ? static_cast<const char*>(nul) - chars_.data() : size_;
   }
   assert(markupEnd <= size_);
   markupEnd_ = static_cast<int32_t>(markupEnd);
@@ -151,20 +157,25 @@ void DocumentText::Replace(int32_t offset, int32_t removed,
 void DocumentText::MoveMarkupEnd(int32_t offset, int32_t removed,
                                  std::string_view text) {
   const int32_t added = static_cast<int32_t>(text.size());
-  const void* nul = text.empty() ? nullptr : memchr(text.data(), '\0', text.size());
+  const void* nul =
+      text.empty() ? nullptr : memchr(text.data(), '\0', text.size());
   if (markupEnd_ >= offset + removed) {
     markupEnd_ += added - removed;  // behind the change: moves with it
   } else if (markupEnd_ >= offset) {
     // The first NUL was removed: the next one lies behind the new
     // characters, in the tail behind the gap, which is at their end now.
     const char* tail = chars_.data() + gapStart_ + gapLength_;
-    const void* next = memchr(tail, '\0', static_cast<size_t>(size_ - gapStart_));
+    const void* next =
+        memchr(tail, '\0', static_cast<size_t>(size_ - gapStart_));
     markupEnd_ = next != nullptr
-                     ? gapStart_ + static_cast<int32_t>(static_cast<const char*>(next) - tail)
+                     ? gapStart_ + static_cast<int32_t>(
+                                       static_cast<const char*>(next) - tail)
                      : size_;
   }
   if (nul != nullptr) {
-    const int32_t at = offset + static_cast<int32_t>(static_cast<const char*>(nul) - text.data());
+    const int32_t at =
+        offset +
+        static_cast<int32_t>(static_cast<const char*>(nul) - text.data());
     if (at < markupEnd_) markupEnd_ = at;
   }
 }
@@ -207,7 +218,8 @@ void DocumentText::FindLineBreak() const {
   const int32_t end = markupEnd_;
   if (from < gapStart_) {
     const int32_t until = std::min(end, gapStart_);
-    const char* at = FirstLineBreakIn(chars_.data() + from, static_cast<size_t>(until - from));
+    const char* at = FirstLineBreakIn(chars_.data() + from,
+                                      static_cast<size_t>(until - from));
     if (at != nullptr) {
       lineFrom_ = static_cast<int32_t>(at - chars_.data());
       lineFound_ = true;
@@ -217,7 +229,8 @@ void DocumentText::FindLineBreak() const {
   }
   if (from < end) {
     const char* tail = chars_.data() + gapLength_;
-    const char* at = FirstLineBreakIn(tail + from, static_cast<size_t>(end - from));
+    const char* at =
+        FirstLineBreakIn(tail + from, static_cast<size_t>(end - from));
     if (at != nullptr) {
       lineFrom_ = static_cast<int32_t>(at - tail);
       lineFound_ = true;

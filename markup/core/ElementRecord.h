@@ -40,7 +40,9 @@ struct ElementRecord {  // 32 bytes; copied when a block grows
   // (the parser passes it over as malformed, an edit is refused).
   static const uint32_t MaxStartTagLength = StartTagMask;  // 4,194,303
   static const uint32_t MaxEndTagLength = 0x3FF;           // 1,023
-  static bool FitsStartTag(int64_t length) { return length <= MaxStartTagLength; }
+  static bool FitsStartTag(int64_t length) {
+    return length <= MaxStartTagLength;
+  }
   static bool FitsEndTag(int64_t length) { return length <= MaxEndTagLength; }
 
   uint32_t StartTagLength() const { return TagLengths & StartTagMask; }
@@ -62,7 +64,9 @@ struct ElementRecord {  // 32 bytes; copied when a block grows
   bool IsNotEnded() const { return (Flags & NotEndedFlag) != 0; }
   bool HasParseFailed() const { return (Flags & ParseFailedFlag) != 0; }
   // An element covering its start tag alone: "<x/>" or a NotEnded "<x>".
-  bool IsEmpty() const { return StartTagLength() == static_cast<uint32_t>(Length); }
+  bool IsEmpty() const {
+    return StartTagLength() == static_cast<uint32_t>(Length);
+  }
 
   // Length less both tags. Offsets are read through MarkupDocument's
   // span helpers (ElementTree::StartOf, ContentOf, EndOf), never from

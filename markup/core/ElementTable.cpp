@@ -37,7 +37,8 @@ void ElementTable::Grow(int32_t requested) {
   if (oldLast < newLast && oldCount < RecordsPerBlock) {
     Block full = NewBlock(RecordsPerBlock);
     if (oldCount > 0)
-      memcpy(full.get(), blocks_[oldLast].get(), oldCount * sizeof(ElementRecord));
+      memcpy(full.get(), blocks_[oldLast].get(),
+             oldCount * sizeof(ElementRecord));
     if (blocks_.empty())
       blocks_.push_back(std::move(full));
     else
@@ -46,7 +47,8 @@ void ElementTable::Grow(int32_t requested) {
 
   Block block = NewBlock(requested - newLast * RecordsPerBlock);
   if (newLast == oldLast && oldCount > 0)
-    memcpy(block.get(), blocks_[oldLast].get(), oldCount * sizeof(ElementRecord));
+    memcpy(block.get(), blocks_[oldLast].get(),
+           oldCount * sizeof(ElementRecord));
   if (static_cast<size_t>(newLast) < blocks_.size())
     blocks_[newLast] = std::move(block);
   else

@@ -25,7 +25,8 @@ void ElementTree::EnsureCapacity(int32_t requested) {
   // A base per chunk of the grown table, made first: their growth fails
   // before the table changes.
   const size_t chunks =
-      (static_cast<size_t>(table_.Reach(requested)) + RecordsPerChunk - 1) >> ChunkShift;
+      (static_cast<size_t>(table_.Reach(requested)) + RecordsPerChunk - 1) >>
+      ChunkShift;
   if (chunkBases_.size() < chunks) chunkBases_.resize(chunks, 0u);
   table_.Grow(requested);
 }
@@ -38,7 +39,8 @@ void ElementTree::ReserveRecords(int64_t count) {
   // exact count would copy the whole last block on every insertion.
   // EnsureCapacity adds at most one block per call.
   const int64_t halfAgain = static_cast<int64_t>(used_) + used_ / 2;
-  const int64_t wanted = std::min<int64_t>(std::max(needed, halfAgain), INT32_MAX);
+  const int64_t wanted =
+      std::min<int64_t>(std::max(needed, halfAgain), INT32_MAX);
   if (!grownForEdits_) {
     // The first edit after a parse that adds records grows the table even
     // where the parse left room, so that the copy of the last block falls
@@ -50,7 +52,8 @@ void ElementTree::ReserveRecords(int64_t count) {
     } catch (const std::bad_alloc&) {
     }
   }
-  while (table_.Capacity() < needed) EnsureCapacity(static_cast<int32_t>(wanted));
+  while (table_.Capacity() < needed)
+    EnsureCapacity(static_cast<int32_t>(wanted));
 }
 
 ElementIndex ElementTree::NewRecord() {

@@ -141,7 +141,8 @@ class ElementTree {
   // under the nearest pseudo-record (of the document, or of a fragment
   // under its holder).
   ElementIndex NextAfterSubtree(ElementIndex e) const {
-    for (ElementIndex x = e; !Record(x).IsPseudoRecord(); x = Record(x).Parent) {
+    for (ElementIndex x = e; !Record(x).IsPseudoRecord();
+         x = Record(x).Parent) {
       if (Record(x).NextSibling != 0) return Record(x).NextSibling;
     }
     return 0;
@@ -210,8 +211,12 @@ class ElementTree {
       }
       return tree_.used_++;
     }
-    ElementRecord& At(ElementIndex e) const { return blocks_[e >> 16][e & 0xFFFF]; }
-    static void SetStart(ElementRecord& r, int32_t offset) { r.EncodedStart = offset; }
+    ElementRecord& At(ElementIndex e) const {
+      return blocks_[e >> 16][e & 0xFFFF];
+    }
+    static void SetStart(ElementRecord& r, int32_t offset) {
+      r.EncodedStart = offset;
+    }
     static int32_t StartOf(const ElementRecord& r) { return r.EncodedStart; }
 
    private:
@@ -226,10 +231,14 @@ class ElementTree {
   void SetRecordsUsedForTest(int32_t used) { used_ = used; }
   // Shifts one record's stored start, as a corruption for the index
   // oracle's tests.
-  void ShiftStartForTest(ElementIndex e, int32_t delta) { ShiftStoredStart(e, delta); }
+  void ShiftStartForTest(ElementIndex e, int32_t delta) {
+    ShiftStoredStart(e, delta);
+  }
   // Writes e's start as an offset, for records linked by hand over a text
   // indexed afresh (every base 0, no tail).
-  void SetStartForTest(ElementIndex e, int32_t offset) { SetStoredStart(e, offset); }
+  void SetStartForTest(ElementIndex e, int32_t offset) {
+    SetStoredStart(e, offset);
+  }
 
  private:
   // What a record holds, its chunk's base added back.
@@ -243,8 +252,8 @@ class ElementTree {
   }
   void ShiftStoredStart(ElementIndex e, int32_t delta) {
     ElementRecord& r = Record(e);
-    r.EncodedStart = static_cast<int32_t>(static_cast<uint32_t>(r.EncodedStart) +
-                                          static_cast<uint32_t>(delta));
+    r.EncodedStart = static_cast<int32_t>(
+        static_cast<uint32_t>(r.EncodedStart) + static_cast<uint32_t>(delta));
   }
   ElementIndex AddPseudoRecord();
 

@@ -57,14 +57,14 @@ void ElementTree::MoveTailTo(ElementIndex behind) {
   // The records between, estimated from the bytes between. A walk costs a
   // step per record; a sweep one per chunk of ordered records and one per
   // record written since the parse (not in document order by index).
-  const int64_t between = static_cast<int64_t>(hi - lo) * used_ /
-                          std::max<int32_t>(size, 1);
-  if (between > static_cast<int64_t>(used_ - orderedEnd_) +
-                    4 * RecordsPerChunk) {
+  const int64_t between =
+      static_cast<int64_t>(hi - lo) * used_ / std::max<int32_t>(size, 1);
+  if (between >
+      static_cast<int64_t>(used_ - orderedEnd_) + 4 * RecordsPerChunk) {
     const ElementIndex atLo = towardsFront ? behind : tail_;
     const ElementIndex atHi = towardsFront ? tail_ : behind;
-    SweepSides(FirstOrderedFrom(lo, atLo),
-               FirstOrderedFrom(hi, atHi), lo, hi, change);
+    SweepSides(FirstOrderedFrom(lo, atLo), FirstOrderedFrom(hi, atHi), lo, hi,
+               change);
   } else if (towardsFront) {
     WalkSides(behind, tail_, change);
   } else {
@@ -74,7 +74,7 @@ void ElementTree::MoveTailTo(ElementIndex behind) {
 }
 
 void ElementTree::WalkSides(ElementIndex r, ElementIndex until,
-                               int32_t change) {
+                            int32_t change) {
   for (; r != until; r = NextInDocumentOrder(r)) ShiftStoredStart(r, change);
 }
 
@@ -86,10 +86,9 @@ void ElementTree::WalkSides(ElementIndex r, ElementIndex until,
 // a live holder: the records behind it are a fragment being parsed, with
 // the fragment's own offsets.
 void ElementTree::SweepSides(int32_t first, int32_t last, int32_t lo,
-                                int32_t hi, int32_t change) {
-  const int32_t wholeFrom =
-      std::max((first + RecordsPerChunk - 1) & ~(RecordsPerChunk - 1),
-               RecordsPerChunk);
+                             int32_t hi, int32_t change) {
+  const int32_t wholeFrom = std::max(
+      (first + RecordsPerChunk - 1) & ~(RecordsPerChunk - 1), RecordsPerChunk);
   const int32_t wholeTo = last & ~(RecordsPerChunk - 1);
   int32_t e = first;
   if (wholeFrom < wholeTo) {
@@ -139,10 +138,9 @@ void ElementTree::Splice(DocumentText& text, int32_t offset, int32_t removed,
   }
 }
 
-ElementIndex ElementTree::AddRecord(ElementIndex parent,
-                                       ElementIndex previous, TextSpan span,
-                                       uint32_t startTag, uint32_t endTag,
-                                       uint32_t flags) {
+ElementIndex ElementTree::AddRecord(ElementIndex parent, ElementIndex previous,
+                                    TextSpan span, uint32_t startTag,
+                                    uint32_t endTag, uint32_t flags) {
   // A new element lies in text just spliced in, in front of TailRecord.
   assert(tail_ == 0 || span.End() <= StartOf(tail_));
   orderedEnd_ = std::min(orderedEnd_, used_);
@@ -158,8 +156,8 @@ ElementIndex ElementTree::AddRecord(ElementIndex parent,
 }
 
 ElementIndex ElementTree::GraftRecords(ElementIndex holder, int32_t shift,
-                                          ElementIndex parent,
-                                          ElementIndex previous) {
+                                       ElementIndex parent,
+                                       ElementIndex previous) {
   const ElementIndex first = Record(holder).FirstChild;
   if (first != 0 && shift != 0) {
     ShiftFollowing(first, shift, false);
@@ -179,8 +177,8 @@ ElementIndex ElementTree::GraftRecords(ElementIndex holder, int32_t shift,
 }
 
 void ElementTree::ReleaseChildren(ElementIndex e) {
-  if (tail_ != 0 && Record(e).FirstChild != 0 &&
-      StartOf(tail_) > StartOf(e) && StartOf(tail_) < EndOf(e))
+  if (tail_ != 0 && Record(e).FirstChild != 0 && StartOf(tail_) > StartOf(e) &&
+      StartOf(tail_) < EndOf(e))
     tail_ = NextAfterSubtree(e);
   for (ElementIndex k = Record(e).FirstChild; k != 0;) k = ReleaseSubtree(k);
   Record(e).FirstChild = 0;
@@ -188,25 +186,25 @@ void ElementTree::ReleaseChildren(ElementIndex e) {
 
 // MARK: Records
 
-
 // Every ancestor of r up to the nearest pseudo-record resizes, and every
 // record behind r in document order up to the last one under that
 // pseudo-record moves (r's own subtree too unless skipOwnSubtree). Both
 // walks climb without recursion, so depth costs no stack.
 void ElementTree::ShiftFollowing(ElementIndex r, int32_t delta,
-                                    bool skipOwnSubtree) {
+                                 bool skipOwnSubtree) {
   if (Record(r).IsPseudoRecord()) return;
   for (ElementIndex a = Record(r).Parent;; a = Record(a).Parent) {
     Record(a).Length += delta;
     if (Record(a).IsPseudoRecord()) break;
   }
-  for (ElementIndex x = skipOwnSubtree ? NextAfterSubtree(r) : NextInDocumentOrder(r);
+  for (ElementIndex x = skipOwnSubtree ? NextAfterSubtree(r)
+                                       : NextInDocumentOrder(r);
        x != 0; x = NextInDocumentOrder(x))
     ShiftStoredStart(x, delta);
 }
 
 void ElementTree::LinkRecord(ElementIndex parent, ElementIndex previous,
-                                ElementIndex r) {
+                             ElementIndex r) {
   Record(r).Parent = parent;
   if (previous != 0) {
     ElementIndex next = Record(previous).NextSibling;
@@ -236,8 +234,7 @@ void ElementTree::LinkRecord(ElementIndex parent, ElementIndex previous,
 
 ElementIndex ElementTree::UnlinkRecord(ElementIndex r) {
   // The boundary of the elements counted from the end stays on a live one.
-  if (tail_ != 0 && StartOf(tail_) >= StartOf(r) &&
-      StartOf(tail_) < EndOf(r))
+  if (tail_ != 0 && StartOf(tail_) >= StartOf(r) && StartOf(tail_) < EndOf(r))
     tail_ = NextAfterSubtree(r);
   ElementRecord& x = Record(r);
   ElementRecord& parent = Record(x.Parent);

@@ -21,7 +21,7 @@ struct EntityName {
 
 // One table for both directions; UnescapeText tries the names in this order.
 const EntityName Entities[] = {
-    {'<', "&lt;", 3},     {'&', "&amp;", 4},    {'>', "&gt;", 3},
+    {'<', "&lt;", 3},    {'&', "&amp;", 4},  {'>', "&gt;", 3},
     {'\'', "&apos;", 5}, {'"', "&quot;", 5},
 };
 const int PlainEntityCount = 3;  // <, & and >; the quotes only on request
@@ -34,7 +34,9 @@ const long MaxCodePoint = 0x10FFFF;
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // Length of the reference at text[0] == '&' through its ";", or 0 when no
 // well-formed entity or character reference begins there.
@@ -194,8 +196,9 @@ std::string UnescapeText(const char* text, int32_t length) {
     // Copy the run up to the next "&" in one step.
     const void* amp = memchr(text + i, '&', n - i);
     int32_t stop =
-        amp != nullptr ? static_cast<int32_t>(static_cast<const char*>(amp) - text)
-                       : n;
+        amp != nullptr
+            ? static_cast<int32_t>(static_cast<const char*>(amp) - text)
+            : n;
     out.append(text + i, stop - i);
     i = stop;
     if (i >= n) break;

@@ -79,7 +79,9 @@ class MarkupDocument {
   bool StorePosition(const char* name);
   bool RecallPosition(const char* name);
   // The stored positions; null while none was stored since the last parse.
-  const NamedPositionTable* StoredPositions() const { return NamedPositions.get(); }
+  const NamedPositionTable* StoredPositions() const {
+    return NamedPositions.get();
+  }
   // The table, made when there is none, for tests that file positions by
   // hand.
   NamedPositionTable& PositionsForTest();

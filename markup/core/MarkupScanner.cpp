@@ -40,13 +40,16 @@ inline int32_t SkipError(const unsigned char* t, int32_t p) {
 }
 // Inside a quoted stretch: to its closing quote, and in an error node also
 // to a "<".
-inline int32_t SkipQuoted(const unsigned char* t, int32_t p, unsigned char quote) {
+inline int32_t SkipQuoted(const unsigned char* t, int32_t p,
+                          unsigned char quote) {
   const char* text = reinterpret_cast<const char*>(t);
   return quote == '"' ? FirstOf<'"'>(text, p) : FirstOf<'\''>(text, p);
 }
-inline int32_t SkipQuotedError(const unsigned char* t, int32_t p, unsigned char quote) {
+inline int32_t SkipQuotedError(const unsigned char* t, int32_t p,
+                               unsigned char quote) {
   const char* text = reinterpret_cast<const char*>(t);
-  return quote == '"' ? FirstOf<'"', '<'>(text, p) : FirstOf<'\'', '<'>(text, p);
+  return quote == '"' ? FirstOf<'"', '<'>(text, p)
+                      : FirstOf<'\'', '<'>(text, p);
 }
 
 enum ScanMode {
@@ -83,8 +86,7 @@ inline int32_t Finish(MarkupScanner& scanner, MarkupNode& node, int32_t kind,
 // node.Start. The name runs to a name end; then quotes are tracked and the
 // first ">" outside quotes ends the tag. The end of the text inside it makes
 // the node an error.
-int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node,
-                     NodeName& name) {
+int32_t ScanStartTag(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
   const char* t = scanner.Text;
   const int32_t nameStart = node.Start + 1;
   int32_t nameEnd;
@@ -123,7 +125,8 @@ int32_t ScanEndTag(MarkupScanner& scanner, MarkupNode& node) {
 // character of a start tag after its name counts, so they are the two
 // characters before the ">" as long as those lie behind the name's end
 // (bodyStart).
-int32_t ScanOtherMarkup(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
+int32_t ScanOtherMarkup(MarkupScanner& scanner, MarkupNode& node,
+                        NodeName& name) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
   const int32_t start = node.Start;
   int32_t kind = NodeError;
@@ -316,7 +319,8 @@ finish:
 
 // Text, blanks, and start and end tags (the bulk of every document) take
 // the direct paths; every other node, ScanOtherMarkup.
-int32_t ScanNodeInPlace(MarkupScanner& scanner, MarkupNode& node, NodeName& name) {
+int32_t ScanNodeInPlace(MarkupScanner& scanner, MarkupNode& node,
+                        NodeName& name) {
   const unsigned char* t = reinterpret_cast<const unsigned char*>(scanner.Text);
   const int32_t start = scanner.NextOffset;
   node.Start = start;
@@ -336,7 +340,8 @@ int32_t ScanNodeInPlace(MarkupScanner& scanner, MarkupNode& node, NodeName& name
       do {
         ++p;
       } while (HasClass(t[p], ClassBlank));
-      if (t[p] == '\0' || t[p] == '<') return Finish(scanner, node, NodeBlank, p - 1);
+      if (t[p] == '\0' || t[p] == '<')
+        return Finish(scanner, node, NodeBlank, p - 1);
     }
     p = SkipText(t, p);
     return Finish(scanner, node, NodeText, p - 1);
@@ -351,7 +356,8 @@ int32_t ScanNode(MarkupScanner& scanner, MarkupNode& node) {
   NodeName name{0, -1};
   const int32_t kind = ScanNodeInPlace(scanner, node, name);
   if (name.Length >= 0) {
-    node.Text.assign(scanner.Text + name.Start, static_cast<size_t>(name.Length));
+    node.Text.assign(scanner.Text + name.Start,
+                     static_cast<size_t>(name.Length));
   }
   return kind;
 }
@@ -389,8 +395,9 @@ bool NextWord(MarkupScanner& scanner) {
 
 std::string TokenText(const MarkupScanner& scanner) {
   if (scanner.TokenEnd < scanner.TokenStart) return std::string();
-  return std::string(scanner.Text + scanner.TokenStart,
-                     static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
+  return std::string(
+      scanner.Text + scanner.TokenStart,
+      static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
 }
 
 bool MatchesName(const MarkupScanner& scanner, const char* name) {

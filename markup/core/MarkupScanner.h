@@ -22,11 +22,11 @@ const int32_t QuotedToken = 0x8000;
 const uint32_t EmptyElementTag = 0x10000;
 
 struct MarkupScanner {
-  int32_t TokenStart;    // first character of the current token
-  int32_t TokenEnd;      // its last character; TokenStart - 1 when empty
-  int32_t NextOffset;    // where the next ScanNode or NextWord begins
-  const char* Text;      // NUL-terminated text being scanned
-  int32_t Options;       // the document's options, plus QuotedToken
+  int32_t TokenStart;           // first character of the current token
+  int32_t TokenEnd;             // its last character; TokenStart - 1 when empty
+  int32_t NextOffset;           // where the next ScanNode or NextWord begins
+  const char* Text;             // NUL-terminated text being scanned
+  int32_t Options;              // the document's options, plus QuotedToken
   int32_t AttributeScanStart;   // attribute reader only
   int32_t AttributeBlankCount;  // attribute reader only
 
@@ -63,7 +63,8 @@ struct NodeName {
 // assign a start tag's name to node.Text, this sets `name` to where that
 // name stands; otherwise `name` is unchanged. For the parser and the
 // editor's checks, which need no copy of the name.
-int32_t ScanNodeInPlace(MarkupScanner& scanner, MarkupNode& node, NodeName& name);
+int32_t ScanNodeInPlace(MarkupScanner& scanner, MarkupNode& node,
+                        NodeName& name);
 
 // Advances offset over " \t\n\r"; true when a character other than NUL
 // stands there afterwards.

@@ -70,7 +70,8 @@ inline uint32_t NameHashStep(uint32_t hash, char c, bool ignoreCase) {
 }
 inline uint32_t NameHash(const char* name, size_t length, bool ignoreCase) {
   uint32_t hash = Fnv1aSeed;
-  for (size_t i = 0; i < length; ++i) hash = NameHashStep(hash, name[i], ignoreCase);
+  for (size_t i = 0; i < length; ++i)
+    hash = NameHashStep(hash, name[i], ignoreCase);
   return hash;
 }
 

@@ -1,5 +1,6 @@
 // markup/core/OpenTagStack.h
-// The parser's stack of open elements, by name (markup/core/DocumentParser.cpp).
+// The parser's stack of open elements, by name
+// (markup/core/DocumentParser.cpp).
 #ifndef ZARVO_MARKUP_CORE_OPENTAGSTACK_H
 #define ZARVO_MARKUP_CORE_OPENTAGSTACK_H
 
@@ -89,7 +90,8 @@ class OpenTagStack {
 
   // FindOpen among the entries below linearEnd, by the hashes of their
   // keys.
-  ZARVO_RARE_PATH int32_t FindFiled(const char* token, int32_t n, int32_t linearEnd) {
+  ZARVO_RARE_PATH int32_t FindFiled(const char* token, int32_t n,
+                                    int32_t linearEnd) {
     const int32_t open = static_cast<int32_t>(entries_.size());
     FileUpTo(linearEnd);
     uint32_t hash = Fnv1aSeed;
@@ -118,7 +120,8 @@ class OpenTagStack {
   // Room for `count` items, growing geometrically.
   template <typename T>
   static void Reserve(std::vector<T>& items, size_t count) {
-    if (items.capacity() < count) items.reserve(std::max(count, 2 * items.capacity()));
+    if (items.capacity() < count)
+      items.reserve(std::max(count, 2 * items.capacity()));
   }
 
   // Files the entries below `end`. All allocation comes first: a failure
@@ -129,7 +132,8 @@ class OpenTagStack {
     for (int32_t i = filed_; i < end; ++i) {
       count += 1;
       const char* a = text_ + entries_[i].Start;
-      for (int32_t j = 0; j < entries_[i].Length; ++j) count += IsKeyEnd(a[j]) ? 1 : 0;
+      for (int32_t j = 0; j < entries_[i].Length; ++j)
+        count += IsKeyEnd(a[j]) ? 1 : 0;
     }
     Reserve(keys_, count);
     Reserve(keyStarts_, static_cast<size_t>(end));

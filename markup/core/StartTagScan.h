@@ -91,7 +91,8 @@ ZARVO_BLOCK_READS int32_t StartTagEnd(const char* text, int32_t lt,
       continue;
     }
     i = static_cast<unsigned>(FirstBit(stops));
-    if ((ends >> i) & 1) return static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
+    if ((ends >> i) & 1)
+      return static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
     // A quote: only its closing quote (or the end of the text) acts.
     const bool isDouble = ((doubles >> i) & 1) != 0;
     unsigned close = (isDouble ? doubles : singles) & (~0u << (i + 1));
@@ -103,7 +104,8 @@ ZARVO_BLOCK_READS int32_t StartTagEnd(const char* text, int32_t lt,
     }
     i = static_cast<unsigned>(FirstBit(close));
     // A byte both in `ends` and among the quotes is a NUL.
-    if ((ends >> i) & 1) return static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
+    if ((ends >> i) & 1)
+      return static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
     from = i + 1;
   }
 }

@@ -27,8 +27,8 @@ bool QuotesAndTagEndAbsent(const char* p, int32_t length) {
 // gt closes itself with "/>" (as the scanner decides it) exactly when the
 // record says so: always for an element with neither content nor end
 // tag, never for one left open.
-bool EmptinessAgrees(const ElementRecord& r, const char* text,
-                     int32_t nameEnd, int32_t gt) {
+bool EmptinessAgrees(const ElementRecord& r, const char* text, int32_t nameEnd,
+                     int32_t gt) {
   const bool emptyTag = IsEmptyElementTag(text, nameEnd, gt);
   if (r.IsNotEnded()) return !emptyTag;
   return emptyTag == (r.EndTagLength() == 0);
@@ -54,7 +54,8 @@ AttributeChange LocateAttributeChange(const MarkupDocument& doc, ElementIndex e,
   AttributeChange c;
   const char* text = scanner.Text;
   if (MarkupDocument::FindAttribute(scanner, name, 0)) {
-    int32_t nameStart = scanner.AttributeScanStart + scanner.AttributeBlankCount;
+    int32_t nameStart =
+        scanner.AttributeScanStart + scanner.AttributeBlankCount;
     if (scanner.TokenStart == nameStart) {
       // Written without a value: the name stays and gets one.
       c.at = scanner.TokenEnd + 1;
@@ -92,8 +93,9 @@ AttributeChange LocateAttributeChange(const MarkupDocument& doc, ElementIndex e,
 // start tag at tagStart a new one in double quotes, which leaves how the
 // tag reads as it was (see SetAttributeValue).
 bool ReplacesQuotedValueOnly(const MarkupDocument& doc, ElementIndex e,
-                             const MarkupScanner& scanner, const AttributeChange& c,
-                             bool isPi, int32_t nameEnd, int32_t tagStart,
+                             const MarkupScanner& scanner,
+                             const AttributeChange& c, bool isPi,
+                             int32_t nameEnd, int32_t tagStart,
                              int32_t tagLength) {
   const char* text = scanner.Text;
   return !isPi && c.nameLength == 0 && !c.equals &&
@@ -190,26 +192,27 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
 
   MarkupScanner scanner = ScannerAt(listStart);
   const char* text = scanner.Text;
-  const AttributeChange c = LocateAttributeChange(*this, e, scanner, name, isPi);
+  const AttributeChange c =
+      LocateAttributeChange(*this, e, scanner, name, isPi);
 
   // An unclosed quote can carry the attribute scan past the tag's end; a
   // tag read that way cannot take the attribute.
-  if (c.at < listStart || c.removed < 0 || c.at + c.removed > tagStart + tagLength)
+  if (c.at < listStart || c.removed < 0 ||
+      c.at + c.removed > tagStart + tagLength)
     return false;
 
   const size_t escapedLength = EscapedLength(value, EscapeQuotes);
   const size_t writtenLength = (c.nameLength != 0 ? c.nameLength + 1 : 0) +
                                (c.equals ? 1 : 0) + escapedLength + 2;
   const int64_t delta = static_cast<int64_t>(writtenLength) - c.removed;
-  if (!FitsDocument(static_cast<int64_t>(Text.Size()) + delta))
-    return false;
-  if (!isPi && !ElementRecord::FitsStartTag(tagLength + delta))
-    return false;
+  if (!FitsDocument(static_cast<int64_t>(Text.Size()) + delta)) return false;
+  if (!isPi && !ElementRecord::FitsStartTag(tagLength + delta)) return false;
 
   // The old tag's closing name runs from behind "<" to the first name end.
   const int32_t nameEnd = isPi ? listStart + 1 : ClosingNameEnd(text, tagStart);
 
-  if (ReplacesQuotedValueOnly(*this, e, scanner, c, isPi, nameEnd, tagStart, tagLength)) {
+  if (ReplacesQuotedValueOnly(*this, e, scanner, c, isPi, nameEnd, tagStart,
+                              tagLength)) {
     // A quoted value behind the name gets a new one in double quotes. The
     // escaped value holds no quote and no ">", and neither did the old
     // one: whatever quote the tag's scan is in at the opening quote, it is
@@ -236,8 +239,8 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   const size_t blank = tagStart > 0 ? 1 : 0;
   EditBuffer buffer(blank + static_cast<size_t>(newLength) + 1);
   char* tag = buffer.Data();
-  char* const written = WriteRewrittenTag(tag, text, name, value, c, isPi, blank,
-                                          listStart, tagStart, tagLength);
+  char* const written = WriteRewrittenTag(
+      tag, text, name, value, c, isPi, blank, listStart, tagStart, tagLength);
   bool endsItself;
   if (!RewrittenTagReadsAsBefore(*this, e, tag, blank, newLength, text, isPi,
                                  listStart, nameEnd, endsItself))
@@ -261,11 +264,12 @@ bool MarkupDocument::SetElementData(Target t, const char* data,
   if (Cursor.ActsOnNode(t)) {
     // The text of the current non-element node.
     std::string markup;
-    if (Cursor.NodeKind == NodeElement || !BuildNodeMarkup(Cursor.NodeKind, data, markup))
+    if (Cursor.NodeKind == NodeElement ||
+        !BuildNodeMarkup(Cursor.NodeKind, data, markup))
       return false;
     if (markup.empty()) return false;  // would leave a node of length 0
-    int64_t newLength = static_cast<int64_t>(Text.Size()) -
-                        Cursor.NodeLength + static_cast<int64_t>(markup.size());
+    int64_t newLength = static_cast<int64_t>(Text.Size()) - Cursor.NodeLength +
+                        static_cast<int64_t>(markup.size());
     if (!FitsDocument(newLength)) return false;
     Replace(Cursor.NodeOffset, Cursor.NodeLength, markup,
             SpliceAnchor{Cursor.ParentPosition, Cursor.MainPosition});
@@ -296,8 +300,8 @@ bool MarkupDocument::SetElementData(Target t, const char* data,
 
   PlacementRequest request;
   request.flags = ReplaceAllContent | NoLineBreak;
-  request.markup = (flags & AsCData) != 0 ? WrapCData(data)
-                                          : EscapeText(data, flags);
+  request.markup =
+      (flags & AsCData) != 0 ? WrapCData(data) : EscapeText(data, flags);
   PlacementPlan plan;
   return PlaceMarkup(*this, e, 0, request, plan);
 }

@@ -35,7 +35,8 @@ std::string DocumentLineBreak(const MarkupDocument& doc) {
   const int32_t at = doc.Text.FirstLineBreak();
   if (at < 0) return "\r\n";
   if (doc.Text.At(at) == '\n') return "\n";
-  return at + 1 < doc.Text.MarkupEnd() && doc.Text.At(at + 1) == '\n' ? "\r\n" : "\r";
+  return at + 1 < doc.Text.MarkupEnd() && doc.Text.At(at + 1) == '\n' ? "\r\n"
+                                                                      : "\r";
 }
 
 // The indentation of the line on which offset stands: the spaces and tabs
@@ -43,9 +44,11 @@ std::string DocumentLineBreak(const MarkupDocument& doc) {
 // them, else "" (offset is not the first thing on its line).
 std::string LineIndent(const MarkupDocument& doc, int32_t offset) {
   int32_t from = offset;
-  while (from > 0 && (doc.Text.At(from - 1) == ' ' || doc.Text.At(from - 1) == '\t'))
+  while (from > 0 &&
+         (doc.Text.At(from - 1) == ' ' || doc.Text.At(from - 1) == '\t'))
     --from;
-  if (from > 0 && doc.Text.At(from - 1) != '\n' && doc.Text.At(from - 1) != '\r')
+  if (from > 0 && doc.Text.At(from - 1) != '\n' &&
+      doc.Text.At(from - 1) != '\r')
     return std::string();
   return doc.Text.Copy(from, offset - from);
 }
@@ -62,14 +65,16 @@ std::string IndentStep(const MarkupDocument& doc, ElementIndex parent,
         parentIndent.compare(0, outer.size(), outer) == 0)
       return parentIndent.substr(outer.size());
   }
-  std::string_view head = doc.Text.View(0, std::min(4096, doc.Text.MarkupEnd()));
+  std::string_view head =
+      doc.Text.View(0, std::min(4096, doc.Text.MarkupEnd()));
   for (size_t at = head.find('\n'); at != std::string_view::npos;
        at = head.find('\n', at + 1)) {
     size_t end = head.find_first_not_of(" \t", at + 1);
     if (end == std::string_view::npos) break;
     if (end > at + 1 && head[end] != '\r' && head[end] != '\n')
-      return head[at + 1] == '\t' ? "\t"
-                                  : std::string(head.substr(at + 1, end - at - 1));
+      return head[at + 1] == '\t'
+                 ? "\t"
+                 : std::string(head.substr(at + 1, end - at - 1));
   }
   return "  ";
 }
@@ -77,9 +82,9 @@ std::string IndentStep(const MarkupDocument& doc, ElementIndex parent,
 // Where markup goes and the line break and indentation around it, when
 // the layout follows the document.
 struct FittedLayout {
-  int32_t at = 0;       // splice offset (unused for an empty parent)
-  std::string before;   // in front of the markup
-  std::string after;    // behind it
+  int32_t at = 0;      // splice offset (unused for an empty parent)
+  std::string before;  // in front of the markup
+  std::string after;   // behind it
 };
 
 // The layout for markup placed at offset (as chosen without skipping
@@ -93,7 +98,8 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   const TextSpan content = PlacementContent(doc, parent);
   bool before = (request.flags & InsertBefore) != 0;
   const std::string parentIndent =
-      parent != 0 ? LineIndent(doc, doc.Elements.StartOf(parent)) : std::string();
+      parent != 0 ? LineIndent(doc, doc.Elements.StartOf(parent))
+                  : std::string();
   auto childIndent = [&] {
     return parent != 0 ? parentIndent + IndentStep(doc, parent, parentIndent)
                        : std::string();
@@ -127,23 +133,27 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
     // In front of the reference, which keeps its line and indentation; or
     // behind it, on a new line indented as the reference's line.
     layout.at = offset;
-    (before ? layout.after : layout.before) = eol + LineIndent(doc, referenceStart);
+    (before ? layout.after : layout.before) =
+        eol + LineIndent(doc, referenceStart);
     return layout;
   }
   // The last child: on a new line in front of the blanks that put the end
   // tag on its own line, indented as the last child or as a first child.
   const ElementIndex last = doc.Elements.LastChild(parent);
   layout.at = content.End();
-  layout.before = eol + (last != 0 ? LineIndent(doc, doc.Elements.StartOf(last)) : childIndent());
+  layout.before = eol + (last != 0 ? LineIndent(doc, doc.Elements.StartOf(last))
+                                   : childIndent());
   const int32_t floor = last != 0 ? doc.Elements.EndOf(last) : content.Offset;
   int32_t from = content.End();
   bool lineBreak = false;
   while (from > floor && IsBlank(doc.Text.At(from - 1))) {
     --from;
-    lineBreak = lineBreak || doc.Text.At(from) == '\n' || doc.Text.At(from) == '\r';
+    lineBreak =
+        lineBreak || doc.Text.At(from) == '\n' || doc.Text.At(from) == '\r';
   }
   // Blanks at the very end of the text may belong to a node left open.
-  if (lineBreak && !(content.End() == doc.Text.MarkupEnd() && DocumentEndsInsideNode(doc)))
+  if (lineBreak &&
+      !(content.End() == doc.Text.MarkupEnd() && DocumentEndsInsideNode(doc)))
     layout.at = from;
   return layout;
 }
@@ -168,7 +178,8 @@ WhereShape ShapeOf(const MarkupDocument& doc, ElementIndex parent,
   w.noBreak = (flags & NoLineBreak) != 0;
   w.empty = parent != 0 && p.IsEmpty();
   w.contentless = parent != 0 && p.ContentLength() == 0;
-  w.fitted = !w.noBreak && !w.replaceAll && (doc.Options() & FitLineBreaks) != 0;
+  w.fitted =
+      !w.noBreak && !w.replaceAll && (doc.Options() & FitLineBreaks) != 0;
   return w;
 }
 
@@ -180,7 +191,8 @@ int32_t FirstOffset(const MarkupDocument& doc, ElementIndex parent,
   if (request.length != 0)
     return w.before ? request.offset : request.offset + request.length;
   if (previous != 0)
-    return w.before ? doc.Elements.StartOf(previous) : doc.Elements.EndOf(previous);
+    return w.before ? doc.Elements.StartOf(previous)
+                    : doc.Elements.EndOf(previous);
   if (w.empty) {
     // Behind the ">" of a start tag alone, or on the ">" of "/>".
     return doc.Elements.Record(parent).IsNotEnded() ? content.Offset
@@ -193,7 +205,8 @@ int32_t FirstOffset(const MarkupDocument& doc, ElementIndex parent,
 // The element a new record is linked behind (0: first child), placing
 // relative to previous (0: first or last by the flags).
 ElementIndex LinkedBehind(const MarkupDocument& doc, ElementIndex parent,
-                          ElementIndex previous, const PlacementRequest& request,
+                          ElementIndex previous,
+                          const PlacementRequest& request,
                           const WhereShape& w) {
   if (request.length == 0) {
     if (w.before && previous != 0) {
@@ -209,11 +222,13 @@ ElementIndex LinkedBehind(const MarkupDocument& doc, ElementIndex parent,
 // false when an empty parent's end tag would be too long to index.
 bool PlanSplice(const MarkupDocument& doc, ElementIndex parent,
                 const TextSpan& content, const WhereShape& w,
-                const FittedLayout& layout, int32_t offset, PlacementPlan& plan) {
+                const FittedLayout& layout, int32_t offset,
+                PlacementPlan& plan) {
   if (w.empty) {
     // The existing ">" closes the new end tag.
     std::string name = ClosingTagName(doc, parent);
-    if (!ElementRecord::FitsEndTag(static_cast<int64_t>(name.size()) + 3)) return false;
+    if (!ElementRecord::FitsEndTag(static_cast<int64_t>(name.size()) + 3))
+      return false;
     plan.before = w.fitted ? ">" + layout.before : w.noBreak ? ">" : ">\r\n";
     plan.after += "</" + name;
     plan.opensParent = true;
@@ -267,7 +282,8 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
 
   FittedLayout layout;
   if (w.fitted)
-    layout = FitLayout(doc, parent, previous, request, offset, w.empty, w.contentless);
+    layout = FitLayout(doc, parent, previous, request, offset, w.empty,
+                       w.contentless);
   // Blanks up to the next tag stay in front of the new markup, so the
   // indentation before the following tag is kept and the new line break
   // goes between the new markup and that tag.
@@ -278,7 +294,8 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
   plan.previous = LinkedBehind(doc, parent, previous, request, w);
 
   if (w.fitted) {
-    offset = (w.empty ? offset : layout.at) + static_cast<int32_t>(layout.before.size());
+    offset = (w.empty ? offset : layout.at) +
+             static_cast<int32_t>(layout.before.size());
     plan.after = layout.after;
   } else if (!w.noBreak) {
     if (w.empty || w.contentless) offset += 2;
@@ -369,16 +386,16 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   const char* close = "";  // what closes a start tag without data
   if (hasData) {
     if (!ElementRecord::FitsEndTag(static_cast<int64_t>(n) + 3)) return false;
-    if (asCData)
-      cdata = WrapCData(data);
+    if (asCData) cdata = WrapCData(data);
     dataLength = asCData ? cdata.size() : EscapedLength(data, flags);
     startTag = static_cast<uint32_t>(n + 2);
     endTag = static_cast<uint32_t>(n + 3);
   } else {
-    close = (flags & NoEndTag) != 0        ? ">"
+    close = (flags & NoEndTag) != 0         ? ">"
             : (flags & SpacedEmptyTag) != 0 ? " />"
                                             : "/>";
-    if (!ElementRecord::FitsStartTag(static_cast<int64_t>(1 + n + strlen(close))))
+    if (!ElementRecord::FitsStartTag(
+            static_cast<int64_t>(1 + n + strlen(close))))
       return false;
     startTag = static_cast<uint32_t>(1 + n + strlen(close));
     if ((flags & NoEndTag) != 0) recordFlags = NotEndedFlag;
@@ -420,8 +437,8 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   ApplyPlacement(*this, parent, plan);
   // Reserved: does not allocate.
   ElementIndex r = Elements.AddRecord(parent, plan.previous,
-                             TextSpan{plan.offset, plan.ownLength}, startTag,
-                             endTag, recordFlags);
+                                      TextSpan{plan.offset, plan.ownLength},
+                                      startTag, endTag, recordFlags);
   Cursor.OnPlaced(target, r);
   return true;
 }
@@ -450,8 +467,9 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
   const TextSpan placed{plan.offset, plan.ownLength};
   if (kind == NodeElement) {
     // Reserved: does not allocate.
-    ElementIndex r = Elements.AddRecord(parent, plan.previous, placed,
-                               static_cast<uint32_t>(placed.Length), 0, 0);
+    ElementIndex r =
+        Elements.AddRecord(parent, plan.previous, placed,
+                           static_cast<uint32_t>(placed.Length), 0, 0);
     Cursor.OnPlaced(Target::Main, r);
   } else {
     Cursor.OnNode(plan.previous, kind, placed);

@@ -58,8 +58,7 @@ bool JoinKeepsReading(const char* text, int32_t from, int32_t at,
 
 bool IsPlainName(const char* name, bool asTagName) {
   if (name == nullptr || name[0] == '\0') return false;
-  if (asTagName && !IsNameStart(name[0]))
-    return false;
+  if (asTagName && !IsNameStart(name[0])) return false;
   // The word delimiters and blanks, the quotes and "&".
   for (const char* p = name; *p != '\0'; ++p) {
     const unsigned char c = static_cast<unsigned char>(*p);
@@ -74,8 +73,7 @@ bool IsSingleNode(const std::string& markup, int32_t kind) {
   // Scanned at offset 1: "<?>" is complete everywhere but at offset 0, and
   // markup placed at offset 0 never starts with it when it passes here.
   MarkupNode node = ScanAsPlaced(markup, 1);
-  if (node.Kind != kind ||
-      node.Length != static_cast<int32_t>(markup.size()))
+  if (node.Kind != kind || node.Length != static_cast<int32_t>(markup.size()))
     return false;
   return kind != NodeElement || (node.Flags & EmptyElementTag) != 0;
 }
@@ -130,15 +128,18 @@ bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
 
   // End tags owned by elements behind `from`: each closes its own element.
   std::vector<int32_t> owned;
-  for (ElementIndex c = p.FirstChild; c != 0; c = doc.Elements.Record(c).NextSibling) {
+  for (ElementIndex c = p.FirstChild; c != 0;
+       c = doc.Elements.Record(c).NextSibling) {
     if (doc.Elements.EndOf(c) <= from) continue;
     const ElementIndex end = doc.Elements.NextAfterSubtree(c);
     for (ElementIndex x = c; x != end; x = doc.Elements.NextInDocumentOrder(x))
-      if (doc.Elements.Record(x).EndTagLength() != 0) owned.push_back(doc.Elements.ContentEndOf(x));
+      if (doc.Elements.Record(x).EndTagLength() != 0)
+        owned.push_back(doc.Elements.ContentEndOf(x));
   }
   std::sort(owned.begin(), owned.end());
 
-  int32_t limit = parent != 0 ? doc.Elements.ContentEndOf(parent) : doc.Text.Size();
+  int32_t limit =
+      parent != 0 ? doc.Elements.ContentEndOf(parent) : doc.Text.Size();
   MarkupScanner scanner = doc.ScannerAt(from);
   while (scanner.NextOffset < limit) {
     int32_t start = scanner.NextOffset;

@@ -24,17 +24,17 @@ struct PlacementRequest {
 
 // Every decision of a placement, taken without changing anything.
 struct PlacementPlan {
-  bool ok = false;             // false: the placement is refused
-  int32_t offset = 0;          // where the node's own markup begins
-  int32_t spliceAt = 0;        // where the final markup is spliced in
-  int32_t replaced = 0;        // characters of the old text replaced
-  int32_t ownLength = 0;       // length of the node's own markup
-  ElementIndex previous = 0;   // element to link a new record behind
-  bool opensParent = false;    // an empty parent gets an end tag
+  bool ok = false;                // false: the placement is refused
+  int32_t offset = 0;             // where the node's own markup begins
+  int32_t spliceAt = 0;           // where the final markup is spliced in
+  int32_t replaced = 0;           // characters of the old text replaced
+  int32_t ownLength = 0;          // length of the node's own markup
+  ElementIndex previous = 0;      // element to link a new record behind
+  bool opensParent = false;       // an empty parent gets an end tag
   bool shortensStartTag = false;  // its "/" of "/>" is replaced
-  uint32_t parentEndTag = 0;   // the end tag length it then gets
-  std::string before, after;   // written around the own markup
-  std::string markup;          // the final markup: before + own + after
+  uint32_t parentEndTag = 0;      // the end tag length it then gets
+  std::string before, after;      // written around the own markup
+  std::string markup;             // the final markup: before + own + after
 };
 
 // Decides where markup placed by request goes under parent, behind
@@ -46,8 +46,7 @@ struct PlacementPlan {
 // would land behind an unterminated node or in front of a "<?>" at offset
 // 0).
 PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
-                        ElementIndex previous,
-                        const PlacementRequest& request);
+                        ElementIndex previous, const PlacementRequest& request);
 // Completes a plan with the own markup; false (and plan.ok false) when the
 // text would grow too long to index.
 bool ComposePlacement(const MarkupDocument& doc, PlacementPlan& plan,

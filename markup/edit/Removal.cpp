@@ -23,15 +23,20 @@ namespace {
 TextSpan FittedRemoval(const MarkupDocument& doc, int32_t start, int32_t end) {
   const DocumentText& t = doc.Text;
   const int32_t markupEnd = t.MarkupEnd();
-  auto spaceOrTab = [&](int32_t at) { return t.At(at) == ' ' || t.At(at) == '\t'; };
-  auto lineBreak = [&](int32_t at) { return t.At(at) == '\n' || t.At(at) == '\r'; };
+  auto spaceOrTab = [&](int32_t at) {
+    return t.At(at) == ' ' || t.At(at) == '\t';
+  };
+  auto lineBreak = [&](int32_t at) {
+    return t.At(at) == '\n' || t.At(at) == '\r';
+  };
   int32_t lineStart = start;
   while (lineStart > 0 && spaceOrTab(lineStart - 1)) --lineStart;
   int32_t behind = end;
   while (behind < markupEnd && spaceOrTab(behind)) ++behind;
   const bool firstOnLine = lineStart == 0 || lineBreak(lineStart - 1);
   if (firstOnLine && behind < markupEnd && lineBreak(behind)) {
-    const bool crLf = t.At(behind) == '\r' && behind + 1 < markupEnd && t.At(behind + 1) == '\n';
+    const bool crLf = t.At(behind) == '\r' && behind + 1 < markupEnd &&
+                      t.At(behind + 1) == '\n';
     return TextSpan{lineStart, behind + (crLf ? 2 : 1) - lineStart};
   }
   if (firstOnLine && behind == markupEnd && lineStart > 0) {
@@ -39,7 +44,8 @@ TextSpan FittedRemoval(const MarkupDocument& doc, int32_t start, int32_t end) {
     if (t.At(from) == '\n' && from > 0 && t.At(from - 1) == '\r') --from;
     return TextSpan{from, behind - from};
   }
-  const bool toNext = behind == markupEnd || t.At(behind) == '<' || lineBreak(behind);
+  const bool toNext =
+      behind == markupEnd || t.At(behind) == '<' || lineBreak(behind);
   return TextSpan{start, (toNext ? behind : end) - start};
 }
 
@@ -58,13 +64,14 @@ TextSpan RemovalSpan(const MarkupDocument& doc, ElementIndex e) {
 // node boundary `from`) with the text behind the removed span: the node in
 // front must not run on into it (JoinKeepsReading), and a "<?>" must not
 // come to offset 0, where it would swallow the text behind it.
-bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from,
-                         int32_t start, int32_t count) {
+bool RemovalKeepsReading(const MarkupDocument& doc, int32_t from, int32_t start,
+                         int32_t count) {
   // Only blanks, or nothing, between the boundary and the removed span: the
   // node in front is blank or the tag at the boundary, which ends on its
   // own ">". Decided without a scanner, which could move the text's gap.
-  if (start > 0 && doc.Text.View(from, start - from)
-                           .find_first_not_of(" \t\n\r") == std::string_view::npos)
+  if (start > 0 &&
+      doc.Text.View(from, start - from).find_first_not_of(" \t\n\r") ==
+          std::string_view::npos)
     return true;
   // Contiguous from `from` on, which is all the check reads.
   const char* text = doc.ScannerAt(from).Text;
@@ -87,7 +94,8 @@ int32_t BoundaryBefore(const MarkupDocument& doc, ElementIndex e) {
 // start of the text).
 bool ElementRemovalKeepsReading(const MarkupDocument& doc, ElementIndex e) {
   const TextSpan span = RemovalSpan(doc, e);
-  return RemovalKeepsReading(doc, BoundaryBefore(doc, e), span.Offset, span.Length);
+  return RemovalKeepsReading(doc, BoundaryBefore(doc, e), span.Offset,
+                             span.Length);
 }
 
 }  // namespace
@@ -97,7 +105,8 @@ ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
   const TextSpan span = RemovalSpan(*this, e);
   const ElementIndex parent = Elements.Record(e).Parent;
   ElementIndex result = Elements.UnlinkRecord(e);
-  Replace(span.Offset, span.Length, std::string_view(), SpliceAnchor{parent, result});
+  Replace(span.Offset, span.Length, std::string_view(),
+          SpliceAnchor{parent, result});
   PurgeNamedPositions();
   return result;
 }

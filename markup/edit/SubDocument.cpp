@@ -19,12 +19,12 @@ namespace zarvo {
 namespace {
 
 struct Fragment {
-  std::string text;       // the fragment, behind `pad` leading blanks
-  int32_t pad = 0;        // 1 when it is read as it reads past offset 0
+  std::string text;  // the fragment, behind `pad` leading blanks
+  int32_t pad = 0;   // 1 when it is read as it reads past offset 0
   ElementIndex holder = 0;
   ElementIndex first = 0;  // first top-level element, 0 if none
   ElementIndex last = 0;
-  bool failed = false;     // the parse met an error
+  bool failed = false;  // the parse met an error
 };
 
 // Parses markup under a new pseudo-record, the holder. pad: the fragment lands
@@ -60,10 +60,13 @@ std::vector<std::string> OpenNamesAt(const MarkupDocument& doc,
                                      ElementIndex parent, int32_t at) {
   std::vector<std::string> names;
   int32_t limit = at;
-  for (ElementIndex level = parent;; level = doc.Elements.Record(level).Parent) {
+  for (ElementIndex level = parent;;
+       level = doc.Elements.Record(level).Parent) {
     for (ElementIndex c = doc.Elements.Record(level).FirstChild;
-         c != 0 && doc.Elements.StartOf(c) < limit; c = doc.Elements.Record(c).NextSibling)
-      if (doc.Elements.Record(c).IsNotEnded()) names.push_back(ClosingTagName(doc, c));
+         c != 0 && doc.Elements.StartOf(c) < limit;
+         c = doc.Elements.Record(c).NextSibling)
+      if (doc.Elements.Record(c).IsNotEnded())
+        names.push_back(ClosingTagName(doc, c));
     if (level == 0) break;
     names.push_back(ClosingTagName(doc, level));
     limit = doc.Elements.StartOf(level);
@@ -105,7 +108,8 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
     int32_t kind = ScanNode(scanner, node);
     if (kind == NodeEnd) break;
     if (kind == NodeElement) {
-      if (next >= doc.Elements.RecordsUsed() || doc.Elements.StartOf(next) != node.Start)
+      if (next >= doc.Elements.RecordsUsed() ||
+          doc.Elements.StartOf(next) != node.Start)
         return false;
       if ((node.Flags & EmptyElementTag) == 0) {
         open.push_back(next);
@@ -197,8 +201,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
     int32_t from = parent != 0 ? Elements.ContentStartOf(parent) : 0;
     int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
                                    : where.spliceAt;
-    if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr,
-                          Options()))
+    if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr, Options()))
       return false;
   }
 
@@ -254,8 +257,8 @@ bool MarkupDocument::ReplaceElementContent(const char* markup) {
     request.flags = ReplaceAllContent | NoLineBreak;
     request.markup = f.text.substr(f.pad);
     plan = PlanPlacement(*this, m, 0, request);
-    if (!plan.ok ||
-        !FitsInPlace(*this, f, m, Elements.ContentStartOf(m), Elements.ContentEndOf(m))) {
+    if (!plan.ok || !FitsInPlace(*this, f, m, Elements.ContentStartOf(m),
+                                 Elements.ContentEndOf(m))) {
       DropFragment(*this, f);
       return false;
     }

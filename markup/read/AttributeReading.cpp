@@ -84,7 +84,8 @@ std::string_view MarkupDocument::AttributeView(Target t, const char* name,
     }
   }
   if (found < 0) return std::string_view();
-  if (!all[found].MayHoldReference) return SpanView(scanner.Text, all[found].Value);
+  if (!all[found].MayHoldReference)
+    return SpanView(scanner.Text, all[found].Value);
   return ValueView(scanner.Text, all[found].Value, decoded);
 }
 
@@ -125,7 +126,8 @@ bool IsTagEnd(const char* text, int32_t p) {
 #if defined(__GNUC__)
 __attribute__((always_inline))
 #endif
-inline Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
+inline Item
+ReadItem(MarkupScanner& scanner, bool valueExpected) {
   const char* text = scanner.Text;
   Item item{scanner.NextOffset, 0, 0};
   int32_t p = scanner.NextOffset;
@@ -138,7 +140,8 @@ inline Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
   char c = text[p];
   if (c == '\'' || c == '"') {
     scanner.Options |= QuotedToken;
-    const int32_t q = c == '"' ? FirstOf<'"'>(text, p + 1) : FirstOf<'\''>(text, p + 1);
+    const int32_t q =
+        c == '"' ? FirstOf<'"'>(text, p + 1) : FirstOf<'\''>(text, p + 1);
     scanner.TokenStart = p + 1;
     scanner.TokenEnd = q - 1;
     scanner.NextOffset = text[q] == c ? q + 1 : q;
@@ -151,9 +154,8 @@ inline Item ReadItem(MarkupScanner& scanner, bool valueExpected) {
     scanner.NextOffset = item.Start;
     return item;
   }
-  int32_t q = valueExpected
-                  ? FirstOfShort(ValueEndChars{}, text, p)
-                  : FirstOfShort(AttributeItemEndChars{}, text, p);
+  int32_t q = valueExpected ? FirstOfShort(ValueEndChars{}, text, p)
+                            : FirstOfShort(AttributeItemEndChars{}, text, p);
   if (q == p) ++q;  // the delimiter itself is the item
   scanner.TokenStart = p;
   scanner.TokenEnd = q - 1;
@@ -278,7 +280,7 @@ bool MarkupDocument::ReadAttributeSpans(int32_t listStart) const {
     const char* text = scanner.Text;
     int32_t counter = -1;  // the first name is the tag's or the target's
     bool valueExpected = false;
-    int32_t open = -1;     // the attribute whose value may come next
+    int32_t open = -1;  // the attribute whose value may come next
     bool afterEquals = false;
     for (;;) {
       if (ReadItem(scanner, valueExpected).Ended) break;
@@ -314,8 +316,10 @@ bool MarkupDocument::ReadAttributeSpans(int32_t listStart) const {
         const int32_t q = scanner.NextOffset;
         if (text[q] == '=' && (text[q + 1] == '"' || text[q + 1] == '\'')) {
           a.Value = text[q + 1] == '"'
-                        ? QuotedValue<'"'>(text, q + 1, a.MayHoldReference, scanner.NextOffset)
-                        : QuotedValue<'\''>(text, q + 1, a.MayHoldReference, scanner.NextOffset);
+                        ? QuotedValue<'"'>(text, q + 1, a.MayHoldReference,
+                                           scanner.NextOffset)
+                        : QuotedValue<'\''>(text, q + 1, a.MayHoldReference,
+                                            scanner.NextOffset);
           ++counter;
           continue;
         }
@@ -348,7 +352,8 @@ void MarkupDocument::HashAttributeNames(int32_t listStart) const {
   const char* text = ScannerAt(listStart).Text;
   for (size_t i = 0; i < spans.Attributes.size(); ++i) {
     const TextSpan n = spans.Attributes[i].Name;
-    const uint32_t hash = NameHash(text + n.Offset, static_cast<size_t>(n.Length), ignoreCase);
+    const uint32_t hash =
+        NameHash(text + n.Offset, static_cast<size_t>(n.Length), ignoreCase);
     int32_t& head = spans.Heads[hash & (spans.Heads.size() - 1)];
     spans.Next[i] = head;
     head = static_cast<int32_t>(i);

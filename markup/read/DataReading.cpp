@@ -16,14 +16,14 @@ namespace zarvo {
 namespace {
 
 // Lengths of the delimiters around the body of a non-element node.
-const int32_t CommentOpen = 4;     // "<!--"
-const int32_t CommentClose = 3;    // "-->"
-const int32_t PiOpen = 2;          // "<?"
-const int32_t PiClose = 2;         // "?>"
-const int32_t CDataOpen = 9;       // "<![CDATA["
-const int32_t CDataClose = 3;      // "]]>"
-const int32_t EndTagOpen = 2;      // "</"
-const int32_t EndTagClose = 1;     // ">"
+const int32_t CommentOpen = 4;   // "<!--"
+const int32_t CommentClose = 3;  // "-->"
+const int32_t PiOpen = 2;        // "<?"
+const int32_t PiClose = 2;       // "?>"
+const int32_t CDataOpen = 9;     // "<![CDATA["
+const int32_t CDataClose = 3;    // "]]>"
+const int32_t EndTagOpen = 2;    // "</"
+const int32_t EndTagClose = 1;   // ">"
 
 // The body of a node between an opening of `open` and a closing of
 // `close` characters. A node shorter than its delimiters (such as "<!-->")
@@ -31,10 +31,9 @@ const int32_t EndTagClose = 1;     // ">"
 std::string NodeBody(std::string_view node, int32_t open, int32_t close) {
   int32_t count = std::max(static_cast<int32_t>(node.size()) - open - close, 0);
   if (count == 0) return std::string();
-  return std::string(node.substr(static_cast<size_t>(open),
-                                 static_cast<size_t>(count)));
+  return std::string(
+      node.substr(static_cast<size_t>(open), static_cast<size_t>(count)));
 }
-
 
 // What ReadElementData answers for the current non-element node.
 std::string NodeData(const MarkupDocument& doc) {
@@ -58,7 +57,8 @@ std::string NodeData(const MarkupDocument& doc) {
 
 }  // namespace
 
-std::string_view MarkupDocument::ElementDataView(Target t, std::string& decoded) const {
+std::string_view MarkupDocument::ElementDataView(Target t,
+                                                 std::string& decoded) const {
   if (Cursor.ActsOnNode(t)) {
     decoded = NodeData(*this);
     return decoded;
@@ -78,7 +78,8 @@ std::string_view MarkupDocument::ElementDataView(Target t, std::string& decoded)
   const int32_t stop = FirstOf<'<', '&'>(text, content.Offset);
   if (stop >= content.End()) return SpanView(text, content);
   if (text[stop] != '<' &&
-      memchr(text + stop, '<', static_cast<size_t>(content.End() - stop)) == nullptr)
+      memchr(text + stop, '<', static_cast<size_t>(content.End() - stop)) ==
+          nullptr)
     return ValueView(text, content, decoded);
 
   std::string& data = decoded;

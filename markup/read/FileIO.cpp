@@ -29,7 +29,8 @@ bool ReadTextFile(const char* path, std::string& text) {
   // Every byte measured must arrive: a file that shrank, or a pseudo-file
   // whose size tells nothing of its content, is not taken.
   for (size_t done = 0; ok && done < read.size();) {
-    const long n = Platform::ReadFromFile(file, &read[done], read.size() - done);
+    const long n =
+        Platform::ReadFromFile(file, &read[done], read.size() - done);
     if (n <= 0)
       ok = false;
     else
@@ -38,7 +39,8 @@ bool ReadTextFile(const char* path, std::string& text) {
   // A file that measures 0 bytes yet delivers some (most files of /proc)
   // is no empty file.
   char probe;
-  if (ok && size == 0 && Platform::ReadFromFile(file, &probe, 1) != 0) ok = false;
+  if (ok && size == 0 && Platform::ReadFromFile(file, &probe, 1) != 0)
+    ok = false;
   Platform::CloseReadFile(file);
   if (ok) text.swap(read);
   return ok;

@@ -51,13 +51,14 @@ size_t NameStart(const std::string& path) {
 std::string NewToken() {
   static std::atomic<uint64_t> counter{0};
   uint64_t seed = 0;
-  uint64_t x = static_cast<uint64_t>(
-                   std::chrono::steady_clock::now().time_since_epoch().count()) ^
-               static_cast<uint64_t>(
-                   std::chrono::system_clock::now().time_since_epoch().count()) *
-                   0x9E3779B97F4A7C15ull ^
-               reinterpret_cast<uintptr_t>(&seed) ^
-               (counter.fetch_add(1) + 1) * 0xBF58476D1CE4E5B9ull;
+  uint64_t x =
+      static_cast<uint64_t>(
+          std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      static_cast<uint64_t>(
+          std::chrono::system_clock::now().time_since_epoch().count()) *
+          0x9E3779B97F4A7C15ull ^
+      reinterpret_cast<uintptr_t>(&seed) ^
+      (counter.fetch_add(1) + 1) * 0xBF58476D1CE4E5B9ull;
   // splitmix64's finaliser spreads every input bit over the token.
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
@@ -75,8 +76,8 @@ std::string SaveFileStem(const std::string& target, const std::string& token) {
   size_t keep = target.size() - start;
   if (keep > LongestKeptName) {
     keep = LongestKeptName;
-    while (keep > 1 && (static_cast<unsigned char>(target[start + keep]) &
-                        0xC0) == 0x80)
+    while (keep > 1 &&
+           (static_cast<unsigned char>(target[start + keep]) & 0xC0) == 0x80)
       --keep;
   }
   return target.substr(0, start + keep) + SaveMark + token;
@@ -113,8 +114,7 @@ bool WriteAll(const FileCalls& calls, FileHandle file, std::string_view text) {
 // goes back where the system kept it, a new target is removed. Otherwise
 // the target keeps the complete new text.
 void UndoReplace(const FileCalls& calls, const std::string& target,
-                 const std::string& old, ReplaceResult replaced,
-                 bool existed) {
+                 const std::string& old, ReplaceResult replaced, bool existed) {
   if (replaced == ReplaceResult::ReplacedKeepingOld)
     calls.Rename(old.c_str(), target.c_str());
   else if (!existed)

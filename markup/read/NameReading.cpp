@@ -10,12 +10,14 @@ namespace {
 
 // The word number `ordinal` (1 = first) from offset; empty when the text
 // ends first.
-std::string_view WordAt(const MarkupDocument& doc, int32_t offset, int ordinal) {
+std::string_view WordAt(const MarkupDocument& doc, int32_t offset,
+                        int ordinal) {
   MarkupScanner scanner = doc.ScannerAt(offset);
   for (int i = 0; i < ordinal; ++i)
     if (!NextWord(scanner)) return std::string_view();
-  return std::string_view(scanner.Text + scanner.TokenStart,
-                          static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
+  return std::string_view(
+      scanner.Text + scanner.TokenStart,
+      static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
 }
 
 }  // namespace
@@ -26,8 +28,8 @@ std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
   // its read name is never empty.
   const int32_t lt = Elements.StartOf(e);
   const char* text = ScannerAt(lt).Text;
-  return std::string_view(text + lt + 1,
-                          static_cast<size_t>(ReadNameEnd(text, lt) - (lt + 1)));
+  return std::string_view(
+      text + lt + 1, static_cast<size_t>(ReadNameEnd(text, lt) - (lt + 1)));
 }
 
 std::string_view MarkupDocument::NodeNameView() const {

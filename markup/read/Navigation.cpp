@@ -11,13 +11,14 @@ namespace zarvo {
 ElementIndex MarkupDocument::FindElement(ElementIndex parent,
                                          ElementIndex after,
                                          const char* name) const {
-  ElementIndex candidate =
-      after != 0 ? Elements.Record(after).NextSibling : Elements.Record(parent).FirstChild;
+  ElementIndex candidate = after != 0 ? Elements.Record(after).NextSibling
+                                      : Elements.Record(parent).FirstChild;
   if (name == nullptr || name[0] == '\0') return candidate;
   const bool ignoreCase = (Options() & IgnoreNameCase) != 0;
   while (candidate != 0) {
     const std::string_view read = TagNameView(candidate);
-    if (NameMatches(read.data(), static_cast<int32_t>(read.size()), name, ignoreCase))
+    if (NameMatches(read.data(), static_cast<int32_t>(read.size()), name,
+                    ignoreCase))
       return candidate;
     candidate = Elements.Record(candidate).NextSibling;
   }
@@ -25,7 +26,8 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
 }
 
 bool MarkupDocument::NextElement(const char* name) {
-  ElementIndex r = FindElement(Cursor.ParentPosition, Cursor.MainPosition, name);
+  ElementIndex r =
+      FindElement(Cursor.ParentPosition, Cursor.MainPosition, name);
   if (r == 0) return false;
   Cursor.ResetPositions(Elements.Record(r).Parent, r, 0);
   return true;
@@ -50,7 +52,8 @@ bool MarkupDocument::Descend() {
 
 bool MarkupDocument::Ascend() {
   if (Cursor.ParentPosition == 0) return false;
-  Cursor.ResetPositions(Elements.Record(Cursor.ParentPosition).Parent, Cursor.ParentPosition, Cursor.MainPosition);
+  Cursor.ResetPositions(Elements.Record(Cursor.ParentPosition).Parent,
+                        Cursor.ParentPosition, Cursor.MainPosition);
   return true;
 }
 
@@ -58,9 +61,13 @@ void MarkupDocument::RewindChildren() {
   Cursor.ResetPositions(Cursor.ParentPosition, Cursor.MainPosition, 0);
 }
 
-void MarkupDocument::RewindMain() { Cursor.ResetPositions(Cursor.ParentPosition, 0, 0); }
+void MarkupDocument::RewindMain() {
+  Cursor.ResetPositions(Cursor.ParentPosition, 0, 0);
+}
 
-void MarkupDocument::RewindAll() { Cursor.Clear(); }
+void MarkupDocument::RewindAll() {
+  Cursor.Clear();
+}
 
 int32_t MarkupDocument::NextNode(int32_t kindMask) {
   int32_t start = 0;
@@ -74,7 +81,8 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
   }
   // Where the parent's end tag begins: the end of the level being walked.
   int32_t levelEnd = -1;
-  if (Cursor.ParentPosition != 0) levelEnd = Elements.ContentEndOf(Cursor.ParentPosition);
+  if (Cursor.ParentPosition != 0)
+    levelEnd = Elements.ContentEndOf(Cursor.ParentPosition);
 
   ElementIndex cur = Cursor.MainPosition;
   MarkupScanner scanner = ScannerAt(start);
@@ -87,7 +95,8 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
       if (nodeStart == levelEnd) return 0;
       kind = NodeStrayEndTag;
     } else if (kind == NodeError ||
-               (kind == NodeElement && !ElementRecord::FitsStartTag(node.Length))) {
+               (kind == NodeElement &&
+                !ElementRecord::FitsStartTag(node.Length))) {
       // Markup the index does not record: malformed, or a start tag too
       // long for its record, which the parser passes over as malformed.
       kind = NodeMalformed;
@@ -95,7 +104,8 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
       // The element is taken from the index: the sibling after the last
       // element passed.
       ElementIndex next =
-          cur != 0 ? Elements.Record(cur).NextSibling : Elements.Record(Cursor.ParentPosition).FirstChild;
+          cur != 0 ? Elements.Record(cur).NextSibling
+                   : Elements.Record(Cursor.ParentPosition).FirstChild;
       cur = next;
       if (next == 0) return 0;
       if (kindMask == 0 || (kindMask & NodeElement) != 0) {

@@ -20,12 +20,14 @@ inline std::string_view SpanView(const char* text, TextSpan span) {
 
 // TextSpan of the scanner's token.
 inline TextSpan TokenSpan(const MarkupScanner& scanner) {
-  return TextSpan{scanner.TokenStart, scanner.TokenEnd - scanner.TokenStart + 1};
+  return TextSpan{scanner.TokenStart,
+                  scanner.TokenEnd - scanner.TokenStart + 1};
 }
 
 // A value as read: unchanged when it holds no "&", else decoded into
 // `decoded`.
-inline std::string_view ValueView(const char* text, TextSpan value, std::string& decoded) {
+inline std::string_view ValueView(const char* text, TextSpan value,
+                                  std::string& decoded) {
   const std::string_view raw = SpanView(text, value);
   if (raw.find('&') == std::string_view::npos) return raw;
   decoded = UnescapeText(raw.data(), value.Length);

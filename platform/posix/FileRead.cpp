@@ -29,7 +29,8 @@ bool OpenFileToRead(const char* path, FileHandle* file, int64_t* size) {
 }
 
 long ReadFromFile(FileHandle file, char* data, size_t size) {
-  if (size > static_cast<size_t>(LONG_MAX)) size = static_cast<size_t>(LONG_MAX);
+  if (size > static_cast<size_t>(LONG_MAX))
+    size = static_cast<size_t>(LONG_MAX);
   for (;;) {
     ssize_t n = read(static_cast<int>(file), data, size);
     if (n >= 0) return static_cast<long>(n);
@@ -37,7 +38,9 @@ long ReadFromFile(FileHandle file, char* data, size_t size) {
   }
 }
 
-void CloseReadFile(FileHandle file) { close(static_cast<int>(file)); }
+void CloseReadFile(FileHandle file) {
+  close(static_cast<int>(file));
+}
 
 }  // namespace Platform
 }  // namespace zarvo

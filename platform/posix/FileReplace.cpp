@@ -51,19 +51,22 @@ PathKind InspectPath(const char* path) {
 
 CreateResult CreateNew(const char* path, const char* like, FileHandle* file) {
   struct stat model;
-  bool copy = like != nullptr && stat(like, &model) == 0 &&
-              S_ISREG(model.st_mode);
+  bool copy =
+      like != nullptr && stat(like, &model) == 0 && S_ISREG(model.st_mode);
   // 0600 until the model's bits are set: the text is never readable by
   // more users than the old file allowed.
   int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
                 copy ? 0600 : 0666);
   if (fd < 0) {
     switch (errno) {
-      case EEXIST: return CreateResult::NameTaken;
+      case EEXIST:
+        return CreateResult::NameTaken;
       case EACCES:
       case EPERM:
-      case ENAMETOOLONG: return CreateResult::NotPermitted;
-      default: return CreateResult::Failed;
+      case ENAMETOOLONG:
+        return CreateResult::NotPermitted;
+      default:
+        return CreateResult::Failed;
     }
   }
   if (copy) {
@@ -87,9 +90,13 @@ long Write(FileHandle file, const char* data, size_t size) {
   }
 }
 
-bool Sync(FileHandle file) { return fsync(static_cast<int>(file)) == 0; }
+bool Sync(FileHandle file) {
+  return fsync(static_cast<int>(file)) == 0;
+}
 
-bool Close(FileHandle file) { return close(static_cast<int>(file)) == 0; }
+bool Close(FileHandle file) {
+  return close(static_cast<int>(file)) == 0;
+}
 
 ReplaceResult Replace(const char* source, const char* target,
                       const char* backup) {
@@ -118,15 +125,18 @@ bool SyncDirectory(const char* path) {
   return ok;
 }
 
-bool Remove(const char* path) { return unlink(path) == 0; }
+bool Remove(const char* path) {
+  return unlink(path) == 0;
+}
 
-FileCalls Calls = {FollowLinks, InspectPath,   CreateNew, Write,
-                   Sync,        Close,         Replace,   Rename,
-                   SyncDirectory, Remove};
+FileCalls Calls = {FollowLinks, InspectPath, CreateNew, Write,         Sync,
+                   Close,       Replace,     Rename,    SyncDirectory, Remove};
 
 }  // namespace
 
-FileCalls& SaveFileCalls() { return Calls; }
+FileCalls& SaveFileCalls() {
+  return Calls;
+}
 
 }  // namespace Platform
 }  // namespace zarvo

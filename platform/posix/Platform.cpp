@@ -24,18 +24,28 @@ static pthread_mutex_t* AsMutex(LockStorage& lock) {
 void InitializeLock(LockStorage& lock) {
   pthread_mutex_init(new (lock.Bytes) pthread_mutex_t, nullptr);
 }
-void EnterLock(LockStorage& lock) { pthread_mutex_lock(AsMutex(lock)); }
-void LeaveLock(LockStorage& lock) { pthread_mutex_unlock(AsMutex(lock)); }
-void DeleteLock(LockStorage& lock) { pthread_mutex_destroy(AsMutex(lock)); }
+void EnterLock(LockStorage& lock) {
+  pthread_mutex_lock(AsMutex(lock));
+}
+void LeaveLock(LockStorage& lock) {
+  pthread_mutex_unlock(AsMutex(lock));
+}
+void DeleteLock(LockStorage& lock) {
+  pthread_mutex_destroy(AsMutex(lock));
+}
 
 void WriteDebugOutput(const char* text) {
   ssize_t ignored = write(STDERR_FILENO, text, strlen(text));
   (void)ignored;
 }
 
-void BreakIntoDebugger() { raise(SIGTRAP); }
+void BreakIntoDebugger() {
+  raise(SIGTRAP);
+}
 
-bool PathExists(const char* path) { return access(path, F_OK) == 0; }
+bool PathExists(const char* path) {
+  return access(path, F_OK) == 0;
+}
 
 std::string HostExecutablePath() {
   char buffer[4096];
@@ -44,7 +54,9 @@ std::string HostExecutablePath() {
   return std::string(buffer, static_cast<size_t>(n));
 }
 
-char DirectorySeparator() { return '/'; }
+char DirectorySeparator() {
+  return '/';
+}
 
 void FormatText(char* buffer, size_t size, const char* format, va_list args) {
   vsnprintf(buffer, size, format, args);

@@ -11,13 +11,14 @@ namespace Platform {
 bool OpenFileToRead(const char* path, FileHandle* file, int64_t* size) {
   // Opening a pipe does not wait for it (a busy pipe fails); a directory
   // does not open without FILE_FLAG_BACKUP_SEMANTICS.
-  HANDLE handle = CreateFileA(path, GENERIC_READ,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE handle =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;
   // Pipes and character devices (CON, NUL, COM1) are no files.
   LARGE_INTEGER length;
-  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileSizeEx(handle, &length)) {
+  if (GetFileType(handle) != FILE_TYPE_DISK ||
+      !GetFileSizeEx(handle, &length)) {
     CloseHandle(handle);
     return false;
   }
@@ -34,7 +35,9 @@ long ReadFromFile(FileHandle file, char* data, size_t size) {
   return static_cast<long>(got);
 }
 
-void CloseReadFile(FileHandle file) { CloseHandle(reinterpret_cast<HANDLE>(file)); }
+void CloseReadFile(FileHandle file) {
+  CloseHandle(reinterpret_cast<HANDLE>(file));
+}
 
 }  // namespace Platform
 }  // namespace zarvo

@@ -14,7 +14,9 @@ namespace Platform {
 
 namespace {
 
-HANDLE AsHandle(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+HANDLE AsHandle(FileHandle file) {
+  return reinterpret_cast<HANDLE>(file);
+}
 
 bool Exists(const char* path) {
   return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
@@ -33,10 +35,9 @@ std::string FollowLinks(const char* path) {
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"),
                                              "GetFinalPathNameByHandleA")));
   if (finalPath == nullptr) return path;
-  HANDLE file = CreateFileA(path, 0,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileA(
+      path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+      OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return path;
   char buffer[MAX_PATH + 8];
   DWORD n = finalPath(file, buffer, sizeof buffer, 0 /* VOLUME_NAME_DOS */);
@@ -60,11 +61,10 @@ PathKind InspectPath(const char* path) {
   // Opening for writing changes nothing and answers what a write would
   // meet: the read-only attribute, the security descriptor, another
   // program's sharing mode.
-  HANDLE file = CreateFileA(path, GENERIC_WRITE,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  HANDLE file =
+      CreateFileA(path, GENERIC_WRITE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
@@ -87,11 +87,14 @@ CreateResult CreateNew(const char* path, const char*, FileHandle* file) {
   if (created == INVALID_HANDLE_VALUE) {
     switch (GetLastError()) {
       case ERROR_FILE_EXISTS:
-      case ERROR_ALREADY_EXISTS: return CreateResult::NameTaken;
+      case ERROR_ALREADY_EXISTS:
+        return CreateResult::NameTaken;
       case ERROR_ACCESS_DENIED:
       case ERROR_FILENAME_EXCED_RANGE:
-      case ERROR_INVALID_NAME: return CreateResult::NotPermitted;
-      default: return CreateResult::Failed;
+      case ERROR_INVALID_NAME:
+        return CreateResult::NotPermitted;
+      default:
+        return CreateResult::Failed;
     }
   }
   *file = reinterpret_cast<FileHandle>(created);
@@ -105,9 +108,13 @@ long Write(FileHandle file, const char* data, size_t size) {
   return static_cast<long>(written);
 }
 
-bool Sync(FileHandle file) { return FlushFileBuffers(AsHandle(file)) != 0; }
+bool Sync(FileHandle file) {
+  return FlushFileBuffers(AsHandle(file)) != 0;
+}
 
-bool Close(FileHandle file) { return CloseHandle(AsHandle(file)) != 0; }
+bool Close(FileHandle file) {
+  return CloseHandle(AsHandle(file)) != 0;
+}
 
 bool Rename(const char* source, const char* target) {
   return MoveFileExA(source, target,
@@ -128,17 +135,22 @@ ReplaceResult Replace(const char* source, const char* target,
 }
 
 // Win32 has no call that makes a rename durable beyond MOVEFILE_WRITE_THROUGH.
-bool SyncDirectory(const char*) { return true; }
+bool SyncDirectory(const char*) {
+  return true;
+}
 
-bool Remove(const char* path) { return DeleteFileA(path) != 0; }
+bool Remove(const char* path) {
+  return DeleteFileA(path) != 0;
+}
 
-FileCalls Calls = {FollowLinks, InspectPath,   CreateNew, Write,
-                   Sync,        Close,         Replace,   Rename,
-                   SyncDirectory, Remove};
+FileCalls Calls = {FollowLinks, InspectPath, CreateNew, Write,         Sync,
+                   Close,       Replace,     Rename,    SyncDirectory, Remove};
 
 }  // namespace
 
-FileCalls& SaveFileCalls() { return Calls; }
+FileCalls& SaveFileCalls() {
+  return Calls;
+}
 
 }  // namespace Platform
 }  // namespace zarvo

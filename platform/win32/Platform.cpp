@@ -30,11 +30,17 @@ void DeleteLock(LockStorage& lock) {
   DeleteCriticalSection(AsCriticalSection(lock));
 }
 
-void WriteDebugOutput(const char* text) { OutputDebugStringA(text); }
+void WriteDebugOutput(const char* text) {
+  OutputDebugStringA(text);
+}
 
-void BreakIntoDebugger() { DebugBreak(); }
+void BreakIntoDebugger() {
+  DebugBreak();
+}
 
-bool PathExists(const char* path) { return _access(path, 0) == 0; }
+bool PathExists(const char* path) {
+  return _access(path, 0) == 0;
+}
 
 std::string HostExecutablePath() {
   char buffer[MAX_PATH + 1] = {0};
@@ -42,7 +48,9 @@ std::string HostExecutablePath() {
   return std::string(buffer, n <= MAX_PATH ? n : 0);
 }
 
-char DirectorySeparator() { return '\\'; }
+char DirectorySeparator() {
+  return '\\';
+}
 
 void FormatText(char* buffer, size_t size, const char* format, va_list args) {
   // _vsnprintf leaves the buffer unterminated when the text fills it.
@@ -52,4 +60,3 @@ void FormatText(char* buffer, size_t size, const char* format, va_list args) {
 
 }  // namespace Platform
 }  // namespace zarvo
-

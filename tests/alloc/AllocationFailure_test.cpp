@@ -36,8 +36,10 @@ namespace {
 const char Document[] =
     "<?xml version=\"1.0\"?>\r\n"
     "<catalog owner=\"a &amp; b\" version='2'>\r\n"
-    "  <book id=\"b1\"><title>First &lt;one&gt;</title><price>10</price></book>\r\n"
-    "  <book id=\"the second book of three\"><title>Second &amp; longer title</title>"
+    "  <book id=\"b1\"><title>First "
+    "&lt;one&gt;</title><price>10</price></book>\r\n"
+    "  <book id=\"the second book of three\"><title>Second &amp; longer "
+    "title</title>"
     "<price>20</price><note/></book>\r\n"
     "  <!-- a comment between the books -->\r\n"
     "  <book id=\"b3\"><title><![CDATA[Third & last]]></title>"
@@ -49,7 +51,9 @@ const long MaxAllocations = 100000;  // far above what any case needs
 
 // MARK: Engine
 
-void OnCatalog(MarkupDocument& d) { d.NextElement("catalog"); }
+void OnCatalog(MarkupDocument& d) {
+  d.NextElement("catalog");
+}
 void OnSecondBook(MarkupDocument& d) {
   d.NextElement("catalog");
   d.NextChildElement("book");
@@ -83,7 +87,8 @@ const EngineCase EngineCases[] = {
        // Enough names to grow the entries, the chains and the names' text.
        bool stored = true;
        for (int i = 0; i < 20; ++i)
-         stored = stored && d.StorePosition(("position " + std::to_string(i)).c_str());
+         stored = stored &&
+                  d.StorePosition(("position " + std::to_string(i)).c_str());
        return stored;
      },
      false},
@@ -117,8 +122,9 @@ const EngineCase EngineCases[] = {
     // the text grows.
     {"SetElementData, long", InsideSecondBook,
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main,
-                               ("Second, revised <2>" + std::string(400, '2')).c_str(), 0);
+       return d.SetElementData(
+           Target::Main,
+           ("Second, revised <2>" + std::string(400, '2')).c_str(), 0);
      },
      false},
     {"SetElementData of a node", OnComment,
@@ -202,57 +208,71 @@ int32_t ReadInto(std::string& read,
 
 const SlotCase SlotCases[] = {
     {"SetDocumentText", nullptr,
-     [](IXmlDocument* d, std::string&) { return d->SetDocumentText(Document); }, false},
+     [](IXmlDocument* d, std::string&) { return d->SetDocumentText(Document); },
+     false},
     {"LoadFromFile", nullptr,
      [](IXmlDocument* d, std::string&) {
        return d->LoadFromFile(ScratchFile().c_str());
-     }, false},
+     },
+     false},
     {"GetElementText", SlotOnSecondTitle,
      [](IXmlDocument* d, std::string& read) {
-       return ReadInto(read,
-                       [](IXmlDocument* x, char* b, int32_t n) {
-                         return x->GetElementText(b, n);
-                       },
-                       d);
-     }, true},
+       return ReadInto(
+           read,
+           [](IXmlDocument* x, char* b, int32_t n) {
+             return x->GetElementText(b, n);
+           },
+           d);
+     },
+     true},
     {"GetChildAttribute", SlotOnSecondBook,
      [](IXmlDocument* d, std::string& read) {
-       return ReadInto(read,
-                       [](IXmlDocument* x, char* b, int32_t n) {
-                         return x->GetChildAttribute("id", b, n);
-                       },
-                       d);
-     }, true},
+       return ReadInto(
+           read,
+           [](IXmlDocument* x, char* b, int32_t n) {
+             return x->GetChildAttribute("id", b, n);
+           },
+           d);
+     },
+     true},
     {"GetElementInnerMarkup", SlotOnSecondBook,
      [](IXmlDocument* d, std::string& read) {
-       return ReadInto(read,
-                       [](IXmlDocument* x, char* b, int32_t n) {
-                         return x->GetElementInnerMarkup(b, n);
-                       },
-                       d);
-     }, true},
+       return ReadInto(
+           read,
+           [](IXmlDocument* x, char* b, int32_t n) {
+             return x->GetElementInnerMarkup(b, n);
+           },
+           d);
+     },
+     true},
     {"StorePosition", SlotOnSecondBook,
-     [](IXmlDocument* d, std::string&) { return d->StorePosition("here"); }, false},
+     [](IXmlDocument* d, std::string&) { return d->StorePosition("here"); },
+     false},
     {"AddChildElement", SlotOnSecondBook,
      [](IXmlDocument* d, std::string&) {
        return d->AddChildElement("isbn", "0-1 & 2", 0);
-     }, false},
+     },
+     false},
     {"SetAttribute", SlotOnSecondBook,
      [](IXmlDocument* d, std::string&) {
        return d->SetAttribute("lang", "en");
-     }, false},
+     },
+     false},
     {"SetElementText", SlotOnSecondTitle,
      [](IXmlDocument* d, std::string&) {
        return d->SetElementText("A revised title, longer than before", 0);
-     }, false},
+     },
+     false},
     {"AddChildSubDocument", SlotOnSecondBook,
      [](IXmlDocument* d, std::string&) {
        return d->AddChildSubDocument("<review><by>r</by></review>");
-     }, false},
+     },
+     false},
     {"ReplaceElementContent", SlotOnSecondBook,
      [](IXmlDocument* d, std::string&) {
        return d->ReplaceElementContent("<title>New</title>");
-     }, false},
+     },
+     false},
 };
 
 }  // namespace
@@ -307,7 +327,8 @@ TEST(AllocationFailure, EngineEditsKeepTheDocumentAndParsesKeepASoundIndex) {
           if (!index.empty()) problems.Add("index", index);
         } else if (threw) {
           if (d.GetDocumentText() != textBefore)
-            problems.Add("text changed, then threw", std::string(d.GetDocumentText()));
+            problems.Add("text changed, then threw",
+                         std::string(d.GetDocumentText()));
           if (!(Cursor::Of(d) == cursorBefore))
             problems.Add("cursor moved, then threw");
           if (!index.empty()) problems.Add("index after throwing", index);
@@ -320,7 +341,8 @@ TEST(AllocationFailure, EngineEditsKeepTheDocumentAndParsesKeepASoundIndex) {
             if (!index.empty()) problems.Add("partial index unsound", index);
           } else {
             if (d.GetDocumentText() != textBefore)
-              problems.Add("refused, text changed", std::string(d.GetDocumentText()));
+              problems.Add("refused, text changed",
+                           std::string(d.GetDocumentText()));
             if (!index.empty()) problems.Add("index after refusing", index);
           }
         }

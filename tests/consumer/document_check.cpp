@@ -11,7 +11,8 @@
 
 // Never called: it only has to compile against every signature.
 std::size_t DocumentSurface(const zarvo::Module& module, std::string_view view);
-std::size_t DocumentSurface(const zarvo::Module& module, std::string_view view) {
+std::size_t DocumentSurface(const zarvo::Module& module,
+                            std::string_view view) {
   const std::string text(view);
   module.SetRegistryPath();
   module.SetRegistryPath(text);
@@ -21,24 +22,32 @@ std::size_t DocumentSurface(const zarvo::Module& module, std::string_view view) 
   const zarvo::LoadResult loaded = d.Load(view);
   ok = ok && loaded.Read() && loaded.Outcome == zarvo::LoadOutcome::Repaired &&
        !loaded.Reason.empty();
-  ok = ok && d.NextElement() && d.NextChildElement(view) && d.Descend() && d.Ascend() &&
-       d.NextNode(zarvo::NodeText) != 0 && d.NodeType() != 0 && d.StorePosition(text) &&
-       d.RecallPosition("p") && d.IsDocumentWellFormed() && d.DocumentOptions() == 0;
+  ok = ok && d.NextElement() && d.NextChildElement(view) && d.Descend() &&
+       d.Ascend() && d.NextNode(zarvo::NodeText) != 0 && d.NodeType() != 0 &&
+       d.StorePosition(text) && d.RecallPosition("p") &&
+       d.IsDocumentWellFormed() && d.DocumentOptions() == 0;
   d.SetDocumentOptions(zarvo::IgnoreNameCase);
-  ok = ok && d.AddElement(view, text, zarvo::NoLineBreak) && d.AddChildElementInt("i", -1) &&
-       d.SetAttribute(text, view) && d.SetChildAttributeInt("i", 2) &&
-       d.AddSubDocument(view) && d.AddNode(zarvo::NodeComment, "c") &&
-       d.SetElementText(view, zarvo::AsCData) && d.ReplaceElementContent(text) &&
-       d.RemoveNode();
-  const std::size_t walked =
-      d.ForEachElement("a", [](zarvo::Document&) {}) +
-      d.ForEachElement(view, [](zarvo::Document& at) { return at.RemoveElement(); });
+  ok = ok && d.AddElement(view, text, zarvo::NoLineBreak) &&
+       d.AddChildElementInt("i", -1) && d.SetAttribute(text, view) &&
+       d.SetChildAttributeInt("i", 2) && d.AddSubDocument(view) &&
+       d.AddNode(zarvo::NodeComment, "c") &&
+       d.SetElementText(view, zarvo::AsCData) &&
+       d.ReplaceElementContent(text) && d.RemoveNode();
+  const std::size_t walked = d.ForEachElement("a", [](zarvo::Document&) {}) +
+                             d.ForEachElement(view, [](zarvo::Document& at) {
+                               return at.RemoveElement();
+                             });
   d->NextElement(nullptr);
-  std::vector<std::string> answers = {
-      d.Text(),           d.ElementName(),    d.ChildName(),
-      d.ElementText(),    d.ChildText(),      d.Attribute("a"),
-      d.ChildAttribute(text), d.InnerMarkup(), d.SubDocument(),
-      d.ChildSubDocument()};
+  std::vector<std::string> answers = {d.Text(),
+                                      d.ElementName(),
+                                      d.ChildName(),
+                                      d.ElementText(),
+                                      d.ChildText(),
+                                      d.Attribute("a"),
+                                      d.ChildAttribute(text),
+                                      d.InnerMarkup(),
+                                      d.SubDocument(),
+                                      d.ChildSubDocument()};
   std::vector<std::string> names = d.AttributeNames();
   zarvo::Document moved = std::move(d);
   return answers.size() + names.size() + (ok ? 1u : 0u) + module.Path().size() +

@@ -43,12 +43,17 @@ std::string Text(Read read) {
       return buffer.data();
     // The length is an int32: at most INT32_MAX bytes, NUL included.
     if (buffer.size() == INT32_MAX) throw std::length_error("text answer");
-    buffer.resize(buffer.size() > INT32_MAX / 4 ? INT32_MAX : buffer.size() * 4);
+    buffer.resize(buffer.size() > INT32_MAX / 4 ? INT32_MAX
+                                                : buffer.size() * 4);
   }
 }
 
 #define TEXT(call) Text([&](char* b, int32_t n) { return doc->call; })
-#define VOID_TEXT(call) Text([&](char* b, int32_t n) { doc->call; return 1; })
+#define VOID_TEXT(call)          \
+  Text([&](char* b, int32_t n) { \
+    doc->call;                   \
+    return 1;                    \
+  })
 
 std::string Document(IXmlDocument* doc) {
   return VOID_TEXT(GetDocumentText(b, n));
@@ -73,8 +78,7 @@ std::string Cursor(IXmlDocument* doc) {
 }
 
 IXmlDocument* NewDocument() {
-  return static_cast<IXmlDocument*>(
-      CreateComponent(XmlDocumentComponentID, 1));
+  return static_cast<IXmlDocument*>(CreateComponent(XmlDocumentComponentID, 1));
 }
 
 // MARK: docs/cursor-model.md
@@ -133,12 +137,11 @@ void CursorModel() {
 void Navigate() {
   example = "navigate";
   IXmlDocument* doc = NewDocument();
-  Expect(doc->SetDocumentText(
-             "<catalog>\n"
-             "  <book id=\"b1\"><title>Dune</title></book>\n"
-             "  <!-- out of print -->\n"
-             "  <book id=\"b2\"><title>Emma</title></book>\n"
-             "</catalog>"),
+  Expect(doc->SetDocumentText("<catalog>\n"
+                              "  <book id=\"b1\"><title>Dune</title></book>\n"
+                              "  <!-- out of print -->\n"
+                              "  <book id=\"b2\"><title>Emma</title></book>\n"
+                              "</catalog>"),
          1, "SetDocumentText");
   Expect(doc->NextElement("catalog"), 1, "NextElement(catalog)");
   Expect(doc->Descend(), 1, "Descend");
@@ -300,8 +303,10 @@ void FittedLineBreaks() {
   doc->NextElement("list");
   doc->NextChildElement("group");
   doc->Descend();
-  Expect(doc->AddChildElement("entry", nullptr, 0), 1, "AddChildElement into <group/>");
-  Expect(Document(doc), "<list>\n\t<group>\n\t\t<entry/>\n\t</group>\n</list>\n",
+  Expect(doc->AddChildElement("entry", nullptr, 0), 1,
+         "AddChildElement into <group/>");
+  Expect(Document(doc),
+         "<list>\n\t<group>\n\t\t<entry/>\n\t</group>\n</list>\n",
          "one tab deeper than the group, its end tag under its start tag");
   doc->Release();
 }

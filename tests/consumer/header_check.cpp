@@ -7,11 +7,10 @@
 namespace {
 // Every named constant is usable where a host needs it: masks of node
 // kinds, flag words and option words.
-const int32_t AllNodeKinds = zarvo::NodeElement | zarvo::NodeText |
-                             zarvo::NodeBlank | zarvo::NodeCData |
-                             zarvo::NodeProcessingInstruction |
-                             zarvo::NodeComment | zarvo::NodeDeclaration |
-                             zarvo::NodeStrayEndTag | zarvo::NodeMalformed;
+const int32_t AllNodeKinds =
+    zarvo::NodeElement | zarvo::NodeText | zarvo::NodeBlank | zarvo::NodeCData |
+    zarvo::NodeProcessingInstruction | zarvo::NodeComment |
+    zarvo::NodeDeclaration | zarvo::NodeStrayEndTag | zarvo::NodeMalformed;
 const uint32_t SomeFlags = zarvo::AsCData | zarvo::NoLineBreak |
                            zarvo::SpacedEmptyTag | zarvo::KeepReferences |
                            zarvo::NoEndTag | zarvo::EscapeQuotes |

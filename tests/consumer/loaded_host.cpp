@@ -17,10 +17,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "loaded_host: cannot load %s\n", argv[1]);
     return 1;
   }
-  auto create = reinterpret_cast<ZarvoCreateComponentFn>(
-      module.Find("CreateComponent"));
-  auto setRegistry = reinterpret_cast<ZarvoSetDLLRegistryFn>(
-      module.Find("SetDLLRegistry"));
+  auto create =
+      reinterpret_cast<ZarvoCreateComponentFn>(module.Find("CreateComponent"));
+  auto setRegistry =
+      reinterpret_cast<ZarvoSetDLLRegistryFn>(module.Find("SetDLLRegistry"));
   if (create == nullptr || setRegistry == nullptr) {
     std::fprintf(stderr, "loaded_host: the exports are missing\n");
     return 1;

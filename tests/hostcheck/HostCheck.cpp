@@ -115,9 +115,9 @@ std::string Text(int32_t answer, const char* buffer) {
 }
 
 void FailureLines(int32_t componentId, uint32_t creatorId, bool noFactory) {
-  ExpectedDebug += noFactory
-      ? "Zarvo[Error]: Can't find the factory method of Component\n"
-      : "Zarvo[Error]:CreateComponent method return NULL.\n";
+  ExpectedDebug +=
+      noFactory ? "Zarvo[Error]: Can't find the factory method of Component\n"
+                : "Zarvo[Error]:CreateComponent method return NULL.\n";
   char line[128];
   snprintf(line, sizeof line, "Zarvo[Error]: ComponentID=%d CreatorID=%u",
            static_cast<int>(componentId), static_cast<unsigned>(creatorId));
@@ -156,33 +156,37 @@ void DocumentCalls(void* doc) {
        CallSlot<int32_t>(doc, SlotSetDocumentText, markup));
   Line("IsDocumentWellFormed -> %d",
        CallSlot<int32_t>(doc, SlotIsDocumentWellFormed));
-  Line("NextElement \"r\" -> %d",
-       CallSlot<int32_t>(doc, SlotNextElement, "r"));
+  Line("NextElement \"r\" -> %d", CallSlot<int32_t>(doc, SlotNextElement, "r"));
   buffer[0] = '\0';
   Line("GetElementName -> %s",
        text(CallSlot<int32_t>(doc, SlotGetElementName, buffer,
-                              int32_t(sizeof buffer))).c_str());
+                              int32_t(sizeof buffer)))
+           .c_str());
   Line("NextChildElement \"a\" -> %d",
        CallSlot<int32_t>(doc, SlotNextChildElement, "a"));
   buffer[0] = '\0';
   Line("GetChildName -> %s",
        text(CallSlot<int32_t>(doc, SlotGetChildName, buffer,
-                              int32_t(sizeof buffer))).c_str());
+                              int32_t(sizeof buffer)))
+           .c_str());
   buffer[0] = '\0';
   Line("GetChildText -> %s",
        text(CallSlot<int32_t>(doc, SlotGetChildText, buffer,
-                              int32_t(sizeof buffer))).c_str());
+                              int32_t(sizeof buffer)))
+           .c_str());
   Line("SetChildAttribute \"x\" \"2<3\" -> %d",
        CallSlot<int32_t>(doc, SlotSetChildAttribute, "x", "2<3"));
   buffer[0] = '\0';
   Line("GetChildAttribute \"x\" -> %s",
        text(CallSlot<int32_t>(doc, SlotGetChildAttribute, "x", buffer,
-                              int32_t(sizeof buffer))).c_str());
+                              int32_t(sizeof buffer)))
+           .c_str());
   // A buffer one character short of the text and its terminator.
   strcpy(buffer, "untouched");
   Line("GetChildAttribute \"x\" (3 characters) -> %s",
        text(CallSlot<int32_t>(doc, SlotGetChildAttribute, "x", buffer,
-                              int32_t(3))).c_str());
+                              int32_t(3)))
+           .c_str());
   Line("AddChildElement \"c\" \"d\" 0 -> %d",
        CallSlot<int32_t>(doc, SlotAddChildElement, "c", "d", uint32_t(0)));
   buffer[0] = '\0';
@@ -223,14 +227,15 @@ int main(int argc, char** argv) {
         module.Symbol("SetDLLRegistry"));
     bool resolved = create != nullptr && setRegistry != nullptr;
     if (LoadedModule::HasOrdinals()) {
-      resolved = resolved &&
-                 module.SymbolAtOrdinal(1) == reinterpret_cast<void*>(create) &&
-                 module.SymbolAtOrdinal(2) ==
-                     reinterpret_cast<void*>(setRegistry) &&
-                 module.SymbolAtOrdinal(3) == nullptr;
+      resolved =
+          resolved &&
+          module.SymbolAtOrdinal(1) == reinterpret_cast<void*>(create) &&
+          module.SymbolAtOrdinal(2) == reinterpret_cast<void*>(setRegistry) &&
+          module.SymbolAtOrdinal(3) == nullptr;
     }
-    Check(resolved, "both exports resolved (by ordinal too where exports "
-                    "have ordinals)");
+    Check(resolved,
+          "both exports resolved (by ordinal too where exports "
+          "have ordinals)");
     if (!resolved) return WriteFile(argv[1], Transcript), 1;
 
     Line("SetDLLRegistry \"no-such-registry.ini\" -> %d",

@@ -44,77 +44,75 @@ std::string OtherLibraryPath() {
 // text around it.
 struct ReaderCase {
   const char* Name;
-  size_t Around;       // bytes the answer has besides the value
-  size_t LeastValue;   // names are never empty
+  size_t Around;      // bytes the answer has besides the value
+  size_t LeastValue;  // names are never empty
   std::function<std::string(const std::string&)> Markup;
   std::function<void(zarvo::Document&)> Navigate;
   std::function<std::string(const zarvo::Document&)> Answer;
   std::function<std::string(const std::string&)> Expected;
 };
 
-void Main(zarvo::Document& d) { d->NextElement("e"); }
+void Main(zarvo::Document& d) {
+  d->NextElement("e");
+}
 void Child(zarvo::Document& d) {
   d->NextElement("r");
   d->NextChildElement("e");
 }
-std::string Same(const std::string& v) { return v; }
+std::string Same(const std::string& v) {
+  return v;
+}
 
 std::vector<ReaderCase> ReaderCases() {
   return {
       {"Text", 0, 0, Same, [](zarvo::Document&) {},
-       [](const zarvo::Document& d) { return d.Text(); },
-       Same},
+       [](const zarvo::Document& d) { return d.Text(); }, Same},
       {"ElementName", 0, 1, [](const std::string& v) { return "<" + v + "/>"; },
        [](zarvo::Document& d) { d->NextElement(nullptr); },
-       [](const zarvo::Document& d) { return d.ElementName(); },
-       Same},
+       [](const zarvo::Document& d) { return d.ElementName(); }, Same},
       {"ChildName", 0, 1,
        [](const std::string& v) { return "<r><" + v + "/></r>"; },
        [](zarvo::Document& d) {
          d->NextElement("r");
          d->NextChildElement(nullptr);
        },
-       [](const zarvo::Document& d) { return d.ChildName(); },
-       Same},
-      {"ElementText", 0, 0, [](const std::string& v) { return "<e>" + v + "</e>"; },
-       Main,
-       [](const zarvo::Document& d) { return d.ElementText(); },
-       Same},
+       [](const zarvo::Document& d) { return d.ChildName(); }, Same},
+      {"ElementText", 0, 0,
+       [](const std::string& v) { return "<e>" + v + "</e>"; }, Main,
+       [](const zarvo::Document& d) { return d.ElementText(); }, Same},
       {"ChildText", 0, 0,
        [](const std::string& v) { return "<r><e>" + v + "</e></r>"; }, Child,
-       [](const zarvo::Document& d) { return d.ChildText(); },
-       Same},
+       [](const zarvo::Document& d) { return d.ChildText(); }, Same},
       {"Attribute", 0, 0,
        [](const std::string& v) { return "<e a=\"" + v + "\"/>"; }, Main,
-       [](const zarvo::Document& d) { return d.Attribute("a"); },
-       Same},
+       [](const zarvo::Document& d) { return d.Attribute("a"); }, Same},
       {"ChildAttribute", 0, 0,
-       [](const std::string& v) { return "<r><e a=\"" + v + "\"/></r>"; }, Child,
+       [](const std::string& v) { return "<r><e a=\"" + v + "\"/></r>"; },
+       Child,
        [](const zarvo::Document& d) {
          return d.ChildAttribute(std::string("a"));
        },
        Same},
       {"AttributeNames", 0, 1,
-       [](const std::string& v) { return "<e " + v + "=\"1\" z=\"2\"/>"; }, Main,
+       [](const std::string& v) { return "<e " + v + "=\"1\" z=\"2\"/>"; },
+       Main,
        [](const zarvo::Document& d) {
          std::vector<std::string> names = d.AttributeNames();
-         return names.size() == 2 && names[1] == "z" ? names[0]
-                                                     : std::string("(wrong list)");
+         return names.size() == 2 && names[1] == "z"
+                    ? names[0]
+                    : std::string("(wrong list)");
        },
        Same},
-      {"InnerMarkup", 0, 0, [](const std::string& v) { return "<e>" + v + "</e>"; },
-       Main,
-       [](const zarvo::Document& d) { return d.InnerMarkup(); },
-       Same},
-      {"SubDocument", 7, 0, [](const std::string& v) { return "<e>" + v + "</e>"; },
-       Main,
+      {"InnerMarkup", 0, 0,
+       [](const std::string& v) { return "<e>" + v + "</e>"; }, Main,
+       [](const zarvo::Document& d) { return d.InnerMarkup(); }, Same},
+      {"SubDocument", 7, 0,
+       [](const std::string& v) { return "<e>" + v + "</e>"; }, Main,
        [](const zarvo::Document& d) { return d.SubDocument(); },
        [](const std::string& v) { return "<e>" + v + "</e>"; }},
       {"ChildSubDocument", 7, 0,
        [](const std::string& v) { return "<r><e>" + v + "</e></r>"; }, Child,
-       [](const zarvo::Document& d) {
-         return d.ChildSubDocument();
-       },
+       [](const zarvo::Document& d) { return d.ChildSubDocument(); },
        [](const std::string& v) { return "<e>" + v + "</e>"; }},
   };
 }
@@ -123,8 +121,14 @@ std::vector<ReaderCase> ReaderCases() {
 
 TEST(DocumentLayer, EveryReaderAnswersWholeAcrossTheBufferBoundaries) {
   const size_t first = static_cast<size_t>(zarvo::FirstTextBuffer);
-  const size_t lengths[] = {0,         1,         first - 1, first,
-                            first + 1, 2 * first - 1, 2 * first, 2 * first + 1,
+  const size_t lengths[] = {0,
+                            1,
+                            first - 1,
+                            first,
+                            first + 1,
+                            2 * first - 1,
+                            2 * first,
+                            2 * first + 1,
                             size_t{1} << 20};
   zarvo::Module module = zarvo::Module::Load(ModulePath());
   for (const ReaderCase& reader : ReaderCases()) {
@@ -173,7 +177,8 @@ TEST(DocumentLayer, LoadingAnythingButTheModuleThrowsSayingWhy) {
   } cases[] = {
       {"no-such-dir/no-such-module", "cannot load the module no-such-dir/"},
       {text, "cannot load the module " + text + ": "},
-      {OtherLibraryPath(), " does not export CreateComponent and SetDLLRegistry"},
+      {OtherLibraryPath(),
+       " does not export CreateComponent and SetDLLRegistry"},
       {"", "no path given"},
   };
   for (const Case& c : cases) {
@@ -192,8 +197,9 @@ TEST(DocumentLayer, LoadingAnythingButTheModuleThrowsSayingWhy) {
 }
 
 TEST(DocumentLayer, TheDefaultPathIsTheModuleBesideTheExecutable) {
-  EXPECT_EQ(zarvo::Module::DefaultPath(),
-            Directory(zarvo_test::ExecutablePath()) + zarvo::Module::FileName());
+  EXPECT_EQ(
+      zarvo::Module::DefaultPath(),
+      Directory(zarvo_test::ExecutablePath()) + zarvo::Module::FileName());
 }
 
 TEST(DocumentLayer, CreatingWithoutAModuleOrAComponentThrows) {
@@ -209,7 +215,8 @@ TEST(DocumentLayer, SetRegistryPathReachesTheModule) {
   zarvo::Module module = zarvo::Module::Load(ModulePath());
   DebugOutputCapture capture;
   module.SetRegistryPath(std::string("no-such-dir/host.ini"));
-  EXPECT_NE(capture.Finish().find("Registry file not exist"), std::string::npos);
+  EXPECT_NE(capture.Finish().find("Registry file not exist"),
+            std::string::npos);
 }
 
 // MARK: Loading files
@@ -226,7 +233,8 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 // "parent/main/child" by name, "-" for none, read through a stored
 // position of the test's own.
 std::string Cursor(zarvo::Document& d) {
-  const std::string main = d.NodeType() == zarvo::NodeElement ? d.ElementName() : "-";
+  const std::string main =
+      d.NodeType() == zarvo::NodeElement ? d.ElementName() : "-";
   const std::string child = d.ChildName().empty() ? "-" : d.ChildName();
   d.StorePosition("test:cursor");
   const std::string parent = d.Ascend() ? d.ElementName() : "-";
@@ -263,13 +271,15 @@ TEST(DocumentLayer, LoadTellsWellFormedRepairedAndNotReadApart) {
     d.NextChildElement("x");
     const zarvo::LoadResult result = d.Load(c.Path);
     EXPECT_EQ(result.Outcome, c.Outcome);
-    EXPECT_EQ(static_cast<bool>(result), c.Outcome == zarvo::LoadOutcome::WellFormed);
+    EXPECT_EQ(static_cast<bool>(result),
+              c.Outcome == zarvo::LoadOutcome::WellFormed);
     EXPECT_EQ(result.Read(), c.Outcome != zarvo::LoadOutcome::NotRead);
     if (c.Outcome == zarvo::LoadOutcome::WellFormed) {
       EXPECT_EQ(result.Reason, "");
     } else {
       EXPECT_NE(result.Reason, "");
-      EXPECT_NE(result.Reason.find(c.Reason), std::string::npos) << result.Reason;
+      EXPECT_NE(result.Reason.find(c.Reason), std::string::npos)
+          << result.Reason;
     }
     if (c.Outcome == zarvo::LoadOutcome::NotRead) {
       // The document and the cursor are as they were.
@@ -281,9 +291,11 @@ TEST(DocumentLayer, LoadTellsWellFormedRepairedAndNotReadApart) {
   }
   zarvo::Document d = module.NewDocument();
   EXPECT_EQ(d.Load(nullptr).Reason, "no path given");
-  const bool asBefore = d.Load("load-well-formed.xml");  // still converts to bool
+  const bool asBefore =
+      d.Load("load-well-formed.xml");  // still converts to bool
   EXPECT_TRUE(asBefore);
-  for (const char* file : {"load-well-formed.xml", "load-repaired.xml", "load-empty.xml"})
+  for (const char* file :
+       {"load-well-formed.xml", "load-repaired.xml", "load-empty.xml"})
     std::remove(file);
   EXPECT_EQ(std::system("rmdir load-directory"), 0);
 }
@@ -303,13 +315,17 @@ TEST(DocumentLayer, EachEditMemberCallsItsSlotWithItsArguments) {
   const std::string name = "n", value = "v<1";
   const std::string_view nameView("nX", 1), valueView("v<1X", 3);
   const std::vector<Case> cases = {
-      {"AddElementInt", "<r/>", [&](Document& d) { return d.AddElementInt(nameView, 7, flat); },
+      {"AddElementInt", "<r/>",
+       [&](Document& d) { return d.AddElementInt(nameView, 7, flat); },
        [&](IXmlDocument* d) { return d->AddElementInt("n", 7, flat); }},
-      {"AddElement", "<r/>", [&](Document& d) { return d.AddElement(name, valueView, flat); },
+      {"AddElement", "<r/>",
+       [&](Document& d) { return d.AddElement(name, valueView, flat); },
        [&](IXmlDocument* d) { return d->AddElement("n", "v<1", flat); }},
-      {"InsertElementInt", "<r/>", [&](Document& d) { return d.InsertElementInt("n", -2, flat); },
+      {"InsertElementInt", "<r/>",
+       [&](Document& d) { return d.InsertElementInt("n", -2, flat); },
        [&](IXmlDocument* d) { return d->InsertElementInt("n", -2, flat); }},
-      {"InsertElement", "<r/>", [&](Document& d) { return d.InsertElement(nameView, nullptr, flat); },
+      {"InsertElement", "<r/>",
+       [&](Document& d) { return d.InsertElement(nameView, nullptr, flat); },
        [&](IXmlDocument* d) { return d->InsertElement("n", nullptr, flat); }},
       {"AddChildElementInt", "<r><c/></r>",
        [&](Document& d) { return d.AddChildElementInt("n", 3, flat); },
@@ -322,10 +338,14 @@ TEST(DocumentLayer, EachEditMemberCallsItsSlotWithItsArguments) {
        [&](IXmlDocument* d) { return d->InsertChildElementInt("n", 4, flat); }},
       {"InsertChildElement", "<r><c/></r>",
        [&](Document& d) { return d.InsertChildElement("n", valueView, flat); },
-       [&](IXmlDocument* d) { return d->InsertChildElement("n", "v<1", flat); }},
-      {"SetAttributeInt", "<r/>", [&](Document& d) { return d.SetAttributeInt(nameView, 5); },
+       [&](IXmlDocument* d) {
+         return d->InsertChildElement("n", "v<1", flat);
+       }},
+      {"SetAttributeInt", "<r/>",
+       [&](Document& d) { return d.SetAttributeInt(nameView, 5); },
        [&](IXmlDocument* d) { return d->SetAttributeInt("n", 5); }},
-      {"SetAttribute", "<r/>", [&](Document& d) { return d.SetAttribute(nameView, valueView); },
+      {"SetAttribute", "<r/>",
+       [&](Document& d) { return d.SetAttribute(nameView, valueView); },
        [&](IXmlDocument* d) { return d->SetAttribute("n", "v<1"); }},
       {"SetChildAttributeInt", "<r><c/></r>",
        [&](Document& d) { return d.SetChildAttributeInt(name, 6); },
@@ -333,9 +353,11 @@ TEST(DocumentLayer, EachEditMemberCallsItsSlotWithItsArguments) {
       {"SetChildAttribute", "<r><c/></r>",
        [&](Document& d) { return d.SetChildAttribute(name, value); },
        [&](IXmlDocument* d) { return d->SetChildAttribute("n", "v<1"); }},
-      {"PutAttributeInt", "<r/>", [&](Document& d) { return d.PutAttributeInt("n", 8); },
+      {"PutAttributeInt", "<r/>",
+       [&](Document& d) { return d.PutAttributeInt("n", 8); },
        [&](IXmlDocument* d) { return d->PutAttributeInt("n", 8); }},
-      {"PutAttribute", "<r/>", [&](Document& d) { return d.PutAttribute("n", valueView); },
+      {"PutAttribute", "<r/>",
+       [&](Document& d) { return d.PutAttribute("n", valueView); },
        [&](IXmlDocument* d) { return d->PutAttribute("n", "v<1"); }},
       {"PutChildAttributeInt", "<r><c/></r>",
        [&](Document& d) { return d.PutChildAttributeInt("n", 9); },
@@ -343,10 +365,13 @@ TEST(DocumentLayer, EachEditMemberCallsItsSlotWithItsArguments) {
       {"PutChildAttribute", "<r><c/></r>",
        [&](Document& d) { return d.PutChildAttribute(nameView, "w"); },
        [&](IXmlDocument* d) { return d->PutChildAttribute("n", "w"); }},
-      {"AddSubDocument", "<r/>", [&](Document& d) { return d.AddSubDocument("<s a='1'/>"); },
+      {"AddSubDocument", "<r/>",
+       [&](Document& d) { return d.AddSubDocument("<s a='1'/>"); },
        [&](IXmlDocument* d) { return d->AddSubDocument("<s a='1'/>"); }},
       {"InsertSubDocument", "<r/>",
-       [&](Document& d) { return d.InsertSubDocument(std::string_view("<s/>X", 4)); },
+       [&](Document& d) {
+         return d.InsertSubDocument(std::string_view("<s/>X", 4));
+       },
        [&](IXmlDocument* d) { return d->InsertSubDocument("<s/>"); }},
       {"AddChildSubDocument", "<r><c/></r>",
        [&](Document& d) { return d.AddChildSubDocument("<s/>"); },
@@ -354,24 +379,33 @@ TEST(DocumentLayer, EachEditMemberCallsItsSlotWithItsArguments) {
       {"InsertChildSubDocument", "<r><c/></r>",
        [&](Document& d) { return d.InsertChildSubDocument("<s/>"); },
        [&](IXmlDocument* d) { return d->InsertChildSubDocument("<s/>"); }},
-      {"AddNode", "<r/>", [&](Document& d) { return d.AddNode(zarvo::NodeComment, " c "); },
+      {"AddNode", "<r/>",
+       [&](Document& d) { return d.AddNode(zarvo::NodeComment, " c "); },
        [&](IXmlDocument* d) { return d->AddNode(zarvo::NodeComment, " c "); }},
-      {"InsertNode", "<r/>", [&](Document& d) { return d.InsertNode(zarvo::NodeText, valueView); },
+      {"InsertNode", "<r/>",
+       [&](Document& d) { return d.InsertNode(zarvo::NodeText, valueView); },
        [&](IXmlDocument* d) { return d->InsertNode(zarvo::NodeText, "v<1"); }},
-      {"RemoveElement", "<r/><q/>", [&](Document& d) { return d.RemoveElement(); },
+      {"RemoveElement", "<r/><q/>",
+       [&](Document& d) { return d.RemoveElement(); },
        [&](IXmlDocument* d) { return d->RemoveElement(); }},
-      {"RemoveChildElement", "<r><c/><d/></r>", [&](Document& d) { return d.RemoveChildElement(); },
+      {"RemoveChildElement", "<r><c/><d/></r>",
+       [&](Document& d) { return d.RemoveChildElement(); },
        [&](IXmlDocument* d) { return d->RemoveChildElement(); }},
       {"RemoveNode", "<r/><q/>", [&](Document& d) { return d.RemoveNode(); },
        [&](IXmlDocument* d) { return d->RemoveNode(); }},
-      {"SetElementTextInt", "<r/>", [&](Document& d) { return d.SetElementTextInt(-11); },
+      {"SetElementTextInt", "<r/>",
+       [&](Document& d) { return d.SetElementTextInt(-11); },
        [&](IXmlDocument* d) { return d->SetElementTextInt(-11); }},
       {"SetElementText", "<r/>",
        [&](Document& d) { return d.SetElementText(valueView, zarvo::AsCData); },
-       [&](IXmlDocument* d) { return d->SetElementText("v<1", zarvo::AsCData); }},
-      {"SetChildTextInt", "<r><c/></r>", [&](Document& d) { return d.SetChildTextInt(12); },
+       [&](IXmlDocument* d) {
+         return d->SetElementText("v<1", zarvo::AsCData);
+       }},
+      {"SetChildTextInt", "<r><c/></r>",
+       [&](Document& d) { return d.SetChildTextInt(12); },
        [&](IXmlDocument* d) { return d->SetChildTextInt(12); }},
-      {"SetChildText", "<r><c/></r>", [&](Document& d) { return d.SetChildText(value); },
+      {"SetChildText", "<r><c/></r>",
+       [&](Document& d) { return d.SetChildText(value); },
        [&](IXmlDocument* d) { return d->SetChildText("v<1", 0); }},
       {"ReplaceElementContent", "<r><c/></r>",
        [&](Document& d) { return d.ReplaceElementContent("<z/>t"); },
@@ -406,10 +440,12 @@ TEST(DocumentLayer, AStringViewArgumentOfAnyLengthArrivesWhole) {
   ASSERT_TRUE(d.Parse("<r/>"));
   ASSERT_TRUE(d.NextElement("r"));
   const size_t small = zarvo::SmallTextArg;
-  for (size_t length : {size_t{0}, size_t{1}, small - 1, small, small + 1, size_t{100000}}) {
+  for (size_t length :
+       {size_t{0}, size_t{1}, small - 1, small, small + 1, size_t{100000}}) {
     SCOPED_TRACE(length);
     std::string value;
-    for (size_t i = 0; i < length; ++i) value += static_cast<char>('a' + i % 26);
+    for (size_t i = 0; i < length; ++i)
+      value += static_cast<char>('a' + i % 26);
     const std::string stored = value + "TAIL";  // the view ends before TAIL
     ASSERT_TRUE(d.SetAttribute("a", std::string_view(stored.data(), length)));
     EXPECT_EQ(d.Attribute("a"), value);
@@ -422,7 +458,8 @@ TEST(DocumentLayer, AStringViewArgumentOfAnyLengthArrivesWhole) {
 
 TEST(DocumentLayer, ForEachElementVisitsInDocumentOrderAndRestoresTheCursor) {
   zarvo::Module module = zarvo::Module::Load(ModulePath());
-  const char* markup = "<r><a n='1'><a n='2'/></a><b><a n='3'/><A n='4'/></b></r>";
+  const char* markup =
+      "<r><a n='1'><a n='2'/></a><b><a n='3'/><A n='4'/></b></r>";
   struct Case {
     const char* Name;
     std::function<void(zarvo::Document&)> Place;
@@ -464,17 +501,20 @@ TEST(DocumentLayer, ForEachElementVisitsInDocumentOrderAndRestoresTheCursor) {
   zarvo::Document d = module.NewDocument();
   ASSERT_TRUE(d.Parse(markup));
   std::string names;
-  EXPECT_EQ(d.ForEachElement(nullptr, [&](zarvo::Document& at) { names += at.ElementName(); }),
-            6u);
+  EXPECT_EQ(
+      d.ForEachElement(nullptr,
+                       [&](zarvo::Document& at) { names += at.ElementName(); }),
+      6u);
   EXPECT_EQ(names, "raabaA");
   d.SetDocumentOptions(zarvo::IgnoreNameCase);
   EXPECT_EQ(d.ForEachElement("a", [](zarvo::Document&) {}), 4u);
   // fn answering false ends the walk.
   std::string first;
-  EXPECT_EQ(d.ForEachElement("a", [&](zarvo::Document& at) {
-    first += at.Attribute("n");
-    return false;
-  }),
+  EXPECT_EQ(d.ForEachElement("a",
+                             [&](zarvo::Document& at) {
+                               first += at.Attribute("n");
+                               return false;
+                             }),
             1u);
   EXPECT_EQ(first, "1");
 }
@@ -484,13 +524,17 @@ TEST(DocumentLayer, ForEachElementEndsWhenFnRemovesTheElementItIsAt) {
   zarvo::Document d = module.NewDocument();
   ASSERT_TRUE(d.Parse("<r><a/><b/><a/></r>"));
   d.NextElement("r");
-  EXPECT_EQ(d.ForEachElement("a", [](zarvo::Document& at) { at.RemoveElement(); }), 1u);
+  EXPECT_EQ(
+      d.ForEachElement("a", [](zarvo::Document& at) { at.RemoveElement(); }),
+      1u);
   EXPECT_EQ(d.Text(), "<r><b/><a/></r>");
   EXPECT_EQ(Cursor(d), "-/r/-");  // the cursor's element is still there
   // When the element of the cursor goes too, the cursor is rewound.
   d.NextChildElement("b");
   d.Descend();
-  EXPECT_EQ(d.ForEachElement("b", [](zarvo::Document& at) { at.RemoveElement(); }), 1u);
+  EXPECT_EQ(
+      d.ForEachElement("b", [](zarvo::Document& at) { at.RemoveElement(); }),
+      1u);
   EXPECT_EQ(Cursor(d), "-/-/-");
 }
 
@@ -585,13 +629,15 @@ TEST(DocumentLayer, ARawComponentLeftAliveIsReportedWhenTheLastHolderGoes) {
   DebugOutputCapture capture;
   {
     zarvo::Module module = zarvo::Module::Load(ModulePath());
-    ASSERT_NE(module.CreateComponent(zarvo::XmlDocumentComponentID, 77), nullptr);
+    ASSERT_NE(module.CreateComponent(zarvo::XmlDocumentComponentID, 77),
+              nullptr);
     zarvo::Document d = module.NewDocument();
     module = zarvo::Module();
     EXPECT_EQ(capture.Finish(), "");  // d still holds the module
     DebugOutputCapture atUnload;
     d = zarvo::Document();
-    EXPECT_NE(atUnload.Finish().find("CreatorID:0x0000004d"), std::string::npos);
+    EXPECT_NE(atUnload.Finish().find("CreatorID:0x0000004d"),
+              std::string::npos);
   }
   EXPECT_FALSE(LoadedModule::IsResident(ModulePath()));
 }

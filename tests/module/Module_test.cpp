@@ -22,8 +22,8 @@ struct Module {
   LoadedModule Library{ModulePath()};
   ZarvoCreateComponentFn Create = reinterpret_cast<ZarvoCreateComponentFn>(
       Library.Symbol("CreateComponent"));
-  ZarvoSetDLLRegistryFn SetRegistry = reinterpret_cast<ZarvoSetDLLRegistryFn>(
-      Library.Symbol("SetDLLRegistry"));
+  ZarvoSetDLLRegistryFn SetRegistry =
+      reinterpret_cast<ZarvoSetDLLRegistryFn>(Library.Symbol("SetDLLRegistry"));
 };
 
 const char Separator[] =

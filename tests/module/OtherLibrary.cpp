@@ -6,4 +6,6 @@
 #define OTHER_EXPORT __attribute__((visibility("default")))
 #endif
 
-extern "C" OTHER_EXPORT int ZarvoOtherLibraryAnswer() { return 42; }
+extern "C" OTHER_EXPORT int ZarvoOtherLibraryAnswer() {
+  return 42;
+}

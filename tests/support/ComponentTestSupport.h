@@ -75,8 +75,9 @@ class ScratchDirectoryTest : public testing::Test {
   void SetUp() override {
     std::random_device device;
     std::mt19937_64 random(
-        device() ^ static_cast<uint64_t>(
-                       std::chrono::steady_clock::now().time_since_epoch().count()));
+        device() ^
+        static_cast<uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count()));
     Dir = std::filesystem::temp_directory_path() /
           ("zarvo-read-" + std::to_string(random()));
     ASSERT_TRUE(std::filesystem::create_directories(Dir));

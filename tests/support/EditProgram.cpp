@@ -14,21 +14,33 @@ static_assert(OpRemoveElement == 31 && OpSetOptions == 40 && OpRead == 41,
 
 namespace {
 
-const char* const Names[] = {"a", "b", "r", "item", "x", "A", "n", "a[2]",
-                             "x y", ""};
-const char* const Texts[] = {
-    "",          "v",        "a<b&c",     "x]]>y",        "<a/>",
-    "<a><b/></a>", "  <a/>  ", "<a/><b/>",  "<a>",          "hello",
-    "&amp;&#65;", "\"q'",    "</a>",      "<!--c-->",     "<?pi x?>",
-    "<![CDATA[c]]>", "\r\n  ", "<a x='1'>t</a>", "<b>"};
-const int32_t Kinds[] = {NodeText,    NodeBlank,   NodeCData,
-                         NodeProcessingInstruction, NodeComment,
-                         NodeDeclaration, NodeStrayEndTag, NodeMalformed,
-                         NodeElement, NodeEndTag,  NodeError,   NodeEnd};
-const uint32_t FlagWords[] = {0,         AsCData,        NoLineBreak,
-                              SpacedEmptyTag, KeepReferences, NoEndTag,
-                              EscapeQuotes,   ReplaceAllContent,
-                              InsertBefore,   AsChild,  AsCData | NoLineBreak};
+const char* const Names[] = {"a", "b", "r",    "item", "x",
+                             "A", "n", "a[2]", "x y",  ""};
+const char* const Texts[] = {"",           "v",
+                             "a<b&c",      "x]]>y",
+                             "<a/>",       "<a><b/></a>",
+                             "  <a/>  ",   "<a/><b/>",
+                             "<a>",        "hello",
+                             "&amp;&#65;", "\"q'",
+                             "</a>",       "<!--c-->",
+                             "<?pi x?>",   "<![CDATA[c]]>",
+                             "\r\n  ",     "<a x='1'>t</a>",
+                             "<b>"};
+const int32_t Kinds[] = {
+    NodeText,    NodeBlank,       NodeCData,       NodeProcessingInstruction,
+    NodeComment, NodeDeclaration, NodeStrayEndTag, NodeMalformed,
+    NodeElement, NodeEndTag,      NodeError,       NodeEnd};
+const uint32_t FlagWords[] = {0,
+                              AsCData,
+                              NoLineBreak,
+                              SpacedEmptyTag,
+                              KeepReferences,
+                              NoEndTag,
+                              EscapeQuotes,
+                              ReplaceAllContent,
+                              InsertBefore,
+                              AsChild,
+                              AsCData | NoLineBreak};
 
 template <typename T, size_t N>
 const T& Pick(FuzzInput& in, const T (&table)[N]) {
@@ -38,9 +50,12 @@ const T& Pick(FuzzInput& in, const T (&table)[N]) {
 Argument NameArgument(FuzzInput& in) {
   Argument a;
   uint8_t choice = in.Byte();
-  if (choice < 160) a.Text = Pick(in, Names);
-  else if (choice < 168) a.Absent = true;
-  else a.Text = in.Text(16);
+  if (choice < 160)
+    a.Text = Pick(in, Names);
+  else if (choice < 168)
+    a.Absent = true;
+  else
+    a.Text = in.Text(16);
   a.Text = a.Text.substr(0, a.Text.find('\0'));
   return a;
 }
@@ -48,9 +63,12 @@ Argument NameArgument(FuzzInput& in) {
 Argument TextArgument(FuzzInput& in) {
   Argument a;
   uint8_t choice = in.Byte();
-  if (choice < 128) a.Text = Pick(in, Texts);
-  else if (choice < 144) a.Absent = true;
-  else a.Text = in.Text(96);
+  if (choice < 128)
+    a.Text = Pick(in, Texts);
+  else if (choice < 144)
+    a.Absent = true;
+  else
+    a.Text = in.Text(96);
   a.Text = a.Text.substr(0, a.Text.find('\0'));
   return a;
 }
@@ -63,10 +81,14 @@ uint32_t FlagArgument(FuzzInput& in) {
 
 int32_t IntArgument(FuzzInput& in) {
   switch (in.Byte() % 4) {
-    case 0: return 0;
-    case 1: return -1;
-    case 2: return INT32_MIN;
-    default: return static_cast<int32_t>(in.Word());
+    case 0:
+      return 0;
+    case 1:
+      return -1;
+    case 2:
+      return INT32_MIN;
+    default:
+      return static_cast<int32_t>(in.Word());
   }
 }
 
@@ -77,8 +99,8 @@ EditStart DecodeStart(FuzzInput& in) {
   const uint8_t bits = in.Byte();
   // FitLineBreaks (0x10) spelled out: bench/check-results builds this file
   // over engines older than the option.
-  start.Options = ((bits & 1) != 0 ? IgnoreNameCase : 0) |
-                  ((bits & 2) != 0 ? 0x10 : 0);
+  start.Options =
+      ((bits & 1) != 0 ? IgnoreNameCase : 0) | ((bits & 2) != 0 ? 0x10 : 0);
   start.Loaded = (bits & 4) != 0;
   start.Text = in.Text(1024);
   if (!start.Loaded) start.Text = start.Text.substr(0, start.Text.find('\0'));
@@ -93,7 +115,8 @@ std::string WriteScratchFile(const std::string& bytes) {
       "/zarvo-edit-program-" + std::to_string(getpid()) + ".xml";
   FILE* f = fopen(path.c_str(), "wb");
   if (f == nullptr) Fail("cannot write the scratch file " + path);
-  if (fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) Fail("short write");
+  if (fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
+    Fail("short write");
   fclose(f);
   return path;
 }
@@ -111,8 +134,10 @@ EditCall DecodeCall(FuzzInput& in) {
   EditCall call;
   call.Op = in.Below(OpCount);
   switch (call.Op) {
-    case OpNextElement: case OpNextChildElement:
-    case OpStorePosition: case OpRecallPosition:
+    case OpNextElement:
+    case OpNextChildElement:
+    case OpStorePosition:
+    case OpRecallPosition:
       call.Name = NameArgument(in);
       break;
     case OpNextNodeKind:
@@ -121,41 +146,54 @@ EditCall DecodeCall(FuzzInput& in) {
     case OpNextNodeMask:
       call.Number = static_cast<int32_t>(in.Word());
       break;
-    case OpAddElement: case OpInsertElement: case OpAddChildElement:
+    case OpAddElement:
+    case OpInsertElement:
+    case OpAddChildElement:
     case OpInsertChildElement:
       call.Name = NameArgument(in);
       call.Text = TextArgument(in);
       call.Flags = FlagArgument(in);
       break;
-    case OpAddElementInt: case OpInsertElementInt: case OpAddChildElementInt:
+    case OpAddElementInt:
+    case OpInsertElementInt:
+    case OpAddChildElementInt:
     case OpInsertChildElementInt:
       call.Name = NameArgument(in);
       call.Value = IntArgument(in);
       call.Flags = FlagArgument(in);
       break;
-    case OpSetAttribute: case OpPutAttribute: case OpSetChildAttribute:
+    case OpSetAttribute:
+    case OpPutAttribute:
+    case OpSetChildAttribute:
     case OpPutChildAttribute:
       call.Name = NameArgument(in);
       call.Text = TextArgument(in);
       break;
-    case OpAttributeInt: case OpChildAttributeInt:
+    case OpAttributeInt:
+    case OpChildAttributeInt:
       call.Name = NameArgument(in);
       call.Value = IntArgument(in);
       break;
-    case OpAddSubDocument: case OpInsertSubDocument:
-    case OpAddChildSubDocument: case OpInsertChildSubDocument:
-    case OpReplaceElementContent: case OpSetDocumentText:
+    case OpAddSubDocument:
+    case OpInsertSubDocument:
+    case OpAddChildSubDocument:
+    case OpInsertChildSubDocument:
+    case OpReplaceElementContent:
+    case OpSetDocumentText:
       call.Text = TextArgument(in);
       break;
-    case OpAddNode: case OpInsertNode:
-      call.Number = in.Byte() < 240 ? Pick(in, Kinds)
-                                    : static_cast<int32_t>(in.Word());
+    case OpAddNode:
+    case OpInsertNode:
+      call.Number =
+          in.Byte() < 240 ? Pick(in, Kinds) : static_cast<int32_t>(in.Word());
       call.Text = TextArgument(in);
       break;
-    case OpElementTextInt: case OpChildTextInt:
+    case OpElementTextInt:
+    case OpChildTextInt:
       call.Value = IntArgument(in);
       break;
-    case OpElementText: case OpChildText:
+    case OpElementText:
+    case OpChildText:
       call.Text = TextArgument(in);
       call.Flags = FlagArgument(in);
       break;
@@ -167,8 +205,13 @@ EditCall DecodeCall(FuzzInput& in) {
       call.Number = in.Byte() < 200 ? (in.Byte() & 1 ? IgnoreNameCase : 0)
                                     : static_cast<int32_t>(in.Word() & ~0x10u);
       break;
-    case OpRemoveElement: case OpRemoveChildElement: case OpRemoveNode:
-    case OpDescend: case OpAscend: case OpRewindChildren: case OpRewindMain:
+    case OpRemoveElement:
+    case OpRemoveChildElement:
+    case OpRemoveNode:
+    case OpDescend:
+    case OpAscend:
+    case OpRewindChildren:
+    case OpRewindMain:
     case OpRewindAll:
       break;
     default:  // readers
@@ -193,30 +236,73 @@ CallResult CallComponent(IXmlDocument* c, const EditCall& call,
   const int32_t value = call.Value;
   int32_t& a = r.Answer;
   switch (call.Op) {
-    case OpNextElement: a = c->NextElement(name); break;
-    case OpNextChildElement: a = c->NextChildElement(name); break;
-    case OpDescend: a = c->Descend(); break;
-    case OpAscend: a = c->Ascend(); break;
-    case OpRewindChildren: c->RewindChildren(); break;
-    case OpRewindMain: c->RewindMain(); break;
-    case OpRewindAll: c->RewindAll(); break;
-    case OpNextNodeKind: case OpNextNodeMask: a = c->NextNode(call.Number); break;
-    case OpStorePosition: a = c->StorePosition(name); break;
-    case OpRecallPosition: a = c->RecallPosition(name); break;
-    case OpAddElement: a = c->AddElement(name, data, flags); break;
-    case OpInsertElement: a = c->InsertElement(name, data, flags); break;
-    case OpAddChildElement: a = c->AddChildElement(name, data, flags); break;
-    case OpInsertChildElement: a = c->InsertChildElement(name, data, flags); break;
-    case OpAddElementInt: a = c->AddElementInt(name, value, flags); break;
-    case OpInsertElementInt: a = c->InsertElementInt(name, value, flags); break;
-    case OpAddChildElementInt: a = c->AddChildElementInt(name, value, flags); break;
+    case OpNextElement:
+      a = c->NextElement(name);
+      break;
+    case OpNextChildElement:
+      a = c->NextChildElement(name);
+      break;
+    case OpDescend:
+      a = c->Descend();
+      break;
+    case OpAscend:
+      a = c->Ascend();
+      break;
+    case OpRewindChildren:
+      c->RewindChildren();
+      break;
+    case OpRewindMain:
+      c->RewindMain();
+      break;
+    case OpRewindAll:
+      c->RewindAll();
+      break;
+    case OpNextNodeKind:
+    case OpNextNodeMask:
+      a = c->NextNode(call.Number);
+      break;
+    case OpStorePosition:
+      a = c->StorePosition(name);
+      break;
+    case OpRecallPosition:
+      a = c->RecallPosition(name);
+      break;
+    case OpAddElement:
+      a = c->AddElement(name, data, flags);
+      break;
+    case OpInsertElement:
+      a = c->InsertElement(name, data, flags);
+      break;
+    case OpAddChildElement:
+      a = c->AddChildElement(name, data, flags);
+      break;
+    case OpInsertChildElement:
+      a = c->InsertChildElement(name, data, flags);
+      break;
+    case OpAddElementInt:
+      a = c->AddElementInt(name, value, flags);
+      break;
+    case OpInsertElementInt:
+      a = c->InsertElementInt(name, value, flags);
+      break;
+    case OpAddChildElementInt:
+      a = c->AddChildElementInt(name, value, flags);
+      break;
     case OpInsertChildElementInt:
       a = c->InsertChildElementInt(name, value, flags);
       break;
-    case OpSetAttribute: a = c->SetAttribute(name, data); break;
-    case OpPutAttribute: a = c->PutAttribute(name, data); break;
-    case OpSetChildAttribute: a = c->SetChildAttribute(name, data); break;
-    case OpPutChildAttribute: a = c->PutChildAttribute(name, data); break;
+    case OpSetAttribute:
+      a = c->SetAttribute(name, data);
+      break;
+    case OpPutAttribute:
+      a = c->PutAttribute(name, data);
+      break;
+    case OpSetChildAttribute:
+      a = c->SetChildAttribute(name, data);
+      break;
+    case OpPutChildAttribute:
+      a = c->PutChildAttribute(name, data);
+      break;
     // The value's low bit picks one of the two slots that behave alike.
     case OpAttributeInt:
       a = (value & 1) ? c->SetAttributeInt(name, value)
@@ -226,21 +312,51 @@ CallResult CallComponent(IXmlDocument* c, const EditCall& call,
       a = (value & 1) ? c->PutChildAttributeInt(name, value)
                       : c->SetChildAttributeInt(name, value);
       break;
-    case OpAddSubDocument: a = c->AddSubDocument(data); break;
-    case OpInsertSubDocument: a = c->InsertSubDocument(data); break;
-    case OpAddChildSubDocument: a = c->AddChildSubDocument(data); break;
-    case OpInsertChildSubDocument: a = c->InsertChildSubDocument(data); break;
-    case OpAddNode: a = c->AddNode(call.Number, data); break;
-    case OpInsertNode: a = c->InsertNode(call.Number, data); break;
-    case OpRemoveElement: a = c->RemoveElement(); break;
-    case OpRemoveChildElement: a = c->RemoveChildElement(); break;
-    case OpRemoveNode: a = c->RemoveNode(); break;
-    case OpElementTextInt: a = c->SetElementTextInt(value); break;
-    case OpChildTextInt: a = c->SetChildTextInt(value); break;
-    case OpElementText: a = c->SetElementText(data, flags); break;
-    case OpChildText: a = c->SetChildText(data, flags); break;
-    case OpReplaceElementContent: a = c->ReplaceElementContent(data); break;
-    case OpSetDocumentText: a = c->SetDocumentText(data); break;
+    case OpAddSubDocument:
+      a = c->AddSubDocument(data);
+      break;
+    case OpInsertSubDocument:
+      a = c->InsertSubDocument(data);
+      break;
+    case OpAddChildSubDocument:
+      a = c->AddChildSubDocument(data);
+      break;
+    case OpInsertChildSubDocument:
+      a = c->InsertChildSubDocument(data);
+      break;
+    case OpAddNode:
+      a = c->AddNode(call.Number, data);
+      break;
+    case OpInsertNode:
+      a = c->InsertNode(call.Number, data);
+      break;
+    case OpRemoveElement:
+      a = c->RemoveElement();
+      break;
+    case OpRemoveChildElement:
+      a = c->RemoveChildElement();
+      break;
+    case OpRemoveNode:
+      a = c->RemoveNode();
+      break;
+    case OpElementTextInt:
+      a = c->SetElementTextInt(value);
+      break;
+    case OpChildTextInt:
+      a = c->SetChildTextInt(value);
+      break;
+    case OpElementText:
+      a = c->SetElementText(data, flags);
+      break;
+    case OpChildText:
+      a = c->SetChildText(data, flags);
+      break;
+    case OpReplaceElementContent:
+      a = c->ReplaceElementContent(data);
+      break;
+    case OpSetDocumentText:
+      a = c->SetDocumentText(data);
+      break;
     case OpSetOptions:
       c->SetDocumentOptions(call.Number);
       a = c->SetDocumentText(text.c_str());

@@ -23,21 +23,47 @@ const size_t MaxDocument = 1 << 16;
 
 // Operations of a call (its Op); the cases of one kind are consecutive.
 enum EditOp : uint32_t {
-  OpNextElement = 0, OpNextChildElement,
-  OpDescend, OpAscend, OpRewindChildren, OpRewindMain, OpRewindAll,
-  OpNextNodeKind, OpNextNodeMask,
-  OpStorePosition, OpRecallPosition,
-  OpAddElement, OpInsertElement, OpAddChildElement, OpInsertChildElement,
-  OpAddElementInt, OpInsertElementInt, OpAddChildElementInt,
+  OpNextElement = 0,
+  OpNextChildElement,
+  OpDescend,
+  OpAscend,
+  OpRewindChildren,
+  OpRewindMain,
+  OpRewindAll,
+  OpNextNodeKind,
+  OpNextNodeMask,
+  OpStorePosition,
+  OpRecallPosition,
+  OpAddElement,
+  OpInsertElement,
+  OpAddChildElement,
+  OpInsertChildElement,
+  OpAddElementInt,
+  OpInsertElementInt,
+  OpAddChildElementInt,
   OpInsertChildElementInt,
-  OpSetAttribute, OpPutAttribute, OpSetChildAttribute, OpPutChildAttribute,
-  OpAttributeInt, OpChildAttributeInt,
-  OpAddSubDocument, OpInsertSubDocument, OpAddChildSubDocument,
+  OpSetAttribute,
+  OpPutAttribute,
+  OpSetChildAttribute,
+  OpPutChildAttribute,
+  OpAttributeInt,
+  OpChildAttributeInt,
+  OpAddSubDocument,
+  OpInsertSubDocument,
+  OpAddChildSubDocument,
   OpInsertChildSubDocument,
-  OpAddNode, OpInsertNode,
-  OpRemoveElement, OpRemoveChildElement, OpRemoveNode,
-  OpElementTextInt, OpChildTextInt, OpElementText, OpChildText,
-  OpReplaceElementContent, OpSetDocumentText, OpSetOptions,
+  OpAddNode,
+  OpInsertNode,
+  OpRemoveElement,
+  OpRemoveChildElement,
+  OpRemoveNode,
+  OpElementTextInt,
+  OpChildTextInt,
+  OpElementText,
+  OpChildText,
+  OpReplaceElementContent,
+  OpSetDocumentText,
+  OpSetOptions,
   OpRead,  // this and every higher number read
   OpCount = 44
 };
@@ -65,7 +91,7 @@ struct EditCall {
 // holds a NUL can reach a document only that way).
 struct EditStart {
   int32_t Options = 0;
-  std::string Text;     // without Loaded: cut at its first NUL
+  std::string Text;  // without Loaded: cut at its first NUL
   bool Loaded = false;
 };
 

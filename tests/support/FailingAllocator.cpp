@@ -75,21 +75,39 @@ bool Disarm() {
   return Fired;
 }
 
-long LiveBlocks() { return Live.load(std::memory_order_relaxed); }
+long LiveBlocks() {
+  return Live.load(std::memory_order_relaxed);
+}
 
 }  // namespace zarvo_test
 
-void* operator new(std::size_t size) { return Allocate(size, false); }
-void* operator new[](std::size_t size) { return Allocate(size, false); }
+void* operator new(std::size_t size) {
+  return Allocate(size, false);
+}
+void* operator new[](std::size_t size) {
+  return Allocate(size, false);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return Allocate(size, true);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
   return Allocate(size, true);
 }
-void operator delete(void* p) noexcept { Free(p); }
-void operator delete[](void* p) noexcept { Free(p); }
-void operator delete(void* p, std::size_t) noexcept { Free(p); }
-void operator delete[](void* p, std::size_t) noexcept { Free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Free(p); }
+void operator delete(void* p) noexcept {
+  Free(p);
+}
+void operator delete[](void* p) noexcept {
+  Free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  Free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  Free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+  Free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+  Free(p);
+}

@@ -8,7 +8,9 @@
 
 namespace zarvo_fuzz {
 
-uint8_t FuzzInput::Byte() { return Empty() ? 0 : Data[Position++]; }
+uint8_t FuzzInput::Byte() {
+  return Empty() ? 0 : Data[Position++];
+}
 
 uint32_t FuzzInput::Word() {
   uint32_t w = 0;
@@ -47,7 +49,8 @@ int ReadsThisInput = 0;
 int ReadsOfKey[MaxSlotKeys];
 
 bool FullyChecked(int key) {
-  if (key < 0 || key >= MaxSlotKeys) return ++ReadsThisInput <= FullyCheckedReads;
+  if (key < 0 || key >= MaxSlotKeys)
+    return ++ReadsThisInput <= FullyCheckedReads;
   return ++ReadsOfKey[key] <= FullyCheckedPerKey;
 }
 
@@ -74,12 +77,12 @@ std::string ReadChecked(const std::function<int32_t(char*, int32_t)>& call,
   // walk over a large document fast.
   bool full = FullyChecked(key);
   if (full) {
-  if (answers && call(nullptr, 16) != 0) Fail("null buffer answered 1");
-  std::unique_ptr<char[]> one = MarkedBuffer(1);
-  if (answers && call(one.get(), 0) != 0) Fail("length 0 answered 1");
-  if (!Untouched(one.get(), 1)) Fail("length 0 wrote into the buffer");
-  if (answers && call(one.get(), -1) != 0) Fail("length -1 answered 1");
-  if (!Untouched(one.get(), 1)) Fail("length -1 wrote into the buffer");
+    if (answers && call(nullptr, 16) != 0) Fail("null buffer answered 1");
+    std::unique_ptr<char[]> one = MarkedBuffer(1);
+    if (answers && call(one.get(), 0) != 0) Fail("length 0 answered 1");
+    if (!Untouched(one.get(), 1)) Fail("length 0 wrote into the buffer");
+    if (answers && call(one.get(), -1) != 0) Fail("length -1 answered 1");
+    if (!Untouched(one.get(), 1)) Fail("length -1 wrote into the buffer");
   }
 
   // One wide buffer per size, kept between calls: filling a fresh one for

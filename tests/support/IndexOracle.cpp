@@ -28,8 +28,8 @@ const uint32_t AllowedElementFlags =
 std::string Describe(const MarkupDocument& doc, ElementIndex e) {
   std::ostringstream out;
   const ElementRecord& r = doc.Elements.Record(e);
-  out << "record " << e << " (Start " << doc.Elements.StartOf(e) << ", Length " << r.Length
-      << ", tags " << r.StartTagLength() << "/" << r.EndTagLength()
+  out << "record " << e << " (Start " << doc.Elements.StartOf(e) << ", Length "
+      << r.Length << ", tags " << r.StartTagLength() << "/" << r.EndTagLength()
       << ", Flags 0x" << std::hex << r.Flags << std::dec << ", Parent "
       << r.Parent << ")";
   return out.str();
@@ -55,37 +55,47 @@ std::string WalkTree(const MarkupDocument& doc,
     int32_t lastEnd = contentStart;
     std::vector<ElementIndex> children;
     for (ElementIndex c = first; c != 0;) {
-      if (c < 0 || c >= used) return "link out of range under " + Describe(doc, p);
+      if (c < 0 || c >= used)
+        return "link out of range under " + Describe(doc, p);
       if (seen[c]) return "record reached twice: " + Describe(doc, c);
       seen[c] = 1;
       const ElementRecord& r = doc.Elements.Record(c);
       if (r.IsReleased()) return "released record linked: " + Describe(doc, c);
-      if (r.Parent != p) return "Parent does not name the chain's parent: " + Describe(doc, c);
+      if (r.Parent != p)
+        return "Parent does not name the chain's parent: " + Describe(doc, c);
       if (r.IsFirstChild() != (c == first))
         return "IsFirstChild wrong: " + Describe(doc, c);
       if (c != first && r.PrevSibling != prev)
-        return "PrevSibling does not name the previous sibling: " + Describe(doc, c);
+        return "PrevSibling does not name the previous sibling: " +
+               Describe(doc, c);
       if ((r.Flags & ~AllowedElementFlags) != 0)
         return "unexpected flags: " + Describe(doc, c);
-      if (r.StartTagLength() == 0) return "element without start tag: " + Describe(doc, c);
-      if (r.Length < static_cast<int32_t>(r.StartTagLength() + r.EndTagLength()))
+      if (r.StartTagLength() == 0)
+        return "element without start tag: " + Describe(doc, c);
+      if (r.Length <
+          static_cast<int32_t>(r.StartTagLength() + r.EndTagLength()))
         return "Length shorter than its tags: " + Describe(doc, c);
       if (r.IsNotEnded() &&
           (r.Length != static_cast<int32_t>(r.StartTagLength()) ||
            r.EndTagLength() != 0 || r.FirstChild != 0))
         return "NotEnded element with content or end tag: " + Describe(doc, c);
-      if (r.EndTagLength() == 0 && r.Length != static_cast<int32_t>(r.StartTagLength()))
+      if (r.EndTagLength() == 0 &&
+          r.Length != static_cast<int32_t>(r.StartTagLength()))
         return "content without end tag: " + Describe(doc, c);
-      if (doc.Elements.StartOf(c) < lastEnd) return "overlaps what precedes it: " + Describe(doc, c);
-      if (doc.Elements.EndOf(c) > contentEnd) return "runs past its parent's content: " + Describe(doc, c);
+      if (doc.Elements.StartOf(c) < lastEnd)
+        return "overlaps what precedes it: " + Describe(doc, c);
+      if (doc.Elements.EndOf(c) > contentEnd)
+        return "runs past its parent's content: " + Describe(doc, c);
       lastEnd = doc.Elements.EndOf(c);
       children.push_back(c);
       prev = c;
       c = r.NextSibling;
     }
     if (first != 0 && doc.Elements.Record(first).PrevSibling != prev)
-      return "first child's PrevSibling does not name the last child: " + Describe(doc, first);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+      return "first child's PrevSibling does not name the last child: " +
+             Describe(doc, first);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(*it);
   }
   for (ElementIndex e = 1; e < used; ++e) {
     if (!seen[e] && doc.Elements.Record(e).Flags != zarvo::ReleasedFlag)
@@ -103,7 +113,8 @@ std::string CheckTags(const MarkupDocument& doc,
     if (e == 0) continue;
     const ElementRecord& r = doc.Elements.Record(e);
     const int32_t start = doc.Elements.StartOf(e);
-    if (start < 0 || doc.Elements.EndOf(e) > length) return "outside the text: " + Describe(doc, e);
+    if (start < 0 || doc.Elements.EndOf(e) > length)
+      return "outside the text: " + Describe(doc, e);
     if (text[start] != '<') return "Start not on a \"<\": " + Describe(doc, e);
     MarkupScanner scanner(text, start, doc.Options());
     MarkupNode tag;
@@ -118,7 +129,8 @@ std::string CheckTags(const MarkupDocument& doc,
       MarkupNode node;
       if (zarvo::ScanNode(end, node) != zarvo::NodeEndTag ||
           node.Length != static_cast<int32_t>(r.EndTagLength()))
-        return "no end tag of EndTagLength at the content's end: " + Describe(doc, e);
+        return "no end tag of EndTagLength at the content's end: " +
+               Describe(doc, e);
       // Letter case aside: the options may have changed since the parse.
       end.Options |= zarvo::IgnoreNameCase;
       if (!zarvo::MatchesName(end, tag.Text.c_str()))
@@ -143,10 +155,12 @@ std::string CheckTags(const MarkupDocument& doc,
   }
   if (scanned != starts) {
     size_t i = 0;
-    while (i < scanned.size() && i < starts.size() && scanned[i] == starts[i]) ++i;
+    while (i < scanned.size() && i < starts.size() && scanned[i] == starts[i])
+      ++i;
     std::ostringstream out;
     out << "start tags of the text and records disagree near offset "
-        << (i < scanned.size() ? scanned[i] : (i < starts.size() ? starts[i] : -1))
+        << (i < scanned.size() ? scanned[i]
+                               : (i < starts.size() ? starts[i] : -1))
         << " (" << scanned.size() << " tags, " << starts.size() << " records)";
     return out.str();
   }
@@ -178,12 +192,14 @@ std::string CheckTailBoundary(const MarkupDocument& doc,
     if (order[i] >= doc.Elements.OrderedEnd()) continue;
     if (order[i] < lastOrdered)
       return "ordered records out of document order: " +
-             Describe(doc, lastOrdered) + " in front of " + Describe(doc, order[i]);
+             Describe(doc, lastOrdered) + " in front of " +
+             Describe(doc, order[i]);
     lastOrdered = order[i];
   }
   for (size_t c = 0; c < doc.Elements.ChunkBases().size(); ++c) {
     const int64_t end = static_cast<int64_t>(c + 1) * zarvo::RecordsPerChunk;
-    if (doc.Elements.ChunkBases()[c] != 0 && (c == 0 || end > doc.Elements.OrderedEnd()))
+    if (doc.Elements.ChunkBases()[c] != 0 &&
+        (c == 0 || end > doc.Elements.OrderedEnd()))
       return "a base on chunk " + std::to_string(c) +
              ", which is not a whole chunk of ordered records";
   }
@@ -191,37 +207,47 @@ std::string CheckTailBoundary(const MarkupDocument& doc,
 }
 
 bool IsLive(const MarkupDocument& doc, ElementIndex e) {
-  return e >= 0 && e < doc.Elements.RecordsUsed() && !doc.Elements.Record(e).IsReleased();
+  return e >= 0 && e < doc.Elements.RecordsUsed() &&
+         !doc.Elements.Record(e).IsReleased();
 }
 
 std::string CheckCursor(const MarkupDocument& doc) {
   std::ostringstream out;
-  out << "cursor (" << doc.Cursor.ParentPosition << ", " << doc.Cursor.MainPosition << ", "
-      << doc.Cursor.ChildPosition << ", kind " << doc.Cursor.NodeKind << " at "
-      << doc.Cursor.NodeOffset << "+" << doc.Cursor.NodeLength << "): ";
+  out << "cursor (" << doc.Cursor.ParentPosition << ", "
+      << doc.Cursor.MainPosition << ", " << doc.Cursor.ChildPosition
+      << ", kind " << doc.Cursor.NodeKind << " at " << doc.Cursor.NodeOffset
+      << "+" << doc.Cursor.NodeLength << "): ";
   const std::string where = out.str();
-  if (!IsLive(doc, doc.Cursor.ParentPosition) || !IsLive(doc, doc.Cursor.MainPosition) ||
+  if (!IsLive(doc, doc.Cursor.ParentPosition) ||
+      !IsLive(doc, doc.Cursor.MainPosition) ||
       !IsLive(doc, doc.Cursor.ChildPosition))
     return where + "names a released record";
   if (doc.Cursor.MainPosition != 0 &&
-      doc.Elements.Record(doc.Cursor.MainPosition).Parent != doc.Cursor.ParentPosition)
+      doc.Elements.Record(doc.Cursor.MainPosition).Parent !=
+          doc.Cursor.ParentPosition)
     return where + "main element is not a child of the parent";
   if (doc.Cursor.ChildPosition != 0 &&
       (doc.Cursor.MainPosition == 0 ||
-       doc.Elements.Record(doc.Cursor.ChildPosition).Parent != doc.Cursor.MainPosition))
+       doc.Elements.Record(doc.Cursor.ChildPosition).Parent !=
+           doc.Cursor.MainPosition))
     return where + "child is not a child of the main element";
   if (doc.Cursor.NodeKind == zarvo::NodeElement) {
-    if (doc.Cursor.MainPosition == 0 || doc.Cursor.NodeLength != 0 || doc.Cursor.NodeOffset != 0)
+    if (doc.Cursor.MainPosition == 0 || doc.Cursor.NodeLength != 0 ||
+        doc.Cursor.NodeOffset != 0)
       return where + "element node without main element";
   } else if (doc.Cursor.NodeLength != 0) {
-    if (doc.Cursor.ChildPosition != 0) return where + "child beside a current node";
-    int64_t end = static_cast<int64_t>(doc.Cursor.NodeOffset) + doc.Cursor.NodeLength;
+    if (doc.Cursor.ChildPosition != 0)
+      return where + "child beside a current node";
+    int64_t end =
+        static_cast<int64_t>(doc.Cursor.NodeOffset) + doc.Cursor.NodeLength;
     if (doc.Cursor.NodeOffset < 0 || doc.Cursor.NodeLength < 0 ||
         end > static_cast<int64_t>(doc.Text.Size()))
       return where + "current node outside the text";
-    if (doc.Cursor.MainPosition != 0 && doc.Elements.EndOf(doc.Cursor.MainPosition) > doc.Cursor.NodeOffset)
+    if (doc.Cursor.MainPosition != 0 &&
+        doc.Elements.EndOf(doc.Cursor.MainPosition) > doc.Cursor.NodeOffset)
       return where + "main element does not precede the node";
-  } else if (doc.Cursor.NodeKind != 0 && doc.Cursor.NodeKind != zarvo::NodeError &&
+  } else if (doc.Cursor.NodeKind != 0 &&
+             doc.Cursor.NodeKind != zarvo::NodeError &&
              doc.Cursor.NodeKind != zarvo::NodeEndTag) {
     return where + "node kind without a node";
   }
@@ -245,15 +271,16 @@ std::string CompareWithParse(const MarkupDocument& doc,
                              OracleMode mode) {
   MarkupDocument fresh;
   fresh.SetOptions(doc.Options());
-  bool wellFormed = fresh.SetDocumentText(std::string(doc.GetDocumentText()).c_str());
+  bool wellFormed =
+      fresh.SetDocumentText(std::string(doc.GetDocumentText()).c_str());
   if (!wellFormed && mode == CompareWhenWellFormed) return "";
   std::vector<ElementIndex> expected;
   std::string broken = WalkTree(fresh, expected);
   if (!broken.empty()) return "fresh parse: " + broken;
   if (expected.size() != order.size()) {
     std::ostringstream out;
-    out << "a fresh parse finds " << expected.size() - 1 << " elements, the index "
-        << order.size() - 1;
+    out << "a fresh parse finds " << expected.size() - 1
+        << " elements, the index " << order.size() - 1;
     return out.str();
   }
   for (size_t i = 1; i < order.size(); ++i) {
@@ -267,8 +294,9 @@ std::string CompareWithParse(const MarkupDocument& doc,
       }
       return n;
     };
-    if (doc.Elements.StartOf(order[i]) != fresh.Elements.StartOf(expected[i]) || a.Length != b.Length ||
-        a.TagLengths != b.TagLengths || a.Flags != b.Flags ||
+    if (doc.Elements.StartOf(order[i]) != fresh.Elements.StartOf(expected[i]) ||
+        a.Length != b.Length || a.TagLengths != b.TagLengths ||
+        a.Flags != b.Flags ||
         depth(doc, order[i]) != depth(fresh, expected[i]) ||
         (a.FirstChild == 0) != (b.FirstChild == 0))
       return "differs from a fresh parse: " + Describe(doc, order[i]) +
@@ -281,8 +309,8 @@ std::string CompareWithParse(const MarkupDocument& doc,
 
 std::string CheckIndex(const MarkupDocument& doc, OracleMode mode) {
   const ElementRecord& root = doc.Elements.Record(0);
-  if (doc.Elements.StartOf(0) != 0 || root.StartTagLength() != 0 || root.EndTagLength() != 0 ||
-      root.Length != doc.Text.Size() ||
+  if (doc.Elements.StartOf(0) != 0 || root.StartTagLength() != 0 ||
+      root.EndTagLength() != 0 || root.Length != doc.Text.Size() ||
       root.Parent != 0 || root.NextSibling != 0 || root.PrevSibling != 0 ||
       (root.Flags & ~zarvo::ParseFailedFlag) != zarvo::PseudoRecordFlag)
     return "document record does not span the text: " + Describe(doc, 0);

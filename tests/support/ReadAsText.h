@@ -12,13 +12,15 @@
 
 namespace zarvo_test {
 
-inline std::string TagName(const zarvo::MarkupDocument& doc, zarvo::ElementIndex e) {
+inline std::string TagName(const zarvo::MarkupDocument& doc,
+                           zarvo::ElementIndex e) {
   return std::string(doc.TagNameView(e));
 }
 inline std::string NodeName(const zarvo::MarkupDocument& doc) {
   return std::string(doc.NodeNameView());
 }
-inline std::string ElementData(const zarvo::MarkupDocument& doc, zarvo::Target t) {
+inline std::string ElementData(const zarvo::MarkupDocument& doc,
+                               zarvo::Target t) {
   std::string decoded;
   return std::string(doc.ElementDataView(t, decoded));
 }
@@ -27,7 +29,8 @@ inline std::string Attribute(const zarvo::MarkupDocument& doc, zarvo::Target t,
   std::string decoded;
   return std::string(doc.AttributeView(t, name, decoded));
 }
-inline std::string AttributeName(const zarvo::MarkupDocument& doc, int32_t index) {
+inline std::string AttributeName(const zarvo::MarkupDocument& doc,
+                                 int32_t index) {
   return std::string(doc.AttributeNameView(index));
 }
 

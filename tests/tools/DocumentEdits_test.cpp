@@ -21,7 +21,8 @@ std::string Dump(zarvo::Document& doc) {
   while (true) {
     if (doc->NextElement(nullptr)) {
       dump += std::to_string(depth) + " " + doc.ElementName();
-      for (const std::string& name : doc.AttributeNames()) dump += " " + name + "=" + doc.Attribute(name);
+      for (const std::string& name : doc.AttributeNames())
+        dump += " " + name + "=" + doc.Attribute(name);
       dump += " [" + doc.SubDocument() + "]\n";
       doc->Descend();
       ++depth;
@@ -88,24 +89,32 @@ class DocumentEditsTest : public testing::Test {
 using E = EditOperation;
 
 TEST_F(DocumentEditsTest, RebuildsOnlyTheNamesAndTheAttribute) {
-  const char* const tags = "<r>\n  <a\n    x=\"1>2\"\n    y='3'>t<b k='v'/></a>\n  <a x='4' /><a x=\"5\"></a>\n</r>\n";
+  const char* const tags =
+      "<r>\n  <a\n    x=\"1>2\"\n    y='3'>t<b k='v'/></a>\n  <a x='4' /><a "
+      "x=\"5\"></a>\n</r>\n";
   const EditCase cases[] = {
       {tags, E::Rename, E::Element, "//a", "", "z", 3,
-       "<r>\n  <z\n    x=\"1>2\"\n    y='3'>t<b k='v'/></z>\n  <z x='4' /><z x=\"5\"></z>\n</r>\n"},
+       "<r>\n  <z\n    x=\"1>2\"\n    y='3'>t<b k='v'/></z>\n  <z x='4' /><z "
+       "x=\"5\"></z>\n</r>\n"},
       {tags, E::Delete, E::Element, "//a/@x", "", "", 3,
        "<r>\n  <a\n    y='3'>t<b k='v'/></a>\n  <a /><a></a>\n</r>\n"},
       {tags, E::Delete, E::Element, "r/a[1]/@y", "", "", 1,
-       "<r>\n  <a\n    x=\"1>2\">t<b k='v'/></a>\n  <a x='4' /><a x=\"5\"></a>\n</r>\n"},
+       "<r>\n  <a\n    x=\"1>2\">t<b k='v'/></a>\n  <a x='4' /><a "
+       "x=\"5\"></a>\n</r>\n"},
       {tags, E::Rename, E::Element, "//@x", "", "w", 3,
-       "<r>\n  <a\n    w=\"1>2\"\n    y='3'>t<b k='v'/></a>\n  <a w='4' /><a w=\"5\"></a>\n</r>\n"},
-      {tags, E::Rename, E::Element, "r/a[1]/@x", "", "y", 0, "it has an attribute y already"},
-      // Nested matches: the inner one is edited before the outer one is rebuilt.
+       "<r>\n  <a\n    w=\"1>2\"\n    y='3'>t<b k='v'/></a>\n  <a w='4' /><a "
+       "w=\"5\"></a>\n</r>\n"},
+      {tags, E::Rename, E::Element, "r/a[1]/@x", "", "y", 0,
+       "it has an attribute y already"},
+      // Nested matches: the inner one is edited before the outer one is
+      // rebuilt.
       {"<a i='1'><a i='2'>t</a></a>", E::Rename, E::Element, "//a", "", "b", 2,
        "<b i='1'><b i='2'>t</b></b>"},
-      {"<a i='1'><a i='2'>t</a></a>", E::Delete, E::Element, "//a/@i", "", "", 2,
-       "<a><a>t</a></a>"},
+      {"<a i='1'><a i='2'>t</a></a>", E::Delete, E::Element, "//a/@i", "", "",
+       2, "<a><a>t</a></a>"},
       {"<r><a x=1>t</a></r>", E::Rename, E::Element, "r/a", "", "b", 0,
-       "its start tag <a x=1> is not written as XML writes one, so it is not rebuilt"},
+       "its start tag <a x=1> is not written as XML writes one, so it is not "
+       "rebuilt"},
   };
   CheckAll(cases);
 }
@@ -120,19 +129,26 @@ TEST_F(DocumentEditsTest, EditsEveryMatchOnce) {
        "<r>\n  <b>n</b>\n  <b>1</b>\n  <b>n</b>\n  <b>2</b>\n</r>\n"},
       {list, E::Append, E::Element, "//b", "b", "", 2,
        "<r>\n  <b>1\n    <b/></b>\n  <b>2\n    <b/></b>\n</r>\n"},
-      {list, E::InsertBefore, E::Text, "r/b[2]", "", "x", 1, "<r>\n  <b>1</b>\n  x<b>2</b>\n</r>\n"},
-      {list, E::InsertAfter, E::Text, "r/b[1]", "", "x", 1, "<r>\n  <b>1</b>x\n  <b>2</b>\n</r>\n"},
-      {list, E::Append, E::Text, "r/b", "", "+", 2, "<r>\n  <b>1+</b>\n  <b>2+</b>\n</r>\n"},
+      {list, E::InsertBefore, E::Text, "r/b[2]", "", "x", 1,
+       "<r>\n  <b>1</b>\n  x<b>2</b>\n</r>\n"},
+      {list, E::InsertAfter, E::Text, "r/b[1]", "", "x", 1,
+       "<r>\n  <b>1</b>x\n  <b>2</b>\n</r>\n"},
+      {list, E::Append, E::Text, "r/b", "", "+", 2,
+       "<r>\n  <b>1+</b>\n  <b>2+</b>\n</r>\n"},
       {list, E::InsertAfter, E::Attribute, "r/b[last()]", "k", "v", 1,
        "<r>\n  <b>1</b>\n  <b k=\"v\">2</b>\n</r>\n"},
       {list, E::Update, E::Element, "r/b", "", "a<b", 2,
        "<r>\n  <b>a&lt;b</b>\n  <b>a&lt;b</b>\n</r>\n"},
-      {list, E::Update, E::Element, "r", "", "t", 1, "<r>t</r>\n"},  // the whole content
+      {list, E::Update, E::Element, "r", "", "t", 1,
+       "<r>t</r>\n"},  // the whole content
       {list, E::Update, E::Element, "r/b[.='2']/text()", "", "3", 1,
        "<r>\n  <b>1</b>\n  <b>3</b>\n</r>\n"},
-      {list, E::Delete, E::Element, "r/b[1]/text()", "", "", 1, "<r>\n  <b></b>\n  <b>2</b>\n</r>\n"},
-      {"<r><a><a/></a><a/></r>", E::Delete, E::Element, "//a", "", "", 3, "<r></r>"},
-      {"<r x='1'/>", E::Update, E::Element, "r/@x", "", "\"", 1, "<r x=\"&quot;\"/>"},
+      {list, E::Delete, E::Element, "r/b[1]/text()", "", "", 1,
+       "<r>\n  <b></b>\n  <b>2</b>\n</r>\n"},
+      {"<r><a><a/></a><a/></r>", E::Delete, E::Element, "//a", "", "", 3,
+       "<r></r>"},
+      {"<r x='1'/>", E::Update, E::Element, "r/@x", "", "\"", 1,
+       "<r x=\"&quot;\"/>"},
   };
   CheckAll(cases);
 }
@@ -155,7 +171,8 @@ TEST(DocumentEditsRefusal, NamesTheFaultyNameOrCharacter) {
        "\"a b\" is not an attribute name: a name cannot hold U+0020"},
       {E::InsertBefore, E::Text, PathTarget::Element, "", "a\x01",
        "the text holds U+0001 at byte 2, a character XML does not allow"},
-      {E::Update, E::Element, PathTarget::Attribute, "", "\xC3(", "the text is not valid UTF-8 at byte 1"},
+      {E::Update, E::Element, PathTarget::Attribute, "", "\xC3(",
+       "the text is not valid UTF-8 at byte 1"},
       {E::Update, E::Element, PathTarget::Element, "", "tab\tand line\n", ""},
       {E::Rename, E::Element, PathTarget::Attribute, "", "x=y",
        "\"x=y\" is not an attribute name: a name cannot hold '='"},

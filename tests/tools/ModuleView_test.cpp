@@ -37,7 +37,8 @@ TEST(ModuleViewTest, PlacesEachRepairWhereItsMarkupBegins) {
       {"</x><r/>", {{K::StrayEndTag, 0}}},
       // Behind text, blanks, references, CDATA, comments, instructions and
       // a document type declaration with an internal subset.
-      {"<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY e \">\">]>\n<r a='>'>t &amp; "
+      {"<?xml version=\"1.0\"?>\n<!DOCTYPE r [<!ENTITY e \">\">]>\n<r a='>'>t "
+       "&amp; "
        "<![CDATA[<x>]]><!--<y>--><?p <z>?>\n  <q></b></q></r>",
        {{K::StrayEndTag, 110}}},
       // Nodes shorter than their markup characters: "<!-->", "<?>" and
@@ -59,7 +60,8 @@ TEST(ModuleViewTest, PlacesEachRepairWhereItsMarkupBegins) {
     ASSERT_EQ(view.Repairs.size(), c.second.size());
     for (size_t i = 0; i < c.second.size(); ++i) {
       EXPECT_EQ(view.Repairs[i].Kind, c.second[i].Kind) << view.Repairs[i].What;
-      EXPECT_EQ(view.Repairs[i].Offset, c.second[i].Offset) << view.Repairs[i].What;
+      EXPECT_EQ(view.Repairs[i].Offset, c.second[i].Offset)
+          << view.Repairs[i].What;
     }
   }
 }
@@ -83,7 +85,8 @@ std::vector<std::string> CorpusFiles() {
         ZARVO_SOURCE_DIR "/examples", "/usr/share/xml/iso-codes"}) {
     std::error_code error;
     if (!fs::is_directory(directory, error)) continue;
-    for (const auto& entry : fs::recursive_directory_iterator(directory, error)) {
+    for (const auto& entry :
+         fs::recursive_directory_iterator(directory, error)) {
       if (entry.is_regular_file()) files.push_back(entry.path().string());
     }
   }
@@ -96,8 +99,10 @@ TEST(ModuleViewTest, KeepsItsPlaceOnEveryDocumentOfTheCorpora) {
   long files = 0;
   for (const std::string& file : CorpusFiles()) {
     std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.find('\0') != std::string::npos) continue;  // the module's text ends there
+    const std::string text((std::istreambuf_iterator<char>(in)),
+                           std::istreambuf_iterator<char>());
+    if (text.find('\0') != std::string::npos)
+      continue;  // the module's text ends there
     SCOPED_TRACE(file);
     ++files;
     const ModuleView view = ViewOf(doc, text);

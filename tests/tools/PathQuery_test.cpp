@@ -60,12 +60,13 @@ TEST_F(PathQueryTest, MatchesInDocumentOrder) {
       {Sample, "r/a[last()]", "a4"},
       {Sample, "r/*", "a1 a2 n1 a4"},
       {Sample, "r/*[3]", "n1"},
-      {Sample, "r/*/b", "b1 b2 b3"},  // every * that has a b, not only the first
+      {Sample, "r/*/b",
+       "b1 b2 b3"},  // every * that has a b, not only the first
       {Sample, "r/*/b[1]", "b1 b3"},
-      {Sample, "r/*/c", "c1"},        // found past the first *, which has none
+      {Sample, "r/*/c", "c1"},  // found past the first *, which has none
       {Sample, "//b", "b1 b2 b3 b4"},
       {Sample, "//a//b", "b1 b2 b3 b4"},
-      {Sample, "//a[1]", "a1 a3"},    // the first a of each parent
+      {Sample, "//a[1]", "a1 a3"},  // the first a of each parent
       {Sample, "//*[last()]", "r b2 b3 a3 b4 a4"},
       {Sample, "//b[.='one']", "b1 b4"},
       {Sample, "//a[b='two']", "a1"},
@@ -73,11 +74,11 @@ TEST_F(PathQueryTest, MatchesInDocumentOrder) {
       {Sample, "r/a[@k]", "a1 a4"},
       {Sample, "r/a[@k='y']", "a4"},
       {Sample, "r/a[ @k = \"y\" ]", "a4"},
-      {Sample, "//b[@k='']", "b3"},   // present and empty, not missing
+      {Sample, "//b[@k='']", "b3"},  // present and empty, not missing
       {Sample, "r/a[@k and b]", "a1"},
-      {Sample, "r/a[@k][2]", "a4"},   // the second of those with k
-      {Sample, "r/a[2][@k]", ""},     // the second a, which has no k
-      {Sample, "r/p:n/a", "a3"},      // a prefix is part of the name
+      {Sample, "r/a[@k][2]", "a4"},  // the second of those with k
+      {Sample, "r/a[2][@k]", ""},    // the second a, which has no k
+      {Sample, "r/p:n/a", "a3"},     // a prefix is part of the name
       {Sample, "r/n", ""},
       {Sample, "r/a/@k", "x y"},
       {Sample, "//@k", "x '' y"},
@@ -86,7 +87,7 @@ TEST_F(PathQueryTest, MatchesInDocumentOrder) {
       {Sample, "r/a/text()", "text"},  // the a with data alone
       {Sample, "r/a[.='']", ""},       // one with child elements has no data
       {Nested, "//a/b", "ib ob"},
-      {Nested, "//a//b", "ib ob"},     // reached along two ways, listed once
+      {Nested, "//a//b", "ib ob"},  // reached along two ways, listed once
       {Nested, "a/a/b", "ib"},
   };
   for (const Case& c : cases) {
@@ -108,7 +109,8 @@ TEST_F(PathQueryTest, StopsOnTheMatchItWasAskedFor) {
   ASSERT_TRUE(PathQuery::Parse("//b[.='one']", query, error));
   ASSERT_TRUE(query.First(Doc.Get()));
   EXPECT_EQ(Doc.Attribute("i"), "b1");
-  long second = query.ForEach(Doc.Get(), [](zarvo::IXmlDocument*) { return true; });
+  long second =
+      query.ForEach(Doc.Get(), [](zarvo::IXmlDocument*) { return true; });
   EXPECT_EQ(second, 2);
   int visits = 0;
   query.ForEach(Doc.Get(), [&](zarvo::IXmlDocument*) { return ++visits < 2; });
@@ -168,16 +170,22 @@ TEST_F(PathQueryTest, SaysWhichStepFoundNothing) {
     const char* Why;
   };
   const Case cases[] = {
-      {"a", "no a at the top of the document; its root element is r; did you mean r/a?"},
+      {"a",
+       "no a at the top of the document; its root element is r; did you mean "
+       "r/a?"},
       {"zz", "no zz at the top of the document; its root element is r"},
       {"r/p:m", "no p:m under /r; its children are a, p:n; did you mean p:n?"},
       {"r/a/bb", "no bb under /r/a; its children are b, c; did you mean b?"},
-      {"//zz", "no zz anywhere in the document; the names there are r, a, b, c, p:n"},
-      {"r/a[@k='z']", "no a[@k='z'] under /r: 3 a elements are there, none passes [@k='z']"},
-      {"r/a[@k][3]", "no a[@k][3] under /r: 3 a elements are there, none passes [3]"},
+      {"//zz",
+       "no zz anywhere in the document; the names there are r, a, b, c, p:n"},
+      {"r/a[@k='z']",
+       "no a[@k='z'] under /r: 3 a elements are there, none passes [@k='z']"},
+      {"r/a[@k][3]",
+       "no a[@k][3] under /r: 3 a elements are there, none passes [3]"},
       {"r/a/c/d", "no d under /r/a/c: /r/a/c has no child elements"},
       {"r/a/@q", "no attribute @q on /r/a; its attributes are i, k"},
-      {"r/a/@kk", "no attribute @kk on /r/a; its attributes are i, k; did you mean @k?"},
+      {"r/a/@kk",
+       "no attribute @kk on /r/a; its attributes are i, k; did you mean @k?"},
       {"r/a[2]/text()", "/r/a[2] has no text: it has child elements"},
   };
   for (const Case& c : cases) {

@@ -20,10 +20,12 @@ namespace {
 std::vector<std::string> CorpusFiles() {
   namespace fs = std::filesystem;
   std::vector<std::string> files;
-  const auto addDirectory = [&](const fs::path& directory, const char* extension) {
+  const auto addDirectory = [&](const fs::path& directory,
+                                const char* extension) {
     std::error_code error;
     if (!fs::is_directory(directory, error)) return;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory, error)) {
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(directory, error)) {
       if (entry.is_regular_file() &&
           (extension == nullptr || entry.path().extension() == extension))
         files.push_back(entry.path().string());
@@ -38,7 +40,8 @@ std::vector<std::string> CorpusFiles() {
   return files;
 }
 
-std::vector<std::string> NamesInTag(const std::string& markup, const StartTag& tag) {
+std::vector<std::string> NamesInTag(const std::string& markup,
+                                    const StartTag& tag) {
   std::vector<std::string> names;
   for (const TagAttribute& a : tag.Attributes)
     names.push_back(markup.substr(a.NameBegin, a.NameEnd - a.NameBegin));
@@ -53,7 +56,8 @@ TEST(StartTagTest, ReadsAttributesAsTheModuleDoes) {
     doc.Load(file);
     SCOPED_TRACE(file);
     std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes{std::istreambuf_iterator<char>(in),
+                            std::istreambuf_iterator<char>()};
     const bool xmlWellFormed = CheckWellFormed(bytes).WellFormed;
     ++files;
     int depth = 0;
@@ -64,7 +68,8 @@ TEST(StartTagTest, ReadsAttributesAsTheModuleDoes) {
         const std::string markup = doc.SubDocument();
         StartTag tag;
         if (ReadStartTag(markup, tag)) {
-          EXPECT_EQ(NamesInTag(markup, tag), doc.AttributeNames()) << markup.substr(0, tag.End);
+          EXPECT_EQ(NamesInTag(markup, tag), doc.AttributeNames())
+              << markup.substr(0, tag.End);
           EXPECT_EQ(markup.substr(1, tag.NameEnd - 1), doc.ElementName());
         } else {
           // Only a file that is not well-formed XML may hold a tag the tool
@@ -98,13 +103,14 @@ TEST(StartTagTest, TakesOnlyTagsWrittenAsXml) {
       {"<a>", true, 0},
       {"<a/>", true, 0},
       {"<a x=\"1\" y='2'>", true, 2},
-      {"<a\n    x = \"1>2\"\n    y='\"'\n/>", true, 2},  // ">" and quotes in values
+      {"<a\n    x = \"1>2\"\n    y='\"'\n/>", true,
+       2},  // ">" and quotes in values
       {"<p:a xml:lang='en' >", true, 1},
-      {"<a x=1>", false, 0},        // no quotes
-      {"<a selected>", false, 0},   // no value
+      {"<a x=1>", false, 0},           // no quotes
+      {"<a selected>", false, 0},      // no value
       {"<a x=\"1\"y='2'>", false, 0},  // no blank between attributes
       {"<a x=\"<\">", false, 0},
-      {"<a x=\"1\"", false, 0},     // not closed
+      {"<a x=\"1\"", false, 0},  // not closed
       {"<a / >", false, 0},
       {"< a>", false, 0},
       {"<1a>", false, 0},

@@ -39,18 +39,22 @@ std::string SaveRefusal(const std::string& path) {
   const std::string folder = FolderOf(path);
   struct stat folderInfo;
   if (stat(folder.c_str(), &folderInfo) != 0) {
-    return errno == ENOENT ? "no such folder " + folder : folder + ": " + strerror(errno);
+    return errno == ENOENT ? "no such folder " + folder
+                           : folder + ": " + strerror(errno);
   }
   if (!S_ISDIR(folderInfo.st_mode)) return folder + " is not a folder";
   if (exists && access(path.c_str(), W_OK) != 0) {
-    return errno == EROFS ? "a read-only file system" : "the file may not be written";
+    return errno == EROFS ? "a read-only file system"
+                          : "the file may not be written";
   }
   if (access(folder.c_str(), W_OK) != 0) {
     if (errno == EROFS) return "a read-only file system";
-    if (!exists) return "no new file may be made in " + folder + " (permission denied)";
+    if (!exists)
+      return "no new file may be made in " + folder + " (permission denied)";
   }
   struct statvfs space;
-  if (statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0) return "the disk is full";
+  if (statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0)
+    return "the disk is full";
   return "the system refused the write";
 }
 

@@ -16,7 +16,9 @@ namespace zarvo_tool {
 
 void UseBinaryStandardStreams() {}
 
-bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+bool StandardInputIsTerminal() {
+  return isatty(STDIN_FILENO) != 0;
+}
 
 namespace {
 struct termios Saved;
@@ -25,14 +27,16 @@ bool Raw = false;
 
 bool EnterRawInput() {
   if (Raw) return true;
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) || tcgetattr(STDIN_FILENO, &Saved) != 0)
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO) ||
+      tcgetattr(STDIN_FILENO, &Saved) != 0)
     return false;
   struct termios raw = Saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON | BRKINT | INPCK | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) return false;  // typed-ahead keys stay
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0)
+    return false;  // typed-ahead keys stay
   Raw = true;
   return true;
 }
@@ -57,7 +61,8 @@ void WriteOutput(const std::string& text) {
   fflush(stdout);
   size_t done = 0;
   while (done < text.size()) {
-    const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+    const ssize_t n =
+        write(STDOUT_FILENO, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     done += static_cast<size_t>(n);
@@ -72,7 +77,8 @@ size_t TerminalWidth() {
 
 std::string NewTemporaryFile() {
   const char* folder = getenv("TMPDIR");
-  std::string pattern = (folder != nullptr && *folder != '\0') ? folder : "/tmp";
+  std::string pattern =
+      (folder != nullptr && *folder != '\0') ? folder : "/tmp";
   pattern += "/zarvo-xml.XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');

@@ -41,12 +41,16 @@ FileFacts ProbeFile(const std::string& path) {
 std::string SaveRefusal(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
-  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return "a directory, not a file";
+  if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    return "a directory, not a file";
   const std::string folder = FolderOf(path);
   const DWORD folderAttributes = GetFileAttributesA(folder.c_str());
-  if (folderAttributes == INVALID_FILE_ATTRIBUTES) return "no such folder " + folder;
-  if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return folder + " is not a folder";
-  if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0) return "the file may not be written";
+  if (folderAttributes == INVALID_FILE_ATTRIBUTES)
+    return "no such folder " + folder;
+  if ((folderAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return folder + " is not a folder";
+  if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    return "the file may not be written";
   ULARGE_INTEGER available;
   if (GetDiskFreeSpaceExA(folder.c_str(), &available, nullptr, nullptr) &&
       available.QuadPart == 0)

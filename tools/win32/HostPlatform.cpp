@@ -18,16 +18,22 @@ void UseBinaryStandardStreams() {
   _setmode(_fileno(stderr), _O_BINARY);
 }
 
-bool StandardInputIsTerminal() { return _isatty(_fileno(stdin)) != 0; }
+bool StandardInputIsTerminal() {
+  return _isatty(_fileno(stdin)) != 0;
+}
 
 // The console is read as plain lines, with the console's own editing.
-bool EnterRawInput() { return false; }
+bool EnterRawInput() {
+  return false;
+}
 void LeaveRawInput() {}
 int ReadInputByte() {
   const int c = getc(stdin);
   return c == EOF ? -1 : c;
 }
-size_t TerminalWidth() { return 0; }
+size_t TerminalWidth() {
+  return 0;
+}
 void WriteOutput(const std::string& text) {
   fwrite(text.data(), 1, text.size(), stdout);
   fflush(stdout);
@@ -38,7 +44,8 @@ std::string NewTemporaryFile() {
   const DWORD length = GetTempPathA(sizeof folder, folder);
   if (length == 0 || length > MAX_PATH) return std::string();
   char name[MAX_PATH + 1];
-  if (GetTempFileNameA(folder, "zxm", 0, name) == 0) return std::string();  // creates it
+  if (GetTempFileNameA(folder, "zxm", 0, name) == 0)
+    return std::string();  // creates it
   return std::string(name);
 }
 

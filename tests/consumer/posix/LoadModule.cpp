@@ -7,7 +7,9 @@ bool ConsumerModule::Load(const char* path) {
   Handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
   return Handle != nullptr;
 }
-void* ConsumerModule::Find(const char* name) { return dlsym(Handle, name); }
+void* ConsumerModule::Find(const char* name) {
+  return dlsym(Handle, name);
+}
 void ConsumerModule::Unload() {
   if (Handle != nullptr) dlclose(Handle);
   Handle = nullptr;

@@ -14,8 +14,8 @@ static_assert(offsetof(CheckedCall, Arguments) == 8 &&
               "the offsets the stub uses");
 
 const char* const PreservedRegisterNames[] = {
-    "rbx",   "rbp",   "rdi",   "rsi",   "r12",   "r13",   "r14",
-    "r15",   "xmm6",  "xmm7",  "xmm8",  "xmm9",  "xmm10", "xmm11",
+    "rbx",   "rbp",   "rdi",   "rsi",   "r12",           "r13",   "r14",
+    "r15",   "xmm6",  "xmm7",  "xmm8",  "xmm9",          "xmm10", "xmm11",
     "xmm12", "xmm13", "xmm14", "xmm15", "direction flag"};
 
 // Microsoft x64: the interface pointer and three arguments in RCX, RDX, R8
@@ -107,17 +107,23 @@ __asm__(
     "  cmpl $0xffff, %eax\n  je 1f\n  orl $0x400, %r11d\n1:\n"
     "  movdqa 48(%rcx), %xmm0\n  pcmpeqb %xmm9, %xmm0\n  pmovmskb %xmm0, %eax\n"
     "  cmpl $0xffff, %eax\n  je 1f\n  orl $0x800, %r11d\n1:\n"
-    "  movdqa 64(%rcx), %xmm0\n  pcmpeqb %xmm10, %xmm0\n  pmovmskb %xmm0, %eax\n"
+    "  movdqa 64(%rcx), %xmm0\n  pcmpeqb %xmm10, %xmm0\n  pmovmskb %xmm0, "
+    "%eax\n"
     "  cmpl $0xffff, %eax\n  je 1f\n  orl $0x1000, %r11d\n1:\n"
-    "  movdqa 80(%rcx), %xmm0\n  pcmpeqb %xmm11, %xmm0\n  pmovmskb %xmm0, %eax\n"
+    "  movdqa 80(%rcx), %xmm0\n  pcmpeqb %xmm11, %xmm0\n  pmovmskb %xmm0, "
+    "%eax\n"
     "  cmpl $0xffff, %eax\n  je 1f\n  orl $0x2000, %r11d\n1:\n"
-    "  movdqa 96(%rcx), %xmm0\n  pcmpeqb %xmm12, %xmm0\n  pmovmskb %xmm0, %eax\n"
+    "  movdqa 96(%rcx), %xmm0\n  pcmpeqb %xmm12, %xmm0\n  pmovmskb %xmm0, "
+    "%eax\n"
     "  cmpl $0xffff, %eax\n  je 1f\n  orl $0x4000, %r11d\n1:\n"
-    "  movdqa 112(%rcx), %xmm0\n  pcmpeqb %xmm13, %xmm0\n  pmovmskb %xmm0, %eax\n"
+    "  movdqa 112(%rcx), %xmm0\n  pcmpeqb %xmm13, %xmm0\n  pmovmskb %xmm0, "
+    "%eax\n"
     "  cmpl $0xffff, %eax\n  je 1f\n  orl $0x8000, %r11d\n1:\n"
-    "  movdqa 128(%rcx), %xmm0\n  pcmpeqb %xmm14, %xmm0\n  pmovmskb %xmm0, %eax\n"
+    "  movdqa 128(%rcx), %xmm0\n  pcmpeqb %xmm14, %xmm0\n  pmovmskb %xmm0, "
+    "%eax\n"
     "  cmpl $0xffff, %eax\n  je 1f\n  orl $0x10000, %r11d\n1:\n"
-    "  movdqa 144(%rcx), %xmm0\n  pcmpeqb %xmm15, %xmm0\n  pmovmskb %xmm0, %eax\n"
+    "  movdqa 144(%rcx), %xmm0\n  pcmpeqb %xmm15, %xmm0\n  pmovmskb %xmm0, "
+    "%eax\n"
     "  cmpl $0xffff, %eax\n  je 1f\n  orl $0x20000, %r11d\n1:\n"
     "  pushfq\n  popq %rax\n  testl $0x400, %eax\n"
     "  je 1f\n  orl $0x40000, %r11d\n  cld\n1:\n"

@@ -8,8 +8,7 @@ extern "C" void* __cdecl memset(void* target, int value, size_t size) {
   return target;
 }
 
-extern "C" void* __cdecl memcpy(void* target, const void* source,
-                                size_t size) {
+extern "C" void* __cdecl memcpy(void* target, const void* source, size_t size) {
   volatile unsigned char* p = static_cast<unsigned char*>(target);
   const unsigned char* q = static_cast<const unsigned char*>(source);
   while (size-- > 0) *p++ = *q++;
@@ -36,7 +35,9 @@ Text& Text::Add(const char* text, size_t size) {
   return *this;
 }
 
-Text& Text::Add(const char* text) { return Add(text, strlen(text)); }
+Text& Text::Add(const char* text) {
+  return Add(text, strlen(text));
+}
 
 Text& Text::Int(int32_t value) {
   char digits[12];
@@ -66,11 +67,20 @@ Text& Text::Quoted(const char* text) {
   Add("\"");
   for (const char* p = text; *p != '\0'; ++p) {
     switch (*p) {
-      case '\r': Add("\\r"); break;
-      case '\n': Add("\\n"); break;
-      case '"': Add("\\\""); break;
-      case '\\': Add("\\\\"); break;
-      default: Add(p, 1);
+      case '\r':
+        Add("\\r");
+        break;
+      case '\n':
+        Add("\\n");
+        break;
+      case '"':
+        Add("\\\"");
+        break;
+      case '\\':
+        Add("\\\\");
+        break;
+      default:
+        Add(p, 1);
     }
   }
   return Add("\"");

@@ -201,7 +201,8 @@ void ReadingSlots(IXmlDocument* doc, IXmlDocument* other) {
   ExpectBuffer(43, "GetSubDocument", ReadDocument);
   doc->NextChildElement("group");
   doc->GetChildSubDocument(Clean(), BufferSize);
-  ExpectBuffer(46, "GetChildSubDocument", "<group><sub k=\"v\">s</sub></group>");
+  ExpectBuffer(46, "GetChildSubDocument",
+               "<group><sub k=\"v\">s</sub></group>");
   ExpectAnswer(27, "SaveToFile msvc-host.xml", doc->SaveToFile("msvc-host.xml"),
                1);
   ExpectAnswer(3, "LoadFromFile msvc-host.xml (second component)",
@@ -214,8 +215,11 @@ void ReadingSlots(IXmlDocument* doc, IXmlDocument* other) {
   memset(Buffer, '#', 8);
   Buffer[8] = '\0';
   int32_t answer = doc->GetElementName(Buffer, 4);  // "root" needs 5
-  Slot(13, "GetElementName into 4 characters").Add(" -> ").Int(answer)
-      .Add(" ").Quoted(Buffer);
+  Slot(13, "GetElementName into 4 characters")
+      .Add(" -> ")
+      .Int(answer)
+      .Add(" ")
+      .Quoted(Buffer);
   Check(answer == 1 && SameText(Buffer, "########"), Line);
   ExpectAnswer(13, "GetElementName without a buffer",
                doc->GetElementName(nullptr, 10), 0);
@@ -236,11 +240,11 @@ void PlacingSlots(IXmlDocument* doc) {
   ExpectText(30, "AddElement: main", doc->GetElementName(Clean(), BufferSize),
              "b");
   ExpectAnswer(29, "AddElementInt c 3", doc->AddElementInt("c", 3, Flat), 1);
-  ExpectText(29, "AddElementInt: main", doc->GetElementName(Clean(), BufferSize),
-             "c");
+  ExpectText(29, "AddElementInt: main",
+             doc->GetElementName(Clean(), BufferSize), "c");
   ExpectAnswer(32, "InsertElement z 0", doc->InsertElement("z", "0", Flat), 1);
-  ExpectText(32, "InsertElement: main", doc->GetElementName(Clean(), BufferSize),
-             "z");
+  ExpectText(32, "InsertElement: main",
+             doc->GetElementName(Clean(), BufferSize), "z");
   ExpectAnswer(31, "InsertElementInt y -1",
                doc->InsertElementInt("y", -1, Flat), 1);
   ExpectText(31, "InsertElementInt: main",
@@ -353,8 +357,8 @@ void EditingSlots(IXmlDocument* doc) {
   ExpectBuffer(28, "GetDocumentText after the sub-documents",
                "<r><m>-3</m><s0/>\r\n<s3/>\r\n<s2/>\r\n<s1><t/></s1>\r\n<n/>"
                "</r>");
-  ExpectAnswer(47, "AddNode NodeComment c1", doc->AddNode(zarvo::NodeComment,
-                                                          "c1"), 1);
+  ExpectAnswer(47, "AddNode NodeComment c1",
+               doc->AddNode(zarvo::NodeComment, "c1"), 1);
   ExpectAnswer(47, "AddNode: GetNodeType", doc->GetNodeType(),
                zarvo::NodeComment);
   ExpectAnswer(48, "InsertNode NodeProcessingInstruction pi x",
@@ -445,7 +449,9 @@ void ComponentBaseSlots(IComponent* component,
 
 // MARK: Exports, the run, the leak report
 
-void ExpectDebug(const char* text) { ExpectedDebug.Add(text); }
+void ExpectDebug(const char* text) {
+  ExpectedDebug.Add(text);
+}
 
 int SlotRun(const char* transcriptPath, const char* debugPath) {
   Handle module = LoadLibraryA("zarvo_xml.dll");
@@ -512,7 +518,8 @@ int SlotRun(const char* transcriptPath, const char* debugPath) {
   other->Release();
   doc->Release();
   ExpectBalancedStack("Release", StackPointer());
-  ExpectEffect(2, "Release", "the two released components are freed, the "
+  ExpectEffect(2, "Release",
+               "the two released components are freed, the "
                "third is not",
                HeapValidate(heap, 0, other) == 0 &&
                    HeapValidate(heap, 0, doc) == 0 &&
@@ -524,8 +531,10 @@ int SlotRun(const char* transcriptPath, const char* debugPath) {
       "=================================================================\n";
   ExpectDebug(Separator);
   ExpectDebug("Zarvo[Error]:Found leak Zarvo components. Count:1\n");
-  ExpectedDebug.Add("Zarvo[Error]:ComponentID:0x00000001 CreatorID:0x00c0ffee "
-                    "Pointer:0x")
+  ExpectedDebug
+      .Add(
+          "Zarvo[Error]:ComponentID:0x00000001 CreatorID:0x00c0ffee "
+          "Pointer:0x")
       .HexPointer(reinterpret_cast<uintptr_t>(kept))
       .Add("\n");
   ExpectDebug(Separator);
@@ -575,21 +584,23 @@ int DestroyRun() {
 
   BaseOf(kept)->~ComponentBase();  // slot 0 with flags 0
   Line.Clear();
-  Line.Add("ComponentBase slot 0, flags 0: destroyed (breaks: ").Int(Breaks)
+  Line.Add("ComponentBase slot 0, flags 0: destroyed (breaks: ")
+      .Int(Breaks)
       .Add("), not freed");
   Check(Breaks == 1 && HeapValidate(heap, 0, kept) != 0, Line);
   ExpectBalancedStack("slot 0 with flags 0", StackPointer());
 
   delete BaseOf(freed);  // slot 0 with flags 1
   Line.Clear();
-  Line.Add("ComponentBase slot 0, flags 1: destroyed (breaks: ").Int(Breaks)
+  Line.Add("ComponentBase slot 0, flags 1: destroyed (breaks: ")
+      .Int(Breaks)
       .Add(") and freed");
   Check(Breaks == 2 && HeapValidate(heap, 0, freed) == 0, Line);
   ExpectBalancedStack("slot 0 with flags 1", StackPointer());
 
   // The module goes on working.
-  auto* doc = static_cast<IXmlDocument*>(create(zarvo::XmlDocumentComponentID,
-                                                3));
+  auto* doc =
+      static_cast<IXmlDocument*>(create(zarvo::XmlDocumentComponentID, 3));
   Line.Clear();
   Check(doc != nullptr && doc->SetDocumentText("<after/>") == 1,
         Line.Add("a new component works after both"));
@@ -609,6 +620,7 @@ int HostMain() {
   if (n == 1 && SameText(words[0], "destroy")) return DestroyRun();
   if (n == 2) return SlotRun(words[0], words[1]);
   Line.Clear();
-  Print(Line.Add("usage: zarvo_msvc_host TRANSCRIPT EXPECTED-DEBUG | destroy\n"));
+  Print(
+      Line.Add("usage: zarvo_msvc_host TRANSCRIPT EXPECTED-DEBUG | destroy\n"));
   return 2;
 }

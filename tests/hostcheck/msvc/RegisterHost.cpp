@@ -18,7 +18,7 @@ Text Line;
 bool Failed = false;
 char Buffer[4096];
 const int32_t BufferSize = sizeof Buffer;
-const int32_t NoAnswer = -12345;  // a slot that answers nothing
+const int32_t NoAnswer = -12345;   // a slot that answers nothing
 const int32_t AnyAnswer = -12346;  // the answer is checked by the caller
 
 // One call: the slot, its name, the shape of its arguments after the
@@ -57,14 +57,24 @@ const SlotCall Calls[] = {
     {14, "GetChildName", "bn", {}, {}, 1, "item"},
     {16, "GetChildText", "bn", {}, {}, 1, "text & more"},
     {19, "GetChildAttribute id", "sbn", {"id"}, {}, 1, "x"},
-    {17, "GetElementInnerMarkup", "bn", {}, {}, 1,
+    {17,
+     "GetElementInnerMarkup",
+     "bn",
+     {},
+     {},
+     1,
      "<item id=\"x\">text &amp; more</item><!--note-->"
      "<group><sub k=\"v\">s</sub></group>"},
     {23, "StorePosition item", "s", {"item"}, {}, 1, nullptr},
     {8, "Descend", "", {}, {}, 1, nullptr},
     {15, "GetElementText", "bn", {}, {}, 1, "text & more"},
-    {21, "NextNode NodeComment", "i", {}, {zarvo::NodeComment},
-     zarvo::NodeComment, nullptr},
+    {21,
+     "NextNode NodeComment",
+     "i",
+     {},
+     {zarvo::NodeComment},
+     zarvo::NodeComment,
+     nullptr},
     {22, "GetNodeType", "", {}, {}, zarvo::NodeComment, nullptr},
     {10, "RewindChildren", "", {}, {}, NoAnswer, nullptr},
     {22, "GetNodeType", "", {}, {}, zarvo::NodeElement, nullptr},
@@ -77,7 +87,12 @@ const SlotCall Calls[] = {
     {6, "NextElement null", "0", {}, {}, 1, nullptr},
     {43, "GetSubDocument", "bn", {}, {}, NoAnswer, ReadDocument},
     {7, "NextChildElement group", "s", {"group"}, {}, 1, nullptr},
-    {46, "GetChildSubDocument", "bn", {}, {}, NoAnswer,
+    {46,
+     "GetChildSubDocument",
+     "bn",
+     {},
+     {},
+     NoAnswer,
      "<group><sub k=\"v\">s</sub></group>"},
     {27, "SaveToFile", "s", {"msvc-registers.xml"}, {}, 1, nullptr},
     {4, "SetDocumentText <other/>", "s", {"<other/>"}, {}, 1, nullptr},
@@ -96,26 +111,46 @@ const SlotCall Calls[] = {
     {33, "AddChildElementInt l 5", "sii", {"l"}, {5, Flat}, 1, nullptr},
     {36, "InsertChildElement j u", "ssi", {"j", "u"}, {Flat}, 1, nullptr},
     {35, "InsertChildElementInt i 4", "sii", {"i"}, {4, Flat}, 1, nullptr},
-    {28, "GetDocumentText", "bn", {}, {}, NoAnswer,
+    {28,
+     "GetDocumentText",
+     "bn",
+     {},
+     {},
+     NoAnswer,
      "<r><m/><b>2</b><y>-1<k>v</k><i>4</i><j>u</j><l>5</l></y>"
      "<z>0</z><c>3</c></r>"},
     {38, "SetAttribute p a&b", "ss", {"p", "a&b"}, {}, 1, nullptr},
     {37, "SetAttributeInt q 7", "si", {"q"}, {7}, 1, nullptr},
     {40, "SetChildAttribute p c", "ss", {"p", "c"}, {}, 1, nullptr},
     {39, "SetChildAttributeInt q 8", "si", {"q"}, {8}, 1, nullptr},
-    {28, "GetDocumentText", "bn", {}, {}, NoAnswer,
+    {28,
+     "GetDocumentText",
+     "bn",
+     {},
+     {},
+     NoAnswer,
      "<r><m/><b>2</b><y p=\"a&amp;b\" q=\"7\">-1<k>v</k>"
      "<i p=\"c\" q=\"8\">4</i><j>u</j><l>5</l></y><z>0</z><c>3</c></r>"},
     {53, "PutAttribute p d", "ss", {"p", "d"}, {}, 1, nullptr},
     {52, "PutAttributeInt q 9", "si", {"q"}, {9}, 1, nullptr},
     {55, "PutChildAttribute p e", "ss", {"p", "e"}, {}, 1, nullptr},
     {54, "PutChildAttributeInt q 10", "si", {"q"}, {10}, 1, nullptr},
-    {28, "GetDocumentText", "bn", {}, {}, NoAnswer,
+    {28,
+     "GetDocumentText",
+     "bn",
+     {},
+     {},
+     NoAnswer,
      "<r><m/><b>2</b><y p=\"d\" q=\"9\">-1<k>v</k>"
      "<i p=\"e\" q=\"10\">4</i><j>u</j><l>5</l></y><z>0</z><c>3</c></r>"},
 
-    {4, "SetDocumentText <r><m>old</m><n/></r>", "s",
-     {"<r><m>old</m><n/></r>"}, {}, 1, nullptr},
+    {4,
+     "SetDocumentText <r><m>old</m><n/></r>",
+     "s",
+     {"<r><m>old</m><n/></r>"},
+     {},
+     1,
+     nullptr},
     {6, "NextElement r", "s", {"r"}, {}, 1, nullptr},
     {7, "NextChildElement m", "s", {"m"}, {}, 1, nullptr},
     {8, "Descend", "", {}, {}, 1, nullptr},
@@ -128,20 +163,45 @@ const SlotCall Calls[] = {
     {16, "GetChildText", "bn", {}, {}, 1, "x&y"},
     {58, "SetChildTextInt -3", "i", {}, {-3}, 1, nullptr},
     {28, "GetDocumentText", "bn", {}, {}, NoAnswer, "<r><m>-3</m><n/></r>"},
-    {44, "AddChildSubDocument <s1><t/></s1>", "s", {"<s1><t/></s1>"}, {}, 1,
+    {44,
+     "AddChildSubDocument <s1><t/></s1>",
+     "s",
+     {"<s1><t/></s1>"},
+     {},
+     1,
      nullptr},
     {45, "InsertChildSubDocument <s0/>", "s", {"<s0/>"}, {}, 1, nullptr},
     {8, "Descend", "", {}, {}, 1, nullptr},
     {41, "AddSubDocument <s2/>", "s", {"<s2/>"}, {}, 1, nullptr},
     {42, "InsertSubDocument <s3/>", "s", {"<s3/>"}, {}, 1, nullptr},
-    {28, "GetDocumentText", "bn", {}, {}, NoAnswer,
+    {28,
+     "GetDocumentText",
+     "bn",
+     {},
+     {},
+     NoAnswer,
      "<r><m>-3</m><s0/>\r\n<s3/>\r\n<s2/>\r\n<s1><t/></s1>\r\n<n/></r>"},
-    {47, "AddNode NodeComment c1", "is", {"c1"}, {zarvo::NodeComment}, 1,
+    {47,
+     "AddNode NodeComment c1",
+     "is",
+     {"c1"},
+     {zarvo::NodeComment},
+     1,
      nullptr},
-    {48, "InsertNode NodeProcessingInstruction pi x", "is", {"pi x"},
-     {zarvo::NodeProcessingInstruction}, 1, nullptr},
+    {48,
+     "InsertNode NodeProcessingInstruction pi x",
+     "is",
+     {"pi x"},
+     {zarvo::NodeProcessingInstruction},
+     1,
+     nullptr},
     {51, "RemoveNode", "", {}, {}, 1, nullptr},
-    {28, "GetDocumentText", "bn", {}, {}, NoAnswer,
+    {28,
+     "GetDocumentText",
+     "bn",
+     {},
+     {},
+     NoAnswer,
      "<r><m>-3</m><s0/>\r\n<s3/>\r\n\r\n<!--c1-->\r\n<s2/>\r\n"
      "<s1><t/></s1>\r\n<n/></r>"},
     {11, "RewindMain", "", {}, {}, NoAnswer, nullptr},
@@ -151,7 +211,12 @@ const SlotCall Calls[] = {
     {49, "RemoveElement", "", {}, {}, 1, nullptr},
     {13, "GetElementName", "bn", {}, {}, 1, "s2"},
     {9, "Ascend", "", {}, {}, 1, nullptr},
-    {60, "ReplaceElementContent <n2>1</n2>", "s", {"<n2>1</n2>"}, {}, 1,
+    {60,
+     "ReplaceElementContent <n2>1</n2>",
+     "s",
+     {"<n2>1</n2>"},
+     {},
+     1,
      nullptr},
     {28, "GetDocumentText", "bn", {}, {}, NoAnswer, "<r><n2>1</n2></r>"},
     {5, "IsDocumentWellFormed", "", {}, {}, 1, nullptr},
@@ -162,8 +227,8 @@ const SlotCall Calls[] = {
 // CallChecked, checks the registers and the stack pointer, and answers the
 // whole of the answer register.
 uintptr_t Call(void* function, void* self, const char* shape,
-             const char* const* texts, const int32_t* ints,
-             const char* what) {
+               const char* const* texts, const int32_t* ints,
+               const char* what) {
   CheckedCall call = {};
   call.Function = function;
   call.Arguments[0] = reinterpret_cast<uintptr_t>(self);
@@ -171,14 +236,22 @@ uintptr_t Call(void* function, void* self, const char* shape,
   for (int k = 0; shape[k] != '\0' && k < 3; ++k) {
     uintptr_t& argument = call.Arguments[k + 1];
     switch (shape[k]) {
-      case 's': argument = reinterpret_cast<uintptr_t>(texts[t++]); break;
+      case 's':
+        argument = reinterpret_cast<uintptr_t>(texts[t++]);
+        break;
       // Sign-extended, as a compiler passes an int32_t.
       case 'i':
         argument = static_cast<uintptr_t>(static_cast<intptr_t>(ints[i++]));
         break;
-      case 'b': argument = reinterpret_cast<uintptr_t>(Buffer); break;
-      case 'n': argument = static_cast<uintptr_t>(BufferSize); break;
-      default: argument = 0; break;
+      case 'b':
+        argument = reinterpret_cast<uintptr_t>(Buffer);
+        break;
+      case 'n':
+        argument = static_cast<uintptr_t>(BufferSize);
+        break;
+      default:
+        argument = 0;
+        break;
     }
     call.Count = k + 1;
   }
@@ -307,9 +380,8 @@ void ComponentBaseRun(IComponent* named, IComponent* destroyed,
   Handle heap = reinterpret_cast<Handle>(_get_heap_handle());
   void* handler = AddVectoredExceptionHandler(1, &CountBreak);
   const int32_t keepMemory[] = {0}, freeMemory[] = {1};
-  uintptr_t answer =
-      Call(SlotOf(BaseOf(destroyed), 0), BaseOf(destroyed), "i", nullptr,
-           keepMemory, "ComponentBase slot 0 flags 0");
+  uintptr_t answer = Call(SlotOf(BaseOf(destroyed), 0), BaseOf(destroyed), "i",
+                          nullptr, keepMemory, "ComponentBase slot 0 flags 0");
   Expect(answer == reinterpret_cast<uintptr_t>(destroyed) && Breaks == 1 &&
              HeapValidate(heap, 0, destroyed) != 0,
          "ComponentBase slot 0 flags 0: answers the component, destroyed, "

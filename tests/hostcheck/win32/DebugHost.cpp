@@ -25,8 +25,10 @@ std::string Quote(const std::string& arg) {
       ++slashes;
       continue;
     }
-    if (c == '"') out.append(slashes * 2 + 1, '\\');
-    else out.append(slashes, '\\');
+    if (c == '"')
+      out.append(slashes * 2 + 1, '\\');
+    else
+      out.append(slashes, '\\');
     slashes = 0;
     out += c;
   }

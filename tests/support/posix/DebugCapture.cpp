@@ -26,7 +26,9 @@ std::string DebugOutputCapture::Finish() {
 namespace {
 std::atomic<int> Breaks{0};
 struct sigaction Previous;
-void OnTrap(int) { ++Breaks; }
+void OnTrap(int) {
+  ++Breaks;
+}
 }  // namespace
 
 DebugBreakCounter::DebugBreakCounter() {
@@ -37,8 +39,12 @@ DebugBreakCounter::DebugBreakCounter() {
   sigaction(SIGTRAP, &action, &Previous);
 }
 
-DebugBreakCounter::~DebugBreakCounter() { sigaction(SIGTRAP, &Previous, nullptr); }
+DebugBreakCounter::~DebugBreakCounter() {
+  sigaction(SIGTRAP, &Previous, nullptr);
+}
 
-int DebugBreakCounter::Count() const { return Breaks; }
+int DebugBreakCounter::Count() const {
+  return Breaks;
+}
 
 }  // namespace zarvo_test

@@ -17,7 +17,8 @@ std::string FileMetadata(const std::string& path) {
   struct stat s;
   if (stat(path.c_str(), &s) != 0) return "";
   char text[256];
-  snprintf(text, sizeof text, "dev %llu ino %llu mode %o uid %u gid %u "
+  snprintf(text, sizeof text,
+           "dev %llu ino %llu mode %o uid %u gid %u "
            "links %llu size %lld mtime %lld.%09ld",
            static_cast<unsigned long long>(s.st_dev),
            static_cast<unsigned long long>(s.st_ino),
@@ -53,7 +54,9 @@ std::string AttributesToKeep(const std::string& path) {
   return text;
 }
 
-bool PermissionsBind() { return geteuid() != 0; }
+bool PermissionsBind() {
+  return geteuid() != 0;
+}
 
 bool WriteThroughFifo(const std::string& path,
                       const std::function<void()>& write,
@@ -70,13 +73,17 @@ bool WriteThroughFifo(const std::string& path,
   return true;
 }
 
-bool UnderWine() { return false; }
+bool UnderWine() {
+  return false;
+}
 
 namespace {
 int ToParent = -1, FromParent = -1;
 }
 
-bool ChildProcessesCanBeKilled() { return true; }
+bool ChildProcessesCanBeKilled() {
+  return true;
+}
 
 void ChildMark() {
   if (ToParent < 0) return;

@@ -27,9 +27,10 @@ LongText::LongText(size_t length) {
   bool written = write(fd, chunks.data(), chunks.size()) ==
                  static_cast<ssize_t>(chunks.size());
   const size_t count = length / Chunk + 1;
-  void* base = written ? mmap(nullptr, count * Chunk, PROT_NONE,
-                              MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
-                       : MAP_FAILED;
+  void* base = written
+                   ? mmap(nullptr, count * Chunk, PROT_NONE,
+                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)
+                   : MAP_FAILED;
   if (base == MAP_FAILED) {
     close(fd);
     return;

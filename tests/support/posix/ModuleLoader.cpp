@@ -6,7 +6,9 @@
 
 namespace zarvo_test {
 
-std::string ModulePath() { return ZARVO_MODULE_PATH; }
+std::string ModulePath() {
+  return ZARVO_MODULE_PATH;
+}
 
 std::string ExecutablePath() {
   char buffer[4096];
@@ -18,15 +20,21 @@ std::string ExecutablePath() {
 LoadedModule::LoadedModule(const std::string& path)
     : Handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {}
 
-LoadedModule::~LoadedModule() { Unload(); }
+LoadedModule::~LoadedModule() {
+  Unload();
+}
 
 void* LoadedModule::Symbol(const char* name) const {
   return Handle != nullptr ? dlsym(Handle, name) : nullptr;
 }
 
 // ELF shared objects export by name only.
-void* LoadedModule::SymbolAtOrdinal(unsigned) const { return nullptr; }
-bool LoadedModule::HasOrdinals() { return false; }
+void* LoadedModule::SymbolAtOrdinal(unsigned) const {
+  return nullptr;
+}
+bool LoadedModule::HasOrdinals() {
+  return false;
+}
 
 void LoadedModule::Unload() {
   if (Handle != nullptr) dlclose(Handle);

@@ -79,6 +79,8 @@ DebugBreakCounter::~DebugBreakCounter() {
   BreakHandler = nullptr;
 }
 
-int DebugBreakCounter::Count() const { return Breaks; }
+int DebugBreakCounter::Count() const {
+  return Breaks;
+}
 
 }  // namespace zarvo_test

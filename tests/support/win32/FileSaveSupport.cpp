@@ -9,11 +9,9 @@
 namespace zarvo_test {
 
 std::string FileMetadata(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), 0,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE |
-                                FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                            nullptr);
+  HANDLE file = CreateFileA(
+      path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return "";
   BY_HANDLE_FILE_INFORMATION info;
   BOOL ok = GetFileInformationByHandle(file, &info);
@@ -42,12 +40,14 @@ void SetAttributesToKeep(const std::string& path) {
 std::string AttributesToKeep(const std::string& path) {
   DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return "";
-  return std::to_string(attributes & (FILE_ATTRIBUTE_HIDDEN |
-                                      FILE_ATTRIBUTE_SYSTEM |
-                                      FILE_ATTRIBUTE_READONLY));
+  return std::to_string(attributes &
+                        (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                         FILE_ATTRIBUTE_READONLY));
 }
 
-bool PermissionsBind() { return true; }
+bool PermissionsBind() {
+  return true;
+}
 
 bool WriteThroughFifo(const std::string&, const std::function<void()>&,
                       std::string*) {
@@ -56,11 +56,14 @@ bool WriteThroughFifo(const std::string&, const std::function<void()>&,
 
 bool UnderWine() {
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  return ntdll != nullptr &&
+         GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
 // Windows has no fork; a killed save is shown by the POSIX build.
-bool ChildProcessesCanBeKilled() { return false; }
+bool ChildProcessesCanBeKilled() {
+  return false;
+}
 
 void ChildMark() {}
 

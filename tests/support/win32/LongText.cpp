@@ -38,9 +38,9 @@ bool MapViews(HANDLE section, char* base, size_t count) {
 }  // namespace
 
 LongText::LongText(size_t length) {
-  HANDLE section = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr,
-                                      PAGE_READWRITE, 0,
-                                      static_cast<DWORD>(2 * Chunk), nullptr);
+  HANDLE section =
+      CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                         static_cast<DWORD>(2 * Chunk), nullptr);
   if (section == nullptr) return;
   if (char* fill = static_cast<char*>(
           MapViewOfFile(section, FILE_MAP_WRITE, 0, 0, 2 * Chunk))) {

@@ -23,7 +23,9 @@ std::string ModulePath() {
 LoadedModule::LoadedModule(const std::string& path)
     : Handle(LoadLibraryA(path.c_str())) {}
 
-LoadedModule::~LoadedModule() { Unload(); }
+LoadedModule::~LoadedModule() {
+  Unload();
+}
 
 void* LoadedModule::Symbol(const char* name) const {
   if (Handle == nullptr) return nullptr;
@@ -33,11 +35,13 @@ void* LoadedModule::Symbol(const char* name) const {
 
 void* LoadedModule::SymbolAtOrdinal(unsigned ordinal) const {
   if (Handle == nullptr) return nullptr;
-  return reinterpret_cast<void*>(GetProcAddress(
-      static_cast<HMODULE>(Handle), MAKEINTRESOURCEA(ordinal)));
+  return reinterpret_cast<void*>(
+      GetProcAddress(static_cast<HMODULE>(Handle), MAKEINTRESOURCEA(ordinal)));
 }
 
-bool LoadedModule::HasOrdinals() { return true; }
+bool LoadedModule::HasOrdinals() {
+  return true;
+}
 
 void LoadedModule::Unload() {
   if (Handle != nullptr) FreeLibrary(static_cast<HMODULE>(Handle));

@@ -62,13 +62,13 @@ TEST_F(SlotTable, DocumentTextFitsOrLeavesTheBufferAlone) {
     std::string after;
   };
   const BufferCase cases[] = {
-      {6, 6, std::string("<a/>x\0", 6)},      // exact: text and terminator
+      {6, 6, std::string("<a/>x\0", 6)},  // exact: text and terminator
       {8, 8, std::string("<a/>x\0##", 8)},
-      {6, 5, "######"},                       // one short: untouched
+      {6, 5, "######"},  // one short: untouched
       {6, 1, "######"},
-      {6, 0, "######"},                       // zero
-      {6, -6, "######"},                      // negative
-      {0, 6, ""},                             // null buffer
+      {6, 0, "######"},   // zero
+      {6, -6, "######"},  // negative
+      {0, 6, ""},         // null buffer
   };
   for (const BufferCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.size) + "/" + std::to_string(c.length));
@@ -109,8 +109,8 @@ TEST(CopyTextResult, AnswersWhetherTheBufferWasUsable) {
   for (const CopyCase& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " into " + std::to_string(c.length));
     std::string buffer(8, '#');
-    EXPECT_EQ(CopyTextResult(c.text, c.size, c.nullBuffer ? nullptr : &buffer[0],
-                             c.length),
+    EXPECT_EQ(CopyTextResult(c.text, c.size,
+                             c.nullBuffer ? nullptr : &buffer[0], c.length),
               c.answer);
     EXPECT_EQ(buffer, c.after);
   }

@@ -68,8 +68,12 @@ TEST(ByteScan, FirstOfMatchesAByteByByteSearch) {
         AtEveryAlignment(text, [&](const char* t) {
           for (int32_t p = 0; p <= static_cast<int32_t>(text.size()); p += 3) {
             ASSERT_EQ((FirstOf<'>'>(t, p)), NaiveFirstOf(t, p, ">")) << p;
-            ASSERT_EQ((FirstOf<'>', '"', '\''>(t, p)), NaiveFirstOf(t, p, ">\"'")) << p;
-            ASSERT_EQ((FirstOfShort<' ', '/', '>'>(t, p)), NaiveFirstOf(t, p, " />")) << p;
+            ASSERT_EQ((FirstOf<'>', '"', '\''>(t, p)),
+                      NaiveFirstOf(t, p, ">\"'"))
+                << p;
+            ASSERT_EQ((FirstOfShort<' ', '/', '>'>(t, p)),
+                      NaiveFirstOf(t, p, " />"))
+                << p;
           }
         });
       }
@@ -81,21 +85,24 @@ TEST(ByteScan, FirstOfMatchesAByteByByteSearch) {
 // of the other kind and ">" inside values, and the text ending at every
 // place of the tag (in the name, between attributes, inside a value).
 TEST(ByteScan, StartTagEndMatchesAByteByByteReading) {
-  const char* const bodies[] = {">",          "/>",           " a='@'>",
-                                " a=\"@\" b='@'/>", " a=\"'@>\">", "\t@ x='\"'>",
-                                "\n@=\"x\"\r/>"};
+  const char* const bodies[] = {
+      ">",           "/>",          " a='@'>",      " a=\"@\" b='@'/>",
+      " a=\"'@>\">", "\t@ x='\"'>", "\n@=\"x\"\r/>"};
   for (size_t n = 0; n <= 40; n += n < 20 ? 1 : 3) {
     const std::string run(n, n % 2 == 0 ? 'x' : '\xC3');
     for (const char* body : bodies) {
       std::string tag = "<e" + run;
-      for (const char* c = body; *c != '\0'; ++c) tag += *c == '@' ? run : std::string(1, *c);
+      for (const char* c = body; *c != '\0'; ++c)
+        tag += *c == '@' ? run : std::string(1, *c);
       for (size_t cut = 2; cut <= tag.size(); ++cut) {
-        const std::string text = cut == tag.size() ? tag + "<z>" : tag.substr(0, cut);
+        const std::string text =
+            cut == tag.size() ? tag + "<z>" : tag.substr(0, cut);
         SCOPED_TRACE(text);
         AtEveryAlignment(text, [&](const char* t) {
           int32_t nameEnd = -1;
           int32_t naiveNameEnd = -2;
-          ASSERT_EQ(StartTagEnd(t, 0, nameEnd), NaiveStartTagEnd(t, 0, naiveNameEnd));
+          ASSERT_EQ(StartTagEnd(t, 0, nameEnd),
+                    NaiveStartTagEnd(t, 0, naiveNameEnd));
           ASSERT_EQ(nameEnd, naiveNameEnd);
           ASSERT_EQ(NameEndFrom(t, 1), naiveNameEnd);
         });
@@ -125,7 +132,8 @@ TEST(ByteScan, MeasureTextCountsOpeningsThatAreNoEndTags) {
   // "<" and "/" on each side of every block boundary, and a NUL anywhere.
   for (size_t n = 0; n <= 70; ++n) {
     for (const char* piece : {"</", "<a", "<", "/"}) {
-      std::string text = std::string(n, 'x') + piece + std::string(n % 17, 'y') + "</z>";
+      std::string text =
+          std::string(n, 'x') + piece + std::string(n % 17, 'y') + "</z>";
       SCOPED_TRACE(text);
       AtEveryAlignment(text, [&](const char* t) { ExpectMeasure(t); });
       text[n / 2] = '\0';

@@ -22,8 +22,8 @@ void FillRecords(MarkupDocument& doc, int32_t from, int32_t used) {
 void ExpectRecordsKept(const MarkupDocument& doc, int32_t from, int32_t to) {
   for (int32_t i = from; i < to; ++i) {
     const ElementRecord& r = doc.Elements.Record(i);
-    if (r.EncodedStart != i || r.Length != ~i || r.Parent != i || r.FirstChild != i + 1 ||
-        r.PrevSibling != i + 3) {
+    if (r.EncodedStart != i || r.Length != ~i || r.Parent != i ||
+        r.FirstChild != i + 1 || r.PrevSibling != i + 3) {
       ADD_FAILURE() << "record " << i << " changed by growth";
       return;
     }
@@ -47,9 +47,13 @@ TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
   EXPECT_EQ(root.Length, 0);
   EXPECT_EQ(root.TagLengths, 0u);
   EXPECT_EQ(root.Flags, PseudoRecordFlag);
-  EXPECT_EQ(root.Parent | root.FirstChild | root.NextSibling | root.PrevSibling, 0);
-  EXPECT_EQ(doc.Cursor.ParentPosition | doc.Cursor.MainPosition | doc.Cursor.ChildPosition, 0);
-  EXPECT_EQ(doc.Cursor.NodeKind | doc.Cursor.NodeOffset | doc.Cursor.NodeLength, 0);
+  EXPECT_EQ(root.Parent | root.FirstChild | root.NextSibling | root.PrevSibling,
+            0);
+  EXPECT_EQ(doc.Cursor.ParentPosition | doc.Cursor.MainPosition |
+                doc.Cursor.ChildPosition,
+            0);
+  EXPECT_EQ(doc.Cursor.NodeKind | doc.Cursor.NodeOffset | doc.Cursor.NodeLength,
+            0);
   EXPECT_EQ(doc.Options(), 0);
   EXPECT_EQ(doc.StoredPositions(), nullptr);
   EXPECT_FALSE(doc.IsDocumentWellFormed());
@@ -84,7 +88,8 @@ TEST(DocumentModel, OneCallAddsAtMostOneBlock) {
   ElementRecord* block1 = doc.Elements.Table().Blocks()[1].get();
   EXPECT_EQ(doc.Elements.NewRecord(), 2 * RecordsPerBlock);
   EXPECT_EQ(doc.Elements.Capacity(), 3 * RecordsPerBlock);
-  EXPECT_EQ(doc.Elements.Table().Blocks()[1].get(), block1);  // full blocks never move
+  EXPECT_EQ(doc.Elements.Table().Blocks()[1].get(),
+            block1);  // full blocks never move
   ExpectRecordsKept(doc, 0, 2 * RecordsPerBlock);
 }
 
@@ -114,7 +119,8 @@ TEST(DocumentModel, DirectoryGrowsAndKeepsItsBlocks) {
     if (b <= 3) blocks[b] = doc.Elements.Table().Blocks()[b].get();
   }
   EXPECT_EQ(doc.Elements.Table().BlockCount(), 5);
-  for (int32_t b = 1; b <= 3; ++b) EXPECT_EQ(doc.Elements.Table().Blocks()[b].get(), blocks[b]);
+  for (int32_t b = 1; b <= 3; ++b)
+    EXPECT_EQ(doc.Elements.Table().Blocks()[b].get(), blocks[b]);
 }
 
 TEST(DocumentModel, ParseKeepsTheLargerTable) {
@@ -167,12 +173,14 @@ TEST(DocumentModel, DocumentOrderWalkAndLinks) {
     MarkupDocument doc;
     doc.SetDocumentText(text);
     ElementIndex expected = 1;
-    for (ElementIndex e = doc.Elements.Record(0).FirstChild; e != 0; e = doc.Elements.NextInDocumentOrder(e))
+    for (ElementIndex e = doc.Elements.Record(0).FirstChild; e != 0;
+         e = doc.Elements.NextInDocumentOrder(e))
       EXPECT_EQ(e, expected++);
     EXPECT_EQ(expected, doc.Elements.RecordsUsed());
     for (ElementIndex p = 0; p < doc.Elements.RecordsUsed(); ++p) {
       ElementIndex last = 0;
-      for (ElementIndex c = doc.Elements.Record(p).FirstChild; c != 0; c = doc.Elements.Record(c).NextSibling) {
+      for (ElementIndex c = doc.Elements.Record(p).FirstChild; c != 0;
+           c = doc.Elements.Record(c).NextSibling) {
         EXPECT_EQ(doc.Elements.PreviousSibling(c), last) << "child " << c;
         last = c;
       }
@@ -181,8 +189,10 @@ TEST(DocumentModel, DocumentOrderWalkAndLinks) {
       // behind its last descendant.
       if (p == 0) continue;
       ElementIndex deepest = p;
-      while (doc.Elements.LastChild(deepest) != 0) deepest = doc.Elements.LastChild(deepest);
-      EXPECT_EQ(doc.Elements.NextAfterSubtree(p), deepest + 1 < doc.Elements.RecordsUsed() ? deepest + 1 : 0)
+      while (doc.Elements.LastChild(deepest) != 0)
+        deepest = doc.Elements.LastChild(deepest);
+      EXPECT_EQ(doc.Elements.NextAfterSubtree(p),
+                deepest + 1 < doc.Elements.RecordsUsed() ? deepest + 1 : 0)
           << "parent " << p;
     }
   }

@@ -67,10 +67,12 @@ TEST(DocumentText, ReadsMatchAPlainStringWhereverTheGapLies) {
     SCOPED_TRACE(step);
     const int32_t size = static_cast<int32_t>(reference.size());
     // Mostly near the last edit, sometimes anywhere, on both sides.
-    int32_t offset = s.Below(4) == 0
-                         ? static_cast<int32_t>(s.Below(size + 1))
-                         : std::min(size, std::max(0, text.GapStart() +
-                                                          static_cast<int32_t>(s.Below(21)) - 10));
+    int32_t offset =
+        s.Below(4) == 0
+            ? static_cast<int32_t>(s.Below(size + 1))
+            : std::min(size,
+                       std::max(0, text.GapStart() +
+                                       static_cast<int32_t>(s.Below(21)) - 10));
     int32_t removed = static_cast<int32_t>(s.Below(6));
     if (s.Below(8) == 0) removed = size;  // past the end: up to the end
     std::string added(s.Below(12), "<>ab /\"'"[s.Below(8)]);
@@ -81,8 +83,7 @@ TEST(DocumentText, ReadsMatchAPlainStringWhereverTheGapLies) {
     EXPECT_EQ(text.GapStart(), offset + static_cast<int32_t>(added.size()));
     ExpectReads(text, reference);
     if (HasFatalFailure()) return;
-    EXPECT_LE(text.GapLength(),
-              std::max<int64_t>(65536, text.Size() / 8));
+    EXPECT_LE(text.GapLength(), std::max<int64_t>(65536, text.Size() / 8));
   }
   EXPECT_GT(moves[0], 100);
   EXPECT_GT(moves[1], 100);
@@ -114,8 +115,10 @@ TEST(DocumentText, FirstNulAndFirstLineBreakFollowEveryEdit) {
     ASSERT_EQ(text.MarkupEnd(), end);
     if (s.Below(3) != 0) continue;
     const size_t line = reference.find_first_of("\r\n");
-    const int32_t expected = line < static_cast<size_t>(end) ? static_cast<int32_t>(line) : -1;
-    ASSERT_EQ(text.FirstLineBreak(), expected) << "in " << testing::PrintToString(reference);
+    const int32_t expected =
+        line < static_cast<size_t>(end) ? static_cast<int32_t>(line) : -1;
+    ASSERT_EQ(text.FirstLineBreak(), expected)
+        << "in " << testing::PrintToString(reference);
     ++(expected >= 0 ? found : none);
   }
   EXPECT_GT(found, 100);
@@ -199,7 +202,8 @@ TEST(TailRecord, FollowsEditsBothWays) {
   MarkupDocument doc;
   doc.SetDocumentText(Items(8).c_str());
   EXPECT_EQ(doc.Elements.TailRecord(), 0);
-  const ElementIndex first = doc.Elements.Record(doc.Elements.Record(0).FirstChild).FirstChild;
+  const ElementIndex first =
+      doc.Elements.Record(doc.Elements.Record(0).FirstChild).FirstChild;
   // Edits at item 6, then 1 (backwards), then 4 (forwards), then the last
   // (forwards to the end): the elements behind each edit count from the end.
   for (int item : {6, 1, 4, 7, 0}) {
@@ -207,7 +211,8 @@ TEST(TailRecord, FollowsEditsBothWays) {
     MarkItem(doc, item);
     if (HasFatalFailure()) return;
     ElementIndex behind = first;
-    for (int i = 0; i <= item; ++i) behind = doc.Elements.Record(behind).NextSibling;
+    for (int i = 0; i <= item; ++i)
+      behind = doc.Elements.Record(behind).NextSibling;
     EXPECT_EQ(doc.Elements.TailRecord(), behind);
     EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   }
@@ -216,7 +221,8 @@ TEST(TailRecord, FollowsEditsBothWays) {
   doc.NextElement(nullptr);
   doc.NextChildElement(nullptr);  // item 0; the boundary is item 1
   ASSERT_TRUE(doc.NextChildElement(nullptr));
-  const ElementIndex next = doc.Elements.Record(doc.Cursor.ChildPosition).NextSibling;
+  const ElementIndex next =
+      doc.Elements.Record(doc.Cursor.ChildPosition).NextSibling;
   ASSERT_TRUE(doc.RemoveElement(Target::Child));
   EXPECT_EQ(doc.Elements.TailRecord(), next);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
@@ -284,8 +290,8 @@ TEST(TailRecord, FarMovesByChunksReadAsAFreshParse) {
   for (int i = 0; i < 300; ++i) removals.push_back(at(R, 400));
   // A fragment where the released run was, then edits far from it and in
   // its first element (a boundary that is no ordered record).
-  for (GroupEdit e : {at(F, 399), at(M, 0), at(M, 400), at(M, 1650),
-                      at(M, 400), at(M, 10), at(M, 1200), at(M, 400)})
+  for (GroupEdit e : {at(F, 399), at(M, 0), at(M, 400), at(M, 1650), at(M, 400),
+                      at(M, 10), at(M, 1200), at(M, 400)})
     removals.push_back(e);
   // A run released at group 1000, a walk over it, 100 KB more text in
   // front of it, then far moves that end at records written since the
@@ -293,16 +299,17 @@ TEST(TailRecord, FarMovesByChunksReadAsAFreshParse) {
   const GroupEdit G = {Edit::Grow, 0};
   std::vector<GroupEdit> stale;
   for (int i = 0; i < 50; ++i) stale.push_back(at(R, 1000));
-  for (GroupEdit e : {at(M, 990), at(G, 990), at(I, 996), at(M, 0),
-                      at(I, 996), at(M, 1940), at(M, 997)})
+  for (GroupEdit e : {at(M, 990), at(G, 990), at(I, 996), at(M, 0), at(I, 996),
+                      at(M, 1940), at(M, 997)})
     stale.push_back(e);
   const Program programs[] = {
       {"stale offsets of released records", stale},
-      {"both ways", {at(M, 1990), at(M, 3), at(M, 1999), at(M, 0),
-                     at(M, 1000), at(M, 1999), at(M, 1)}},
+      {"both ways",
+       {at(M, 1990), at(M, 3), at(M, 1999), at(M, 0), at(M, 1000), at(M, 1999),
+        at(M, 1)}},
       {"records written since the parse",
-       {at(I, 10), at(I, 1500), at(F, 700), at(M, 0), at(I, 1999),
-        at(M, 2), at(M, 1990), at(F, 5), at(M, 1300), at(M, 0)}},
+       {at(I, 10), at(I, 1500), at(F, 700), at(M, 0), at(I, 1999), at(M, 2),
+        at(M, 1990), at(F, 5), at(M, 1300), at(M, 0)}},
       {"ordered records released", removals},
   };
   for (const Program& program : programs) {

@@ -30,7 +30,8 @@ const EscapeCase EscapeCases[] = {
     // Reference shapes under KeepReferences: first character, body, end.
     {"&_a-b.c:d; &:x; &#x1F; &a1;", KeepReferences,
      "&_a-b.c:d; &:x; &#x1F; &a1;"},
-    {"&1a; &-a; &a b; &a", KeepReferences, "&amp;1a; &amp;-a; &amp;a b; &amp;a"},
+    {"&1a; &-a; &a b; &a", KeepReferences,
+     "&amp;1a; &amp;-a; &amp;a b; &amp;a"},
     {"&\xC3\xA9; &a\xC3\xA9;", KeepReferences,
      "&amp;\xC3\xA9; &amp;a\xC3\xA9;"},
     // Other flag bits change nothing; bytes above 0x7F are never escaped.
@@ -45,7 +46,9 @@ TEST(EscapeText, WorkedExamples) {
   }
 }
 
-TEST(EscapeText, NullTextIsEmpty) { EXPECT_EQ(EscapeText(nullptr, 0), ""); }
+TEST(EscapeText, NullTextIsEmpty) {
+  EXPECT_EQ(EscapeText(nullptr, 0), "");
+}
 
 struct UnescapeCase {
   const char* text;
@@ -138,9 +141,8 @@ TEST(EntityEscaping, UnescapeUndoesEscapeWithQuotes) {
 TEST(EntityEscaping, KeptReferencesDecodeAsWritten) {
   // With KeepReferences a kept reference is decoded on reading, everything
   // else returns as written.
-  EXPECT_EQ(UnescapeText(EscapeText("a &lt; b & c &#x41;", KeepReferences)
-                             .c_str(),
-                         -1),
+  EXPECT_EQ(UnescapeText(
+                EscapeText("a &lt; b & c &#x41;", KeepReferences).c_str(), -1),
             "a < b & c A");
 }
 

@@ -39,7 +39,8 @@ void CheckTree(const MarkupDocument& doc) {
     if (c == 0) continue;
     ElementIndex prev = 0;
     int32_t limit = doc.Elements.ContentStartOf(parent);
-    const int32_t contentEnd = parent == 0 ? p.Length : doc.Elements.ContentEndOf(parent);
+    const int32_t contentEnd =
+        parent == 0 ? p.Length : doc.Elements.ContentEndOf(parent);
     while (c != 0) {
       ASSERT_LT(c, doc.Elements.RecordsUsed());
       const ElementRecord& r = doc.Elements.Record(c);
@@ -101,17 +102,27 @@ const ParseCase ParseCases[] = {
     {"text <!-- c --> <?p?>", 0, false, {{0, 21, 0, 0, 0, 0, 0, 0, 0}}},
     {"</a>", 0, false, {{0, 4, 0, 0, Failed, 0, 0, 0, 0}}},
     {"x<1>y", 0, false, {{0, 5, 0, 0, Failed, 0, 0, 0, 0}}},
-    {"<a/>", 0, true,
+    {"<a/>",
+     0,
+     true,
      {{0, 4, 0, 0, 0, 0, 1, 0, 0}, {0, 4, 4, 0, First, 0, 0, 0, 1}}},
-    {"<a></a>", 0, true,
+    {"<a></a>",
+     0,
+     true,
      {{0, 7, 0, 0, 0, 0, 1, 0, 0}, {0, 7, 3, 4, First, 0, 0, 0, 1}}},
-    {"<?xml?><!DOCTYPE a><a>x</a >y", 0, true,
+    {"<?xml?><!DOCTYPE a><a>x</a >y",
+     0,
+     true,
      {{0, 29, 0, 0, 0, 0, 1, 0, 0}, {19, 9, 3, 5, First, 0, 0, 0, 1}}},
-    {"<a/><b/>", 0, false,
+    {"<a/><b/>",
+     0,
+     false,
      {{0, 8, 0, 0, 0, 0, 1, 0, 0},
       {0, 4, 4, 0, First, 0, 0, 2, 2},
       {4, 4, 4, 0, 0, 0, 0, 0, 1}}},
-    {"<r><a/><b></b><c/></r>", 0, true,
+    {"<r><a/><b></b><c/></r>",
+     0,
+     true,
      {{0, 22, 0, 0, 0, 0, 1, 0, 0},
       {0, 22, 3, 4, First, 0, 2, 0, 1},
       {3, 4, 4, 0, First, 1, 0, 3, 4},
@@ -119,29 +130,44 @@ const ParseCase ParseCases[] = {
       {14, 4, 4, 0, 0, 1, 0, 0, 3}}},
     // An end tag matching an outer element closes the inner one as a start
     // tag alone.
-    {"<a><b></a>", 0, false,
+    {"<a><b></a>",
+     0,
+     false,
      {{0, 10, 0, 0, Failed, 0, 1, 0, 0},
       {0, 10, 3, 4, First, 0, 2, 0, 1},
       {3, 3, 3, 0, First | Open, 1, 0, 0, 2}}},
     // A stray end tag is ignored.
-    {"<a></b></a>", 0, false,
+    {"<a></b></a>",
+     0,
+     false,
      {{0, 11, 0, 0, Failed, 0, 1, 0, 0}, {0, 11, 3, 4, First, 0, 0, 0, 1}}},
     // The text ends with x and y open: z moves behind y, then y and z
     // behind x.
-    {"<x><y><z/>", 0, false,
+    {"<x><y><z/>",
+     0,
+     false,
      {{0, 10, 0, 0, Failed, 0, 1, 0, 0},
       {0, 3, 3, 0, First | Open, 0, 0, 2, 3},
       {3, 3, 3, 0, Open, 0, 0, 3, 1},
       {6, 4, 4, 0, 0, 0, 0, 0, 2}}},
-    {"<A></a>", 0, false,
-     {{0, 7, 0, 0, Failed, 0, 1, 0, 0}, {0, 3, 3, 0, First | Open, 0, 0, 0, 1}}},
-    {"<A></a>", IgnoreNameCase, true,
+    {"<A></a>",
+     0,
+     false,
+     {{0, 7, 0, 0, Failed, 0, 1, 0, 0},
+      {0, 3, 3, 0, First | Open, 0, 0, 0, 1}}},
+    {"<A></a>",
+     IgnoreNameCase,
+     true,
      {{0, 7, 0, 0, 0, 0, 1, 0, 0}, {0, 7, 3, 4, First, 0, 0, 0, 1}}},
-    {"<a><1></a>", 0, false,
+    {"<a><1></a>",
+     0,
+     false,
      {{0, 10, 0, 0, Failed, 0, 1, 0, 0}, {0, 10, 3, 4, First, 0, 0, 0, 1}}},
     // a and d are never ended: d has no content; b, c and d, the former
     // children of a, follow a under r.
-    {"<r><a><b/><c>t</c><d></r>", 0, false,
+    {"<r><a><b/><c>t</c><d></r>",
+     0,
+     false,
      {{0, 25, 0, 0, Failed, 0, 1, 0, 0},
       {0, 25, 3, 4, First, 0, 2, 0, 1},
       {3, 3, 3, 0, First | Open, 1, 0, 3, 5},
@@ -150,7 +176,9 @@ const ParseCase ParseCases[] = {
       {18, 3, 3, 0, Open, 1, 0, 0, 4}}},
     // Three levels closed at once by </r>; each level's content lands in
     // document order behind its element: a, a1, b, b1, c, c1, c2.
-    {"<r><p/><a><a1/><b><b1/><c><c1/><c2/></r>", 0, false,
+    {"<r><p/><a><a1/><b><b1/><c><c1/><c2/></r>",
+     0,
+     false,
      {{0, 40, 0, 0, Failed, 0, 1, 0, 0},
       {0, 40, 3, 4, First, 0, 2, 0, 1},
       {3, 4, 4, 0, First, 1, 0, 3, 9},
@@ -162,19 +190,25 @@ const ParseCase ParseCases[] = {
       {26, 5, 5, 0, 0, 1, 0, 9, 7},
       {31, 5, 5, 0, 0, 1, 0, 0, 8}}},
     // Content of closed inner elements keeps its own subtree.
-    {"<a><b><c>x</c></a>", 0, false,
+    {"<a><b><c>x</c></a>",
+     0,
+     false,
      {{0, 18, 0, 0, Failed, 0, 1, 0, 0},
       {0, 18, 3, 4, First, 0, 2, 0, 1},
       {3, 3, 3, 0, First | Open, 1, 0, 3, 3},
       {6, 8, 3, 4, 0, 1, 0, 0, 2}}},
     // The innermost matching element is the one closed.
-    {"<a><a></a>", 0, false,
+    {"<a><a></a>",
+     0,
+     false,
      {{0, 10, 0, 0, Failed, 0, 1, 0, 0},
       {0, 3, 3, 0, First | Open, 0, 0, 2, 2},
       {3, 7, 3, 4, 0, 0, 0, 0, 1}}},
     // An end tag matches a start tag whose name continues with "=", "[",
     // "]" (the name followers).
-    {"<a=b></a>", 0, true,
+    {"<a=b></a>",
+     0,
+     true,
      {{0, 9, 0, 0, 0, 0, 1, 0, 0}, {0, 9, 5, 4, First, 0, 0, 0, 1}}},
 };
 
@@ -313,7 +347,8 @@ TEST(DocumentParser, EndTagTooLongForIndexIsMalformed) {
 // Offsets are 32-bit: the shortest text that cannot be indexed is refused
 // and the document stays as it was.
 TEST(DocumentParser, TextTooLongToIndexChangesNothing) {
-  const size_t tooLong = static_cast<size_t>(MaxDocumentLength) + 1;  // 2^31 - 1
+  const size_t tooLong =
+      static_cast<size_t>(MaxDocumentLength) + 1;  // 2^31 - 1
   zarvo_test::LongText text(tooLong);
   if (text.Text() == nullptr) GTEST_SKIP() << "no room for a 2 GiB text";
   ASSERT_EQ(strlen(text.Text()), tooLong);
@@ -335,7 +370,8 @@ TEST(DocumentParser, TextTooLongToIndexChangesNothing) {
 // consistent index of what it parsed.
 TEST(DocumentParser, AllocationFailureLeavesAUsableIndex) {
   std::string text = "<root_element_with_a_long_name>";
-  for (int i = 0; i < 40; ++i) text += "<level_with_a_long_name_" + std::to_string(i) + ">";
+  for (int i = 0; i < 40; ++i)
+    text += "<level_with_a_long_name_" + std::to_string(i) + ">";
   for (int i = 0; i < 100; ++i) text += "<e/>";
   text += "</root_element_with_a_long_name>";
   for (int i = 0; i < 40; ++i) text += "</x>";
@@ -359,7 +395,8 @@ TEST(DocumentParser, AllocationFailureLeavesAUsableIndex) {
       EXPECT_TRUE(doc.IsDocumentWellFormed());
     } else {
       EXPECT_EQ(doc.GetDocumentText(), text);
-      EXPECT_EQ(doc.Elements.Record(0).Length, static_cast<int32_t>(text.size()));
+      EXPECT_EQ(doc.Elements.Record(0).Length,
+                static_cast<int32_t>(text.size()));
       CheckTree(doc);
     }
     if (!fired) break;

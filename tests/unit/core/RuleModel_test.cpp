@@ -24,8 +24,8 @@ struct ModelNode {
   int32_t start = 0;
   int32_t length = 0;
   uint32_t flags = 0;
-  std::string name;            // NodeElement
-  int32_t tokenStart = 0;      // NodeEndTag: the token set by the scan
+  std::string name;        // NodeElement
+  int32_t tokenStart = 0;  // NodeEndTag: the token set by the scan
   int32_t tokenEnd = -1;
   bool tokenSet = false;
 };
@@ -38,7 +38,15 @@ ModelNode ModelScan(const char* t, int32_t offset) {
   ModelNode n;
   n.start = offset;
   if (t[offset] == '\0') return n;
-  enum Mode { Start, Blank, AfterLt, AfterBang, AfterBangDash, AfterBangBracket, None };
+  enum Mode {
+    Start,
+    Blank,
+    AfterLt,
+    AfterBang,
+    AfterBangDash,
+    AfterBangBracket,
+    None
+  };
   Mode mode = Start;
   int32_t kind = NodeError;
   bool inDoctype = false, inSingle = false, inDouble = false;
@@ -73,11 +81,13 @@ ModelNode ModelScan(const char* t, int32_t offset) {
         if (length == 1) {
           found = true;
           if (kind == NodeElement && prev == '/' &&
-              (prevPrev == -1 || In(" \t\n\r'\"", static_cast<unsigned char>(prevPrev)))) {
+              (prevPrev == -1 ||
+               In(" \t\n\r'\"", static_cast<unsigned char>(prevPrev)))) {
             n.flags |= EmptyElementTag;
           }
         } else if (p > length &&
-                   std::string(t + p - (length - 1), static_cast<size_t>(length - 1)) ==
+                   std::string(t + p - (length - 1),
+                               static_cast<size_t>(length - 1)) ==
                        terminator.substr(0, static_cast<size_t>(length - 1))) {
           found = true;
         }
@@ -203,10 +213,13 @@ finish:
 
 // Pieces that reach every rule when strung together at random.
 const char* const ScanPieces[] = {
-    "<", ">", "/", "!", "-", "?", "[", "]", "C", "D", "E", "A", "N", "'", "\"",
-    " ", "\t", "\n", "\r", "a", "b", "1", "=", "_", ":", "`", "\x80", "\xFF",
-    "<a", "</a", "<!--", "-->", "<![C", "]]>", "<?", "?>", "<!D", "<!E", "/>",
-    " />", "<a b='x'", "<!DOCTYPE r [", "]>",
+    "<",  ">",   "/",    "!",   "-",    "?",        "[",
+    "]",  "C",   "D",    "E",   "A",    "N",        "'",
+    "\"", " ",   "\t",   "\n",  "\r",   "a",        "b",
+    "1",  "=",   "_",    ":",   "`",    "\x80",     "\xFF",
+    "<a", "</a", "<!--", "-->", "<![C", "]]>",      "<?",
+    "?>", "<!D", "<!E",  "/>",  " />",  "<a b='x'", "<!DOCTYPE r [",
+    "]>",
 };
 
 std::string RandomText(std::mt19937& random, const char* const* pieces,
@@ -264,7 +277,7 @@ TEST(RuleModel, ScannerMatchesTheRulesOnGeneratedText) {
 struct ModelElement {
   int32_t start = 0, length = 0, startTag = 0, endTag = 0;
   bool firstChildFlag = false, notEnded = false;
-  int parent = 0;                    // model index; 0 is the root
+  int parent = 0;  // model index; 0 is the root
   std::vector<int> children;
   std::string name;
 };
@@ -327,7 +340,8 @@ ModelIndex ModelParse(const std::string& text, int32_t options) {
         continue;
       }
       const int m = open[found];
-      index.elements[m].length = node.Start + node.Length - index.elements[m].start;
+      index.elements[m].length =
+          node.Start + node.Length - index.elements[m].start;
       index.elements[m].endTag = node.Length;
       while (static_cast<int>(open.size()) > found + 1) {
         ModelCloseNotEnded(index, open);
@@ -347,9 +361,11 @@ ModelIndex ModelParse(const std::string& text, int32_t options) {
 // element i (both number elements in the order of their start tags).
 ::testing::AssertionResult SameIndex(const MarkupDocument& doc,
                                      const ModelIndex& model) {
-  if (doc.Elements.RecordsUsed() != static_cast<int32_t>(model.elements.size())) {
+  if (doc.Elements.RecordsUsed() !=
+      static_cast<int32_t>(model.elements.size())) {
     return ::testing::AssertionFailure()
-           << doc.Elements.RecordsUsed() << " records, model " << model.elements.size();
+           << doc.Elements.RecordsUsed() << " records, model "
+           << model.elements.size();
   }
   if (doc.Elements.Record(0).HasParseFailed() != model.failed) {
     return ::testing::AssertionFailure() << "ParseFailed differs";
@@ -380,19 +396,42 @@ ModelIndex ModelParse(const std::string& text, int32_t options) {
       return ::testing::AssertionFailure()
              << "record " << i << ": flags " << r.Flags << "/" << flags
              << " parent " << r.Parent << "/" << m.parent << " first "
-             << r.FirstChild << "/" << first << " next " << r.NextSibling
-             << "/" << next << " prev " << r.PrevSibling << "/" << prev;
+             << r.FirstChild << "/" << first << " next " << r.NextSibling << "/"
+             << next << " prev " << r.PrevSibling << "/" << prev;
     }
   }
   return ::testing::AssertionSuccess();
 }
 
 const char* const TagPieces[] = {
-    "<a>", "<b>", "<A>", "<c x='1'>", "</a>", "</b>", "</A>", "</c>", "</d>",
-    "<a/>", "<b />", "x", " ", "<1>", "<!-- -->", "<a", "</",
+    "<a>",
+    "<b>",
+    "<A>",
+    "<c x='1'>",
+    "</a>",
+    "</b>",
+    "</A>",
+    "</c>",
+    "</d>",
+    "<a/>",
+    "<b />",
+    "x",
+    " ",
+    "<1>",
+    "<!-- -->",
+    "<a",
+    "</",
     // Names with the characters that may follow a matched token.
-    "<a=1>", "<a[x]>", "<A[X]=>", "<ab>", "</a[x>", "</a[x]>", "</A[x]=>",
-    "</ab>", "</a=1>", "</a[>",
+    "<a=1>",
+    "<a[x]>",
+    "<A[X]=>",
+    "<ab>",
+    "</a[x>",
+    "</a[x]>",
+    "</A[x]=>",
+    "</ab>",
+    "</a=1>",
+    "</a[>",
 };
 
 const char* const OpenPieces[] = {
@@ -419,7 +458,8 @@ TEST(RuleModel, ParserRepairsAsClosingLevelByLevel) {
       MarkupDocument doc;
       doc.SetOptions(options);
       doc.SetDocumentText(text.c_str());
-      ::testing::AssertionResult same = SameIndex(doc, ModelParse(text, options));
+      ::testing::AssertionResult same =
+          SameIndex(doc, ModelParse(text, options));
       if (!same) {
         ADD_FAILURE() << "text \"" << text << "\" options " << options << ": "
                       << same.message();

@@ -90,7 +90,9 @@ const FirstNodeCase FirstNodeCases[] = {
     // Processing instructions.
     {"<?>?>", NodeProcessingInstruction, 5, false},
     {"<?x a='?>'?>", NodeProcessingInstruction, 9, false},
-    {"<?" "?>", NodeProcessingInstruction, 4, false},
+    {"<?"
+     "?>",
+     NodeProcessingInstruction, 4, false},
     // CDATA sections: only the "C" is examined.
     {"<![CDATA[a]]>", NodeCData, 13, false},
     {"<![Cx]]>", NodeCData, 8, false},
@@ -213,10 +215,11 @@ TEST(MarkupScanner, NodeSequencesWithNamesAndTokens) {
        {{NodeEndTag, 0, 6, 0, "a"},
         {NodeText, 6, 1, 0, ""},
         {NodeEndTag, 7, 6, 0, "ab"}}},
-      {"t<1a>u<", {{NodeText, 0, 1, 0, ""},
-                   {NodeError, 1, 4, 0, ""},
-                   {NodeText, 5, 1, 0, ""},
-                   {NodeError, 6, 1, 0, ""}}},
+      {"t<1a>u<",
+       {{NodeText, 0, 1, 0, ""},
+        {NodeError, 1, 4, 0, ""},
+        {NodeText, 5, 1, 0, ""},
+        {NodeError, 6, 1, 0, ""}}},
       // A NUL ends the text: nothing behind it is scanned.
       {"<a/>\0<b/>", {{NodeElement, 0, 4, EmptyElementTag, "a"}}},
   };
@@ -272,7 +275,8 @@ const char* const TilingInputs[] = {
     "<a><b></a></b>< 1><!-x><![y<!-></><<>>",
     "  text > more <!---->\t<?>?><?p?>  </a >\n",
     "<a b='>' c=\"<\"/><d / ><e/ ><!DOCTYPE [<x><1]>>",
-    "<\xC3\xA9l\xC3\xA9ment attr='\xE2\x82\xAC'>\xE2\x82\xAC</\xC3\xA9l\xC3\xA9ment>",
+    "<\xC3\xA9l\xC3\xA9ment "
+    "attr='\xE2\x82\xAC'>\xE2\x82\xAC</\xC3\xA9l\xC3\xA9ment>",
 };
 
 TEST(MarkupScanner, NodesTileEveryPrefix) {
@@ -316,9 +320,9 @@ TEST(MarkupScanner, BlanksToNextTag) {
   const Case cases[] = {
       {"<a/>\r\n  <b/>", 4, 8},  // line break and indentation of <b/>
       {"<a/>\r\n", 4, 6},        // the end of the text follows
-      {"<a/>  x<b/>", 4, 4},      // text follows: the blanks stay
-      {"<a/><b/>", 4, 4},         // no blanks
-      {"<a/>", 4, 4},             // at the end already
+      {"<a/>  x<b/>", 4, 4},     // text follows: the blanks stay
+      {"<a/><b/>", 4, 4},        // no blanks
+      {"<a/>", 4, 4},            // at the end already
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.text);
@@ -334,7 +338,8 @@ TEST(MarkupScanner, NextWordSplitsAtDelimiters) {
   const WordCase cases[] = {
       {"  a=b", {"a", "=", "b"}},
       {"name  = \"v w\" />", {"name", "=", "\"v", "w\"", "/", ">"}},
-      {"a\\b?c!d<e>f", {"a", "\\", "b", "?", "c", "!", "d", "<", "e", ">", "f"}},
+      {"a\\b?c!d<e>f",
+       {"a", "\\", "b", "?", "c", "!", "d", "<", "e", ">", "f"}},
       {"x'y'", {"x'y'"}},
       {" \t\r\n", {}},
       {"", {}},
@@ -368,8 +373,8 @@ TEST(MarkupScanner, MatchesNameAndItsFollowers) {
   struct MatchCase {
     const char* token;
     const char* name;
-    bool exact;     // without IgnoreNameCase
-    bool anyCase;   // with IgnoreNameCase
+    bool exact;    // without IgnoreNameCase
+    bool anyCase;  // with IgnoreNameCase
   };
   const MatchCase cases[] = {
       {"item", "item", true, true},
@@ -385,8 +390,8 @@ TEST(MarkupScanner, MatchesNameAndItsFollowers) {
       {"item", "item\tx", false, false},
       {"ITEM", "item", false, true},
       {"iTeM", "ItEm/x", false, true},
-      {"a[", "A[", false, true},   // only letters fold
-      {"@", "`", false, false},    // 0x40 vs 0x60: not letters
+      {"a[", "A[", false, true},  // only letters fold
+      {"@", "`", false, false},   // 0x40 vs 0x60: not letters
       {"[", "{", false, false},
       {"\xC3\xA9", "\xC3\x89", false, false},  // non-ASCII is compared exactly
       {"", "", true, true},
@@ -409,7 +414,8 @@ TEST(MarkupScanner, MatchesNameAndItsFollowers) {
     const int32_t n = static_cast<int32_t>(strlen(c.token));
     const int32_t length = static_cast<int32_t>(strlen(c.name));
     EXPECT_EQ(NameMatches(c.token, n, bounded.c_str(), false, length), c.exact);
-    EXPECT_EQ(NameMatches(c.token, n, bounded.c_str(), true, length), c.anyCase);
+    EXPECT_EQ(NameMatches(c.token, n, bounded.c_str(), true, length),
+              c.anyCase);
   }
 }
 
@@ -435,13 +441,15 @@ TEST(MarkupScanner, CharacterClassesHoldTheirSets) {
   };
   for (const ClassCase& c : cases) {
     for (int ch = 0; ch < 256; ++ch) {
-      const bool member = ch == 0 ? c.withNul : strchr(c.members, ch) != nullptr;
+      const bool member =
+          ch == 0 ? c.withNul : strchr(c.members, ch) != nullptr;
       EXPECT_EQ(HasClass(static_cast<unsigned char>(ch), c.mask), member)
           << "class " << c.mask << ", byte " << ch;
     }
   }
   for (int ch = 0; ch < 256; ++ch) {
-    const bool nameStart = (ch >= 'A' && ch <= 'Z') || ch == '_' || ch == ':' || ch >= 0x61;
+    const bool nameStart =
+        (ch >= 'A' && ch <= 'Z') || ch == '_' || ch == ':' || ch >= 0x61;
     EXPECT_EQ(IsNameStart(static_cast<char>(ch)), nameStart) << ch;
   }
 }
@@ -454,9 +462,9 @@ TEST(MarkupScanner, EmptyElementTagRule) {
     bool empty;
   };
   const TagCase cases[] = {
-      {"<a/>", true},     {"<a />", true},   {"<a b='1'/>", true},
+      {"<a/>", true},         {"<a />", true},  {"<a b='1'/>", true},
       {"<a b=\"1\"/>", true}, {"<a\n/>", true}, {"<a b=1/>", false},
-      {"<a / >", false},  {"<a>", false},    {"<a//>", false},
+      {"<a / >", false},      {"<a>", false},   {"<a//>", false},
   };
   for (const TagCase& c : cases) {
     const int32_t gt = static_cast<int32_t>(strlen(c.tag)) - 1;

@@ -21,17 +21,19 @@ namespace {
 std::string Snapshot(const MarkupDocument& doc) {
   std::ostringstream out;
   out << doc.GetDocumentText() << "|" << doc.Cursor.ParentPosition << ","
-      << doc.Cursor.MainPosition << "," << doc.Cursor.ChildPosition << "," << doc.Cursor.NodeKind
-      << "," << doc.Cursor.NodeOffset << "," << doc.Cursor.NodeLength << "|";
+      << doc.Cursor.MainPosition << "," << doc.Cursor.ChildPosition << ","
+      << doc.Cursor.NodeKind << "," << doc.Cursor.NodeOffset << ","
+      << doc.Cursor.NodeLength << "|";
   std::vector<std::pair<ElementIndex, int>> stack{{0, 0}};
   while (!stack.empty()) {
     auto [e, depth] = stack.back();
     stack.pop_back();
     const ElementRecord& r = doc.Elements.Record(e);
-    out << e << ":" << depth << ":" << doc.Elements.StartOf(e) << ":" << r.Length << ":"
-        << r.TagLengths << ":" << r.Flags << ";";
+    out << e << ":" << depth << ":" << doc.Elements.StartOf(e) << ":"
+        << r.Length << ":" << r.TagLengths << ":" << r.Flags << ";";
     std::vector<ElementIndex> children;
-    for (ElementIndex c = r.FirstChild; c != 0; c = doc.Elements.Record(c).NextSibling)
+    for (ElementIndex c = r.FirstChild; c != 0;
+         c = doc.Elements.Record(c).NextSibling)
       children.push_back(c);
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       stack.push_back({*it, depth + 1});
@@ -79,7 +81,9 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
        },
        [](MarkupDocument& d) { return d.PlaceElement("n", nullptr, AsChild); }},
       {"AddNode element", InsideRoot,
-       [](MarkupDocument& d) { return d.PlaceNode(NodeElement, "e k='v'", 0); }},
+       [](MarkupDocument& d) {
+         return d.PlaceNode(NodeElement, "e k='v'", 0);
+       }},
       {"AddNode comment", InsideRoot,
        [](MarkupDocument& d) { return d.PlaceNode(NodeComment, "c", 0); }},
       {"SetAttribute", OnLastA,
@@ -106,45 +110,46 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
        [](MarkupDocument& d) { return d.RemoveCurrentNode(); }},
   };
   for (int32_t options : {0, static_cast<int32_t>(FitLineBreaks)})
-  for (const FailureCase& c : cases) {
-    SCOPED_TRACE(c.label);
-    SCOPED_TRACE(options);
-    MarkupDocument reference;
-    reference.SetOptions(options);
-    reference.SetDocumentText(Full);
-    ASSERT_EQ(reference.Elements.RecordsUsed(), reference.Elements.Capacity());
-    c.position(reference);
-    const bool answer = c.edit(reference);
-    const std::string after = Snapshot(reference);
-    bool completed = false;
-    for (long allowed = 0; allowed < 400 && !completed; ++allowed) {
-      SCOPED_TRACE(allowed);
-      MarkupDocument doc;
-      doc.SetOptions(options);
-      doc.SetDocumentText(Full);
-      c.position(doc);
-      const std::string before = Snapshot(doc);
-      bool threw = false, result = false;
-      zarvo_test::FailAllocationsAfter(allowed);
-      try {
-        result = c.edit(doc);
-      } catch (const std::bad_alloc&) {
-        threw = true;
+    for (const FailureCase& c : cases) {
+      SCOPED_TRACE(c.label);
+      SCOPED_TRACE(options);
+      MarkupDocument reference;
+      reference.SetOptions(options);
+      reference.SetDocumentText(Full);
+      ASSERT_EQ(reference.Elements.RecordsUsed(),
+                reference.Elements.Capacity());
+      c.position(reference);
+      const bool answer = c.edit(reference);
+      const std::string after = Snapshot(reference);
+      bool completed = false;
+      for (long allowed = 0; allowed < 400 && !completed; ++allowed) {
+        SCOPED_TRACE(allowed);
+        MarkupDocument doc;
+        doc.SetOptions(options);
+        doc.SetDocumentText(Full);
+        c.position(doc);
+        const std::string before = Snapshot(doc);
+        bool threw = false, result = false;
+        zarvo_test::FailAllocationsAfter(allowed);
+        try {
+          result = c.edit(doc);
+        } catch (const std::bad_alloc&) {
+          threw = true;
+        }
+        zarvo_test::Disarm();
+        if (threw || Snapshot(doc) == before) {
+          // Failed for want of memory (thrown, or refused): nothing changed.
+          EXPECT_TRUE(threw || !result);
+          EXPECT_EQ(Snapshot(doc), before);
+        } else {
+          completed = true;
+          EXPECT_EQ(result, answer);
+          EXPECT_EQ(Snapshot(doc), after);
+        }
+        EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
       }
-      zarvo_test::Disarm();
-      if (threw || Snapshot(doc) == before) {
-        // Failed for want of memory (thrown, or refused): nothing changed.
-        EXPECT_TRUE(threw || !result);
-        EXPECT_EQ(Snapshot(doc), before);
-      } else {
-        completed = true;
-        EXPECT_EQ(result, answer);
-        EXPECT_EQ(Snapshot(doc), after);
-      }
-      EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
+      EXPECT_TRUE(completed);
     }
-    EXPECT_TRUE(completed);
-  }
 }
 
 }  // namespace

@@ -16,13 +16,17 @@ bool SetA(MarkupDocument& d, const char* value) {
   return d.SetAttributeValue(Target::Main, "a", value);
 }
 
-void MainOnPi(MarkupDocument& d) { d.NextNode(NodeProcessingInstruction); }
+void MainOnPi(MarkupDocument& d) {
+  d.NextNode(NodeProcessingInstruction);
+}
 
 const EditCase AttributeCases[] = {
     {"new attribute in <x/>", "<x/>", MainOnRoot,
      [](MarkupDocument& d) { return SetA(d, "1"); }, true, "<x a=\"1\"/>"},
     {"new attribute before the blank of <x />", "<x />", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "b", "2"); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Main, "b", "2");
+     },
      true, "<x b=\"2\" />"},
     {"single quotes replaced", "<x a='1'></x>", MainOnRoot,
      [](MarkupDocument& d) { return SetA(d, "2"); }, true, "<x a=\"2\"></x>"},
@@ -37,7 +41,9 @@ const EditCase AttributeCases[] = {
      },
      true, "<x n=\"-1\"/>"},
     {"attribute without value keeps its name", "<x hidden>t</x>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "hidden", "v"); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Main, "hidden", "v");
+     },
      true, "<x hidden=\"v\">t</x>"},
     {"unquoted value running into \"/>\" of an unended element keeps the \"/\"",
      "<r><x a=1/></r>", MainOnFirstChild,
@@ -54,16 +60,18 @@ const EditCase AttributeCases[] = {
        d.NextElement(nullptr);
        d.NextChildElement(nullptr);
      },
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Child, "k", "v"); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Child, "k", "v");
+     },
      true, "<r><c k=\"v\"/></r>"},
     {"the XML declaration", "<?xml version=\"1.0\"?>\n<r/>", MainOnPi,
      [](MarkupDocument& d) {
        return d.SetAttributeValue(Target::Main, "encoding", "UTF-8");
      },
      true, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>"},
-    {"unquoted pseudo-attribute before \"?>\" keeps the \"?\"", "<?pi a=1?><r/>",
-     MainOnPi, [](MarkupDocument& d) { return SetA(d, "2"); }, true,
-     "<?pi a=\"2\"?><r/>"},
+    {"unquoted pseudo-attribute before \"?>\" keeps the \"?\"",
+     "<?pi a=1?><r/>", MainOnPi, [](MarkupDocument& d) { return SetA(d, "2"); },
+     true, "<?pi a=\"2\"?><r/>"},
     {"no main element", "<x/>", nullptr,
      [](MarkupDocument& d) { return SetA(d, "1"); }, false, nullptr},
     {"main position on a text node", "<r><a/>t</r>",
@@ -75,16 +83,23 @@ const EditCase AttributeCases[] = {
     {"absent value", "<x/>", MainOnRoot,
      [](MarkupDocument& d) { return SetA(d, nullptr); }, false, nullptr},
     {"absent name", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, nullptr, "v"); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Main, nullptr, "v");
+     },
      false, nullptr},
     {"name that would break the tag", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "a>b", "v"); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Main, "a>b", "v");
+     },
      false, nullptr},
     {"name with a quote", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "a\"", "v"); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Main, "a\"", "v");
+     },
      false, nullptr},
-    {"unquoted value with a stray quote would open a quote", "<x a=b\"c d\" e=1>t</x>",
-     MainOnRoot, [](MarkupDocument& d) { return SetA(d, "2"); }, false, nullptr},
+    {"unquoted value with a stray quote would open a quote",
+     "<x a=b\"c d\" e=1>t</x>", MainOnRoot,
+     [](MarkupDocument& d) { return SetA(d, "2"); }, false, nullptr},
     // A quoted value replaced where it stands: the tag must read as
     // before, whatever quote the tag's own scan is in around the value.
     {"quoted value holding \">\"", "<x a=\"1>2\">t</x>", MainOnRoot,
@@ -99,7 +114,8 @@ const EditCase AttributeCases[] = {
      "<x b=c\"d a=\"1'2\" e=f'>t</x>", MainOnRoot,
      [](MarkupDocument& d) { return SetA(d, "3"); }, false, nullptr},
     {"value whose closing quote is the tag's \">\"", "<x b=x\"y a=\">",
-     MainOnRoot, [](MarkupDocument& d) { return SetA(d, "3"); }, false, nullptr},
+     MainOnRoot, [](MarkupDocument& d) { return SetA(d, "3"); }, false,
+     nullptr},
     {"value inside the tag name as the parser reads it",
      "<x=\"q\"a=\"1\">t</x=\"q\"a=\"1\">", MainOnRoot,
      [](MarkupDocument& d) { return SetA(d, "2"); }, false, nullptr},
@@ -117,8 +133,8 @@ TEST(SetAttributeValue, TagsLongerThanTheEditorsStackBuffer) {
   MainOnFirstChild(doc);
   ASSERT_TRUE(SetA(doc, value.c_str()));
   ASSERT_TRUE(doc.SetAttributeValue(Target::Main, "b", (value + "'").c_str()));
-  EXPECT_EQ(doc.GetDocumentText(), "<r><x b=\"" + value + "&apos;\" a=\"" +
-                                       value + "\">t</x></r>");
+  EXPECT_EQ(doc.GetDocumentText(),
+            "<r><x b=\"" + value + "&apos;\" a=\"" + value + "\">t</x></r>");
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
 }
 
@@ -162,7 +178,8 @@ const EditCase DataCases[] = {
      true, "<r><x>v</x></r>"},
     {"data with references kept over old data", "<x>old</x>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, "a &amp; b & 'c'", KeepReferences | EscapeQuotes);
+       return d.SetElementData(Target::Main, "a &amp; b & 'c'",
+                               KeepReferences | EscapeQuotes);
      },
      true, "<x>a &amp; b &amp; &apos;c&apos;</x>"},
     {"empty data over old data", "<x>old</x>", MainOnRoot,
@@ -176,7 +193,9 @@ const EditCase DataCases[] = {
      [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
      true, "<x>v</x>"},
     {"as CDATA", "<x>old</x>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", AsCData); },
+     [](MarkupDocument& d) {
+       return d.SetElementData(Target::Main, "v", AsCData);
+     },
      true, "<x><![CDATA[v]]></x>"},
     {"decimal", "<x/>", MainOnRoot,
      [](MarkupDocument& d) {
@@ -190,7 +209,9 @@ const EditCase DataCases[] = {
      [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
      false, nullptr},
     {"absent data", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, nullptr, 0); },
+     [](MarkupDocument& d) {
+       return d.SetElementData(Target::Main, nullptr, 0);
+     },
      false, nullptr},
     {"child data", "<r><c>1</c><d/></r>",
      [](MarkupDocument& d) {
@@ -211,7 +232,9 @@ const EditCase DataCases[] = {
        InsideRoot(d);
        d.NextNode(NodeText);
      },
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "<&>", AsCData); },
+     [](MarkupDocument& d) {
+       return d.SetElementData(Target::Main, "<&>", AsCData);
+     },
      true, "<r><a/>&lt;&amp;&gt;</r>"},
     {"a comment's text holding \"-->\"", "<r><!--c--><a/></r>",
      [](MarkupDocument& d) {

@@ -26,8 +26,9 @@ struct Cursor {
   ElementIndex parent, main, child;
   int32_t kind, offset, length;
   static Cursor Of(const MarkupDocument& d) {
-    return {d.Cursor.ParentPosition, d.Cursor.MainPosition, d.Cursor.ChildPosition,
-            d.Cursor.NodeKind,       d.Cursor.NodeOffset,   d.Cursor.NodeLength};
+    return {d.Cursor.ParentPosition, d.Cursor.MainPosition,
+            d.Cursor.ChildPosition,  d.Cursor.NodeKind,
+            d.Cursor.NodeOffset,     d.Cursor.NodeLength};
   }
   bool operator==(const Cursor& o) const {
     return parent == o.parent && main == o.main && child == o.child &&
@@ -61,7 +62,9 @@ inline void RunEditCases(
 }
 
 // Cursor set-ups shared by the tables.
-inline void MainOnRoot(MarkupDocument& d) { d.NextElement(nullptr); }
+inline void MainOnRoot(MarkupDocument& d) {
+  d.NextElement(nullptr);
+}
 inline void InsideRoot(MarkupDocument& d) {
   d.NextElement(nullptr);
   d.Descend();

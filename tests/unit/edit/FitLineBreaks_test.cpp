@@ -16,9 +16,15 @@
 namespace zarvo {
 namespace {
 
-bool AddN(MarkupDocument& d) { return d.PlaceElement("n", nullptr, 0); }
-bool InsertN(MarkupDocument& d) { return d.PlaceElement("n", nullptr, InsertBefore); }
-bool AddChildC(MarkupDocument& d) { return d.PlaceElement("c", nullptr, AsChild); }
+bool AddN(MarkupDocument& d) {
+  return d.PlaceElement("n", nullptr, 0);
+}
+bool InsertN(MarkupDocument& d) {
+  return d.PlaceElement("n", nullptr, InsertBefore);
+}
+bool AddChildC(MarkupDocument& d) {
+  return d.PlaceElement("c", nullptr, AsChild);
+}
 void MainOnSecondChild(MarkupDocument& d) {
   MainOnFirstChild(d);
   d.NextElement(nullptr);
@@ -35,30 +41,30 @@ const EditCase FittedCases[] = {
     {"last child, nothing current: the end tag keeps its line", Book,
      MainOnFirstChild, AddChildC, true,
      "<r>\n  <a>\n    <b/>\n    <c/>\n  </a>\n</r>\n"},
-    {"behind the last child", "<r>\n  <a/>\n  <b/>\n</r>", MainOnSecondChild, AddN,
-     true, "<r>\n  <a/>\n  <b/>\n  <n/>\n</r>"},
-    {"behind a middle child", "<r>\n  <a/>\n  <b/>\n</r>", MainOnFirstChild, AddN,
-     true, "<r>\n  <a/>\n  <n/>\n  <b/>\n</r>"},
-    {"in front of the first child", "<r>\n  <a/>\n  <b/>\n</r>", MainOnFirstChild,
-     InsertN, true, "<r>\n  <n/>\n  <a/>\n  <b/>\n</r>"},
-    {"first of the level, nothing current", "<r>\n  <a/>\n</r>", InsideRoot, InsertN,
-     true, "<r>\n  <n/>\n  <a/>\n</r>"},
-    {"last of the level, nothing current", "<r>\n  <a/>\n</r>", InsideRoot, AddN,
-     true, "<r>\n  <a/>\n  <n/>\n</r>"},
+    {"behind the last child", "<r>\n  <a/>\n  <b/>\n</r>", MainOnSecondChild,
+     AddN, true, "<r>\n  <a/>\n  <b/>\n  <n/>\n</r>"},
+    {"behind a middle child", "<r>\n  <a/>\n  <b/>\n</r>", MainOnFirstChild,
+     AddN, true, "<r>\n  <a/>\n  <n/>\n  <b/>\n</r>"},
+    {"in front of the first child", "<r>\n  <a/>\n  <b/>\n</r>",
+     MainOnFirstChild, InsertN, true, "<r>\n  <n/>\n  <a/>\n  <b/>\n</r>"},
+    {"first of the level, nothing current", "<r>\n  <a/>\n</r>", InsideRoot,
+     InsertN, true, "<r>\n  <n/>\n  <a/>\n</r>"},
+    {"last of the level, nothing current", "<r>\n  <a/>\n</r>", InsideRoot,
+     AddN, true, "<r>\n  <a/>\n  <n/>\n</r>"},
     // The other line breaks and tab indentation.
     {"CR LF and tabs", "<r>\r\n\t<a/>\r\n</r>", MainOnFirstChild, AddN, true,
      "<r>\r\n\t<a/>\r\n\t<n/>\r\n</r>"},
     {"CR alone", "<r>\r  <a/>\r</r>", MainOnFirstChild, AddN, true,
      "<r>\r  <a/>\r  <n/>\r</r>"},
-    {"the first line break decides", "<r>\n  <a/>\r\n</r>", MainOnFirstChild, AddN,
-     true, "<r>\n  <a/>\n  <n/>\r\n</r>"},
+    {"the first line break decides", "<r>\n  <a/>\r\n</r>", MainOnFirstChild,
+     AddN, true, "<r>\n  <a/>\n  <n/>\r\n</r>"},
     {"no line break: CR LF, one step of two spaces", "<r><x/></r>", MainOnX,
      AddChildC, true, "<r><x>\r\n  <c/>\r\n</x></r>"},
     {"no line break, behind a sibling on the same line", "<r><a/><b/></r>",
      MainOnFirstChild, AddN, true, "<r><a/>\r\n<n/><b/></r>"},
     // First children: one step deeper than the parent.
-    {"into <x/> indented by a tab", "<r>\n\t<x/>\n</r>", MainOnX, AddChildC, true,
-     "<r>\n\t<x>\n\t\t<c/>\n\t</x>\n</r>"},
+    {"into <x/> indented by a tab", "<r>\n\t<x/>\n</r>", MainOnX, AddChildC,
+     true, "<r>\n\t<x>\n\t\t<c/>\n\t</x>\n</r>"},
     {"into <x/>: the step the parent adds to its parent",
      "<r>\n    <y>\n        <x/>\n    </y>\n</r>",
      [](MarkupDocument& d) {
@@ -68,7 +74,8 @@ const EditCase FittedCases[] = {
        d.NextElement("x");
      },
      AddChildC, true,
-     "<r>\n    <y>\n        <x>\n            <c/>\n        </x>\n    </y>\n</r>"},
+     "<r>\n    <y>\n        <x>\n            <c/>\n        </x>\n    "
+     "</y>\n</r>"},
     {"into <x></x>", "<r>\n  <x></x>\n</r>", MainOnX, AddChildC, true,
      "<r>\n  <x>\n    <c/>\n  </x>\n</r>"},
     {"into an unended <x>", "<r>\n  <x>\n</r>", MainOnX, AddChildC, true,
@@ -84,7 +91,8 @@ const EditCase FittedCases[] = {
        d.NextNode(NodeComment);
      },
      AddN, true, "<r>\n  <a/>\n  <!--c-->\n  <n/>\n</r>"},
-    {"behind current blanks: in front of the tag behind them", "<r>\n  <a/>\n</r>",
+    {"behind current blanks: in front of the tag behind them",
+     "<r>\n  <a/>\n</r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeBlank);
@@ -101,15 +109,19 @@ const EditCase FittedCases[] = {
      [](MarkupDocument& d) { return d.PlaceNode(NodeComment, "c", 0); }, true,
      "<r>\n  <a/>\n  <!--c-->\n</r>"},
     {"a sub-document", "<r>\n  <a/>\n</r>", MainOnRoot,
-     [](MarkupDocument& d) { return d.PlaceSubDocument("<s><t/></s>", AsChild); },
+     [](MarkupDocument& d) {
+       return d.PlaceSubDocument("<s><t/></s>", AsChild);
+     },
      true, "<r>\n  <a/>\n  <s><t/></s>\n</r>"},
     {"NoLineBreak still adds none", "<r>\n  <a/>\n</r>", MainOnFirstChild,
-     [](MarkupDocument& d) { return d.PlaceElement("n", nullptr, NoLineBreak); },
+     [](MarkupDocument& d) {
+       return d.PlaceElement("n", nullptr, NoLineBreak);
+     },
      true, "<r>\n  <a/><n/>\n</r>"},
-    {"top level, behind the root and in front of the last line break",
-     "<r/>\n", MainOnRoot, AddN, true, "<r/>\n<n/>\n"},
-    {"not behind a comment the text leaves open", "<r/>\n<!--x  \n", nullptr, AddN,
-     false, nullptr},
+    {"top level, behind the root and in front of the last line break", "<r/>\n",
+     MainOnRoot, AddN, true, "<r/>\n<n/>\n"},
+    {"not behind a comment the text leaves open", "<r/>\n<!--x  \n", nullptr,
+     AddN, false, nullptr},
 };
 
 TEST(FitLineBreaks, PlacesAsTheDocumentIsLaidOut) {
@@ -146,19 +158,25 @@ TEST(FitLineBreaks, RunOfPlacementsKeepsTheLayout) {
     ASSERT_TRUE(doc.PlaceElement(name, nullptr, AsChild));
     ASSERT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   }
-  ASSERT_TRUE(doc.PlaceElement("d", nullptr, AsChild | InsertBefore));  // before c
+  ASSERT_TRUE(
+      doc.PlaceElement("d", nullptr, AsChild | InsertBefore));  // before c
   doc.Descend();  // parent r, main d
   ASSERT_TRUE(doc.PlaceElement("e", nullptr, AsChild));
   ASSERT_TRUE(doc.PlaceElement("f", nullptr, AsChild));
-  EXPECT_EQ(doc.GetDocumentText(),
-            "<r>\n\t<a/>\n\t<b/>\n\t<d>\n\t\t<e/>\n\t\t<f/>\n\t</d>\n\t<c/>\n</r>\n");
+  EXPECT_EQ(
+      doc.GetDocumentText(),
+      "<r>\n\t<a/>\n\t<b/>\n\t<d>\n\t\t<e/>\n\t\t<f/>\n\t</d>\n\t<c/>\n</r>\n");
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
 }
 
 // MARK: Removal
 
-bool RemoveMain(MarkupDocument& d) { return d.RemoveElement(Target::Main); }
-bool RemoveChild(MarkupDocument& d) { return d.RemoveElement(Target::Child); }
+bool RemoveMain(MarkupDocument& d) {
+  return d.RemoveElement(Target::Main);
+}
+bool RemoveChild(MarkupDocument& d) {
+  return d.RemoveElement(Target::Child);
+}
 void ChildOnLast(MarkupDocument& d) {
   MainOnFirstChild(d);
   while (d.NextChildElement(nullptr)) {
@@ -191,10 +209,11 @@ const EditCase RemovalCases[] = {
      "</fontconfig>\n"},
     {"a middle child", "<r>\n  <a/>\n  <b/>\n  <c/>\n</r>", MainOnSecondChild,
      RemoveMain, true, "<r>\n  <a/>\n  <c/>\n</r>"},
-    {"CR LF, tabs and blanks behind the element", "<r>\r\n\t<a/>\t \r\n\t<b/>\r\n</r>",
-     MainOnFirstChild, RemoveMain, true, "<r>\r\n\t<b/>\r\n</r>"},
-    {"CR alone", "<r>\r  <a/>\r  <b/>\r</r>", MainOnFirstChild, RemoveMain, true,
-     "<r>\r  <b/>\r</r>"},
+    {"CR LF, tabs and blanks behind the element",
+     "<r>\r\n\t<a/>\t \r\n\t<b/>\r\n</r>", MainOnFirstChild, RemoveMain, true,
+     "<r>\r\n\t<b/>\r\n</r>"},
+    {"CR alone", "<r>\r  <a/>\r  <b/>\r</r>", MainOnFirstChild, RemoveMain,
+     true, "<r>\r  <b/>\r</r>"},
     {"an element with content over several lines",
      "<r>\n  <a>\n    <b/>\n  </a>\n  <c/>\n</r>", MainOnFirstChild, RemoveMain,
      true, "<r>\n  <c/>\n</r>"},
@@ -215,8 +234,8 @@ const EditCase RemovalCases[] = {
      "<r><x/><a/>\n\n  <b/></r>", MainOnSecondChild, RemoveMain, true,
      "<r><x/>\n\n  <b/></r>"},
     {"RemoveNode takes the element's markup alone", "<r>\n  <a/>\n  <b/>\n</r>",
-     MainOnFirstChild, [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, true,
-     "<r>\n  \n  <b/>\n</r>"},
+     MainOnFirstChild, [](MarkupDocument& d) { return d.RemoveCurrentNode(); },
+     true, "<r>\n  \n  <b/>\n</r>"},
 };
 
 TEST(FitLineBreaks, RemovalTakesTheElementsOwnLine) {
@@ -264,7 +283,8 @@ TEST(FitLineBreaks, RemovalUndoesPlacement) {
       for (int index = 0;; ++index) {
         doc.RewindMain();
         bool have = true;
-        for (int i = 0; i <= index && have; ++i) have = doc.NextElement(nullptr);
+        for (int i = 0; i <= index && have; ++i)
+          have = doc.NextElement(nullptr);
         if (!have) break;
         ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
         ASSERT_TRUE(doc.RemoveElement(Target::Main));

@@ -28,11 +28,16 @@ TEST(IndexOracle, NamesEachCorruption) {
   };
   // Records: 1 r, 2 a, 3 b, 4 c.
   const Case cases[] = {
-      {"Start moved", [](MarkupDocument& d) { d.Elements.ShiftStartForTest(3, 1); }},
-      {"Length grown", [](MarkupDocument& d) { d.Elements.Record(2).Length += 1; }},
-      {"document length", [](MarkupDocument& d) { d.Elements.Record(0).Length -= 1; }},
+      {"Start moved",
+       [](MarkupDocument& d) { d.Elements.ShiftStartForTest(3, 1); }},
+      {"Length grown",
+       [](MarkupDocument& d) { d.Elements.Record(2).Length += 1; }},
+      {"document length",
+       [](MarkupDocument& d) { d.Elements.Record(0).Length -= 1; }},
       {"IsFirstChild on a later child",
-       [](MarkupDocument& d) { d.Elements.Record(3).Flags |= IsFirstChildFlag; }},
+       [](MarkupDocument& d) {
+         d.Elements.Record(3).Flags |= IsFirstChildFlag;
+       }},
       {"PrevSibling of the first child",
        [](MarkupDocument& d) { d.Elements.Record(2).PrevSibling = 3; }},
       {"Parent", [](MarkupDocument& d) { d.Elements.Record(4).Parent = 2; }},

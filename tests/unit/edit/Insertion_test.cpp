@@ -65,7 +65,8 @@ const EditCase PlacementCases[] = {
        d.NextChildElement("b");
      },
      [](MarkupDocument& d) {
-       return d.PlaceElement("n", nullptr, AsChild | InsertBefore | NoLineBreak);
+       return d.PlaceElement("n", nullptr,
+                             AsChild | InsertBefore | NoLineBreak);
      },
      true, "<r><a/><n/><b/></r>"},
     {"top level with nothing current appends at the end", "<r/>", nullptr,
@@ -76,7 +77,9 @@ const EditCase PlacementCases[] = {
        InsideRoot(d);
        d.NextNode(NodeComment);
      },
-     [](MarkupDocument& d) { return d.PlaceElement("n", nullptr, NoLineBreak); },
+     [](MarkupDocument& d) {
+       return d.PlaceElement("n", nullptr, NoLineBreak);
+     },
      true, "<r><a/><!--c--><n/></r>"},
     {"before a current comment", "<r><a/><!--c--></r>",
      [](MarkupDocument& d) {
@@ -177,8 +180,8 @@ const EditCase MarkupCases[] = {
      true, "<r><n><![CDATA[x]]]]><![CDATA[>y]]></n></r>"},
     {"references kept", "<r/>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.PlaceElement("n", "&amp;&x", AsChild | NoLineBreak |
-                                                 KeepReferences);
+       return d.PlaceElement("n", "&amp;&x",
+                             AsChild | NoLineBreak | KeepReferences);
      },
      true, "<r><n>&amp;&amp;x</n></r>"},
     {"NoEndTag without data", "<r/>", MainOnRoot,
@@ -193,8 +196,8 @@ const EditCase MarkupCases[] = {
      false, nullptr},
     {"SpacedEmptyTag", "<r/>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.PlaceElement("n", nullptr, AsChild | NoLineBreak |
-                                               SpacedEmptyTag);
+       return d.PlaceElement("n", nullptr,
+                             AsChild | NoLineBreak | SpacedEmptyTag);
      },
      true, "<r><n /></r>"},
     {"decimal data", "<r/>", MainOnRoot,
@@ -228,8 +231,8 @@ const EditCase MarkupCases[] = {
      },
      true, "<r><n>\r\n<n></n></r>"},
     {"appended behind an unterminated comment", "<r/><!--x", nullptr,
-     [](MarkupDocument& d) { return d.PlaceElement("n", nullptr, 0); },
-     false, nullptr},
+     [](MarkupDocument& d) { return d.PlaceElement("n", nullptr, 0); }, false,
+     nullptr},
     {"in front of a \"<?>\" at offset 0", "<?><a/>?><r/>", nullptr,
      [](MarkupDocument& d) {
        return d.PlaceElement("n", nullptr, InsertBefore);
@@ -242,9 +245,8 @@ TEST(PlaceElement, MarkupAndRefusals) {
 }
 
 TEST(PlaceElement, NamesThatCannotBeIndexedAreRefused) {
-  const char* const names[] = {"",    "a b", "a>b", "1a",  "a/b", "a=b",
-                               "a\"", "a'",  "a&b", "-a",  "a?",  "a!b",
-                               "<a",  "a\tb"};
+  const char* const names[] = {"",   "a b", "a>b", "1a", "a/b", "a=b", "a\"",
+                               "a'", "a&b", "-a",  "a?", "a!b", "<a",  "a\tb"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
     MarkupDocument doc;
@@ -275,7 +277,8 @@ TEST(PlaceElement, TagLengthLimits) {
   EXPECT_EQ(doc.GetDocumentText(), "<r/>");
   name.pop_back();
   EXPECT_TRUE(doc.PlaceElement(name.c_str(), "v", AsChild));
-  EXPECT_EQ(doc.Elements.Record(doc.Cursor.ChildPosition).EndTagLength(), 1023u);
+  EXPECT_EQ(doc.Elements.Record(doc.Cursor.ChildPosition).EndTagLength(),
+            1023u);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   // Opening an empty parent with such a long name is refused as well.
   std::string longer = "<" + std::string(1021, 'p') + "/>";
@@ -325,8 +328,7 @@ const EditCase NodeCases[] = {
      [](MarkupDocument& d) { return d.PlaceNode(NodeMalformed, "x", 0); },
      false, nullptr},
     {"kind 0", "<r></r>", InsideRoot,
-     [](MarkupDocument& d) { return d.PlaceNode(0, "x", 0); }, false,
-     nullptr},
+     [](MarkupDocument& d) { return d.PlaceNode(0, "x", 0); }, false, nullptr},
     {"absent text", "<r></r>", InsideRoot,
      [](MarkupDocument& d) { return d.PlaceNode(NodeComment, nullptr, 0); },
      false, nullptr},
@@ -356,8 +358,8 @@ const EditCase NodeCases[] = {
      [](MarkupDocument& d) { return d.PlaceNode(NodeElement, "a b=1", 0); },
      false, nullptr},
     {"element node with a bad name", "<r></r>", InsideRoot,
-     [](MarkupDocument& d) { return d.PlaceNode(NodeElement, "1a", 0); },
-     false, nullptr},
+     [](MarkupDocument& d) { return d.PlaceNode(NodeElement, "1a", 0); }, false,
+     nullptr},
     {"declaration followed by an element", "<r></r>", InsideRoot,
      [](MarkupDocument& d) {
        return d.PlaceNode(NodeDeclaration, "<!ENTITY a 'b'><x/>", 0);
@@ -402,8 +404,7 @@ TEST(PlaceNode, CurrentNodeIsTheNewNode) {
 TEST(BuildNodeMarkup, WrapsAndRefuses) {
   std::string markup;
   EXPECT_EQ(WrapCData(""), "<![CDATA[]]>");
-  EXPECT_EQ(WrapCData("]]>]]>"),
-            "<![CDATA[]]]]><![CDATA[>]]]]><![CDATA[>]]>");
+  EXPECT_EQ(WrapCData("]]>]]>"), "<![CDATA[]]]]><![CDATA[>]]]]><![CDATA[>]]>");
   for (int32_t kind : {-2, -1, 0, 3, 128, 256, 0x8000}) {
     SCOPED_TRACE(kind);
     EXPECT_FALSE(BuildNodeMarkup(kind, "x", markup));

@@ -46,13 +46,12 @@ const EditCase JoinCases[] = {
      nullptr},
     {"element text over a malformed node", "<r><x>" FRONT "</x><b/></r>",
      MainOnFirstChild,
-     [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, "a>b", 0);
-     },
+     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "a>b", 0); },
      true, "<r><x>a&gt;b</x><b/></r>"},
     // The current node's text replaced: a comment begins with "<", where
     // the malformed node in front ends.
-    {"comment behind a malformed node rewritten", "<r>" FRONT "<!--c-->><b/></r>",
+    {"comment behind a malformed node rewritten",
+     "<r>" FRONT "<!--c-->><b/></r>",
      [](MarkupDocument& d) { OnNode(d, NodeComment); },
      [](MarkupDocument& d) {
        return d.SetElementData(Target::Main, "longer", 0);
@@ -65,7 +64,9 @@ const EditCase JoinCases[] = {
        InsideRoot(d);
        d.NextElement("a");
      },
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "x", ""); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Main, "x", "");
+     },
      true, "<r>" FRONT "<a x=\"\">t</a><b/></r>"},
     // Placement: an element begins with "<"; a fragment is refused behind
     // any node whose end depends on what follows, whatever it begins with.

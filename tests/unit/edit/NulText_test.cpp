@@ -27,7 +27,9 @@ struct NulCase {
   const char* result;  // the markup afterwards; nullptr: unchanged
 };
 
-void NextNodeOnce(MarkupDocument& d) { d.NextNode(0); }
+void NextNodeOnce(MarkupDocument& d) {
+  d.NextNode(0);
+}
 void OnSecondNode(MarkupDocument& d) {
   d.NextNode(0);
   d.NextNode(0);
@@ -36,7 +38,9 @@ void MainOnSecondElement(MarkupDocument& d) {
   d.NextElement(nullptr);
   d.NextElement(nullptr);
 }
-void ChildOfRoot(MarkupDocument& d) { d.NextChildElement(nullptr); }
+void ChildOfRoot(MarkupDocument& d) {
+  d.NextChildElement(nullptr);
+}
 
 const NulCase Cases[] = {
     // Placements that the end of the text would take land in front of the
@@ -50,8 +54,7 @@ const NulCase Cases[] = {
     {"into markup that is empty in front of the NUL", "", "<r/>", 0, nullptr,
      [](MarkupDocument& d) { return d.PlaceElement("e", nullptr, 0); }, true,
      "<e/>\r\n"},
-    {"an element node behind the last element", "<r/>  ", "tail", 0,
-     MainOnRoot,
+    {"an element node behind the last element", "<r/>  ", "tail", 0, MainOnRoot,
      [](MarkupDocument& d) { return d.PlaceNode(NodeElement, "e", 0); }, true,
      "<r/><e/>  "},
     {"a comment at the document level", "<r/>", "", 0, nullptr,
@@ -94,11 +97,15 @@ const NulCase Cases[] = {
      [](MarkupDocument& d) { return d.SetElementData(Target::Main, "x&y", 0); },
      true, "<r/>x&amp;y"},
     {"an attribute of the last element", "<r a=\"1\"/>", "<x/>", 0, MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "b", "2"); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Main, "b", "2");
+     },
      true, "<r a=\"1\" b=\"2\"/>"},
     {"an attribute of an instruction the NUL cut off", "<r/><?pi a=1", "?>", 0,
      OnSecondNode,
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "a", "2"); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Main, "a", "2");
+     },
      false, nullptr},
     // Removal of what stands in front of the NUL.
     {"the last element and the blanks behind it", "<r/><a/>  ", "x", 0,
@@ -151,7 +158,8 @@ TEST(NulText, EditsActAsOnTheMarkupInFrontOfTheNul) {
     EXPECT_EQ(loaded.Elements.RecordsUsed(), cut.Elements.RecordsUsed());
     for (ElementIndex e = 1; e < loaded.Elements.RecordsUsed(); ++e) {
       EXPECT_EQ(loaded.Elements.StartOf(e), cut.Elements.StartOf(e));
-      EXPECT_EQ(loaded.Elements.Record(e).Length, cut.Elements.Record(e).Length);
+      EXPECT_EQ(loaded.Elements.Record(e).Length,
+                cut.Elements.Record(e).Length);
     }
   }
 }
@@ -186,7 +194,8 @@ TEST(NulText, TheFirstNulIsKeptThroughEveryChange) {
     text.Replace(7, 0, "");
     text.Replace(c.offset, c.removed, c.text);
     std::string expected = start;
-    expected.replace(static_cast<size_t>(c.offset), static_cast<size_t>(c.removed), c.text);
+    expected.replace(static_cast<size_t>(c.offset),
+                     static_cast<size_t>(c.removed), c.text);
     ASSERT_EQ(text.Whole(), expected);
     EXPECT_EQ(text.MarkupEnd(), c.markupEnd);
     EXPECT_EQ(static_cast<size_t>(text.MarkupEnd()),

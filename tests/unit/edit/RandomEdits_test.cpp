@@ -54,29 +54,58 @@ const char* const Seeds[] = {
     "  <r><a/></r>  ",
 };
 
-const char* const Names[] = {"a", "b", "c", "d", "n", "r", "x", "y",
-                             "item", "1bad", "a b", "", "ns:e"};
-const char* const Data[] = {"",      "v",     "a<b",   "x]]>y", "&amp;",
+const char* const Names[] = {"a", "b",    "c",    "d",   "n", "r",   "x",
+                             "y", "item", "1bad", "a b", "",  "ns:e"};
+const char* const Data[] = {"",      "v",    "a<b",    "x]]>y", "&amp;",
                             "1 & 2", "\"q'", " \r\n ", "-->",   "?>"};
-const char* const NodeTexts[] = {"c",          "a&b",          " ",
-                                 "pi x=1",     "e a='1'",      "a><b",
-                                 "<!DOCTYPE q>", "<!ENTITY a 'b'>", "--><x/>",
-                                 "x]]>",        ">z",           "e/"};
-const char* const Fragments[] = {
-    "<a/>",         "  <a><b/></a>  ", "<a/><b/>",     "<a>",
-    "hello",        "t<c>1</c>u",      "<a><1></a>",   "</r>",
-    "<a/><!--",     "<!--c-->",        "<x k='v'>&lt;</x>", "",
-    "<?><a/>?>",    "<a",              "<b></b></a>",  "<d><e/></d>",
-    "<?><a/>?><1>", "<x><y>",          "</b>",         "<c></X></c>",
-    "t</a>u",       "<n></d>"};
+const char* const NodeTexts[] = {"c",
+                                 "a&b",
+                                 " ",
+                                 "pi x=1",
+                                 "e a='1'",
+                                 "a><b",
+                                 "<!DOCTYPE q>",
+                                 "<!ENTITY a 'b'>",
+                                 "--><x/>",
+                                 "x]]>",
+                                 ">z",
+                                 "e/"};
+const char* const Fragments[] = {"<a/>",
+                                 "  <a><b/></a>  ",
+                                 "<a/><b/>",
+                                 "<a>",
+                                 "hello",
+                                 "t<c>1</c>u",
+                                 "<a><1></a>",
+                                 "</r>",
+                                 "<a/><!--",
+                                 "<!--c-->",
+                                 "<x k='v'>&lt;</x>",
+                                 "",
+                                 "<?><a/>?>",
+                                 "<a",
+                                 "<b></b></a>",
+                                 "<d><e/></d>",
+                                 "<?><a/>?><1>",
+                                 "<x><y>",
+                                 "</b>",
+                                 "<c></X></c>",
+                                 "t</a>u",
+                                 "<n></d>"};
 const char* const AttributeNames[] = {"a", "x", "k", "hidden", "n", "a>b", ""};
-const int32_t Kinds[] = {NodeElement,     NodeText,    NodeBlank,
-                         NodeCData,       NodeProcessingInstruction,
-                         NodeComment,     NodeDeclaration,
-                         NodeStrayEndTag, 256,         0};
-const uint32_t FlagBits[] = {AsCData,      NoLineBreak, SpacedEmptyTag,
-                             KeepReferences, NoEndTag,  EscapeQuotes,
-                             InsertBefore, AsChild};
+const int32_t Kinds[] = {NodeElement,
+                         NodeText,
+                         NodeBlank,
+                         NodeCData,
+                         NodeProcessingInstruction,
+                         NodeComment,
+                         NodeDeclaration,
+                         NodeStrayEndTag,
+                         256,
+                         0};
+const uint32_t FlagBits[] = {AsCData,        NoLineBreak, SpacedEmptyTag,
+                             KeepReferences, NoEndTag,    EscapeQuotes,
+                             InsertBefore,   AsChild};
 
 uint32_t SomeFlags(Steps& s) {
   uint32_t flags = 0;
@@ -116,7 +145,8 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
       return "Rewind";
     }
     case 6: {
-      int32_t mask = s.Below(3) == 0 ? 0 : static_cast<int32_t>(s.Next() & 0x80FE);
+      int32_t mask =
+          s.Below(3) == 0 ? 0 : static_cast<int32_t>(s.Next() & 0x80FE);
       answer = doc.NextNode(mask) != 0;
       return "NextNode " + std::to_string(mask);
     }
@@ -161,13 +191,14 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
       const char* data = s.Pick(Data);
       uint32_t flags = s.Below(2) ? AsCData : KeepReferences;
       answer = doc.SetElementData(t, data, flags);
-      return std::string("SetElementData ") + std::to_string(e) + " [" +
-             data + "] " + std::to_string(flags);
+      return std::string("SetElementData ") + std::to_string(e) + " [" + data +
+             "] " + std::to_string(flags);
     }
     case 17:
     case 18: {
       const char* text = s.Pick(Fragments);
-      uint32_t flags = (s.Below(2) ? InsertBefore : 0) | (s.Below(2) ? AsChild : 0);
+      uint32_t flags =
+          (s.Below(2) ? InsertBefore : 0) | (s.Below(2) ? AsChild : 0);
       changesOnFalse = true;
       answer = doc.PlaceSubDocument(text, flags);
       return std::string("PlaceSubDocument [") + text + "] " +
@@ -195,10 +226,14 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
 std::string Visible(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c == '\r') out += "\\r";
-    else if (c == '\n') out += "\\n";
-    else if (c == '\t') out += "\\t";
-    else out += c;
+    if (c == '\r')
+      out += "\\r";
+    else if (c == '\n')
+      out += "\\n";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
   }
   return out;
 }
@@ -241,8 +276,9 @@ void RunSteps(uint64_t seed, int count, zarvo_test::OracleMode mode) {
       std::string steps;
       for (const std::string& line : log) steps += "  " + line + "\n";
       FAIL() << "step " << i << ": " << problem << "\nsteps:\n"
-             << steps << "text before the last step:\n" << Visible(before)
-             << "\ntext after:\n" << Visible(doc.GetDocumentText());
+             << steps << "text before the last step:\n"
+             << Visible(before) << "\ntext after:\n"
+             << Visible(doc.GetDocumentText());
     }
   }
   // The run must have edited, not just walked.

@@ -30,8 +30,8 @@ struct Snapshot {
   int32_t StartOfA, StartOfB, StartOfLastItem, RootLength;
   std::string Front, Back;
   bool operator==(const Snapshot& o) const {
-    return Size == o.Size && GapLength == o.GapLength &&
-           Tail == o.Tail && StartOfA == o.StartOfA && StartOfB == o.StartOfB &&
+    return Size == o.Size && GapLength == o.GapLength && Tail == o.Tail &&
+           StartOfA == o.StartOfA && StartOfB == o.StartOfB &&
            StartOfLastItem == o.StartOfLastItem && RootLength == o.RootLength &&
            Front == o.Front && Back == o.Back;
   }
@@ -58,15 +58,22 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
   ASSERT_TRUE(doc.ParseDocument());
   const ElementIndex r = doc.Elements.Record(0).FirstChild;
   const ElementIndex a = doc.Elements.Record(r).FirstChild;
-  const ElementIndex b = doc.Elements.Record(doc.Elements.Record(r).FirstChild).PrevSibling;
+  const ElementIndex b =
+      doc.Elements.Record(doc.Elements.Record(r).FirstChild).PrevSibling;
   const ElementIndex lastItem = doc.Elements.Record(b).PrevSibling;
-  ASSERT_EQ(doc.Elements.RecordsUsed(), 1 + 2003);  // record 0, r, a, the items, b
+  ASSERT_EQ(doc.Elements.RecordsUsed(),
+            1 + 2003);  // record 0, r, a, the items, b
   auto snapshot = [&]() {
     const int32_t size = doc.Text.Size();
-    return Snapshot{size, doc.Text.GapLength(),
-                    doc.Elements.TailRecord(), doc.Elements.StartOf(a), doc.Elements.StartOf(b),
-                    doc.Elements.StartOf(lastItem), doc.Elements.Record(r).Length,
-                    doc.Text.Copy(0, 16), doc.Text.Copy(size - 16, 16)};
+    return Snapshot{size,
+                    doc.Text.GapLength(),
+                    doc.Elements.TailRecord(),
+                    doc.Elements.StartOf(a),
+                    doc.Elements.StartOf(b),
+                    doc.Elements.StartOf(lastItem),
+                    doc.Elements.Record(r).Length,
+                    doc.Text.Copy(0, 16),
+                    doc.Text.Copy(size - 16, 16)};
   };
   auto onChild = [&](ElementIndex child) {
     doc.Cursor.ResetPositions(0, r, child);
@@ -95,7 +102,8 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
     ASSERT_EQ(expected + step.Grows <= MaxDocumentLength, step.Taken);
     const Snapshot before = snapshot();
     onChild(step.AtFront ? a : b);
-    EXPECT_EQ(doc.SetAttributeValue(Target::Child, "k", step.Value), step.Taken);
+    EXPECT_EQ(doc.SetAttributeValue(Target::Child, "k", step.Value),
+              step.Taken);
     if (!step.Taken) {
       EXPECT_TRUE(snapshot() == before);  // nothing changed
       continue;

@@ -56,7 +56,9 @@ class SpliceTree : public testing::Test {
     return e;
   }
 
-  struct Span { int32_t start, length; };
+  struct Span {
+    int32_t start, length;
+  };
   std::vector<Span> Spans() const {
     std::vector<Span> spans;
     for (ElementIndex e = 0; e < Doc.Elements.RecordsUsed(); ++e)
@@ -70,7 +72,8 @@ class SpliceTree : public testing::Test {
     for (ElementIndex e = 0; e < Doc.Elements.RecordsUsed(); ++e) {
       SCOPED_TRACE(e);
       EXPECT_EQ(Doc.Elements.StartOf(e), before[e].start + change[e].start);
-      EXPECT_EQ(Doc.Elements.Record(e).Length, before[e].length + change[e].length);
+      EXPECT_EQ(Doc.Elements.Record(e).Length,
+                before[e].length + change[e].length);
     }
   }
 
@@ -87,17 +90,29 @@ TEST_F(SpliceTree, ShiftFollowingMovesWhatFollowsAndGrowsAncestors) {
     Span change[5];
   };
   const Case cases[] = {
-      {"record 0 changes nothing", 0, false,
+      {"record 0 changes nothing",
+       0,
+       false,
        {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}},
-      {"last child of the root, own subtree skipped", 4, true,
+      {"last child of the root, own subtree skipped",
+       4,
+       true,
        {{0, 5}, {0, 5}, {0, 0}, {0, 0}, {0, 0}}},
-      {"descendants and followers move, not the record", 2, false,
+      {"descendants and followers move, not the record",
+       2,
+       false,
        {{0, 5}, {0, 5}, {0, 0}, {5, 0}, {5, 0}}},
-      {"own subtree skipped", 2, true,
+      {"own subtree skipped",
+       2,
+       true,
        {{0, 5}, {0, 5}, {0, 0}, {0, 0}, {5, 0}}},
-      {"deepest record climbs two levels", 3, true,
+      {"deepest record climbs two levels",
+       3,
+       true,
        {{0, 5}, {0, 5}, {0, 5}, {0, 0}, {5, 0}}},
-      {"the root moves all its descendants", 1, false,
+      {"the root moves all its descendants",
+       1,
+       false,
        {{0, 5}, {0, 0}, {5, 0}, {5, 0}, {5, 0}}},
   };
   for (const Case& k : cases) {
@@ -142,9 +157,9 @@ TEST_F(SpliceTree, ReplaceKeepsTheIndexExact) {
       ASSERT_EQ(Doc.Elements.StartOf(b), k.offset);
       Doc.Elements.UnlinkRecord(b);
     }
-    Doc.Replace(k.offset, k.removed, k.text,
-                SpliceAnchor{records[k.parent], records[k.previous],
-                             k.inStartTag});
+    Doc.Replace(
+        k.offset, k.removed, k.text,
+        SpliceAnchor{records[k.parent], records[k.previous], k.inStartTag});
     EXPECT_EQ(Doc.GetDocumentText(), k.result);
     EXPECT_EQ(zarvo_test::CheckIndex(Doc, zarvo_test::CompareAlways), "");
   }
@@ -227,7 +242,8 @@ TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
   }
   ElementIndex side = Add(6, 4, 4, 0, chain[10]);
   EXPECT_EQ(Doc.Elements.ReleaseSubtree(a), c);
-  for (ElementIndex e : chain) ASSERT_EQ(Doc.Elements.Record(e).Flags, ReleasedFlag);
+  for (ElementIndex e : chain)
+    ASSERT_EQ(Doc.Elements.Record(e).Flags, ReleasedFlag);
   EXPECT_EQ(Doc.Elements.Record(side).Flags, ReleasedFlag);
   EXPECT_EQ(Doc.Elements.Record(a).Flags, ReleasedFlag);
   EXPECT_EQ(Doc.Elements.Record(b).Flags, ReleasedFlag);
@@ -248,8 +264,13 @@ TEST_F(SpliceTree, PurgeNamedPositionsDropsReleasedRecordsOnly) {
 
   EXPECT_EQ(table.Find("P"), nullptr);
   EXPECT_EQ(table.Find("S"), nullptr);
-  struct Kept { const char* name; ElementIndex element; int32_t marks; };
-  for (const Kept& k : {Kept{"Q", c, SavedChild}, Kept{"R", 0, 0}, Kept{"T", r, 0}}) {
+  struct Kept {
+    const char* name;
+    ElementIndex element;
+    int32_t marks;
+  };
+  for (const Kept& k :
+       {Kept{"Q", c, SavedChild}, Kept{"R", 0, 0}, Kept{"T", r, 0}}) {
     SCOPED_TRACE(k.name);
     const StoredPosition* stored = table.Find(k.name);
     ASSERT_NE(stored, nullptr);

@@ -16,7 +16,9 @@ namespace {
 
 const EditCase SubDocumentCases[] = {
     {"child fragment into <x/>", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.PlaceSubDocument("<a><b/></a>", AsChild); },
+     [](MarkupDocument& d) {
+       return d.PlaceSubDocument("<a><b/></a>", AsChild);
+     },
      true, "<x>\r\n<a><b/></a>\r\n</x>"},
     {"leading and trailing blanks dropped", "<r></r>", InsideRoot,
      [](MarkupDocument& d) { return d.PlaceSubDocument("  <a/>  ", 0); }, true,
@@ -28,7 +30,9 @@ const EditCase SubDocumentCases[] = {
      [](MarkupDocument& d) { return d.PlaceSubDocument("<a>", 0); }, false,
      "<r><a></r>"},
     {"no element at all", "<r><b/></r>", InsideRoot,
-     [](MarkupDocument& d) { return d.PlaceSubDocument("hello", InsertBefore); },
+     [](MarkupDocument& d) {
+       return d.PlaceSubDocument("hello", InsertBefore);
+     },
      false, "<r>hello<b/></r>"},
     {"text around elements kept after an error", "<r></r>", InsideRoot,
      [](MarkupDocument& d) { return d.PlaceSubDocument("t<a><1>u", 0); }, false,
@@ -68,8 +72,8 @@ const EditCase SubDocumentCases[] = {
      [](MarkupDocument& d) { return d.PlaceSubDocument("<a>", InsertBefore); },
      false, nullptr},
     {"\"<?>\" reads as a node of its own past offset 0", "<r/>", nullptr,
-     [](MarkupDocument& d) { return d.PlaceSubDocument("<?><a/>?>", 0); },
-     true, "<r/><a/>\r\n"},
+     [](MarkupDocument& d) { return d.PlaceSubDocument("<?><a/>?>", 0); }, true,
+     "<r/><a/>\r\n"},
     {"a leading \"<?>\" when the offset depends on the parse", "  <r/>",
      nullptr,
      [](MarkupDocument& d) {
@@ -101,7 +105,9 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
   InsideRoot(doc);
   EXPECT_FALSE(doc.PlaceSubDocument("<a/><b/>", 0));
   EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "a");
-  EXPECT_EQ(zarvo_test::TagName(doc, doc.Elements.Record(doc.Cursor.MainPosition).NextSibling), "b");
+  EXPECT_EQ(zarvo_test::TagName(
+                doc, doc.Elements.Record(doc.Cursor.MainPosition).NextSibling),
+            "b");
 
   doc.SetDocumentText("<r><a/>t<b/></r>");
   MainOnFirstChild(doc);
@@ -160,8 +166,7 @@ const EditCase StrayEndTagCases[] = {
      InsideRoot,
      [](MarkupDocument& d) { return d.PlaceSubDocument("<c><d></c></d>", 0); },
      false, "<r><c><d></c></d></r>"},
-    {"naming the element it replaces the content of", "<x><a/></x>",
-     MainOnRoot,
+    {"naming the element it replaces the content of", "<x><a/></x>", MainOnRoot,
      [](MarkupDocument& d) { return d.ReplaceElementContent("t</x>"); }, false,
      nullptr},
 };
@@ -232,7 +237,9 @@ TEST(ReplaceElementContent, ReleasesTheOldChildrenAndTheirNames) {
   EXPECT_FALSE(doc.RecallPosition("on-a"));
   EXPECT_EQ(doc.Cursor.ChildPosition, 0);
   EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
-  EXPECT_EQ(doc.Elements.StartOf(doc.Elements.Record(doc.Cursor.MainPosition).FirstChild), 3);
+  EXPECT_EQ(doc.Elements.StartOf(
+                doc.Elements.Record(doc.Cursor.MainPosition).FirstChild),
+            3);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
@@ -245,15 +252,18 @@ const EditCase RemovalCases[] = {
      [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, true,
      "<r>\r\n<a/>\r\n</r>"},
     {"blanks followed by text stay", "<r><a/>  x</r>", MainOnFirstChild,
-     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, true, "<r>  x</r>"},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, true,
+     "<r>  x</r>"},
     {"nothing to remove", "<r/>", nullptr,
-     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false, nullptr},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false,
+     nullptr},
     {"main position on a node", "<r><a/>t</r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeText);
      },
-     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false, nullptr},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false,
+     nullptr},
     {"child element", "<r><a/><b/></r>",
      [](MarkupDocument& d) {
        MainOnRoot(d);
@@ -262,7 +272,8 @@ const EditCase RemovalCases[] = {
      [](MarkupDocument& d) { return d.RemoveElement(Target::Child); }, true,
      "<r><a/></r>"},
     {"no child element", "<r><a/></r>", MainOnRoot,
-     [](MarkupDocument& d) { return d.RemoveElement(Target::Child); }, false, nullptr},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Child); }, false,
+     nullptr},
     {"a comment between line breaks", "<r><a/>\r\n<!--c-->\r\n<b/></r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
@@ -275,8 +286,10 @@ const EditCase RemovalCases[] = {
      true, "<r>  <b/></r>"},
     {"no node and no element", "<r/>", nullptr,
      [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, false, nullptr},
-    {"removal that would bring \"<?>\" to offset 0", "<a/><?><b/>?>", MainOnRoot,
-     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false, nullptr},
+    {"removal that would bring \"<?>\" to offset 0", "<a/><?><b/>?>",
+     MainOnRoot,
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false,
+     nullptr},
 };
 
 TEST(Removal, Table) {
@@ -345,8 +358,7 @@ TEST(Removal, RefusedWhereTheNodeInFrontWouldRunOn) {
       for (const char* behind : behinds) run(front, behind, false);
       run(front, "<b/>", true);
     }
-    for (const char* front : {"<!-x", "<![x", "<1"})
-      run(front, ">t<b/>", true);
+    for (const char* front : {"<!-x", "<![x", "<1"}) run(front, ">t<b/>", true);
   }
 }
 

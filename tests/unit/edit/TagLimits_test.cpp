@@ -20,7 +20,9 @@ namespace {
 const int64_t StartLimit = ElementRecord::MaxStartTagLength;
 const int64_t EndLimit = ElementRecord::MaxEndTagLength;
 
-std::string Repeat(char c, int64_t n) { return std::string(static_cast<size_t>(n), c); }
+std::string Repeat(char c, int64_t n) {
+  return std::string(static_cast<size_t>(n), c);
+}
 
 struct LimitCase {
   const char* label;
@@ -34,7 +36,9 @@ struct LimitCase {
   bool placed;
 };
 
-void OnRoot(MarkupDocument& d) { d.NextElement(nullptr); }
+void OnRoot(MarkupDocument& d) {
+  d.NextElement(nullptr);
+}
 
 const LimitCase Cases[] = {
     {"AddChildElement <n/>", [](int64_t) { return std::string("<r></r>"); },
@@ -63,7 +67,8 @@ const LimitCase Cases[] = {
      [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceElement(Repeat('n', EndLimit - 3 + x).c_str(), "v", AsChild);
+       return d.PlaceElement(Repeat('n', EndLimit - 3 + x).c_str(), "v",
+                             AsChild);
      },
      true, false},
     {"AddNode of an element", [](int64_t) { return std::string("<r></r>"); },
@@ -71,14 +76,16 @@ const LimitCase Cases[] = {
        OnRoot(d);
        d.Descend();
        // "<" + "e" and blanks + "/>"
-       return d.PlaceNode(NodeElement, ("e" + Repeat(' ', StartLimit - 4 + x)).c_str(), 0);
+       return d.PlaceNode(NodeElement,
+                          ("e" + Repeat(' ', StartLimit - 4 + x)).c_str(), 0);
      },
      false, false},
     {"SetChildAttribute", [](int64_t) { return std::string("<r><e/></r>"); },
      [](MarkupDocument& d, int64_t x) {
        d.NextChildElement(nullptr);
        // <e a="value"/>: 9 characters and the value
-       return d.SetAttributeValue(Target::Child, "a", Repeat('v', StartLimit - 9 + x).c_str());
+       return d.SetAttributeValue(Target::Child, "a",
+                                  Repeat('v', StartLimit - 9 + x).c_str());
      },
      false, false},
     {"an empty parent opened by AddChildElement",
@@ -98,14 +105,16 @@ const LimitCase Cases[] = {
     {"AddChildSubDocument", [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceSubDocument(("<e" + Repeat(' ', StartLimit - 4 + x) + "/>").c_str(),
-                                 AsChild | NoLineBreak);
+       return d.PlaceSubDocument(
+           ("<e" + Repeat(' ', StartLimit - 4 + x) + "/>").c_str(),
+           AsChild | NoLineBreak);
      },
      false, false},
     {"ReplaceElementContent", [](int64_t) { return std::string("<r>x</r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.ReplaceElementContent(("<e></e" + Repeat(' ', EndLimit - 4 + x) + ">").c_str());
+       return d.ReplaceElementContent(
+           ("<e></e" + Repeat(' ', EndLimit - 4 + x) + ">").c_str());
      },
      true, true},
 };
@@ -113,7 +122,8 @@ const LimitCase Cases[] = {
 TEST(TagLimits, EveryEditThatWritesATagAgreesWithTheParser) {
   for (const LimitCase& c : Cases) {
     for (int64_t excess : {0, 1}) {
-      SCOPED_TRACE(std::string(c.label) + (excess == 0 ? ", at the limit" : ", one past it"));
+      SCOPED_TRACE(std::string(c.label) +
+                   (excess == 0 ? ", at the limit" : ", one past it"));
       MarkupDocument doc;
       const std::string text = c.document(excess);
       doc.SetDocumentText(text.c_str());
@@ -124,7 +134,8 @@ TEST(TagLimits, EveryEditThatWritesATagAgreesWithTheParser) {
       for (ElementIndex e = 1; e < doc.Elements.RecordsUsed(); ++e) {
         const ElementRecord& r = doc.Elements.Record(e);
         if (r.IsReleased()) continue;
-        longest = std::max(longest, c.endTag ? r.EndTagLength() : r.StartTagLength());
+        longest =
+            std::max(longest, c.endTag ? r.EndTagLength() : r.StartTagLength());
       }
       if (excess == 0) {
         EXPECT_TRUE(done);
@@ -164,7 +175,8 @@ TEST(TagLimits, NextNodeReportsATagPastTheLimitAsMalformed) {
     EXPECT_EQ(doc.NextNode(0), 0);
     // Under a mask the malformed tag is passed over, not taken for b.
     doc.RewindMain();
-    EXPECT_EQ(doc.NextNode(NodeMalformed | NodeText), excess == 0 ? NodeText : NodeMalformed);
+    EXPECT_EQ(doc.NextNode(NodeMalformed | NodeText),
+              excess == 0 ? NodeText : NodeMalformed);
     // Removing the text behind it leaves it current, as the scanner reads it.
     doc.RewindMain();
     doc.NextNode(NodeText);

@@ -23,12 +23,9 @@ struct TagNameCase {
 };
 
 const TagNameCase TagNameCases[] = {
-    {"item", "item", "item", true, true},
-    {"a=b", "a", "a=b", true, true},
-    {"a?b", "a", "a?b", false, false},
-    {"a!b", "a", "a!b", false, false},
-    {"a\\b", "a", "a\\b", false, false},
-    {"a<b", "a", "a<b", false, false},
+    {"item", "item", "item", true, true}, {"a=b", "a", "a=b", true, true},
+    {"a?b", "a", "a?b", false, false},    {"a!b", "a", "a!b", false, false},
+    {"a\\b", "a", "a\\b", false, false},  {"a<b", "a", "a<b", false, false},
     {"a[1]", "a[1]", "a[1]", true, true},
 };
 
@@ -54,12 +51,14 @@ TEST(TagNames, EveryCallerReadsTheNameItsRuleGives) {
     ASSERT_TRUE(doc.NextElement(nullptr));
     ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild | NoLineBreak));
     EXPECT_EQ(doc.GetDocumentText(), tag + "><c/></" + c.closing + ">");
-    EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareWhenWellFormed), "");
+    EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareWhenWellFormed),
+              "");
 
     // The parser: the closing name closes it, the read name only before a
     // follower.
     EXPECT_TRUE(doc.SetDocumentText((tag + "></" + c.closing + ">").c_str()));
-    EXPECT_EQ(doc.SetDocumentText((tag + "></" + c.read + ">").c_str()), c.readCloses);
+    EXPECT_EQ(doc.SetDocumentText((tag + "></" + c.read + ">").c_str()),
+              c.readCloses);
   }
 }
 

@@ -17,8 +17,12 @@ using zarvo_test::DebugOutputCapture;
 
 namespace {
 
-IComponent* NullFactory() { return nullptr; }
-IComponent* OtherFactory() { return nullptr; }
+IComponent* NullFactory() {
+  return nullptr;
+}
+IComponent* OtherFactory() {
+  return nullptr;
+}
 
 // The RegistryPath as a component hands it out.
 std::string RegistryPathNow() {
@@ -55,7 +59,8 @@ TEST(CreateComponent, UnknownIdWritesTwoLinesAndAnswersNull) {
     EXPECT_EQ(CreateComponent(c.id, c.creator), nullptr);
     EXPECT_EQ(capture.Finish(),
               std::string("Zarvo[Error]: Can't find the factory method of "
-                          "Component\n") + c.second);
+                          "Component\n") +
+                  c.second);
   }
 }
 
@@ -154,7 +159,8 @@ TEST(SetDLLRegistry, PathTooLongForTheRegistryIsRefused) {
   EXPECT_EQ(SetDLLRegistry(longPath.c_str()), 0);
   EXPECT_EQ(capture.Finish(),
             "Zarvo[Error]:SetDLLRegistry Registry file not exist.\n"
-            "Zarvo[Error]:Registry file=" + longPath + "\n");
+            "Zarvo[Error]:Registry file=" +
+                longPath + "\n");
   EXPECT_EQ(RegistryPathNow(), dir);
 }
 

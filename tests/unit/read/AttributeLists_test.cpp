@@ -24,17 +24,19 @@ std::string Grammar(const MarkupDocument& doc, int32_t listStart,
                     const char* name, int32_t index) {
   MarkupScanner scanner = doc.ScannerAt(listStart);
   if (!MarkupDocument::FindAttribute(scanner, name, index)) return "-";
-  const std::string token(scanner.Text + scanner.TokenStart,
-                          static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
+  const std::string token(
+      scanner.Text + scanner.TokenStart,
+      static_cast<size_t>(scanner.TokenEnd - scanner.TokenStart + 1));
   if (name == nullptr || token.find('&') == std::string::npos) return token;
   return UnescapeText(token.data(), static_cast<int32_t>(token.size()));
 }
 
-std::string FastPath(const MarkupDocument& doc, const char* name, int32_t index) {
+std::string FastPath(const MarkupDocument& doc, const char* name,
+                     int32_t index) {
   std::string decoded;
-  const std::string_view answer = name != nullptr
-                                      ? doc.AttributeView(Target::Main, name, decoded)
-                                      : doc.AttributeNameView(index);
+  const std::string_view answer =
+      name != nullptr ? doc.AttributeView(Target::Main, name, decoded)
+                      : doc.AttributeNameView(index);
   // The readers answer the empty text for none; FindAttribute finds no
   // empty name, and an empty value only where the grammar gives one.
   return std::string(answer);
@@ -42,7 +44,8 @@ std::string FastPath(const MarkupDocument& doc, const char* name, int32_t index)
 
 // Compares both for the tag the cursor names: every index up to one past
 // the last, and every name found with variants that match or nearly do.
-void CompareTag(const MarkupDocument& doc, int32_t listStart, const std::string& where) {
+void CompareTag(const MarkupDocument& doc, int32_t listStart,
+                const std::string& where) {
   std::vector<std::string> names;
   for (int32_t i = 0;; ++i) {
     const std::string grammar = Grammar(doc, listStart, nullptr, i);
@@ -58,7 +61,8 @@ void CompareTag(const MarkupDocument& doc, int32_t listStart, const std::string&
     probes.push_back(n + "x");
     if (n.size() > 1) probes.push_back(n.substr(0, n.size() - 1));
     std::string upper = n;
-    for (char& c : upper) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    for (char& c : upper)
+      c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     probes.push_back(upper);
   }
   probes.push_back("zz");
@@ -78,13 +82,16 @@ void CompareDocument(const std::string& text, const std::string& label) {
     doc.SetDocumentText(text.c_str());
     for (ElementIndex e = 1; e < doc.Elements.RecordsUsed(); ++e) {
       doc.Cursor.ResetPositions(doc.Elements.Record(e).Parent, e, 0);
-      CompareTag(doc, doc.Elements.StartOf(e) + 1, label + ", element " + std::to_string(e));
+      CompareTag(doc, doc.Elements.StartOf(e) + 1,
+                 label + ", element " + std::to_string(e));
       if (::testing::Test::HasFatalFailure()) return;
     }
     doc.RewindAll();
     int32_t pis = 0;
-    while (doc.NextNode(NodeProcessingInstruction) == NodeProcessingInstruction) {
-      CompareTag(doc, doc.Cursor.NodeOffset + 2, label + ", instruction " + std::to_string(pis++));
+    while (doc.NextNode(NodeProcessingInstruction) ==
+           NodeProcessingInstruction) {
+      CompareTag(doc, doc.Cursor.NodeOffset + 2,
+                 label + ", instruction " + std::to_string(pis++));
       if (::testing::Test::HasFatalFailure()) return;
     }
   }
@@ -104,9 +111,12 @@ bool ReadFile(const std::string& path, std::string& text) {
 TEST(AttributeLists, ReadersGiveTheGrammarsAnswersOnTheCorpus) {
   const std::string source = ZARVO_SOURCE_DIR;
   const char* files[] = {
-      "/fuzz/corpus/parse_read/declared.xml", "/fuzz/corpus/parse_read/malformed.xml",
-      "/fuzz/corpus/parse_read/names.xml",    "/fuzz/corpus/parse_read/nested.xml",
-      "/fuzz/corpus/parse_read/references.xml", "/fuzz/corpus/parse_read/toplevel.xml",
+      "/fuzz/corpus/parse_read/declared.xml",
+      "/fuzz/corpus/parse_read/malformed.xml",
+      "/fuzz/corpus/parse_read/names.xml",
+      "/fuzz/corpus/parse_read/nested.xml",
+      "/fuzz/corpus/parse_read/references.xml",
+      "/fuzz/corpus/parse_read/toplevel.xml",
   };
   int read = 0;
   for (const char* f : files) {
@@ -133,9 +143,10 @@ TEST(AttributeLists, ReadersGiveTheGrammarsAnswersOnRandomLists) {
   // unquoted values, references, a tag's end in every spelling, blanks,
   // unclosed quotes and name followers; more than 16 attributes take the
   // hashed lookup.
-  const char* items[] = {"a",  "b",  "ab", "A",  "=",    "\"v\"", "'w'", "\"&amp;\"",
-                         "&lt;", " ", "\t", "x[1]", "c=d", "=\"\"",  "q",   "e",
-                         "\n",  "a", "b",  "=",  "\"1\"", "'2'",   "ab",  "e"};
+  const char* items[] = {"a",   "b",         "ab",    "A",   "=",  "\"v\"",
+                         "'w'", "\"&amp;\"", "&lt;",  " ",   "\t", "x[1]",
+                         "c=d", "=\"\"",     "q",     "e",   "\n", "a",
+                         "b",   "=",         "\"1\"", "'2'", "ab", "e"};
   // Rare items: they end the list or leave a quote open.
   const char* rare[] = {"/", ">", "?", "\"", "'", "/>", "?>"};
   std::mt19937 random(27);
@@ -143,8 +154,9 @@ TEST(AttributeLists, ReadersGiveTheGrammarsAnswersOnRandomLists) {
     std::string list;
     const int count = static_cast<int>(random() % (round % 10 == 0 ? 120 : 14));
     for (int i = 0; i < count; ++i) {
-      list += random() % 40 == 0 ? rare[random() % (sizeof rare / sizeof rare[0])]
-                                 : items[random() % (sizeof items / sizeof items[0])];
+      list += random() % 40 == 0
+                  ? rare[random() % (sizeof rare / sizeof rare[0])]
+                  : items[random() % (sizeof items / sizeof items[0])];
       if (random() % 2 == 0) list += ' ';
     }
     CompareDocument("<r><t " + list + "></r>", "element list " + list);

@@ -98,8 +98,8 @@ TEST(TextFile, ErrorAtCloseFailsTheSave) {
   // The bytes stay in the stream's buffer until the save flushes and closes
   // the file; only then does the device report that it is full.
   FILE* probe = fopen("/dev/full", "wb");
-  bool full = probe != nullptr && fputc('x', probe) != EOF &&
-              fflush(probe) != 0;
+  bool full =
+      probe != nullptr && fputc('x', probe) != EOF && fflush(probe) != 0;
   if (probe != nullptr) fclose(probe);
   if (!full) GTEST_SKIP() << "no device here that fails every write";
   EXPECT_FALSE(WriteTextFile("/dev/full", "<r/>"));
@@ -119,8 +119,9 @@ struct NonFiles {
     Paths = {"NUL", "nul", "CON", "COM1"};
     const std::string pipe =
         "\\\\.\\pipe\\zarvo-load-" + std::to_string(GetCurrentProcessId());
-    Pipe = CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND,
-                            PIPE_TYPE_BYTE | PIPE_NOWAIT, 4, 64, 64, 0, nullptr);
+    Pipe =
+        CreateNamedPipeA(pipe.c_str(), PIPE_ACCESS_OUTBOUND,
+                         PIPE_TYPE_BYTE | PIPE_NOWAIT, 4, 64, 64, 0, nullptr);
     if (Pipe != INVALID_HANDLE_VALUE) Paths.push_back(pipe);
   }
   ~NonFiles() {
@@ -141,7 +142,8 @@ struct NonFiles {
     }
     for (const char* device : {"/dev/zero", "/dev/null", "/dev/urandom"})
       if (access(device, R_OK) == 0) Paths.push_back(device);
-    if (access("/proc/self/status", R_OK) == 0) Paths.push_back("/proc/self/status");
+    if (access("/proc/self/status", R_OK) == 0)
+      Paths.push_back("/proc/self/status");
   }
   ~NonFiles() {
     if (Writer >= 0) close(Writer);

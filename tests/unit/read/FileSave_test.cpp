@@ -37,13 +37,15 @@ std::set<std::string> Names(const fs::path& dir) {
   return names;
 }
 
-bool OnWindows() { return Platform::DirectorySeparator() == '\\'; }
+bool OnWindows() {
+  return Platform::DirectorySeparator() == '\\';
+}
 
 // MARK: A table of calls that fails one step
 
 enum Step { Create, Write, Sync, Close, Replace, SyncDirectory, StepCount };
-const char* const StepNames[] = {"create", "write", "sync", "close",
-                                 "replace", "directory sync"};
+const char* const StepNames[] = {"create", "write",   "sync",
+                                 "close",  "replace", "directory sync"};
 
 // Replaces the save's calls while it lives. Counts every call of a step
 // that can fail, fails the one numbered FailAt (-1: none), records the
@@ -58,8 +60,7 @@ class FaultyFileCalls {
     FailedStep = -1;
     Created.clear();
     FileCalls& calls = Platform::SaveFileCalls();
-    calls.CreateNew = [](const char* path, const char* like,
-                         FileHandle* file) {
+    calls.CreateNew = [](const char* path, const char* like, FileHandle* file) {
       Created.push_back(path);
       if (Fails(Create)) return CreateResult::Failed;
       return Real.CreateNew(path, like, file);
@@ -143,7 +144,8 @@ TEST_F(FileSaveTest, EveryFailingStepLeavesTheTargetAsItWas) {
       if (existing) {
         PutFileBytes(path, oldText);
         zarvo_test::SetAttributesToKeep(path);
-        fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(50));
+        fs::last_write_time(path,
+                            fs::last_write_time(path) - std::chrono::hours(50));
       }
       const std::string before = FileMetadata(path);
       const std::set<std::string> names = Names(Dir);
@@ -174,15 +176,15 @@ TEST_F(FileSaveTest, EveryFailingStepLeavesTheTargetAsItWas) {
 TEST_F(FileSaveTest, ReadOnlyTargetIsRefusedWhereThePermissionsBind) {
   const std::string path = PathOf("doc.xml");
   PutFileBytes(path, "<old/>");
-  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write |
-                            fs::perms::others_write,
-                  fs::perm_options::remove);
+  fs::permissions(
+      path,
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::perm_options::remove);
   const std::string before = FileMetadata(path);
   const bool saved = WriteTextFile(path.c_str(), "<new/>");
   const std::string after = FileMetadata(path), bytes = FileBytes(path);
-  const bool readOnly =
-      (fs::status(path).permissions() & fs::perms::owner_write) ==
-      fs::perms::none;
+  const bool readOnly = (fs::status(path).permissions() &
+                         fs::perms::owner_write) == fs::perms::none;
   fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
   EXPECT_EQ(Names(Dir), std::set<std::string>{"doc.xml"});
   if (zarvo_test::PermissionsBind()) {
@@ -218,7 +220,8 @@ TEST_F(FileSaveTest, ReplacesTheFileKeepingItsAttributes) {
   const std::string path = PathOf("doc.xml");
   PutFileBytes(path, std::string(5000, 'o'));
   zarvo_test::SetAttributesToKeep(path);
-  const std::string kept = AttributesToKeep(path), identity = FileIdentity(path);
+  const std::string kept = AttributesToKeep(path),
+                    identity = FileIdentity(path);
   {
     FaultyFileCalls calls(-1);
     ASSERT_TRUE(WriteTextFile(path.c_str(), "<new/>"));
@@ -265,9 +268,10 @@ TEST_F(FileSaveTest, DirectoryThatTakesNoNewFileFallsBackToWritingInPlace) {
 TEST_F(FileSaveTest, ReadOnlyDirectoryFallsBackToWritingInPlace) {
   const std::string path = PathOf("doc.xml");
   PutFileBytes(path, "<old/>");
-  fs::permissions(Dir, fs::perms::owner_write | fs::perms::group_write |
-                           fs::perms::others_write,
-                  fs::perm_options::remove);
+  fs::permissions(
+      Dir,
+      fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+      fs::perm_options::remove);
   const std::string probe = PathOf("probe");
   PutFileBytes(probe, "");
   const bool refuses = !fs::exists(probe);
@@ -354,7 +358,8 @@ TEST_F(FileSaveTest, LongNamesAndNamesWithSpaces) {
   // The longest name the system takes here: 255 bytes, and on Windows a
   // whole path within MAX_PATH (260 with its NUL).
   size_t longest = 255;
-  if (OnWindows()) longest = std::min<size_t>(longest, 259 - Dir.string().size() - 1);
+  if (OnWindows())
+    longest = std::min<size_t>(longest, 259 - Dir.string().size() - 1);
   std::vector<std::string> names = {"with spaces in it.xml",
                                     std::string(longest - 4, 'n') + ".xml",
                                     std::string(70, 'x') + " and spaces.xml"};
@@ -420,8 +425,14 @@ void SaveStoppingAtEachStep() {
     zarvo_test::ChildMark();
     return counted.Write(f, d, n);
   };
-  table.Sync = [](FileHandle f) { zarvo_test::ChildMark(); return counted.Sync(f); };
-  table.Close = [](FileHandle f) { zarvo_test::ChildMark(); return counted.Close(f); };
+  table.Sync = [](FileHandle f) {
+    zarvo_test::ChildMark();
+    return counted.Sync(f);
+  };
+  table.Close = [](FileHandle f) {
+    zarvo_test::ChildMark();
+    return counted.Close(f);
+  };
   table.Replace = [](const char* s, const char* t, const char* b) {
     zarvo_test::ChildMark();
     return counted.Replace(s, t, b);
@@ -430,7 +441,10 @@ void SaveStoppingAtEachStep() {
     zarvo_test::ChildMark();
     return counted.SyncDirectory(p);
   };
-  table.Remove = [](const char* p) { zarvo_test::ChildMark(); return counted.Remove(p); };
+  table.Remove = [](const char* p) {
+    zarvo_test::ChildMark();
+    return counted.Remove(p);
+  };
   MarkupDocument doc;
   doc.Text.Assign(CrashNew);
   doc.SaveToFile(CrashPath.c_str());
@@ -465,8 +479,8 @@ TEST_F(FileSaveTest, KilledSaveLeavesTheCompleteOldOrNewText) {
   for (int delay : {0, 2000, 10000, 30000, 60000, 100000, 150000, 250000})
     rounds.push_back({SaveUnmarked, 1, true, delay});
   for (const Round& r : rounds) {
-    SCOPED_TRACE(testing::Message() << "mark " << r.mark << ", then "
-                                    << r.delay << " us");
+    SCOPED_TRACE(testing::Message()
+                 << "mark " << r.mark << ", then " << r.delay << " us");
     for (const std::string& name : Names(Dir)) fs::remove(Dir / name);
     PutFileBytes(CrashPath, CrashOld);
     zarvo_test::ChildEnd end =

@@ -37,7 +37,8 @@ TEST(NamedPositions, EveryNameKeepsItsOwnPosition) {
   EXPECT_EQ(doc.StoredPositions()->Count(), names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     SCOPED_TRACE(names[i]);
-    EXPECT_EQ(RecalledParent(doc, names[i].c_str()), static_cast<ElementIndex>(100 + i));
+    EXPECT_EQ(RecalledParent(doc, names[i].c_str()),
+              static_cast<ElementIndex>(100 + i));
   }
   EXPECT_EQ(RecalledParent(doc, "n3000"), -1);
   EXPECT_EQ(RecalledParent(doc, std::string(300, 'q').c_str()), -1);

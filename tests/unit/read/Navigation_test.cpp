@@ -17,8 +17,9 @@ struct Cursor {
 };
 
 Cursor CursorOf(const MarkupDocument& doc) {
-  return {doc.Cursor.ParentPosition, doc.Cursor.MainPosition, doc.Cursor.ChildPosition,
-          doc.Cursor.NodeKind,       doc.Cursor.NodeOffset,   doc.Cursor.NodeLength};
+  return {doc.Cursor.ParentPosition, doc.Cursor.MainPosition,
+          doc.Cursor.ChildPosition,  doc.Cursor.NodeKind,
+          doc.Cursor.NodeOffset,     doc.Cursor.NodeLength};
 }
 
 void ExpectCursor(const MarkupDocument& doc, const Cursor& want) {
@@ -56,11 +57,22 @@ TEST(ElementSteps, NamesMatchTheWholeTagName) {
     ElementIndex found;  // 0: none
   };
   const Case cases[] = {
-      {nullptr, 0, 2}, {"", 0, 2},    {"a", 0, 3},      {"a[2]", 0, 3},
-      {"a/b", 0, 3},   {"a x", 0, 3}, {"a=", 0, 3},     {"a]", 0, 3},
-      {"ab", 0, 2},    {"abc", 0, 0}, {"A", 0, 4},      {"b", 0, 0},
-      {"x", 0, 0},     {"ab[1]", 0, 2},
-      {"A", IgnoreNameCase, 3},        {"AB", IgnoreNameCase, 2},
+      {nullptr, 0, 2},
+      {"", 0, 2},
+      {"a", 0, 3},
+      {"a[2]", 0, 3},
+      {"a/b", 0, 3},
+      {"a x", 0, 3},
+      {"a=", 0, 3},
+      {"a]", 0, 3},
+      {"ab", 0, 2},
+      {"abc", 0, 0},
+      {"A", 0, 4},
+      {"b", 0, 0},
+      {"x", 0, 0},
+      {"ab[1]", 0, 2},
+      {"A", IgnoreNameCase, 3},
+      {"AB", IgnoreNameCase, 2},
       {"a", IgnoreNameCase, 3},
   };
   for (const Case& c : cases) {
@@ -109,12 +121,12 @@ TEST(ElementSteps, DescendAndAscendShiftOneLevel) {
       {2, 4, 0, NodeElement, 0, 0},
   };
   for (const Cursor& s : states) {
-    SCOPED_TRACE(std::to_string(s.parent) + "/" + std::to_string(s.main) +
-                 "/" + std::to_string(s.child));
+    SCOPED_TRACE(std::to_string(s.parent) + "/" + std::to_string(s.main) + "/" +
+                 std::to_string(s.child));
     doc.Cursor.ResetPositions(s.parent, s.main, s.child);
     ASSERT_TRUE(doc.Descend());
-    ExpectCursor(doc, {s.main, s.child, 0, s.child != 0 ? NodeElement : 0,
-                       0, 0});
+    ExpectCursor(doc,
+                 {s.main, s.child, 0, s.child != 0 ? NodeElement : 0, 0, 0});
     ASSERT_TRUE(doc.Ascend());
     ExpectCursor(doc, s);
   }
@@ -139,9 +151,9 @@ TEST(ElementSteps, ChildSearchWithoutAnyMainElementChangesNothing) {
     bool descend;  // into the first top-level element first
   };
   const Case cases[] = {
-      {"<r/>", true},           // r has no child elements
+      {"<r/>", true},  // r has no child elements
       {"<r>text</r>", true},
-      {"just text", false},     // no element at all
+      {"just text", false},  // no element at all
       {"", false},
   };
   for (const Case& c : cases) {
@@ -213,7 +225,9 @@ TEST(NextNode, WalksTheTopLevel) {
   doc.SetDocumentText("<?xml version=\"1.0\"?>\n<r/>");  // r 1
   doc.RewindAll();
   const Step steps[] = {
-      {0, NodeProcessingInstruction, {0, 0, 0, NodeProcessingInstruction, 0, 21}},
+      {0,
+       NodeProcessingInstruction,
+       {0, 0, 0, NodeProcessingInstruction, 0, 21}},
       {0, NodeBlank, {0, 0, 0, NodeBlank, 21, 1}},
       {0, NodeElement, {0, 1, 0, NodeElement, 0, 0}},
       {0, 0, {0, 1, 0, NodeElement, 0, 0}},
@@ -243,8 +257,9 @@ TEST(NextNode, MasksCombineKinds) {
     std::vector<int32_t> answers;  // under r, then 0
   };
   const Case cases[] = {
-      {0, {NodeCData, NodeElement, NodeBlank, NodeProcessingInstruction,
-           NodeComment, NodeStrayEndTag, NodeText, NodeMalformed, NodeElement}},
+      {0,
+       {NodeCData, NodeElement, NodeBlank, NodeProcessingInstruction,
+        NodeComment, NodeStrayEndTag, NodeText, NodeMalformed, NodeElement}},
       {NodeElement, {NodeElement, NodeElement}},
       {NodeComment | NodeStrayEndTag, {NodeComment, NodeStrayEndTag}},
       {NodeMalformed | NodeCData, {NodeCData, NodeMalformed}},
@@ -358,8 +373,8 @@ TEST(NamedPositionsRecall, RestoresTheStoredLevel) {
       {0, 0, 0, 0, 0, 0},            // nothing
   };
   for (const Cursor& c : cases) {
-    SCOPED_TRACE(std::to_string(c.parent) + "/" + std::to_string(c.main) +
-                 "/" + std::to_string(c.child));
+    SCOPED_TRACE(std::to_string(c.parent) + "/" + std::to_string(c.main) + "/" +
+                 std::to_string(c.child));
     doc.Cursor.ResetPositions(c.parent, c.main, c.child);
     ASSERT_TRUE(doc.StorePosition("p"));
     doc.RewindAll();

@@ -33,7 +33,8 @@ TEST(ElementData, JoinsTextAndCDataOnly) {
       {"<a> <![CDATA[v]]> </a>", "v", " <![CDATA[v]]> "},
       {"<a>  </a>", "  ", "  "},
       {"<a>&#x41;<?p q?>&lt;</x>b</a>", "A<b", "&#x41;<?p q?>&lt;</x>b"},
-      {"<a>t<![C]]>u</a>", "tu", "t<![C]]>u"},  // a section too short for its delimiters
+      {"<a>t<![C]]>u</a>", "tu",
+       "t<![C]]>u"},  // a section too short for its delimiters
       {"<a><b/>t</a>", "", "<b/>t"},
       {"<a/>", "", ""},
       {"<a></a>", "", ""},
@@ -55,7 +56,8 @@ TEST(ElementData, ChildReadersReadTheChildPosition) {
   EXPECT_EQ(doc.Read(&IXmlDocument::GetChildName), "a");
   EXPECT_EQ(doc.Read(&IXmlDocument::GetChildText), "1 < 2");
   EXPECT_EQ(doc.Read(&IXmlDocument::GetChildAttribute, "k"), "v");
-  EXPECT_EQ(doc.Read(&IXmlDocument::GetChildSubDocument), "<a k='v'>1 &lt; 2</a>");
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetChildSubDocument),
+            "<a k='v'>1 &lt; 2</a>");
   EXPECT_EQ(doc.Read(&IXmlDocument::GetElementName), "r");
   ASSERT_TRUE(doc->NextChildElement("b"));
   EXPECT_EQ(doc.Read(&IXmlDocument::GetChildText), "");  // has a child element
@@ -91,9 +93,9 @@ TEST(Attributes, ValuesAndNames) {
     const char* value;
   };
   const Case cases[] = {
-      {"b", "1 < 2"}, {"c", "x"}, {"d", "3"}, {"f", "f"}, {"g", ""},
-      {"e", ""},  // the tag name is no attribute
-      {"B", ""},  {"c[1]", "x"}, {nullptr, ""},
+      {"b", "1 < 2"}, {"c", "x"},    {"d", "3"},
+      {"f", "f"},     {"g", ""},     {"e", ""},  // the tag name is no attribute
+      {"B", ""},      {"c[1]", "x"}, {nullptr, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name == nullptr ? "(null)" : c.name);
@@ -113,7 +115,8 @@ TEST(Attributes, ValuesAndNames) {
 // IgnoreNameCase, and what was read of a tag is forgotten when it changes.
 TEST(Attributes, ManyAttributesOfOneTag) {
   std::string tag = "<e";
-  for (int i = 0; i < 40; ++i) tag += " n" + std::to_string(i) + "='" + std::to_string(i) + "'";
+  for (int i = 0; i < 40; ++i)
+    tag += " n" + std::to_string(i) + "='" + std::to_string(i) + "'";
   tag += " n7='again' N8='upper' m[1='bracket' v>";
   XmlComponent doc(("<r>" + tag + "<f n1='other'/></e></r>").c_str());
   ToFirstChild(doc);
@@ -122,9 +125,9 @@ TEST(Attributes, ManyAttributesOfOneTag) {
     const char* value;
   };
   const Case cases[] = {
-      {"n7", "7"},   {"n39", "39"}, {"n8", "8"},   {"N8", "upper"},
-      {"n40", ""},   {"n1[2]", "1"}, {"n1=x", "1"}, {"m[1]", "bracket"},
-      {"m", ""},     {"v", "v"},    {"", ""},
+      {"n7", "7"}, {"n39", "39"},  {"n8", "8"},   {"N8", "upper"},
+      {"n40", ""}, {"n1[2]", "1"}, {"n1=x", "1"}, {"m[1]", "bracket"},
+      {"m", ""},   {"v", "v"},     {"", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -142,7 +145,8 @@ TEST(Attributes, ManyAttributesOfOneTag) {
   EXPECT_EQ(doc.Read(&IXmlDocument::GetChildAttribute, "n1"), "other");
   EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "n1"), "1");
   ASSERT_TRUE(doc->SetAttribute("n2", "changed & longer"));
-  EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "n2"), "changed & longer");
+  EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "n2"),
+            "changed & longer");
   EXPECT_EQ(doc.Read(&IXmlDocument::GetElementAttribute, "n3"), "3");
   EXPECT_EQ(doc.Read(&IXmlDocument::GetAttributeNameAt, 39), "n39");
   ASSERT_TRUE(doc->SetDocumentText("<e k='new'/>"));
@@ -165,7 +169,7 @@ TEST(Attributes, ValueForms) {
       {"<e a=\"x>y\" b=2 />", "b", "2"},
       {"<e a=\"\" b=2/>", "a", ""},
       {"<e a \"q\" b=2/>", "a", "a"},  // a quoted text without "="
-      {"<e \"q\" a=1 />", "a", "1"},    // stray quoted texts are passed over
+      {"<e \"q\" a=1 />", "a", "1"},   // stray quoted texts are passed over
       {"<e a=1 a=2/>", "a", "1"},      // the first one counts
       // "a=" with nothing before the tag's end: empty, and the tag's end is
       // not read as the value.
@@ -205,8 +209,9 @@ struct NodeCase {
 };
 
 const NodeCase NodeCases[] = {
-    {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>", NodeProcessingInstruction,
-     "xml", "xml version=\"1.0\" encoding=\"UTF-8\""},
+    {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><r/>",
+     NodeProcessingInstruction, "xml",
+     "xml version=\"1.0\" encoding=\"UTF-8\""},
     {"<!-- note --><r/>", NodeComment, "#comment", " note "},
     {"<r/><![CDATA[a&lt;<b>]]>", NodeCData, "#cdata-section", "a&lt;<b>"},
     {"a &amp; b<r/>", NodeText, "#text", "a & b"},
@@ -258,7 +263,8 @@ TEST(NodeReaders, ProcessingInstructionAttributes) {
   // A processing instruction behind an element is read only as the main
   // node, never through the child reader.
   XmlComponent after("<r/><?p a='1'?>");
-  ASSERT_EQ(after->NextNode(NodeProcessingInstruction), NodeProcessingInstruction);
+  ASSERT_EQ(after->NextNode(NodeProcessingInstruction),
+            NodeProcessingInstruction);
   EXPECT_EQ(after.Read(&IXmlDocument::GetElementAttribute, "a"), "1");
   EXPECT_EQ(after.Read(&IXmlDocument::GetChildAttribute, "a"), "");
   // Markup readers read the element before the node.
@@ -309,33 +315,33 @@ struct FindCase {
   const char* token;
   bool quoted;
   int32_t nextOffset;
-  int32_t scanStart;   // checked when found with a name
+  int32_t scanStart;  // checked when found with a name
   int32_t blankCount;
 };
 
 const FindCase FindCases[] = {
     // tag                        name   idx found token quoted next scan blanks
-    {"<x a=\"1\" b='2'>",         "a",   0, true, "1",   true,  8,  2, 1},
-    {"<x a=\"1\" b='2'>",         "b",   0, true, "2",   true,  14, 8, 1},
-    {"<x  a = 1 >",               "a",   0, true, "1",   false, 9,  2, 2},
-    {"<x a=1>",                   "a",   0, true, "1",   false, 6,  2, 1},
-    {"<x hidden>",                "hidden", 0, true, "hidden", false, 9, 2, 1},
-    {"<x hidden b=1>",            "hidden", 0, true, "hidden", false, 9, 2, 1},
-    {"<x a \"q\">",               "a",   0, true, "a",   false, 4,  2, 1},
-    {"<x a=>",                    "a",   0, true, "",    false, 5,  2, 1},
-    {"<x a= />",                  "a",   0, true, "",    false, 5,  2, 1},
+    {"<x a=\"1\" b='2'>", "a", 0, true, "1", true, 8, 2, 1},
+    {"<x a=\"1\" b='2'>", "b", 0, true, "2", true, 14, 8, 1},
+    {"<x  a = 1 >", "a", 0, true, "1", false, 9, 2, 2},
+    {"<x a=1>", "a", 0, true, "1", false, 6, 2, 1},
+    {"<x hidden>", "hidden", 0, true, "hidden", false, 9, 2, 1},
+    {"<x hidden b=1>", "hidden", 0, true, "hidden", false, 9, 2, 1},
+    {"<x a \"q\">", "a", 0, true, "a", false, 4, 2, 1},
+    {"<x a=>", "a", 0, true, "", false, 5, 2, 1},
+    {"<x a= />", "a", 0, true, "", false, 5, 2, 1},
     // Not found: NextOffset behind the last item, before the blanks.
-    {"<x>",                       "a",   0, false, nullptr, false, 2, 0, 0},
-    {"<x />",                     "a",   0, false, nullptr, false, 2, 0, 0},
-    {"<x b=\"1\" >",              "a",   0, false, nullptr, false, 8, 0, 0},
-    {"<x b=1/>",                  "a",   0, false, nullptr, false, 7, 0, 0},
-    {"<?xml version=\"1.0\"?>",   "encoding", 0, false, nullptr, false, 19, 0, 0},
-    {"<x",                        "a",   0, false, nullptr, false, 2, 0, 0},
-    {"<x b= >",                   "a",   0, false, nullptr, false, 5, 0, 0},
+    {"<x>", "a", 0, false, nullptr, false, 2, 0, 0},
+    {"<x />", "a", 0, false, nullptr, false, 2, 0, 0},
+    {"<x b=\"1\" >", "a", 0, false, nullptr, false, 8, 0, 0},
+    {"<x b=1/>", "a", 0, false, nullptr, false, 7, 0, 0},
+    {"<?xml version=\"1.0\"?>", "encoding", 0, false, nullptr, false, 19, 0, 0},
+    {"<x", "a", 0, false, nullptr, false, 2, 0, 0},
+    {"<x b= >", "a", 0, false, nullptr, false, 5, 0, 0},
     // By index: the token is the name.
-    {"<x a=1 b='2' c>",           nullptr, 1, true, "b", false, 8, 0, 0},
-    {"<x a=1 b='2' c>",           nullptr, 2, true, "c", false, 14, 0, 0},
-    {"<x a=1 b='2' c>",           nullptr, 3, false, nullptr, false, 14, 0, 0},
+    {"<x a=1 b='2' c>", nullptr, 1, true, "b", false, 8, 0, 0},
+    {"<x a=1 b='2' c>", nullptr, 2, true, "c", false, 14, 0, 0},
+    {"<x a=1 b='2' c>", nullptr, 3, false, nullptr, false, 14, 0, 0},
 };
 
 TEST(FindAttribute, TokenResults) {

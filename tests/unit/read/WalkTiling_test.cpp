@@ -16,14 +16,43 @@ namespace {
 
 std::string GeneratedMarkup(std::mt19937& random) {
   static const char* const Pieces[] = {
-      "<a>", "</a>", "<b x='1' y=\"2\">", "</b>", "<c/>", "<c />", "<d z=>",
-      "</d>", "text", " ", "\r\n", "&amp;", "&#65;", "&", "<!--c-->",
-      "<!-->", "<![CDATA[<a>]]>", "<![C]]>", "<?p q=\"v\"?>", "<?>",
-      "<!DOCTYPE r [<!ENTITY e '>'>]>", "<!ELEMENT a ANY>", "<1>", "<",
-      ">", "</>", "</x>", "<e a=1/>", "<f g>", "'", "\"", "<!-x>", "<a",
+      "<a>",
+      "</a>",
+      "<b x='1' y=\"2\">",
+      "</b>",
+      "<c/>",
+      "<c />",
+      "<d z=>",
+      "</d>",
+      "text",
+      " ",
+      "\r\n",
+      "&amp;",
+      "&#65;",
+      "&",
+      "<!--c-->",
+      "<!-->",
+      "<![CDATA[<a>]]>",
+      "<![C]]>",
+      "<?p q=\"v\"?>",
+      "<?>",
+      "<!DOCTYPE r [<!ENTITY e '>'>]>",
+      "<!ELEMENT a ANY>",
+      "<1>",
+      "<",
+      ">",
+      "</>",
+      "</x>",
+      "<e a=1/>",
+      "<f g>",
+      "'",
+      "\"",
+      "<!-x>",
+      "<a",
   };
   std::uniform_int_distribution<int> count(0, 24);
-  std::uniform_int_distribution<int> pick(0, sizeof Pieces / sizeof Pieces[0] - 1);
+  std::uniform_int_distribution<int> pick(0,
+                                          sizeof Pieces / sizeof Pieces[0] - 1);
   std::string text;
   for (int n = count(random); n > 0; --n) text += Pieces[pick(random)];
   return text;
@@ -31,12 +60,12 @@ std::string GeneratedMarkup(std::mt19937& random) {
 
 // Exercises every reader on the current node; results only need to exist.
 void ReadEverything(const MarkupDocument& doc) {
-  std::string all = zarvo_test::NodeName(doc) + zarvo_test::ElementData(doc, Target::Main) +
-                    zarvo_test::ElementData(doc, Target::Child) +
-                    doc.ReadInnerMarkup(Target::Main) +
-                    doc.ReadSubDocument(Target::Main) +
-                    zarvo_test::Attribute(doc, Target::Main, "x") +
-                    zarvo_test::Attribute(doc, Target::Main, "q");
+  std::string all =
+      zarvo_test::NodeName(doc) + zarvo_test::ElementData(doc, Target::Main) +
+      zarvo_test::ElementData(doc, Target::Child) +
+      doc.ReadInnerMarkup(Target::Main) + doc.ReadSubDocument(Target::Main) +
+      zarvo_test::Attribute(doc, Target::Main, "x") +
+      zarvo_test::Attribute(doc, Target::Main, "q");
   for (int32_t i = -1; i < 4; ++i) all += zarvo_test::AttributeName(doc, i);
   EXPECT_LE(all.size(), 8 * doc.GetDocumentText().size() + 64);
 }
@@ -60,7 +89,8 @@ int32_t WalkLevel(MarkupDocument& doc, int32_t from) {
     if (!doc.Elements.Record(element).IsEmpty()) {
       int32_t contentEnd = doc.Elements.ContentEndOf(element);
       EXPECT_TRUE(doc.Descend());
-      EXPECT_EQ(WalkLevel(doc, doc.Elements.ContentStartOf(element)), contentEnd);
+      EXPECT_EQ(WalkLevel(doc, doc.Elements.ContentStartOf(element)),
+                contentEnd);
       EXPECT_TRUE(doc.Ascend());
       EXPECT_EQ(doc.Cursor.MainPosition, element);
     }

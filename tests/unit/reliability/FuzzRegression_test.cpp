@@ -22,7 +22,9 @@ const EditCase FuzzRegressions[] = {
     // the tag and std::string::replace threw out_of_range.
     {"attribute of a PI whose quote runs past its end", "<?\"?>\n",
      OnProcessingInstruction,
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "a", "0"); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Main, "a", "0");
+     },
      false, nullptr},
     {"attribute of an element whose quote runs past its tag",
      "<r><a b=\"x></a>\n</r>", MainOnFirstChild,
@@ -34,7 +36,9 @@ const EditCase FuzzRegressions[] = {
     // tag name ":?", which then read as ":" and no longer matched its end
     // tag.
     {"attribute that would cut the tag name", "<:?></:?>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetAttributeValue(Target::Main, "a", ""); },
+     [](MarkupDocument& d) {
+       return d.SetAttributeValue(Target::Main, "a", "");
+     },
      false, nullptr},
     {"attribute that would cut the name of an empty element", "<r><:?/></r>",
      MainOnFirstChild,
@@ -67,7 +71,8 @@ const EditCase FuzzRegressions[] = {
      [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, false, nullptr},
     {"removed first element behind a malformed node", "<!D<!D<o>><n>",
      [](MarkupDocument& d) { d.NextChildElement(""); },
-     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false, nullptr},
+     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false,
+     nullptr},
 };
 
 }  // namespace

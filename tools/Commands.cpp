@@ -12,6 +12,7 @@
 #include "FileProbe.h"
 #include "PathQuery.h"
 #include "Refusals.h"
+#include "SlotText.h"
 #include "StandardStreams.h"
 #include "TextFormat.h"
 #include "XmlRules.h"
@@ -21,22 +22,6 @@ namespace zarvo_tool {
 using zarvo::IXmlDocument;
 
 // MARK: Reading through the slots
-
-static std::string ElementName(IXmlDocument* d) {
-  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementName(b, n); });
-}
-static std::string ElementText(IXmlDocument* d) {
-  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementText(b, n); });
-}
-static std::string AttributeNameAt(IXmlDocument* d, int32_t index) {
-  return zarvo::ReadText(
-      [d, index](char* b, int32_t n) { d->GetAttributeNameAt(index, b, n); });
-}
-static std::string Attribute(IXmlDocument* d, const std::string& name) {
-  return zarvo::ReadText([d, &name](char* b, int32_t n) {
-    d->GetElementAttribute(name.c_str(), b, n);
-  });
-}
 
 // The text a component holds while a file is loaded into it. It is well
 // formed, so a file with exactly this text loads with the answer 1: after
@@ -120,7 +105,7 @@ static void PrintElementLine(IXmlDocument* d, int depth, bool withData) {
   std::string line(static_cast<size_t>(depth) * 2, ' ');
   line += ElementName(d);
   for (const std::string& name : AttributeNames(d)) {
-    line += " " + name + "=" + Quote(Attribute(d, name));
+    line += " " + name + "=" + Quote(ElementAttribute(d, name));
   }
   if (withData) {
     std::string data = ElementText(d);

@@ -11,6 +11,7 @@
 #include "DocumentEdits.h"
 
 #include "Refusals.h"
+#include "SlotText.h"
 #include "StartTag.h"
 #include "XmlRules.h"
 #include "zarvo/document.hpp"
@@ -20,14 +21,6 @@ namespace zarvo_tool {
 using zarvo::IXmlDocument;
 
 namespace {
-
-std::string SubDocumentOf(IXmlDocument* d) {
-  return zarvo::ReadText([d](char* b, int32_t n) { d->GetSubDocument(b, n); });
-}
-std::string InnerMarkupOf(IXmlDocument* d) {
-  return zarvo::ReadText(
-      [d](char* b, int32_t n) { d->GetElementInnerMarkup(b, n); });
-}
 
 // < & > written as references, for ReplaceElementContent.
 std::string EscapedText(const std::string& text) {
@@ -55,7 +48,7 @@ std::string Refused(const char* what, const std::string& reason) {
 // "" with failure set). Main is the rebuilt element afterwards.
 template <typename Change>
 bool Rebuild(IXmlDocument* d, Change change, std::string& failure) {
-  std::string markup = SubDocumentOf(d);
+  std::string markup = SubDocument(d);
   while (!markup.empty() &&
          IsXmlSpace(static_cast<unsigned char>(markup.back())))
     markup.pop_back();  // the blanks behind it that GetSubDocument adds
@@ -81,7 +74,7 @@ bool Rebuild(IXmlDocument* d, Change change, std::string& failure) {
       return false;
     }
     inner = markup.substr(tag.End, markup.size() - endTag.size() - tag.End);
-    if (InnerMarkupOf(d) != inner) {
+    if (ElementInnerMarkup(d) != inner) {
       failure = "the module reads its content differently";
       return false;
     }
@@ -96,7 +89,7 @@ bool Rebuild(IXmlDocument* d, Change change, std::string& failure) {
   }
   if (!tag.Empty) {
     d->ReplaceElementContent(inner.c_str());
-    if (InnerMarkupOf(d) != inner) {
+    if (ElementInnerMarkup(d) != inner) {
       failure = "the module did not take its content back as it was";
       return false;
     }

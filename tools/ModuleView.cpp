@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "TextFormat.h"
+#include "SlotText.h"
 #include "XmlRules.h"
 
 namespace zarvo_tool {
@@ -19,16 +20,6 @@ namespace zarvo_tool {
 using zarvo::IXmlDocument;
 
 namespace {
-
-std::string ElementName(IXmlDocument* d) {
-  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementName(b, n); });
-}
-std::string ElementText(IXmlDocument* d) {
-  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementText(b, n); });
-}
-std::string SubDocument(IXmlDocument* d) {
-  return zarvo::ReadText([d](char* b, int32_t n) { d->GetSubDocument(b, n); });
-}
 
 // The module's blanks are the characters of S.
 bool IsBlank(char c) {

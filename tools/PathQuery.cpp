@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "SlotText.h"
 #include "XmlRules.h"
 #include "zarvo/document.hpp"
 
@@ -349,9 +350,6 @@ bool PathQuery::Parse(const std::string& text, PathQuery& query,
 
 // MARK: Reading through the slots
 
-static std::string NameOfMain(IXmlDocument* d) {
-  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementName(b, n); });
-}
 // The same into name, which keeps its room from call to call: most names
 // fit a small buffer, which costs less to prepare than ReadText's.
 static void ReadNameOfMain(IXmlDocument* d, std::string& name) {
@@ -360,25 +358,10 @@ static void ReadNameOfMain(IXmlDocument* d, std::string& name) {
   d->GetElementName(buffer, static_cast<int32_t>(sizeof buffer));
   if (buffer[sizeof buffer - 1] == '\x01' &&
       memchr(buffer, '\0', sizeof buffer - 1) == nullptr) {
-    name = NameOfMain(d);  // did not fit
+    name = ElementName(d);  // did not fit
   } else {
     name.assign(buffer);
   }
-}
-static std::string TextOfMain(IXmlDocument* d) {
-  return zarvo::ReadText([d](char* b, int32_t n) { d->GetElementText(b, n); });
-}
-static std::string TextOfChild(IXmlDocument* d) {
-  return zarvo::ReadText([d](char* b, int32_t n) { d->GetChildText(b, n); });
-}
-static std::string AttributeOfMain(IXmlDocument* d, const std::string& name) {
-  return zarvo::ReadText([d, &name](char* b, int32_t n) {
-    d->GetElementAttribute(name.c_str(), b, n);
-  });
-}
-static std::string AttributeNameAt(IXmlDocument* d, int32_t index) {
-  return zarvo::ReadText(
-      [d, index](char* b, int32_t n) { d->GetAttributeNameAt(index, b, n); });
 }
 
 static bool SameName(const std::string& a, const std::string& b,
@@ -412,8 +395,8 @@ bool HasChildElements(IXmlDocument* d) {
 
 std::string MatchValue(IXmlDocument* d, const PathQuery& query) {
   return query.Target() == PathTarget::Attribute
-             ? AttributeOfMain(d, query.AttributeName())
-             : TextOfMain(d);
+             ? ElementAttribute(d, query.AttributeName())
+             : ElementText(d);
 }
 
 // MARK: The search
@@ -504,7 +487,7 @@ void PathSearch::Prepare(SearchLevel& level) {
       D->RewindMain();
       while (D->NextElement(level.Filter)) {
         if (level.NeedName && !step.Name.empty() &&
-            !SameName(NameOfMain(D), step.Name, IgnoreCase))
+            !SameName(ElementName(D), step.Name, IgnoreCase))
           continue;
         if (Passes(counting, j)) ++reached;
       }
@@ -556,9 +539,9 @@ bool PathSearch::Holds(const PathQuery::Test& test) {
       return HasAttributeNamed(D, test.Name, IgnoreCase);
     case PathQuery::Test::AttributeIs:
       if (!test.Value.empty())
-        return AttributeOfMain(D, test.Name) == test.Value;
+        return ElementAttribute(D, test.Name) == test.Value;
       return HasAttributeNamed(D, test.Name, IgnoreCase) &&
-             AttributeOfMain(D, test.Name).empty();
+             ElementAttribute(D, test.Name).empty();
     case PathQuery::Test::HasChild: {
       D->RewindChildren();
       const bool has = D->NextChildElement(test.Name.c_str()) != 0;
@@ -569,14 +552,14 @@ bool PathSearch::Holds(const PathQuery::Test& test) {
       D->RewindChildren();
       bool found = false;
       while (!found && D->NextChildElement(test.Name.c_str())) {
-        found = TextOfChild(D) == test.Value &&
+        found = ChildText(D) == test.Value &&
                 (!test.Value.empty() || !ChildHasChildren());
       }
       D->RewindChildren();
       return found;
     }
     case PathQuery::Test::SelfIs:
-      return TextOfMain(D) == test.Value &&
+      return ElementText(D) == test.Value &&
              (!test.Value.empty() || !HasChildElements(D));
   }
   return false;
@@ -589,7 +572,7 @@ bool PathSearch::TailHolds() {
     case PathTarget::Attribute:
       return HasAttributeNamed(D, Query.Attribute, IgnoreCase);
     case PathTarget::Text:
-      return !TextOfMain(D).empty();
+      return !ElementText(D).empty();
   }
   return false;
 }
@@ -832,7 +815,7 @@ std::string PathQuery::WhyNoMatch(IXmlDocument* d) const {
   std::vector<std::string> names;
   long sameName = 0, seen = 0;
   const auto look = [&](IXmlDocument* e) {
-    const std::string name = NameOfMain(e);
+    const std::string name = ElementName(e);
     AddName(names, name);
     if (!step.Name.empty() && SameName(name, step.Name, ignoreCase)) ++sameName;
     return ++seen < namesSeen;

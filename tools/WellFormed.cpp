@@ -355,6 +355,7 @@ class Checker {
   void CharData(Source& s);
   void CData(Source& s);
   uint32_t CharReference(Source& s);
+  std::string EntityReference(Source& s, size_t& start);
   void ContentReference(Source& s, std::vector<std::string_view>& open);
   void AttributeValue(Source& s);
   void ValueReference(Source& s);
@@ -908,12 +909,16 @@ uint32_t Checker::CharReference(Source& s) {
   return static_cast<uint32_t>(value);
 }
 
-void Checker::ContentReference(Source& s, std::vector<std::string_view>& open) {
+// Reads the reference at '&' up to its ';'. A character reference is
+// checked whole, and a malformed or predefined entity reference is noted
+// and passed over: the answer is then "". Otherwise it is the entity's
+// name, with start at its '&'.
+std::string Checker::EntityReference(Source& s, size_t& start) {
   if (s.Starts("&#")) {
     CharReference(s);
-    return;
+    return std::string();
   }
-  const size_t start = s.At;
+  start = s.At;
   ++s.At;
   if (s.AtEnd() || !IsNameStartChar(Peek(s))) {
     s.At = start;
@@ -921,16 +926,23 @@ void Checker::ContentReference(Source& s, std::vector<std::string_view>& open) {
          "'&' must start a reference such as &amp; or &#38; (write &amp; for a "
          "plain '&')");
     s.At = start + 1;
-    return;
+    return std::string();
   }
   const std::string name(Name(s, "an entity name"));
   if (s.Byte() != ';') {
     const Source there{s.Text, start};
     Note(there, "the reference &" + name + " must end with ';'");
-    return;
+    return std::string();
   }
   ++s.At;
-  if (IsPredefined(name)) return;
+  if (IsPredefined(name)) return std::string();
+  return name;
+}
+
+void Checker::ContentReference(Source& s, std::vector<std::string_view>& open) {
+  size_t start;
+  const std::string name = EntityReference(s, start);
+  if (name.empty()) return;
   Entity* e = General(name);
   const Source there{s.Text, start};
   if (e == nullptr) {
@@ -979,28 +991,9 @@ void Checker::AttributeValue(Source& s) {
 }
 
 void Checker::ValueReference(Source& s) {
-  if (s.Starts("&#")) {
-    CharReference(s);
-    return;
-  }
-  const size_t start = s.At;
-  ++s.At;
-  if (s.AtEnd() || !IsNameStartChar(Peek(s))) {
-    s.At = start;
-    Note(s,
-         "'&' must start a reference such as &amp; or &#38; (write &amp; for a "
-         "plain '&')");
-    s.At = start + 1;
-    return;
-  }
-  const std::string name(Name(s, "an entity name"));
-  if (s.Byte() != ';') {
-    const Source there{s.Text, start};
-    Note(there, "the reference &" + name + " must end with ';'");
-    return;
-  }
-  ++s.At;
-  if (IsPredefined(name)) return;
+  size_t start;
+  const std::string name = EntityReference(s, start);
+  if (name.empty()) return;
   const Source there{s.Text, start};
   Entity* e = General(name);
   if (e == nullptr) {

@@ -1,7 +1,8 @@
 // component/XmlDocumentComponent.h
-// The slot table of IXmlDocument. Each slot holds a CallGuard, reads the
-// main or child position where it works on one, adds its mode bits, calls
-// one MarkupDocument operation and converts the answer. Allocation failure
+// The slot table of IXmlDocument. Each slot holds a CallGuard (the slots
+// that only read and move the cursor: on a released component only, see
+// Read), reads the main or child position where it works on one, adds its
+// mode bits, calls one MarkupDocument operation and converts the answer. Allocation failure
 // inside the engine never leaves a slot: the answer is 0 or the empty text.
 #ifndef ZARVO_COMPONENT_XMLDOCUMENTCOMPONENT_H
 #define ZARVO_COMPONENT_XMLDOCUMENTCOMPONENT_H
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "component/ComponentImpl.h"
+#include "markup/base/Inlining.h"
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
@@ -137,6 +139,19 @@ class XmlDocumentComponent : public ComponentImpl {
   void OnRelease() override {}
 
  private:
+  // Runs the body of a slot that reads the document or moves the cursor:
+  // at once on a live component, under a CallGuard on a released one (see
+  // ComponentImpl::IsLive).
+  template <typename Body>
+  auto Read(Body body) -> decltype(body()) {
+    if (IsLive()) return body();
+    return Guarded(body);
+  }
+  template <typename Body>
+  ZARVO_RARE_PATH auto Guarded(Body body) -> decltype(body()) {
+    CallGuard guard(this);
+    return body();
+  }
   int32_t PlaceElementSlot(const char* name, const char* data, uint32_t flags,
                            uint32_t mode);
   int32_t PlaceElementIntSlot(const char* name, int32_t value, uint32_t flags,

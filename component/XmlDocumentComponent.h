@@ -28,32 +28,33 @@ int32_t CopyTextResult(const char* text, size_t size, char* buffer,
 inline int32_t CopyMeasuredText(const char* text, size_t size, char* buffer,
                                 int32_t length) {
   if (buffer == nullptr || length <= 0) return 0;
-  if (size < static_cast<size_t>(length)) {
-    // Most answers are names and short values: up to 16 characters go as
-    // two overlapping words, each read and written within the text and the
-    // answer's own characters. An empty view may have no characters at all
-    // (a null data pointer).
-    if (size >= 8 && size <= 16) {
+  if (size >= static_cast<size_t>(length)) return 1;
+  // Most answers are names and short values: up to 16 characters go as
+  // two overlapping words, each read and written within the text and the
+  // answer's own characters, the sizes of names and values tested first. An
+  // empty view may have no characters at all (a null data pointer).
+  if (size <= 16) {
+    if (size >= 8) {
       uint64_t head, tail;
       memcpy(&head, text, 8);
       memcpy(&tail, text + size - 8, 8);
       memcpy(buffer, &head, 8);
       memcpy(buffer + size - 8, &tail, 8);
-    } else if (size >= 4 && size < 8) {
+    } else if (size >= 4) {
       uint32_t head, tail;
       memcpy(&head, text, 4);
       memcpy(&tail, text + size - 4, 4);
       memcpy(buffer, &head, 4);
       memcpy(buffer + size - 4, &tail, 4);
-    } else if (size > 0 && size < 4) {
+    } else if (size != 0) {
       buffer[0] = text[0];
       buffer[size / 2] = text[size / 2];
       buffer[size - 1] = text[size - 1];
-    } else if (size > 16) {
-      memcpy(buffer, text, size);
     }
-    buffer[size] = '\0';
+  } else {
+    memcpy(buffer, text, size);
   }
+  buffer[size] = '\0';
   return 1;
 }
 

@@ -196,8 +196,11 @@ int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
                                                   char* buffer,
                                                   int32_t length) {
   return Read([&] {
+    std::string_view answer;
+    if (Reader.MainAttribute(name, answer))
+      return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
     return ViewAnswer(
-        [&](std::string& d) { return Doc.AttributeView(Target::Main, name, d); },
+        [&](std::string& d) { return Reader.Attribute(Target::Main, name, d); },
         buffer, length);
   });
 }
@@ -206,7 +209,9 @@ int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
                                                 int32_t length) {
   return Read([&] {
     return ViewAnswer(
-        [&](std::string& d) { return Doc.AttributeView(Target::Child, name, d); },
+        [&](std::string& d) {
+          return Reader.Attribute(Target::Child, name, d);
+        },
         buffer, length);
   });
 }
@@ -214,7 +219,10 @@ int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
 int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
                                                  int32_t length) {
   return Read([&] {
-    return NameAnswer([&] { return Doc.AttributeNameView(index); }, buffer,
+    std::string_view answer;
+    if (Reader.MainAttributeName(index, answer))
+      return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+    return NameAnswer([&] { return Reader.AttributeName(index); }, buffer,
                       length);
   });
 }

@@ -14,6 +14,7 @@
 #include "component/ComponentImpl.h"
 #include "markup/base/Inlining.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/read/DocumentReader.h"
 
 namespace zarvo {
 
@@ -159,6 +160,7 @@ class XmlDocumentComponent : public ComponentImpl {
                               uint32_t mode);
 
   MarkupDocument Doc;
+  DocumentReader Reader{Doc};  // the attribute readers, over Doc
 };
 
 }  // namespace zarvo

@@ -1,0 +1,238 @@
+// markup/read/DocumentReader.cpp
+// The general paths of the attribute readers: any tag, any target, case
+// ignored or not, and the one-pass reading of a list that every answer is
+// taken from, which reads the items exactly as FindAttribute does
+// (tests/unit/read/AttributeLists_test.cpp compares the two).
+#include "markup/read/DocumentReader.h"
+
+#include <new>
+#include <vector>
+
+#include "markup/core/ByteScan.h"
+#include "markup/read/AttributeItem.h"
+#include "markup/read/ReadSpans.h"
+
+namespace zarvo {
+
+using attributeitem::ReadItem;
+
+namespace {
+
+// Where the attributes of AttributeTag are read: behind the "<" of a start
+// tag or the "<?" of a processing instruction; -1 when there is no tag.
+int32_t AttributeListStart(const MarkupDocument& doc, Target t) {
+  TextSpan tag;
+  bool isPi;
+  if (!doc.AttributeTag(t, tag, isPi)) return -1;
+  return tag.Offset + (isPi ? 2 : 1);
+}
+
+// The element whose start tag AttributeTag names for t; 0 for a
+// processing instruction.
+ElementIndex TagElement(const MarkupDocument& doc, Target t) {
+  return doc.Cursor.NodeKind == NodeElement ? doc.Cursor.ElementOf(t) : 0;
+}
+
+}  // namespace
+
+const AttributeSpans* DocumentReader::ReadMainSpans() const {
+  const ElementIndex e = doc_.Cursor.MainPosition;
+  if (e == 0) return nullptr;
+  return AttributesAt(doc_.Elements.StartOf(e) + 1, e);
+}
+
+std::string_view DocumentReader::Attribute(Target t, const char* name,
+                                          std::string& decoded) const {
+  const int32_t start = AttributeListStart(doc_, t);
+  if (start < 0 || name == nullptr) return std::string_view();
+  MarkupScanner scanner = doc_.ScannerAt(start);
+  const AttributeSpans* spans = AttributesAt(start, TagElement(doc_, t));
+  if (spans == nullptr) {
+    if (!MarkupDocument::FindAttribute(scanner, name, 0))
+      return std::string_view();
+    return ValueView(scanner.Text, TokenSpan(scanner), decoded);
+  }
+  // The first attribute whose name matches, as FindAttribute finds it.
+  const std::vector<AttributeSpans::Attribute>& all = spans->Attributes;
+  // Names are never empty, so a first character that differs decides
+  // without the call.
+  const bool ignoreCase = (scanner.Options & IgnoreNameCase) != 0;
+  const char first = ignoreCase ? LowerAscii(name[0]) : name[0];
+  // MatchesName on the attribute's name, in place.
+  auto matches = [&](int32_t i) {
+    const char* token = scanner.Text + all[i].Name.Offset;
+    if ((ignoreCase ? LowerAscii(token[0]) : token[0]) != first) return false;
+    return NameMatches(token, all[i].Name.Length, name, ignoreCase);
+  };
+  int32_t found = -1;
+  if (spans->Heads.empty()) {
+    for (int32_t i = 0; i < static_cast<int32_t>(all.size()) && found < 0; ++i)
+      if (matches(i)) found = i;
+  } else {
+    // A token matches when it equals the name up to its end or up to a
+    // follower (NameMatches): look each such prefix up.
+    const size_t mask = spans->Heads.size() - 1;
+    for (size_t k = 0;; ++k) {
+      const char c = name[k];
+      if (HasClass(static_cast<unsigned char>(c), ClassNameFollower)) {
+        const uint32_t hash = NameHash(name, k, spans->HashIgnoresCase);
+        for (int32_t i = spans->Heads[hash & mask]; i >= 0; i = spans->Next[i])
+          if ((found < 0 || i < found) && matches(i)) found = i;
+      }
+      if (c == '\0') break;
+    }
+  }
+  if (found < 0) return std::string_view();
+  if (!all[found].MayHoldReference)
+    return SpanView(scanner.Text, all[found].Value);
+  return ValueView(scanner.Text, all[found].Value, decoded);
+}
+
+std::string_view DocumentReader::AttributeName(int32_t index) const {
+  const int32_t start = AttributeListStart(doc_, Target::Main);
+  if (start < 0) return std::string_view();
+  MarkupScanner scanner = doc_.ScannerAt(start);
+  const AttributeSpans* spans = AttributesAt(start, TagElement(doc_, Target::Main));
+  if (spans == nullptr) {
+    if (!MarkupDocument::FindAttribute(scanner, nullptr, index))
+      return std::string_view();
+    return SpanView(scanner.Text, TokenSpan(scanner));
+  }
+  if (index < 0 || index >= static_cast<int32_t>(spans->Attributes.size()))
+    return std::string_view();
+  return SpanView(scanner.Text, spans->Attributes[index].Name);
+}
+
+// MARK: Attribute spans
+
+namespace {
+
+// The quoted value that opens at text[p] (a quote): its span without the
+// quotes, whether it holds a "&", and where the item after it begins, as
+// ReadItem reads it.
+template <char Quote>
+inline TextSpan QuotedValue(const char* text, int32_t p, bool& reference,
+                            int32_t& next) {
+  int32_t q = FirstOf<Quote, '&'>(text, p + 1);
+  reference = text[q] == '&';
+  if (reference) q = FirstOf<Quote>(text, q + 1);
+  next = text[q] == Quote ? q + 1 : q;
+  return TextSpan{p + 1, q - p - 1};
+}
+
+}  // namespace
+
+// The items of the list read exactly as FindAttribute reads them (the
+// items read do not depend on the name or index sought): every name it
+// counts, and for each the answer it gives when that name is the one
+// found: the value item right behind a "=" right behind the name, else the
+// name itself.
+const AttributeSpans* DocumentReader::AttributesAt(int32_t listStart,
+                                                   ElementIndex e) const {
+  AttributeSpans& spans = spans_;
+  if (spans.ListStart != listStart ||
+      spans.TextChanges != doc_.Text.Changes()) {
+    if (!ReadAttributeSpans(listStart)) return nullptr;
+  }
+  spans.Element = e;
+  const bool ignoreCase = (doc_.Options() & IgnoreNameCase) != 0;
+  if (spans.Attributes.size() > HashedAttributes &&
+      (spans.Heads.empty() || spans.HashIgnoresCase != ignoreCase))
+    HashAttributeNames(listStart);
+  return &spans;
+}
+
+bool DocumentReader::ReadAttributeSpans(int32_t listStart) const {
+  AttributeSpans& spans = spans_;
+  spans.ListStart = -1;
+  spans.Element = 0;
+  spans.Attributes.clear();
+  spans.Heads.clear();
+  spans.Next.clear();
+  try {
+    MarkupScanner scanner = doc_.ScannerAt(listStart);
+    const char* text = scanner.Text;
+    int32_t counter = -1;  // the first name is the tag's or the target's
+    bool valueExpected = false;
+    int32_t open = -1;  // the attribute whose value may come next
+    bool afterEquals = false;
+    for (;;) {
+      if (ReadItem(scanner, valueExpected).Ended) break;
+      if (valueExpected || (scanner.Options & QuotedToken) != 0) {
+        if (valueExpected && afterEquals) {
+          spans.Attributes[open].Value = TokenSpan(scanner);
+          spans.Attributes[open].MayHoldReference = true;
+        }
+        valueExpected = false;
+        open = -1;
+        afterEquals = false;
+        continue;
+      }
+      const char first = text[scanner.TokenStart];
+      if (first == '=') {
+        valueExpected = true;
+        afterEquals = open >= 0;
+        continue;
+      }
+      if (first == '>' || first == '/' || first == '?') break;
+      open = -1;
+      if (counter >= 0) {
+        // Field by field from registers: an Attribute built on the stack
+        // and copied in, or a field copied from the one just written,
+        // stalls (a wide load of narrower stores).
+        const TextSpan name = TokenSpan(scanner);
+        AttributeSpans::Attribute& a = spans.Attributes.emplace_back();
+        a.Name = name;
+        a.Value = name;
+        a.MayHoldReference = true;
+        // The usual shape, name="value": the "=" item and the quoted value
+        // item read at once, with the same spans the items give one by one.
+        const int32_t q = scanner.NextOffset;
+        if (text[q] == '=' && (text[q + 1] == '"' || text[q + 1] == '\'')) {
+          a.Value = text[q + 1] == '"'
+                        ? QuotedValue<'"'>(text, q + 1, a.MayHoldReference,
+                                           scanner.NextOffset)
+                        : QuotedValue<'\''>(text, q + 1, a.MayHoldReference,
+                                            scanner.NextOffset);
+          ++counter;
+          continue;
+        }
+        open = static_cast<int32_t>(spans.Attributes.size()) - 1;
+      }
+      ++counter;
+    }
+  } catch (const std::bad_alloc&) {
+    spans.Attributes.clear();
+    return false;
+  }
+  spans.ListStart = listStart;
+  spans.TextChanges = doc_.Text.Changes();
+  return true;
+}
+
+void DocumentReader::HashAttributeNames(int32_t listStart) const {
+  AttributeSpans& spans = spans_;
+  const bool ignoreCase = (doc_.Options() & IgnoreNameCase) != 0;
+  try {
+    size_t size = 64;
+    while (size < 2 * spans.Attributes.size()) size *= 2;
+    spans.Heads.assign(size, -1);
+    spans.Next.assign(spans.Attributes.size(), -1);
+  } catch (const std::bad_alloc&) {
+    spans.Heads.clear();
+    spans.Next.clear();
+    return;  // looked up one by one
+  }
+  const char* text = doc_.ScannerAt(listStart).Text;
+  for (size_t i = 0; i < spans.Attributes.size(); ++i) {
+    const TextSpan n = spans.Attributes[i].Name;
+    const uint32_t hash =
+        NameHash(text + n.Offset, static_cast<size_t>(n.Length), ignoreCase);
+    int32_t& head = spans.Heads[hash & (spans.Heads.size() - 1)];
+    spans.Next[i] = head;
+    head = static_cast<int32_t>(i);
+  }
+  spans.HashIgnoresCase = ignoreCase;
+}
+
+}  // namespace zarvo

@@ -114,65 +114,79 @@ int32_t XmlDocumentComponent::IsDocumentWellFormed() {
 }
 
 int32_t XmlDocumentComponent::NextElement(const char* name) {
-  CallGuard guard(this);
-  return Answer([&] { return Doc.NextElement(name); });
+  return Read([&] {
+    return Answer([&] { return Doc.NextElement(name); });
+  });
 }
 
 int32_t XmlDocumentComponent::NextChildElement(const char* name) {
-  CallGuard guard(this);
-  return Answer([&] { return Doc.NextChildElement(name); });
+  return Read([&] {
+    return Answer([&] { return Doc.NextChildElement(name); });
+  });
 }
 
 int32_t XmlDocumentComponent::Descend() {
-  CallGuard guard(this);
-  return Doc.Descend() ? 1 : 0;
+  return Read([&] {
+    return Doc.Descend() ? 1 : 0;
+  });
 }
 
 int32_t XmlDocumentComponent::Ascend() {
-  CallGuard guard(this);
-  return Doc.Ascend() ? 1 : 0;
+  return Read([&] {
+    return Doc.Ascend() ? 1 : 0;
+  });
 }
 
 void XmlDocumentComponent::RewindChildren() {
-  CallGuard guard(this);
-  Doc.RewindChildren();
+  return Read([&] {
+    Doc.RewindChildren();
+  });
 }
 
 void XmlDocumentComponent::RewindMain() {
-  CallGuard guard(this);
-  Doc.RewindMain();
+  return Read([&] {
+    Doc.RewindMain();
+  });
 }
 
 void XmlDocumentComponent::RewindAll() {
-  CallGuard guard(this);
-  Doc.RewindAll();
+  return Read([&] {
+    Doc.RewindAll();
+  });
 }
 
 // MARK: Readers (13-20)
 
 int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
-  CallGuard guard(this);
-  return NameAnswer([&] { return Doc.NodeNameView(); }, buffer, length);
+  return Read([&] {
+    return NameAnswer([&] { return Doc.NodeNameView(); }, buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
-  CallGuard guard(this);
-  return NameAnswer([&] { return Doc.TagNameView(DocumentView(Doc).Cursor().ChildPosition()); },
-                    buffer, length);
+  return Read([&] {
+    return NameAnswer(
+        [&] {
+          return Doc.TagNameView(DocumentView(Doc).Cursor().ChildPosition());
+        },
+        buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
-  CallGuard guard(this);
-  return ViewAnswer(
-      [&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
-      buffer, length);
+  return Read([&] {
+    return ViewAnswer(
+        [&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
+        buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetChildText(char* buffer, int32_t length) {
-  CallGuard guard(this);
-  return ViewAnswer(
-      [&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
-      buffer, length);
+  return Read([&] {
+    return ViewAnswer(
+        [&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
+        buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
@@ -185,41 +199,46 @@ int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
 int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
                                                   char* buffer,
                                                   int32_t length) {
-  CallGuard guard(this);
-  return ViewAnswer(
-      [&](std::string& d) { return Doc.AttributeView(Target::Main, name, d); },
-      buffer, length);
+  return Read([&] {
+    return ViewAnswer(
+        [&](std::string& d) { return Doc.AttributeView(Target::Main, name, d); },
+        buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
                                                 int32_t length) {
-  CallGuard guard(this);
-  return ViewAnswer(
-      [&](std::string& d) { return Doc.AttributeView(Target::Child, name, d); },
-      buffer, length);
+  return Read([&] {
+    return ViewAnswer(
+        [&](std::string& d) { return Doc.AttributeView(Target::Child, name, d); },
+        buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
                                                  int32_t length) {
-  CallGuard guard(this);
-  return NameAnswer([&] { return Doc.AttributeNameView(index); }, buffer,
-                    length);
+  return Read([&] {
+    return NameAnswer([&] { return Doc.AttributeNameView(index); }, buffer,
+                      length);
+  });
 }
 
 // MARK: Nodes, named positions, options, files (21-28)
 
 int32_t XmlDocumentComponent::NextNode(int32_t kindMask) {
-  CallGuard guard(this);
-  try {
-    return Doc.NextNode(kindMask);
-  } catch (const std::exception&) {
-    return 0;
-  }
+  return Read([&] {
+    try {
+      return Doc.NextNode(kindMask);
+    } catch (const std::exception&) {
+      return 0;
+    }
+  });
 }
 
 int32_t XmlDocumentComponent::GetNodeType() {
-  CallGuard guard(this);
-  return Doc.GetNodeType();
+  return Read([&] {
+    return Doc.GetNodeType();
+  });
 }
 
 int32_t XmlDocumentComponent::StorePosition(const char* name) {
@@ -233,8 +252,9 @@ int32_t XmlDocumentComponent::RecallPosition(const char* name) {
 }
 
 int32_t XmlDocumentComponent::GetDocumentOptions() {
-  CallGuard guard(this);
-  return Doc.Options();
+  return Read([&] {
+    return Doc.Options();
+  });
 }
 
 void XmlDocumentComponent::SetDocumentOptions(int32_t options) {

@@ -37,6 +37,12 @@
 #endif
 #include "zarvo/zarvo_xml.h"
 #include "tests/support/ReadAsText.h"
+// The engine's state became private behind its read-only view: the trace
+// reads it through the view where there is one.
+#if __has_include("markup/core/DocumentView.h")
+#include "markup/core/DocumentView.h"
+#define ZARVO_TRACE_THROUGH_VIEW 1
+#endif
 
 using namespace zarvo;
 
@@ -75,6 +81,30 @@ template <typename Doc>
 const ElementRecord& RecordOf(const Doc& doc, ElementIndex e, long) {
   return doc.Record(e);
 }
+
+// The cursor's fields, as the digests take them.
+struct CursorFields {
+  int32_t Parent, Main, Child, Kind, Offset, Length;
+};
+#ifdef ZARVO_TRACE_THROUGH_VIEW
+int32_t RecordsUsedOf(const MarkupDocument& doc, int) {
+  return DocumentView(doc).Elements().RecordsUsed();
+}
+const ElementRecord& RecordOf(const MarkupDocument& doc, ElementIndex e, int) {
+  return DocumentView(doc).Elements().Record(e);
+}
+CursorFields CursorOf(const MarkupDocument& doc) {
+  const DocumentCursor& c = DocumentView(doc).Cursor();
+  return {c.ParentPosition(), c.MainPosition(), c.ChildPosition(),
+          c.NodeKind(),       c.NodeOffset(),   c.NodeLength()};
+}
+#else
+CursorFields CursorOf(const MarkupDocument& doc) {
+  const DocumentCursor& c = doc.Cursor;
+  return {c.ParentPosition, c.MainPosition, c.ChildPosition,
+          c.NodeKind,       c.NodeOffset,   c.NodeLength};
+}
+#endif
 
 struct Digest {
   uint64_t Value = 1469598103934665603ull;
@@ -207,8 +237,8 @@ void TraceReaders(MarkupDocument& doc, Digest& d) {
       int32_t kind = doc.NextNode(0);
       d.Int(kind);
       if (kind == 0) break;
-      d.Int(doc.Cursor.NodeOffset);
-      d.Int(doc.Cursor.NodeLength);
+      d.Int(CursorOf(doc).Offset);
+      d.Int(CursorOf(doc).Length);
       d.Text(zarvo_test::NodeName(doc));
       d.Text(zarvo_test::ElementData(doc, Target::Main));
       d.Text(zarvo_test::Attribute(doc, Target::Main, "version"));
@@ -481,7 +511,7 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
         ++depth;
         continue;
       }
-      if (doc.Cursor.ParentPosition != 0 || doc.Cursor.MainPosition != 0)
+      if (CursorOf(doc).Parent != 0 || CursorOf(doc).Main != 0)
         doc.Ascend();
       have = doc.NextElement(nullptr);
     } else {
@@ -494,10 +524,11 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
   auto recallAll = [&] {
     for (const std::string& name : names) {
       d.Int(doc.RecallPosition(name.c_str()));
-      d.Int(doc.Cursor.ParentPosition);
-      d.Int(doc.Cursor.MainPosition);
-      d.Int(doc.Cursor.ChildPosition);
-      d.Int(doc.Cursor.NodeKind);
+      const CursorFields c = CursorOf(doc);
+      d.Int(c.Parent);
+      d.Int(c.Main);
+      d.Int(c.Child);
+      d.Int(c.Kind);
     }
     d.Int(doc.RecallPosition("P1"));
   };

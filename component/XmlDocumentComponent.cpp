@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "markup/core/DocumentView.h"
 #include "markup/edit/EditMarkup.h"
 
 namespace zarvo {
@@ -164,8 +165,11 @@ int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
 
 int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
   return Read([&] {
-    return NameAnswer([&] { return Doc.TagNameView(Doc.Cursor.ChildPosition); },
-                      buffer, length);
+    return NameAnswer(
+        [&] {
+          return Doc.TagNameView(DocumentView(Doc).Cursor().ChildPosition());
+        },
+        buffer, length);
   });
 }
 
@@ -275,10 +279,11 @@ void XmlDocumentComponent::GetDocumentText(char* buffer, int32_t length) {
   CallGuard guard(this);
   // The text up to its first NUL, whose offset the text keeps: a buffer
   // too short is answered without reading the text at all.
-  const int32_t size = Doc.Text.MarkupEnd();
+  const DocumentText& whole = DocumentView(Doc).Text();
+  const int32_t size = whole.MarkupEnd();
   if (buffer == nullptr || length <= 0 || size >= length) return;
   const std::string_view text =
-      size == Doc.Text.Size() ? Doc.GetDocumentText() : Doc.Text.View(0, size);
+      size == whole.Size() ? whole.Whole() : whole.View(0, size);
   CopyMeasuredText(text.data(), text.size(), buffer, length);
 }
 

@@ -22,6 +22,7 @@
 
 #include "tests/support/EditProgram.h"
 #include "tests/support/FuzzSupport.h"
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "tests/support/IndexOracle.h"
@@ -150,7 +151,7 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
     }
     default:  // readers, in the order of CallComponent
       r.Texts = {zarvo_test::NodeName(d),
-                 zarvo_test::TagName(d, d.Cursor.ChildPosition),
+                 zarvo_test::TagName(d, DocumentView(d).Cursor().ChildPosition()),
                  zarvo_test::ElementData(d, Target::Main),
                  zarvo_test::ElementData(d, Target::Child),
                  d.ReadInnerMarkup(Target::Main),
@@ -204,8 +205,8 @@ void StepTwin(const MarkupDocument& engine, const CallResult& a,
   if (whole.substr(0, whole.find('\0')) != twin.GetDocumentText())
     Fail("call " + std::to_string(call.Op) +
          ": the markup in front of the NUL differs from its twin's");
-  const DocumentCursor& x = engine.Cursor;
-  const DocumentCursor& y = twin.Cursor;
+  const DocumentCursor& x = DocumentView(engine).Cursor();
+  const DocumentCursor& y = DocumentView(twin).Cursor();
   if (x.ParentPosition != y.ParentPosition ||
       x.MainPosition != y.MainPosition || x.ChildPosition != y.ChildPosition ||
       x.NodeKind != y.NodeKind || x.NodeOffset != y.NodeOffset ||

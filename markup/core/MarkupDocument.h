@@ -1,11 +1,13 @@
 // markup/core/MarkupDocument.h
-// The engine behind one component: the document's text, the index of
-// every element in it (ElementTree), the cursor (parent, main and child
-// positions plus the current non-element node) and the option bits. The
-// operations are grouped by subsystem; each group is defined in its own
-// directory: markup/core (parser), markup/read (navigation, reading,
-// files), markup/edit (insertion, attributes and data, sub-documents,
-// removal, and the document's side of the splice).
+// The engine behind one component: it owns the document's text, the index
+// of every element in it (ElementTree), the cursor (parent, main and child
+// positions plus the current non-element node) and the option bits, all
+// private. Readers see them through the read-only DocumentView, editors
+// change them through EditView (markup/core/EditView.h), where the index
+// changes only by its splice. The operations are grouped by subsystem; each
+// group is defined in its own directory: markup/core (parser), markup/read
+// (navigation, reading, files), markup/edit (insertion, attributes and
+// data, sub-documents, removal, and the document's side of the splice).
 #ifndef ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 #define ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 
@@ -33,12 +35,6 @@ class MarkupDocument {
   ~MarkupDocument();  // out of line: NamedPositionTable is incomplete here
   MarkupDocument(const MarkupDocument&) = delete;
   MarkupDocument& operator=(const MarkupDocument&) = delete;
-
-  DocumentText Text;
-  DocumentCursor Cursor;
-  // The index of Text: its records, spans, links and splice
-  // (markup/core/ElementTree.h). Readers and editors ask it directly.
-  ElementTree Elements{Text};
 
   // A scanner over the text at offset, with the document's options; see
   // DocumentText for how long it may be used.
@@ -75,7 +71,7 @@ class MarkupDocument {
   void RewindMain();
   void RewindAll();
   int32_t NextNode(int32_t kindMask);
-  int32_t GetNodeType() const { return Cursor.NodeKind; }
+  int32_t GetNodeType() const { return Cursor.NodeKind(); }
   bool StorePosition(const char* name);
   bool RecallPosition(const char* name);
   // The stored positions; null while none was stored since the last parse.
@@ -159,7 +155,24 @@ class MarkupDocument {
   // front of it becomes current.
   bool RemoveCurrentNode();
 
+  // MARK: For tests only
+  // The state itself, for tests that build or corrupt it by hand; hosts
+  // read it through DocumentView and change it through the operations
+  // above.
+
+  DocumentText& TextForTest() { return Text; }
+  ElementTree& ElementsForTest() { return Elements; }
+  DocumentCursor& CursorForTest() { return Cursor; }
+
  private:
+  friend class DocumentView;
+  friend class EditView;
+
+  DocumentText Text;
+  DocumentCursor Cursor;
+  // The index of Text: its records, spans, links and splice
+  // (markup/core/ElementTree.h).
+  ElementTree Elements{Text};
   int32_t options_ = 0;
   // Saved positions (markup/read/NamedPositions.cpp), made on first use;
   // discarded by every full parse, pruned by the splice's removals.

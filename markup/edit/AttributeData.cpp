@@ -5,6 +5,7 @@
 // before it is written, so an edit never changes how the tag reads.
 #include <cstring>
 
+#include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditBuffer.h"
@@ -48,7 +49,7 @@ struct AttributeChange {
 // its NextOffset takes a new value: its value, a value behind a name
 // written without one, or a new attribute behind the last item. The
 // scanner is left as FindAttribute leaves it.
-AttributeChange LocateAttributeChange(const MarkupDocument& doc, ElementIndex e,
+AttributeChange LocateAttributeChange(DocumentView doc, ElementIndex e,
                                       MarkupScanner& scanner, const char* name,
                                       bool isPi) {
   AttributeChange c;
@@ -75,7 +76,7 @@ AttributeChange LocateAttributeChange(const MarkupDocument& doc, ElementIndex e,
         // alone, which the tag then closes as an empty-element tag.
         char lastChar = text[scanner.TokenEnd];
         if ((isPi && lastChar == '?') ||
-            (!isPi && lastChar == '/' && doc.Elements.Record(e).IsEmpty()))
+            (!isPi && lastChar == '/' && doc.Elements().Record(e).IsEmpty()))
           --c.removed;
       }
     }
@@ -92,7 +93,7 @@ AttributeChange LocateAttributeChange(const MarkupDocument& doc, ElementIndex e,
 // Whether the change only gives a quoted value behind the name of the
 // start tag at tagStart a new one in double quotes, which leaves how the
 // tag reads as it was (see SetAttributeValue).
-bool ReplacesQuotedValueOnly(const MarkupDocument& doc, ElementIndex e,
+bool ReplacesQuotedValueOnly(DocumentView doc, ElementIndex e,
                              const MarkupScanner& scanner,
                              const AttributeChange& c, bool isPi,
                              int32_t nameEnd, int32_t tagStart,
@@ -102,7 +103,7 @@ bool ReplacesQuotedValueOnly(const MarkupDocument& doc, ElementIndex e,
          (scanner.Options & QuotedToken) != 0 && c.at > nameEnd &&
          c.removed >= 2 && text[c.at + c.removed - 1] == text[c.at] &&
          QuotesAndTagEndAbsent(text + c.at + 1, c.removed - 2) &&
-         EmptinessAgrees(doc.Elements.Record(e), text, nameEnd,
+         EmptinessAgrees(doc.Elements().Record(e), text, nameEnd,
                          tagStart + tagLength - 1);
 }
 
@@ -140,7 +141,7 @@ char* WriteRewrittenTag(char* tag, const char* text, const char* name,
 // the old kind and (for an element) the old tag name, closing itself
 // exactly when the index says it does. endsItself: an element left open
 // whose tag now closes itself.
-bool RewrittenTagReadsAsBefore(const MarkupDocument& doc, ElementIndex e,
+bool RewrittenTagReadsAsBefore(DocumentView doc, ElementIndex e,
                                const char* tag, size_t blank, int32_t newLength,
                                const char* text, bool isPi, int32_t listStart,
                                int32_t nameEnd, bool& endsItself) {
@@ -163,7 +164,7 @@ bool RewrittenTagReadsAsBefore(const MarkupDocument& doc, ElementIndex e,
   if (isPi) {
     if (node.Kind != NodeProcessingInstruction) return false;
   } else {
-    const ElementRecord& r = doc.Elements.Record(e);
+    const ElementRecord& r = doc.Elements().Record(e);
     if (node.Kind != NodeElement) return false;
     if (r.IsNotEnded())
       endsItself = emptyTag;
@@ -249,8 +250,8 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   const std::string_view change(written, writtenLength);
   if (isPi) {
     Replace(c.at, c.removed, change,
-            SpliceAnchor{Cursor.ParentPosition, Cursor.MainPosition});
-    Cursor.ResizeNode(Cursor.NodeLength + static_cast<int32_t>(delta));
+            SpliceAnchor{Cursor.ParentPosition(), Cursor.MainPosition()});
+    Cursor.ResizeNode(Cursor.NodeLength() + static_cast<int32_t>(delta));
   } else {
     Replace(c.at, c.removed, change, SpliceAnchor{e, 0, true});
     if (endsItself) Elements.Record(e).Flags &= ~NotEndedFlag;
@@ -264,15 +265,15 @@ bool MarkupDocument::SetElementData(Target t, const char* data,
   if (Cursor.ActsOnNode(t)) {
     // The text of the current non-element node.
     std::string markup;
-    if (Cursor.NodeKind == NodeElement ||
-        !BuildNodeMarkup(Cursor.NodeKind, data, markup))
+    if (Cursor.NodeKind() == NodeElement ||
+        !BuildNodeMarkup(Cursor.NodeKind(), data, markup))
       return false;
     if (markup.empty()) return false;  // would leave a node of length 0
-    int64_t newLength = static_cast<int64_t>(Text.Size()) - Cursor.NodeLength +
+    int64_t newLength = static_cast<int64_t>(Text.Size()) - Cursor.NodeLength() +
                         static_cast<int64_t>(markup.size());
     if (!FitsDocument(newLength)) return false;
-    Replace(Cursor.NodeOffset, Cursor.NodeLength, markup,
-            SpliceAnchor{Cursor.ParentPosition, Cursor.MainPosition});
+    Replace(Cursor.NodeOffset(), Cursor.NodeLength(), markup,
+            SpliceAnchor{Cursor.ParentPosition(), Cursor.MainPosition()});
     Cursor.ResizeNode(static_cast<int32_t>(markup.size()));
     return true;
   }

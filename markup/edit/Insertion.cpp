@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditBuffer.h"
@@ -22,51 +23,51 @@ namespace {
 // The content markup is placed into: the parent's, which at the document
 // level ends where the markup ends. A NUL that a loaded file held, and
 // everything behind it, stay behind every edit.
-TextSpan PlacementContent(const MarkupDocument& doc, ElementIndex parent) {
-  if (parent == 0) return TextSpan{0, doc.Text.MarkupEnd()};
-  return doc.Elements.ContentOf(parent);
+TextSpan PlacementContent(DocumentView doc, ElementIndex parent) {
+  if (parent == 0) return TextSpan{0, doc.Text().MarkupEnd()};
+  return doc.Elements().ContentOf(parent);
 }
 
 // MARK: Line breaks that fit the document (FitLineBreaks)
 
 // The document's own line break: its first one; CR LF when it has none.
 // The text keeps where that one stands, so this costs no scan.
-std::string DocumentLineBreak(const MarkupDocument& doc) {
-  const int32_t at = doc.Text.FirstLineBreak();
+std::string DocumentLineBreak(DocumentView doc) {
+  const int32_t at = doc.Text().FirstLineBreak();
   if (at < 0) return "\r\n";
-  if (doc.Text.At(at) == '\n') return "\n";
-  return at + 1 < doc.Text.MarkupEnd() && doc.Text.At(at + 1) == '\n' ? "\r\n"
+  if (doc.Text().At(at) == '\n') return "\n";
+  return at + 1 < doc.Text().MarkupEnd() && doc.Text().At(at + 1) == '\n' ? "\r\n"
                                                                       : "\r";
 }
 
 // The indentation of the line on which offset stands: the spaces and tabs
 // in front of it when a line break (or the start of the text) comes before
 // them, else "" (offset is not the first thing on its line).
-std::string LineIndent(const MarkupDocument& doc, int32_t offset) {
+std::string LineIndent(DocumentView doc, int32_t offset) {
   int32_t from = offset;
   while (from > 0 &&
-         (doc.Text.At(from - 1) == ' ' || doc.Text.At(from - 1) == '\t'))
+         (doc.Text().At(from - 1) == ' ' || doc.Text().At(from - 1) == '\t'))
     --from;
-  if (from > 0 && doc.Text.At(from - 1) != '\n' &&
-      doc.Text.At(from - 1) != '\r')
+  if (from > 0 && doc.Text().At(from - 1) != '\n' &&
+      doc.Text().At(from - 1) != '\r')
     return std::string();
-  return doc.Text.Copy(from, offset - from);
+  return doc.Text().Copy(from, offset - from);
 }
 
 // One step of indentation: what the parent adds to its own parent's
 // indentation; else the first indentation in the document's first 4 KiB;
 // else two spaces.
-std::string IndentStep(const MarkupDocument& doc, ElementIndex parent,
+std::string IndentStep(DocumentView doc, ElementIndex parent,
                        const std::string& parentIndent) {
-  const ElementIndex grand = doc.Elements.Record(parent).Parent;
+  const ElementIndex grand = doc.Elements().Record(parent).Parent;
   if (grand != 0) {
-    std::string outer = LineIndent(doc, doc.Elements.StartOf(grand));
+    std::string outer = LineIndent(doc, doc.Elements().StartOf(grand));
     if (parentIndent.size() > outer.size() &&
         parentIndent.compare(0, outer.size(), outer) == 0)
       return parentIndent.substr(outer.size());
   }
   std::string_view head =
-      doc.Text.View(0, std::min(4096, doc.Text.MarkupEnd()));
+      doc.Text().View(0, std::min(4096, doc.Text().MarkupEnd()));
   for (size_t at = head.find('\n'); at != std::string_view::npos;
        at = head.find('\n', at + 1)) {
     size_t end = head.find_first_not_of(" \t", at + 1);
@@ -90,7 +91,7 @@ struct FittedLayout {
 // The layout for markup placed at offset (as chosen without skipping
 // blanks) relative to reference, the element the placement is relative to
 // before the cursor's adjustment (0: none).
-FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
+FittedLayout FitLayout(DocumentView doc, ElementIndex parent,
                        ElementIndex reference, const PlacementRequest& request,
                        int32_t offset, bool empty, bool contentless) {
   FittedLayout layout;
@@ -98,7 +99,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   const TextSpan content = PlacementContent(doc, parent);
   bool before = (request.flags & InsertBefore) != 0;
   const std::string parentIndent =
-      parent != 0 ? LineIndent(doc, doc.Elements.StartOf(parent))
+      parent != 0 ? LineIndent(doc, doc.Elements().StartOf(parent))
                   : std::string();
   auto childIndent = [&] {
     return parent != 0 ? parentIndent + IndentStep(doc, parent, parentIndent)
@@ -114,7 +115,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   int32_t referenceStart = -1;
   if (request.length != 0) {
     referenceStart = request.offset;
-    std::string_view node = doc.Text.View(request.offset, request.length);
+    std::string_view node = doc.Text().View(request.offset, request.length);
     if (node.find_first_not_of(" \t\r\n") == std::string_view::npos) {
       // Blanks have no line of their own: the markup goes in front of the
       // tag behind them, or, when they end the content, as the last child.
@@ -123,7 +124,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
       before = true;
     }
   } else if (reference != 0) {
-    referenceStart = doc.Elements.StartOf(reference);
+    referenceStart = doc.Elements().StartOf(reference);
   } else if (before) {
     // The first node of the content that is a tag, behind leading blanks.
     int32_t next = BlanksToNextTag(doc.ScannerAt(offset).Text, offset);
@@ -139,21 +140,21 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   }
   // The last child: on a new line in front of the blanks that put the end
   // tag on its own line, indented as the last child or as a first child.
-  const ElementIndex last = doc.Elements.LastChild(parent);
+  const ElementIndex last = doc.Elements().LastChild(parent);
   layout.at = content.End();
-  layout.before = eol + (last != 0 ? LineIndent(doc, doc.Elements.StartOf(last))
+  layout.before = eol + (last != 0 ? LineIndent(doc, doc.Elements().StartOf(last))
                                    : childIndent());
-  const int32_t floor = last != 0 ? doc.Elements.EndOf(last) : content.Offset;
+  const int32_t floor = last != 0 ? doc.Elements().EndOf(last) : content.Offset;
   int32_t from = content.End();
   bool lineBreak = false;
-  while (from > floor && IsBlank(doc.Text.At(from - 1))) {
+  while (from > floor && IsBlank(doc.Text().At(from - 1))) {
     --from;
     lineBreak =
-        lineBreak || doc.Text.At(from) == '\n' || doc.Text.At(from) == '\r';
+        lineBreak || doc.Text().At(from) == '\n' || doc.Text().At(from) == '\r';
   }
   // Blanks at the very end of the text may belong to a node left open.
   if (lineBreak &&
-      !(content.End() == doc.Text.MarkupEnd() && DocumentEndsInsideNode(doc)))
+      !(content.End() == doc.Text().MarkupEnd() && DocumentEndsInsideNode(doc)))
     layout.at = from;
   return layout;
 }
@@ -168,9 +169,9 @@ struct WhereShape {
   bool fitted;       // the line breaks follow the document
 };
 
-WhereShape ShapeOf(const MarkupDocument& doc, ElementIndex parent,
+WhereShape ShapeOf(DocumentView doc, ElementIndex parent,
                    const PlacementRequest& request) {
-  const ElementRecord& p = doc.Elements.Record(parent);
+  const ElementRecord& p = doc.Elements().Record(parent);
   const uint32_t flags = request.flags;
   WhereShape w;
   w.before = (flags & InsertBefore) != 0;
@@ -185,17 +186,17 @@ WhereShape ShapeOf(const MarkupDocument& doc, ElementIndex parent,
 
 // Where the markup goes before blanks are skipped and line breaks added:
 // at the request's node, at previous, or at the start or end of content.
-int32_t FirstOffset(const MarkupDocument& doc, ElementIndex parent,
+int32_t FirstOffset(DocumentView doc, ElementIndex parent,
                     ElementIndex previous, const PlacementRequest& request,
                     const TextSpan& content, const WhereShape& w) {
   if (request.length != 0)
     return w.before ? request.offset : request.offset + request.length;
   if (previous != 0)
-    return w.before ? doc.Elements.StartOf(previous)
-                    : doc.Elements.EndOf(previous);
+    return w.before ? doc.Elements().StartOf(previous)
+                    : doc.Elements().EndOf(previous);
   if (w.empty) {
     // Behind the ">" of a start tag alone, or on the ">" of "/>".
-    return doc.Elements.Record(parent).IsNotEnded() ? content.Offset
+    return doc.Elements().Record(parent).IsNotEnded() ? content.Offset
                                                     : content.Offset - 1;
   }
   if (w.before || w.replaceAll) return content.Offset;
@@ -204,15 +205,15 @@ int32_t FirstOffset(const MarkupDocument& doc, ElementIndex parent,
 
 // The element a new record is linked behind (0: first child), placing
 // relative to previous (0: first or last by the flags).
-ElementIndex LinkedBehind(const MarkupDocument& doc, ElementIndex parent,
+ElementIndex LinkedBehind(DocumentView doc, ElementIndex parent,
                           ElementIndex previous,
                           const PlacementRequest& request,
                           const WhereShape& w) {
   if (request.length == 0) {
     if (w.before && previous != 0) {
-      previous = doc.Elements.PreviousSibling(previous);
+      previous = doc.Elements().PreviousSibling(previous);
     } else if (!w.before && previous == 0) {
-      previous = doc.Elements.LastChild(parent);
+      previous = doc.Elements().LastChild(parent);
     }
   }
   return previous;
@@ -220,7 +221,7 @@ ElementIndex LinkedBehind(const MarkupDocument& doc, ElementIndex parent,
 
 // Fills in the splice of the plan and what is written around the markup;
 // false when an empty parent's end tag would be too long to index.
-bool PlanSplice(const MarkupDocument& doc, ElementIndex parent,
+bool PlanSplice(DocumentView doc, ElementIndex parent,
                 const TextSpan& content, const WhereShape& w,
                 const FittedLayout& layout, int32_t offset,
                 PlacementPlan& plan) {
@@ -233,11 +234,11 @@ bool PlanSplice(const MarkupDocument& doc, ElementIndex parent,
     plan.after += "</" + name;
     plan.opensParent = true;
     plan.parentEndTag = static_cast<uint32_t>(name.size() + 3);
-    if (doc.Elements.Record(parent).IsNotEnded()) {
-      plan.spliceAt = doc.Elements.EndOf(parent) - 1;
+    if (doc.Elements().Record(parent).IsNotEnded()) {
+      plan.spliceAt = doc.Elements().EndOf(parent) - 1;
       plan.replaced = 0;
     } else {
-      plan.spliceAt = doc.Elements.EndOf(parent) - 2;  // the "/" of "/>"
+      plan.spliceAt = doc.Elements().EndOf(parent) - 2;  // the "/" of "/>"
       plan.replaced = 1;
       plan.shortensStartTag = true;
     }
@@ -257,10 +258,10 @@ bool PlanSplice(const MarkupDocument& doc, ElementIndex parent,
 }
 
 // Whether markup spliced as planned keeps every node around it as it reads.
-bool SpliceKeepsNodes(const MarkupDocument& doc, const PlacementPlan& plan) {
+bool SpliceKeepsNodes(DocumentView doc, const PlacementPlan& plan) {
   // Markup behind a node that the end of the markup cut off would become
   // part of that node.
-  if (plan.replaced == 0 && plan.spliceAt == doc.Text.MarkupEnd() &&
+  if (plan.replaced == 0 && plan.spliceAt == doc.Text().MarkupEnd() &&
       DocumentEndsInsideNode(doc))
     return false;
   // A "<?>" moved away from offset 0 would turn into a complete node and
@@ -272,7 +273,7 @@ bool SpliceKeepsNodes(const MarkupDocument& doc, const PlacementPlan& plan) {
 
 }  // namespace
 
-PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
+PlacementPlan PlanWhere(DocumentView doc, ElementIndex parent,
                         ElementIndex previous,
                         const PlacementRequest& request) {
   PlacementPlan plan;
@@ -310,14 +311,14 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
   return plan;
 }
 
-bool ComposePlacement(const MarkupDocument& doc, PlacementPlan& plan,
+bool ComposePlacement(DocumentView doc, PlacementPlan& plan,
                       const std::string& own) {
   return ComposePlacementWith(doc, plan, own.size(), [&](char* out) {
     if (!own.empty()) memcpy(out, own.data(), own.size());
   });
 }
 
-PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
+PlacementPlan PlanPlacement(DocumentView doc, ElementIndex parent,
                             ElementIndex previous,
                             const PlacementRequest& request) {
   PlacementPlan plan = PlanWhere(doc, parent, previous, request);
@@ -329,28 +330,28 @@ Target PlacementTarget(uint32_t flags) {
   return (flags & AsChild) != 0 ? Target::Child : Target::Main;
 }
 
-void ChooseReference(const MarkupDocument& doc, Target target,
+void ChooseReference(DocumentView doc, Target target,
                      ElementIndex& parent, ElementIndex& previous,
                      PlacementRequest& request) {
   if (target == Target::Child) {
-    parent = doc.Cursor.MainPosition;
-    previous = doc.Cursor.ChildPosition;
+    parent = doc.Cursor().MainPosition();
+    previous = doc.Cursor().ChildPosition();
   } else {
-    parent = doc.Cursor.ParentPosition;
-    previous = doc.Cursor.MainPosition;
-    request.offset = doc.Cursor.NodeOffset;
-    request.length = doc.Cursor.NodeLength;
+    parent = doc.Cursor().ParentPosition();
+    previous = doc.Cursor().MainPosition();
+    request.offset = doc.Cursor().NodeOffset();
+    request.length = doc.Cursor().NodeLength();
   }
 }
 
-void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
+void ApplyPlacement(EditView doc, ElementIndex parent,
                     const PlacementPlan& plan) {
-  doc.Text.Reserve(static_cast<int64_t>(doc.Text.Size()) - plan.replaced +
-                   static_cast<int64_t>(plan.markup.size()));
+  doc.ReserveText(static_cast<int64_t>(doc.Text().Size()) - plan.replaced +
+                  static_cast<int64_t>(plan.markup.size()));
   doc.Replace(plan.spliceAt, plan.replaced, plan.markup,
               SpliceAnchor{parent, plan.previous});
   if (!plan.opensParent) return;
-  ElementRecord& p = doc.Elements.Record(parent);
+  ElementRecord& p = doc.Index().Record(parent);
   if (plan.shortensStartTag)
     p.SetStartTagLength(p.StartTagLength() - 1);
   else
@@ -358,7 +359,7 @@ void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
   p.SetEndTagLength(plan.parentEndTag);
 }
 
-bool PlaceMarkup(MarkupDocument& doc, ElementIndex parent,
+bool PlaceMarkup(EditView doc, ElementIndex parent,
                  ElementIndex previous, const PlacementRequest& request,
                  PlacementPlan& plan) {
   plan = PlanPlacement(doc, parent, previous, request);
@@ -371,7 +372,7 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
                                   uint32_t flags) {
   if (name == nullptr) return false;
   const Target target = PlacementTarget(flags);
-  if (target == Target::Child && Cursor.MainPosition == 0) return false;
+  if (target == Target::Child && Cursor.MainPosition() == 0) return false;
   const bool hasData = data != nullptr && data[0] != '\0';
   if ((flags & NoEndTag) != 0 && hasData) return false;
   if (!IsPlainName(name, true)) return false;
@@ -433,7 +434,7 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
       EndTagWouldClose(*this, parent, plan.spliceAt + plan.replaced,
                        {std::string(name)}))
     return false;
-  ReserveRecords(*this, 1);
+  EditView(*this).ReserveRecords(1);
   ApplyPlacement(*this, parent, plan);
   // Reserved: does not allocate.
   ElementIndex r = Elements.AddRecord(parent, plan.previous,
@@ -460,7 +461,7 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
 
   ElementIndex parent, previous;
   ChooseReference(*this, Target::Main, parent, previous, request);
-  if (kind == NodeElement) ReserveRecords(*this, 1);
+  if (kind == NodeElement) EditView(*this).ReserveRecords(1);
   PlacementPlan plan;
   if (!PlaceMarkup(*this, parent, previous, request, plan)) return false;
 

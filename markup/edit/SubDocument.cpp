@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditBuffer.h"
 #include "markup/edit/MarkupChecks.h"
@@ -30,7 +31,7 @@ struct Fragment {
 // Parses markup under a new pseudo-record, the holder. pad: the fragment lands
 // past offset 0, where "<?>" reads as a complete node. Throws on
 // allocation failure with every record it took released.
-void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
+void ParseFragment(EditView doc, const char* markup, bool pad,
                    Fragment& f) {
   f.pad = pad ? 1 : 0;
   f.text = pad ? " " : "";
@@ -38,17 +39,17 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
   // Every element begins with "<": this many records never allocate.
   int64_t tags = 1;
   for (const char* p = markup; *p != '\0'; ++p) tags += *p == '<';
-  ReserveRecords(doc, tags);
-  f.holder = doc.Elements.NewPseudoRecord();
+  doc.ReserveRecords(tags);
+  f.holder = doc.Index().NewPseudoRecord();
   try {
     MarkupScanner scanner(f.text.c_str(), 0, doc.Options());
-    f.first = doc.ParseMarkup(f.holder, scanner);
+    f.first = doc.Document().ParseMarkup(f.holder, scanner);
   } catch (...) {
-    doc.Elements.ReleaseSubtree(f.holder);
+    doc.Index().ReleaseSubtree(f.holder);
     throw;
   }
-  f.failed = doc.Elements.Record(f.holder).HasParseFailed();
-  f.last = doc.Elements.LastChild(f.holder);
+  f.failed = doc.Elements().Record(f.holder).HasParseFailed();
+  f.last = doc.Elements().LastChild(f.holder);
 }
 
 // The names of the elements a fresh parse of the document holds open at
@@ -56,20 +57,20 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
 // each of their levels the elements without end tag in front of `at`, which
 // stay open until the end tag of the element holding them (or the end of
 // the text).
-std::vector<std::string> OpenNamesAt(const MarkupDocument& doc,
+std::vector<std::string> OpenNamesAt(DocumentView doc,
                                      ElementIndex parent, int32_t at) {
   std::vector<std::string> names;
   int32_t limit = at;
   for (ElementIndex level = parent;;
-       level = doc.Elements.Record(level).Parent) {
-    for (ElementIndex c = doc.Elements.Record(level).FirstChild;
-         c != 0 && doc.Elements.StartOf(c) < limit;
-         c = doc.Elements.Record(c).NextSibling)
-      if (doc.Elements.Record(c).IsNotEnded())
+       level = doc.Elements().Record(level).Parent) {
+    for (ElementIndex c = doc.Elements().Record(level).FirstChild;
+         c != 0 && doc.Elements().StartOf(c) < limit;
+         c = doc.Elements().Record(c).NextSibling)
+      if (doc.Elements().Record(c).IsNotEnded())
         names.push_back(ClosingTagName(doc, c));
     if (level == 0) break;
     names.push_back(ClosingTagName(doc, level));
-    limit = doc.Elements.StartOf(level);
+    limit = doc.Elements().StartOf(level);
   }
   return names;
 }
@@ -87,12 +88,12 @@ std::vector<std::string> OpenNamesAt(const MarkupDocument& doc,
 // parser met them. A parse cut short by memory exhaustion leaves start
 // tags without records, or end tags unmatched that name an element still
 // open; both are refused, since the index would miss what they make.
-bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
+bool FitsInPlace(DocumentView doc, const Fragment& f,
                  ElementIndex parent, int32_t at, int32_t from) {
   if (!f.failed) return true;
   const char* text = f.text.c_str();
   // Before the fragment is grafted its records hold offsets into f.text.
-  int32_t tailFrom = f.last != 0 ? doc.Elements.EndOf(f.last) : 0;
+  int32_t tailFrom = f.last != 0 ? doc.Elements().EndOf(f.last) : 0;
   if (EndsInsideNode(text, tailFrom, doc.Options())) return false;
 
   // The fragment's records follow the holder, in the order of their start
@@ -108,8 +109,8 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
     int32_t kind = ScanNode(scanner, node);
     if (kind == NodeEnd) break;
     if (kind == NodeElement) {
-      if (next >= doc.Elements.RecordsUsed() ||
-          doc.Elements.StartOf(next) != node.Start)
+      if (next >= doc.Elements().RecordsUsed() ||
+          doc.Elements().StartOf(next) != node.Start)
         return false;
       if ((node.Flags & EmptyElementTag) == 0) {
         open.push_back(next);
@@ -122,8 +123,8 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
       size_t owner = open.size();
       while (owner > 0) {
         const ElementIndex r = open[owner - 1];
-        if (doc.Elements.Record(r).EndTagLength() != 0 &&
-            doc.Elements.ContentEndOf(r) == node.Start)
+        if (doc.Elements().Record(r).EndTagLength() != 0 &&
+            doc.Elements().ContentEndOf(r) == node.Start)
           break;
         --owner;
       }
@@ -140,17 +141,17 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
       if (ClosesAny(scanner, landing)) return false;
     }
   }
-  if (next != doc.Elements.RecordsUsed()) return false;
+  if (next != doc.Elements().RecordsUsed()) return false;
 
   std::vector<std::string> unended;
-  for (ElementIndex e = f.holder + 1; e < doc.Elements.RecordsUsed(); ++e)
-    if (doc.Elements.Record(e).IsNotEnded())
-      unended.push_back(ClosingTagName(text, doc.Elements.StartOf(e)));
+  for (ElementIndex e = f.holder + 1; e < doc.Elements().RecordsUsed(); ++e)
+    if (doc.Elements().Record(e).IsNotEnded())
+      unended.push_back(ClosingTagName(text, doc.Elements().StartOf(e)));
   return !EndTagWouldClose(doc, parent, from, unended);
 }
 
-void DropFragment(MarkupDocument& doc, const Fragment& f) {
-  doc.Elements.ReleaseSubtree(f.holder);
+void DropFragment(EditView doc, const Fragment& f) {
+  doc.Index().ReleaseSubtree(f.holder);
 }
 
 }  // namespace
@@ -158,7 +159,7 @@ void DropFragment(MarkupDocument& doc, const Fragment& f) {
 bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   if (text == nullptr) return false;
   const Target target = PlacementTarget(flags);
-  if (target == Target::Child && Cursor.MainPosition == 0) return false;
+  if (target == Target::Child && Cursor.MainPosition() == 0) return false;
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(text)) + 4))
     return false;
@@ -243,8 +244,8 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
 
 bool MarkupDocument::ReplaceElementContent(const char* markup) {
   if (markup == nullptr) return false;
-  if (Cursor.MainPosition == 0 || Cursor.HasNode()) return false;
-  const ElementIndex m = Cursor.MainPosition;
+  if (Cursor.MainPosition() == 0 || Cursor.HasNode()) return false;
+  const ElementIndex m = Cursor.MainPosition();
   if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
                     static_cast<int64_t>(strlen(markup)) + 4))
     return false;

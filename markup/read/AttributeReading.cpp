@@ -6,22 +6,29 @@
 // (tests/unit/read/AttributeLists_test.cpp compares the two).
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/AttributeItem.h"
+#include "markup/read/DocumentReader.h"
 
 namespace zarvo {
 
-bool MarkupDocument::AttributeTag(Target t, TextSpan& tag, bool& isPi) const {
-  const ElementIndex e = Cursor.ElementOf(t);
-  if (e != 0 && Cursor.NodeKind == NodeElement) {
-    tag = Elements.StartTagOf(e);
+bool DocumentReader::AttributeTag(DocumentView view, Target t, TextSpan& tag,
+                                  bool& isPi) {
+  const DocumentCursor& c = view.Cursor();
+  const ElementIndex e = c.ElementOf(t);
+  if (e != 0 && c.NodeKind() == NodeElement) {
+    tag = view.Elements().StartTagOf(e);
     isPi = false;
     return true;
   }
-  if (Cursor.ActsOnNode(t) && Cursor.NodeKind == NodeProcessingInstruction) {
-    tag = Cursor.Node();
+  if (c.ActsOnNode(t) && c.NodeKind() == NodeProcessingInstruction) {
+    tag = c.Node();
     isPi = true;
     return true;
   }
   return false;
+}
+
+bool MarkupDocument::AttributeTag(Target t, TextSpan& tag, bool& isPi) const {
+  return DocumentReader::AttributeTag(*this, t, tag, isPi);
 }
 
 // MARK: Attribute list

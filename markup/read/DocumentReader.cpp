@@ -20,33 +20,33 @@ namespace {
 
 // Where the attributes of AttributeTag are read: behind the "<" of a start
 // tag or the "<?" of a processing instruction; -1 when there is no tag.
-int32_t AttributeListStart(const MarkupDocument& doc, Target t) {
+int32_t AttributeListStart(DocumentView view, Target t) {
   TextSpan tag;
   bool isPi;
-  if (!doc.AttributeTag(t, tag, isPi)) return -1;
+  if (!DocumentReader::AttributeTag(view, t, tag, isPi)) return -1;
   return tag.Offset + (isPi ? 2 : 1);
 }
 
 // The element whose start tag AttributeTag names for t; 0 for a
 // processing instruction.
-ElementIndex TagElement(const MarkupDocument& doc, Target t) {
-  return doc.Cursor.NodeKind == NodeElement ? doc.Cursor.ElementOf(t) : 0;
+ElementIndex TagElement(DocumentView view, Target t) {
+  return view.Cursor().NodeKind() == NodeElement ? view.Cursor().ElementOf(t) : 0;
 }
 
 }  // namespace
 
 const AttributeSpans* DocumentReader::ReadMainSpans() const {
-  const ElementIndex e = doc_.Cursor.MainPosition;
+  const ElementIndex e = view_.Cursor().MainPosition();
   if (e == 0) return nullptr;
-  return AttributesAt(doc_.Elements.StartOf(e) + 1, e);
+  return AttributesAt(view_.Elements().StartOf(e) + 1, e);
 }
 
 std::string_view DocumentReader::Attribute(Target t, const char* name,
                                           std::string& decoded) const {
-  const int32_t start = AttributeListStart(doc_, t);
+  const int32_t start = AttributeListStart(view_, t);
   if (start < 0 || name == nullptr) return std::string_view();
-  MarkupScanner scanner = doc_.ScannerAt(start);
-  const AttributeSpans* spans = AttributesAt(start, TagElement(doc_, t));
+  MarkupScanner scanner = view_.ScannerAt(start);
+  const AttributeSpans* spans = AttributesAt(start, TagElement(view_, t));
   if (spans == nullptr) {
     if (!MarkupDocument::FindAttribute(scanner, name, 0))
       return std::string_view();
@@ -89,10 +89,10 @@ std::string_view DocumentReader::Attribute(Target t, const char* name,
 }
 
 std::string_view DocumentReader::AttributeName(int32_t index) const {
-  const int32_t start = AttributeListStart(doc_, Target::Main);
+  const int32_t start = AttributeListStart(view_, Target::Main);
   if (start < 0) return std::string_view();
-  MarkupScanner scanner = doc_.ScannerAt(start);
-  const AttributeSpans* spans = AttributesAt(start, TagElement(doc_, Target::Main));
+  MarkupScanner scanner = view_.ScannerAt(start);
+  const AttributeSpans* spans = AttributesAt(start, TagElement(view_, Target::Main));
   if (spans == nullptr) {
     if (!MarkupDocument::FindAttribute(scanner, nullptr, index))
       return std::string_view();
@@ -131,11 +131,11 @@ const AttributeSpans* DocumentReader::AttributesAt(int32_t listStart,
                                                    ElementIndex e) const {
   AttributeSpans& spans = spans_;
   if (spans.ListStart != listStart ||
-      spans.TextChanges != doc_.Text.Changes()) {
+      spans.TextChanges != view_.Text().Changes()) {
     if (!ReadAttributeSpans(listStart)) return nullptr;
   }
   spans.Element = e;
-  const bool ignoreCase = (doc_.Options() & IgnoreNameCase) != 0;
+  const bool ignoreCase = (view_.Options() & IgnoreNameCase) != 0;
   if (spans.Attributes.size() > HashedAttributes &&
       (spans.Heads.empty() || spans.HashIgnoresCase != ignoreCase))
     HashAttributeNames(listStart);
@@ -150,7 +150,7 @@ bool DocumentReader::ReadAttributeSpans(int32_t listStart) const {
   spans.Heads.clear();
   spans.Next.clear();
   try {
-    MarkupScanner scanner = doc_.ScannerAt(listStart);
+    MarkupScanner scanner = view_.ScannerAt(listStart);
     const char* text = scanner.Text;
     int32_t counter = -1;  // the first name is the tag's or the target's
     bool valueExpected = false;
@@ -206,13 +206,13 @@ bool DocumentReader::ReadAttributeSpans(int32_t listStart) const {
     return false;
   }
   spans.ListStart = listStart;
-  spans.TextChanges = doc_.Text.Changes();
+  spans.TextChanges = view_.Text().Changes();
   return true;
 }
 
 void DocumentReader::HashAttributeNames(int32_t listStart) const {
   AttributeSpans& spans = spans_;
-  const bool ignoreCase = (doc_.Options() & IgnoreNameCase) != 0;
+  const bool ignoreCase = (view_.Options() & IgnoreNameCase) != 0;
   try {
     size_t size = 64;
     while (size < 2 * spans.Attributes.size()) size *= 2;
@@ -223,7 +223,7 @@ void DocumentReader::HashAttributeNames(int32_t listStart) const {
     spans.Next.clear();
     return;  // looked up one by one
   }
-  const char* text = doc_.ScannerAt(listStart).Text;
+  const char* text = view_.ScannerAt(listStart).Text;
   for (size_t i = 0; i < spans.Attributes.size(); ++i) {
     const TextSpan n = spans.Attributes[i].Name;
     const uint32_t hash =

@@ -15,13 +15,14 @@
 #include <string_view>
 
 #include "markup/core/AttributeSpans.h"
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
 
 class DocumentReader {
  public:
-  explicit DocumentReader(const MarkupDocument& doc) : doc_(doc) {}
+  explicit DocumentReader(DocumentView view) : view_(view) {}
   DocumentReader(const DocumentReader&) = delete;
   DocumentReader& operator=(const DocumentReader&) = delete;
 
@@ -40,21 +41,27 @@ class DocumentReader {
   bool MainAttribute(const char* name, std::string_view& answer) const;
   bool MainAttributeName(int32_t index, std::string_view& answer) const;
 
+  // The tag whose attributes are read and written for t: the start tag of
+  // the target element while an element is current, or the current
+  // processing instruction where ActsOnNode(t); false for neither.
+  static bool AttributeTag(DocumentView view, Target t, TextSpan& tag,
+                           bool& isPi);
+
  private:
   // The spans of e's start tag when they are held; null otherwise.
   const AttributeSpans* HeldSpansOf(ElementIndex e) const {
     const AttributeSpans& spans = spans_;
     if (spans.Element != e || e == 0 ||
-        spans.TextChanges != doc_.Text.Changes())
+        spans.TextChanges != view_.Text().Changes())
       return nullptr;
     return &spans;
   }
   // The spans of the main element's start tag, read when not held; null
   // when the main position names no current element or without memory.
   const AttributeSpans* MainSpans() const {
-    const DocumentCursor& c = doc_.Cursor;
-    if (c.NodeKind != NodeElement) return nullptr;
-    const AttributeSpans* held = HeldSpansOf(c.MainPosition);
+    const DocumentCursor& c = view_.Cursor();
+    if (c.NodeKind() != NodeElement) return nullptr;
+    const AttributeSpans* held = HeldSpansOf(c.MainPosition());
     return held != nullptr ? held : ReadMainSpans();
   }
   const AttributeSpans* ReadMainSpans() const;
@@ -67,7 +74,7 @@ class DocumentReader {
   bool ReadAttributeSpans(int32_t listStart) const;
   void HashAttributeNames(int32_t listStart) const;
 
-  const MarkupDocument& doc_;
+  const DocumentView view_;
   // The attributes of the tag read last (a cache of reads).
   mutable AttributeSpans spans_;
 };
@@ -84,7 +91,7 @@ inline bool DocumentReader::MainAttributeName(int32_t index,
     return true;
   }
   const TextSpan name = spans->Attributes[index].Name;
-  answer = doc_.Text.View(name);
+  answer = view_.Text().View(name);
   return true;
 }
 
@@ -93,9 +100,9 @@ inline bool DocumentReader::MainAttribute(const char* name,
   if (name == nullptr) return false;
   const AttributeSpans* spans = MainSpans();
   if (spans == nullptr || !spans->Heads.empty() ||
-      (doc_.Options() & IgnoreNameCase) != 0)
+      (view_.Options() & IgnoreNameCase) != 0)
     return false;
-  const char* text = doc_.ScannerAt(spans->ListStart).Text;
+  const char* text = view_.ScannerAt(spans->ListStart).Text;
   // NameMatches, case kept: the name's first n characters are the
   // attribute's n, and the name ends there or goes on with a follower.
   const char first = name[0];

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
 #include "tests/support/FailingAllocator.h"
@@ -20,20 +21,20 @@ namespace {
 // Text, cursor and every live record in preorder with its depth.
 std::string Snapshot(const MarkupDocument& doc) {
   std::ostringstream out;
-  out << doc.GetDocumentText() << "|" << doc.Cursor.ParentPosition << ","
-      << doc.Cursor.MainPosition << "," << doc.Cursor.ChildPosition << ","
-      << doc.Cursor.NodeKind << "," << doc.Cursor.NodeOffset << ","
-      << doc.Cursor.NodeLength << "|";
+  out << doc.GetDocumentText() << "|" << DocumentView(doc).Cursor().ParentPosition() << ","
+      << DocumentView(doc).Cursor().MainPosition() << "," << DocumentView(doc).Cursor().ChildPosition() << ","
+      << DocumentView(doc).Cursor().NodeKind() << "," << DocumentView(doc).Cursor().NodeOffset() << ","
+      << DocumentView(doc).Cursor().NodeLength() << "|";
   std::vector<std::pair<ElementIndex, int>> stack{{0, 0}};
   while (!stack.empty()) {
     auto [e, depth] = stack.back();
     stack.pop_back();
-    const ElementRecord& r = doc.Elements.Record(e);
-    out << e << ":" << depth << ":" << doc.Elements.StartOf(e) << ":"
+    const ElementRecord& r = DocumentView(doc).Elements().Record(e);
+    out << e << ":" << depth << ":" << DocumentView(doc).Elements().StartOf(e) << ":"
         << r.Length << ":" << r.TagLengths << ":" << r.Flags << ";";
     std::vector<ElementIndex> children;
     for (ElementIndex c = r.FirstChild; c != 0;
-         c = doc.Elements.Record(c).NextSibling)
+         c = DocumentView(doc).Elements().Record(c).NextSibling)
       children.push_back(c);
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       stack.push_back({*it, depth + 1});
@@ -116,8 +117,8 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
       MarkupDocument reference;
       reference.SetOptions(options);
       reference.SetDocumentText(Full);
-      ASSERT_EQ(reference.Elements.RecordsUsed(),
-                reference.Elements.Capacity());
+      ASSERT_EQ(DocumentView(reference).Elements().RecordsUsed(),
+                DocumentView(reference).Elements().Capacity());
       c.position(reference);
       const bool answer = c.edit(reference);
       const std::string after = Snapshot(reference);

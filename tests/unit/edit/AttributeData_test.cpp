@@ -4,6 +4,7 @@
 // new attributes, tags that must keep reading the same, and refusals.
 #include <gtest/gtest.h>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "tests/support/IndexOracle.h"
@@ -143,15 +144,15 @@ TEST(SetAttributeValue, LengthsAndCurrentNodeFollow) {
   doc.SetDocumentText("<x/>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(SetA(doc, "1"));
-  EXPECT_EQ(doc.Elements.Record(doc.Cursor.MainPosition).StartTagLength(), 10u);
-  EXPECT_EQ(doc.Elements.Record(doc.Cursor.MainPosition).Length, 10);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).StartTagLength(), 10u);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).Length, 10);
 
   doc.SetDocumentText("<?xml version=\"1.0\"?><r><a/></r>");
   MainOnPi(doc);
   ASSERT_TRUE(doc.SetAttributeValue(Target::Main, "encoding", "UTF-8"));
-  EXPECT_EQ(doc.Cursor.NodeLength, 21 + 17);
-  EXPECT_EQ(doc.Cursor.NodeKind, NodeProcessingInstruction);
-  EXPECT_EQ(doc.Elements.StartOf(doc.Elements.Record(0).FirstChild), 38);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 21 + 17);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeProcessingInstruction);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(DocumentView(doc).Elements().Record(0).FirstChild), 38);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
@@ -159,9 +160,9 @@ TEST(SetAttributeValue, UnendedElementBecomesEmptyElement) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><x a=1/><y/></r>");
   MainOnFirstChild(doc);
-  ASSERT_TRUE(doc.Elements.Record(doc.Cursor.MainPosition).IsNotEnded());
+  ASSERT_TRUE(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).IsNotEnded());
   ASSERT_TRUE(SetA(doc, "2"));
-  EXPECT_FALSE(doc.Elements.Record(doc.Cursor.MainPosition).IsNotEnded());
+  EXPECT_FALSE(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).IsNotEnded());
   // The text is now well formed; the index matches its fresh parse.
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
 }
@@ -277,18 +278,18 @@ TEST(SetElementData, LengthsOfAnOpenedElement) {
   doc.SetDocumentText("<r><x/><y/></r>");
   MainOnFirstChild(doc);
   ASSERT_TRUE(doc.SetElementData(Target::Main, "a<b", 0));
-  const ElementRecord& x = doc.Elements.Record(doc.Cursor.MainPosition);
+  const ElementRecord& x = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition());
   EXPECT_EQ(x.StartTagLength(), 3u);
   EXPECT_EQ(x.EndTagLength(), 4u);
   EXPECT_EQ(x.Length, 3 + 6 + 4);
-  EXPECT_EQ(doc.Elements.StartOf(x.NextSibling), 16);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(x.NextSibling), 16);
 
   doc.SetDocumentText("<r><!--c--></r>");
   InsideRoot(doc);
   doc.NextNode(NodeComment);
   ASSERT_TRUE(doc.SetElementData(Target::Main, "new", 0));
-  EXPECT_EQ(doc.Cursor.NodeLength, 10);
-  EXPECT_EQ(doc.Elements.Record(doc.Cursor.ParentPosition).Length, 17);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 10);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().ParentPosition()).Length, 17);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 

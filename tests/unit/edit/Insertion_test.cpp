@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "tests/support/IndexOracle.h"
@@ -101,21 +102,21 @@ TEST(PlaceElement, RecordsOfAnOpenedParent) {
   doc.SetDocumentText("<x/>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild));
-  const ElementRecord& x = doc.Elements.Record(doc.Cursor.MainPosition);
-  const ElementRecord& c = doc.Elements.Record(doc.Cursor.ChildPosition);
-  EXPECT_EQ(doc.Elements.StartOf(doc.Cursor.ChildPosition), 5);
+  const ElementRecord& x = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition());
+  const ElementRecord& c = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().ChildPosition());
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(DocumentView(doc).Cursor().ChildPosition()), 5);
   EXPECT_EQ(x.StartTagLength(), 3u);
   EXPECT_EQ(x.EndTagLength(), 4u);
   EXPECT_EQ(x.Length, 15);
-  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeElement);
 
   doc.SetDocumentText("<r><x></r>");  // x is never ended
   doc.NextElement(nullptr);
   doc.NextChildElement("x");
-  ASSERT_TRUE(doc.Elements.Record(doc.Cursor.ChildPosition).IsNotEnded());
+  ASSERT_TRUE(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().ChildPosition()).IsNotEnded());
   doc.Descend();
   ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild));
-  const ElementRecord& opened = doc.Elements.Record(doc.Cursor.MainPosition);
+  const ElementRecord& opened = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition());
   EXPECT_EQ(doc.GetDocumentText(), "<r><x>\r\n<c/>\r\n</x></r>");
   EXPECT_EQ(opened.StartTagLength(), 3u);
   EXPECT_FALSE(opened.IsNotEnded());
@@ -132,15 +133,15 @@ TEST(PlaceElement, FirstInsertionAfterAParseGrowsTheTable) {
   text += "</r>";
   MarkupDocument doc;
   doc.SetDocumentText(text.c_str());
-  const int32_t parsed = doc.Elements.RecordsUsed();  // 0, r and 40 times i
+  const int32_t parsed = DocumentView(doc).Elements().RecordsUsed();  // 0, r and 40 times i
   ASSERT_EQ(parsed, 42);
-  ASSERT_GT(doc.Elements.Capacity(), parsed);
-  ASSERT_LT(doc.Elements.Capacity(), parsed + parsed / 2);
+  ASSERT_GT(DocumentView(doc).Elements().Capacity(), parsed);
+  ASSERT_LT(DocumentView(doc).Elements().Capacity(), parsed + parsed / 2);
   InsideRoot(doc);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-  EXPECT_EQ(doc.Elements.Capacity(), parsed + parsed / 2);
+  EXPECT_EQ(DocumentView(doc).Elements().Capacity(), parsed + parsed / 2);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-  EXPECT_EQ(doc.Elements.Capacity(), parsed + parsed / 2);
+  EXPECT_EQ(DocumentView(doc).Elements().Capacity(), parsed + parsed / 2);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 
   // A new parse starts over: the table is never shrunk, but the first
@@ -148,23 +149,23 @@ TEST(PlaceElement, FirstInsertionAfterAParseGrowsTheTable) {
   text.insert(text.size() - 4, 40, ' ');
   for (int i = 0; i < 20; ++i) text.insert(text.size() - 4, "<j/>");
   doc.SetDocumentText(text.c_str());
-  ASSERT_EQ(doc.Elements.RecordsUsed(), 62);
-  ASSERT_LT(doc.Elements.Capacity(), 62 + 31);
+  ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(), 62);
+  ASSERT_LT(DocumentView(doc).Elements().Capacity(), 62 + 31);
   InsideRoot(doc);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-  EXPECT_EQ(doc.Elements.Capacity(), 62 + 31);
+  EXPECT_EQ(DocumentView(doc).Elements().Capacity(), 62 + 31);
 }
 
 TEST(PlaceElement, FollowingRecordsMove) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><a/>\r\n  <b/></r>");
   MainOnFirstChild(doc);
-  ElementIndex b = doc.Elements.Record(doc.Cursor.MainPosition).NextSibling;
-  int32_t before = doc.Elements.StartOf(b);
+  ElementIndex b = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).NextSibling;
+  int32_t before = DocumentView(doc).Elements().StartOf(b);
   ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-  EXPECT_EQ(doc.Elements.StartOf(b), before + 6);
-  EXPECT_EQ(doc.Elements.StartOf(doc.Cursor.MainPosition), 11);
-  EXPECT_EQ(doc.Elements.Record(doc.Cursor.MainPosition).NextSibling, b);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(b), before + 6);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(DocumentView(doc).Cursor().MainPosition()), 11);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).NextSibling, b);
 }
 
 const EditCase MarkupCases[] = {
@@ -277,7 +278,7 @@ TEST(PlaceElement, TagLengthLimits) {
   EXPECT_EQ(doc.GetDocumentText(), "<r/>");
   name.pop_back();
   EXPECT_TRUE(doc.PlaceElement(name.c_str(), "v", AsChild));
-  EXPECT_EQ(doc.Elements.Record(doc.Cursor.ChildPosition).EndTagLength(),
+  EXPECT_EQ(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().ChildPosition()).EndTagLength(),
             1023u);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   // Opening an empty parent with such a long name is refused as well.
@@ -381,23 +382,23 @@ TEST(PlaceNode, CurrentNodeIsTheNewNode) {
   // InsertNode before the first child element: nothing precedes it.
   ASSERT_TRUE(doc.PlaceNode(NodeComment, "c", InsertBefore));
   EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->\r\n<a/><b/></r>");
-  EXPECT_EQ(doc.Cursor.MainPosition, 0);
-  EXPECT_EQ(doc.Cursor.NodeKind, NodeComment);
-  EXPECT_EQ(doc.Cursor.NodeOffset, 3);
-  EXPECT_EQ(doc.Cursor.NodeLength, 8);
+  EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeComment);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), 3);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 8);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   // After the current node; the main position stays before it.
   ASSERT_TRUE(doc.PlaceNode(NodeText, "t", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->t\r\n<a/><b/></r>");
-  EXPECT_EQ(doc.Cursor.NodeOffset, 11);
-  EXPECT_EQ(doc.Cursor.NodeLength, 1);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), 11);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 1);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
   // An element node becomes the main position.
   ASSERT_TRUE(doc.PlaceNode(NodeElement, "e", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><!--c-->t<e/>\r\n<a/><b/></r>");
-  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
-  EXPECT_EQ(doc.Elements.StartOf(doc.Cursor.MainPosition), 12);
-  EXPECT_EQ(doc.Cursor.NodeLength, 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeElement);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(DocumentView(doc).Cursor().MainPosition()), 12);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 0);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
@@ -136,10 +137,10 @@ TEST(NulText, EditsActAsOnTheMarkupInFrontOfTheNul) {
     MarkupDocument loaded, cut;
     loaded.SetOptions(c.options);
     cut.SetOptions(c.options);
-    loaded.Text.Assign(c.markup + tail);
+    loaded.TextForTest().Assign(c.markup + tail);
     loaded.ParseDocument();
     cut.SetDocumentText(c.markup);
-    ASSERT_EQ(loaded.Text.MarkupEnd(), static_cast<int32_t>(strlen(c.markup)));
+    ASSERT_EQ(DocumentView(loaded).Text().MarkupEnd(), static_cast<int32_t>(strlen(c.markup)));
     if (c.position != nullptr) {
       c.position(loaded);
       c.position(cut);
@@ -151,15 +152,15 @@ TEST(NulText, EditsActAsOnTheMarkupInFrontOfTheNul) {
     const std::string result = c.result != nullptr ? c.result : c.markup;
     EXPECT_EQ(loaded.GetDocumentText(), result + tail);
     EXPECT_EQ(cut.GetDocumentText(), result);
-    EXPECT_EQ(loaded.Text.MarkupEnd(), static_cast<int32_t>(result.size()));
+    EXPECT_EQ(DocumentView(loaded).Text().MarkupEnd(), static_cast<int32_t>(result.size()));
     EXPECT_TRUE(Cursor::Of(loaded) == Cursor::Of(cut));
     if (!c.answer) EXPECT_TRUE(Cursor::Of(loaded) == before);
     EXPECT_EQ(zarvo_test::CheckIndex(loaded, zarvo_test::CompareAlways), "");
-    EXPECT_EQ(loaded.Elements.RecordsUsed(), cut.Elements.RecordsUsed());
-    for (ElementIndex e = 1; e < loaded.Elements.RecordsUsed(); ++e) {
-      EXPECT_EQ(loaded.Elements.StartOf(e), cut.Elements.StartOf(e));
-      EXPECT_EQ(loaded.Elements.Record(e).Length,
-                cut.Elements.Record(e).Length);
+    EXPECT_EQ(DocumentView(loaded).Elements().RecordsUsed(), DocumentView(cut).Elements().RecordsUsed());
+    for (ElementIndex e = 1; e < DocumentView(loaded).Elements().RecordsUsed(); ++e) {
+      EXPECT_EQ(DocumentView(loaded).Elements().StartOf(e), DocumentView(cut).Elements().StartOf(e));
+      EXPECT_EQ(DocumentView(loaded).Elements().Record(e).Length,
+                DocumentView(cut).Elements().Record(e).Length);
     }
   }
 }

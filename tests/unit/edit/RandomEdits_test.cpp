@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "tests/support/IndexOracle.h"
@@ -177,7 +178,7 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
     case 13:
     case 14: {
       const Target t = s.Below(2) ? Target::Main : Target::Child;
-      const ElementIndex e = doc.Cursor.ElementOf(t);
+      const ElementIndex e = DocumentView(doc).Cursor().ElementOf(t);
       const char* name = s.Pick(AttributeNames);
       const char* value = s.Pick(Data);
       answer = doc.SetAttributeValue(t, name, value);
@@ -187,7 +188,7 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
     case 15:
     case 16: {
       const Target t = s.Below(2) ? Target::Main : Target::Child;
-      const ElementIndex e = doc.Cursor.ElementOf(t);
+      const ElementIndex e = DocumentView(doc).Cursor().ElementOf(t);
       const char* data = s.Pick(Data);
       uint32_t flags = s.Below(2) ? AsCData : KeepReferences;
       answer = doc.SetElementData(t, data, flags);
@@ -255,12 +256,12 @@ void RunSteps(uint64_t seed, int count, zarvo_test::OracleMode mode) {
     std::string before(doc.GetDocumentText());
     bool answer = false, changesOnFalse = false;
     std::string problem;
-    std::string cursor = "(" + std::to_string(doc.Cursor.ParentPosition) + "," +
-                         std::to_string(doc.Cursor.MainPosition) + "," +
-                         std::to_string(doc.Cursor.ChildPosition) + " kind " +
-                         std::to_string(doc.Cursor.NodeKind) + " at " +
-                         std::to_string(doc.Cursor.NodeOffset) + "+" +
-                         std::to_string(doc.Cursor.NodeLength) + ") ";
+    std::string cursor = "(" + std::to_string(DocumentView(doc).Cursor().ParentPosition()) + "," +
+                         std::to_string(DocumentView(doc).Cursor().MainPosition()) + "," +
+                         std::to_string(DocumentView(doc).Cursor().ChildPosition()) + " kind " +
+                         std::to_string(DocumentView(doc).Cursor().NodeKind()) + " at " +
+                         std::to_string(DocumentView(doc).Cursor().NodeOffset()) + "+" +
+                         std::to_string(DocumentView(doc).Cursor().NodeLength()) + ") ";
     try {
       log.push_back(cursor + Visible(Step(doc, s, answer, changesOnFalse)));
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
@@ -96,27 +97,27 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
   doc.SetDocumentText("<x/>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(doc.PlaceSubDocument("<a><b/></a>", AsChild));
-  const ElementRecord& a = doc.Elements.Record(doc.Cursor.ChildPosition);
-  EXPECT_EQ(doc.Elements.StartOf(doc.Cursor.ChildPosition), 5);
-  EXPECT_EQ(doc.Elements.StartOf(a.FirstChild), 8);
-  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.ChildPosition), "a");
+  const ElementRecord& a = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().ChildPosition());
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(DocumentView(doc).Cursor().ChildPosition()), 5);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(a.FirstChild), 8);
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().ChildPosition()), "a");
 
   doc.SetDocumentText("<r></r>");
   InsideRoot(doc);
   EXPECT_FALSE(doc.PlaceSubDocument("<a/><b/>", 0));
-  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "a");
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()), "a");
   EXPECT_EQ(zarvo_test::TagName(
-                doc, doc.Elements.Record(doc.Cursor.MainPosition).NextSibling),
+                doc, DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).NextSibling),
             "b");
 
   doc.SetDocumentText("<r><a/>t<b/></r>");
   MainOnFirstChild(doc);
-  ElementIndex b = doc.Elements.Record(doc.Cursor.MainPosition).NextSibling;
+  ElementIndex b = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).NextSibling;
   EXPECT_FALSE(doc.PlaceSubDocument("hello", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><a/>hellot<b/></r>");
-  EXPECT_EQ(doc.Cursor.MainPosition, 0);
-  EXPECT_EQ(doc.Cursor.NodeKind, 0);
-  EXPECT_EQ(doc.Elements.StartOf(b), 13);
+  EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), 0);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(b), 13);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
@@ -231,14 +232,14 @@ TEST(ReplaceElementContent, ReleasesTheOldChildrenAndTheirNames) {
   doc.SetDocumentText("<x><a/>text</x>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(StoreOnChild(doc));
-  ElementIndex a = doc.Elements.Record(doc.Cursor.MainPosition).FirstChild;
+  ElementIndex a = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).FirstChild;
   ASSERT_TRUE(doc.ReplaceElementContent("<c/>"));
-  EXPECT_TRUE(doc.Elements.Record(a).IsReleased());
+  EXPECT_TRUE(DocumentView(doc).Elements().Record(a).IsReleased());
   EXPECT_FALSE(doc.RecallPosition("on-a"));
-  EXPECT_EQ(doc.Cursor.ChildPosition, 0);
-  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
-  EXPECT_EQ(doc.Elements.StartOf(
-                doc.Elements.Record(doc.Cursor.MainPosition).FirstChild),
+  EXPECT_EQ(DocumentView(doc).Cursor().ChildPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeElement);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(
+                DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).FirstChild),
             3);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
@@ -368,49 +369,49 @@ TEST(Removal, PositionsAfterRemoval) {
   InsideRoot(doc);
   doc.NextElement("b");
   ASSERT_TRUE(doc.RemoveElement(Target::Main));
-  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "a");
-  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()), "a");
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeElement);
   ASSERT_TRUE(doc.NextElement(nullptr));
-  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "c");
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()), "c");
 
   // The first child: nothing is current, NextElement finds what followed.
   doc.SetDocumentText("<r><a/><b/></r>");
   MainOnFirstChild(doc);
   ASSERT_TRUE(doc.RemoveElement(Target::Main));
-  EXPECT_EQ(doc.Cursor.MainPosition, 0);
-  EXPECT_EQ(doc.Cursor.NodeKind, 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), 0);
   ASSERT_TRUE(doc.NextElement(nullptr));
-  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "b");
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()), "b");
 
   // The child moves back to its previous sibling; the main position stays.
   doc.SetDocumentText("<r><a/><b/></r>");
   doc.NextElement(nullptr);
   doc.NextChildElement("b");
-  ElementIndex r = doc.Cursor.MainPosition;
+  ElementIndex r = DocumentView(doc).Cursor().MainPosition();
   ASSERT_TRUE(doc.RemoveElement(Target::Child));
-  EXPECT_EQ(doc.Cursor.MainPosition, r);
-  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.ChildPosition), "a");
+  EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), r);
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().ChildPosition()), "a");
 
   // The node in front of a removed comment becomes current.
   doc.SetDocumentText("<r><a/>\r\n<!--c-->\r\n<b/></r>");
   InsideRoot(doc);
   doc.NextNode(NodeComment);
   ASSERT_TRUE(doc.RemoveCurrentNode());
-  EXPECT_EQ(zarvo_test::TagName(doc, doc.Cursor.MainPosition), "a");
-  EXPECT_EQ(doc.Cursor.NodeKind, NodeBlank);
-  EXPECT_EQ(doc.Cursor.NodeOffset, 7);
-  EXPECT_EQ(doc.Cursor.NodeLength, 2);
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()), "a");
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeBlank);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), 7);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 2);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 
   // Removing an element as a node releases its subtree and stored names.
   doc.SetDocumentText("<r><a><c/></a>  <b/></r>");
   MainOnFirstChild(doc);
-  ElementIndex a = doc.Cursor.MainPosition;
-  ElementIndex c = doc.Elements.Record(a).FirstChild;
+  ElementIndex a = DocumentView(doc).Cursor().MainPosition();
+  ElementIndex c = DocumentView(doc).Elements().Record(a).FirstChild;
   ASSERT_TRUE(doc.StorePosition("a"));
   ASSERT_TRUE(doc.RemoveCurrentNode());
-  EXPECT_TRUE(doc.Elements.Record(a).IsReleased());
-  EXPECT_TRUE(doc.Elements.Record(c).IsReleased());
+  EXPECT_TRUE(DocumentView(doc).Elements().Record(a).IsReleased());
+  EXPECT_TRUE(DocumentView(doc).Elements().Record(c).IsReleased());
   EXPECT_FALSE(doc.RecallPosition("a"));
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }

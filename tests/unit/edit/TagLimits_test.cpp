@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/support/ReadAsText.h"
@@ -131,8 +132,8 @@ TEST(TagLimits, EveryEditThatWritesATagAgreesWithTheParser) {
       EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
       // The longest tag the index holds afterwards.
       uint32_t longest = 0;
-      for (ElementIndex e = 1; e < doc.Elements.RecordsUsed(); ++e) {
-        const ElementRecord& r = doc.Elements.Record(e);
+      for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed(); ++e) {
+        const ElementRecord& r = DocumentView(doc).Elements().Record(e);
         if (r.IsReleased()) continue;
         longest =
             std::max(longest, c.endTag ? r.EndTagLength() : r.StartTagLength());
@@ -144,7 +145,7 @@ TEST(TagLimits, EveryEditThatWritesATagAgreesWithTheParser) {
         EXPECT_FALSE(done);
         EXPECT_LT(longest, c.endTag ? EndLimit : StartLimit);
         if (c.placed) {
-          EXPECT_GT(doc.Text.Size(), static_cast<int32_t>(text.size()));
+          EXPECT_GT(DocumentView(doc).Text().Size(), static_cast<int32_t>(text.size()));
         } else {
           EXPECT_EQ(doc.GetDocumentText(), text);
         }
@@ -166,8 +167,8 @@ TEST(TagLimits, NextNodeReportsATagPastTheLimitAsMalformed) {
     const int32_t first = doc.NextNode(0);
     EXPECT_EQ(first, excess == 0 ? NodeElement : NodeMalformed);
     if (excess != 0) {
-      EXPECT_EQ(doc.Cursor.NodeOffset, 3);
-      EXPECT_EQ(doc.Cursor.NodeLength, static_cast<int32_t>(tag.size()));
+      EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), 3);
+      EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), static_cast<int32_t>(tag.size()));
     }
     EXPECT_EQ(doc.NextNode(0), NodeText);
     EXPECT_EQ(doc.NextNode(0), NodeElement);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/MarkupChecks.h"
 #include "tests/support/IndexOracle.h"
@@ -38,7 +39,7 @@ TEST(TagNames, EveryCallerReadsTheNameItsRuleGives) {
     // Readers and element steps: the read name.
     doc.SetDocumentText((tag + "/>").c_str());
     ASSERT_TRUE(doc.NextElement(nullptr));
-    EXPECT_EQ(doc.TagNameView(doc.Cursor.MainPosition), c.read);
+    EXPECT_EQ(doc.TagNameView(DocumentView(doc).Cursor().MainPosition()), c.read);
     EXPECT_EQ(zarvo_test::NodeName(doc), c.read);
     doc.RewindAll();
     EXPECT_TRUE(doc.NextElement(c.read));

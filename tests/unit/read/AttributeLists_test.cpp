@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/EntityEscaping.h"
 #include "markup/read/DocumentReader.h"
@@ -90,9 +91,9 @@ void CompareDocument(const std::string& text, const std::string& label) {
     doc.SetOptions(options);
     doc.SetDocumentText(text.c_str());
     const DocumentReader reader(doc);
-    for (ElementIndex e = 1; e < doc.Elements.RecordsUsed(); ++e) {
-      doc.Cursor.ResetPositions(doc.Elements.Record(e).Parent, e, 0);
-      CompareTag(doc, reader, doc.Elements.StartOf(e) + 1,
+    for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed(); ++e) {
+      doc.CursorForTest().ResetPositions(DocumentView(doc).Elements().Record(e).Parent, e, 0);
+      CompareTag(doc, reader, DocumentView(doc).Elements().StartOf(e) + 1,
                  label + ", element " + std::to_string(e));
       if (::testing::Test::HasFatalFailure()) return;
     }
@@ -100,7 +101,7 @@ void CompareDocument(const std::string& text, const std::string& label) {
     int32_t pis = 0;
     while (doc.NextNode(NodeProcessingInstruction) ==
            NodeProcessingInstruction) {
-      CompareTag(doc, reader, doc.Cursor.NodeOffset + 2,
+      CompareTag(doc, reader, DocumentView(doc).Cursor().NodeOffset() + 2,
                  label + ", instruction " + std::to_string(pis++));
       if (::testing::Test::HasFatalFailure()) return;
     }

@@ -159,6 +159,9 @@ void XmlDocumentComponent::RewindAll() {
 
 int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
   return Read([&] {
+    std::string_view answer;
+    if (Reader.MainElementName(answer))
+      return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
     return NameAnswer([&] { return Doc.NodeNameView(); }, buffer, length);
   });
 }
@@ -175,6 +178,9 @@ int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
 
 int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
   return Read([&] {
+    std::string_view answer;
+    if (Reader.MainPlainData(answer))
+      return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
     return ViewAnswer(
         [&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
         buffer, length);

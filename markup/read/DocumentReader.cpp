@@ -38,7 +38,16 @@ ElementIndex TagElement(DocumentView view, Target t) {
 const AttributeSpans* DocumentReader::ReadMainSpans() const {
   const ElementIndex e = view_.Cursor().MainPosition();
   if (e == 0) return nullptr;
-  return AttributesAt(view_.Elements().StartOf(e) + 1, e);
+  // Behind the read name just read, where the name item ends there too:
+  // the item ends at the first AttributeItemEndChars character, and each of
+  // them ends a read name as well.
+  int32_t nameEnd = -1;
+  if (name_.Element == e && name_.TextChanges == view_.Text().Changes()) {
+    const char* text = view_.ScannerAt(name_.End).Text;
+    if (FirstOfShort(AttributeItemEndChars{}, text, name_.End) == name_.End)
+      nameEnd = name_.End;
+  }
+  return AttributesAt(view_.Elements().StartOf(e) + 1, e, nameEnd);
 }
 
 std::string_view DocumentReader::Attribute(Target t, const char* name,
@@ -128,11 +137,12 @@ inline TextSpan QuotedValue(const char* text, int32_t p, bool& reference,
 // found: the value item right behind a "=" right behind the name, else the
 // name itself.
 const AttributeSpans* DocumentReader::AttributesAt(int32_t listStart,
-                                                   ElementIndex e) const {
+                                                   ElementIndex e,
+                                                   int32_t nameEnd) const {
   AttributeSpans& spans = spans_;
   if (spans.ListStart != listStart ||
       spans.TextChanges != view_.Text().Changes()) {
-    if (!ReadAttributeSpans(listStart)) return nullptr;
+    if (!ReadAttributeSpans(listStart, e != 0, nameEnd)) return nullptr;
   }
   spans.Element = e;
   const bool ignoreCase = (view_.Options() & IgnoreNameCase) != 0;
@@ -142,7 +152,8 @@ const AttributeSpans* DocumentReader::AttributesAt(int32_t listStart,
   return &spans;
 }
 
-bool DocumentReader::ReadAttributeSpans(int32_t listStart) const {
+bool DocumentReader::ReadAttributeSpans(int32_t listStart, bool startTag,
+                                        int32_t nameEnd) const {
   AttributeSpans& spans = spans_;
   spans.ListStart = -1;
   spans.Element = 0;
@@ -156,6 +167,39 @@ bool DocumentReader::ReadAttributeSpans(int32_t listStart) const {
     bool valueExpected = false;
     int32_t open = -1;  // the attribute whose value may come next
     bool afterEquals = false;
+    if (startTag) {
+      // A start tag's first item is its name: a name-start character
+      // stands behind the "<", so the item runs to the first item end.
+      if (nameEnd < 0)
+        nameEnd = FirstOfShort(AttributeItemEndChars{}, text, listStart);
+      counter = 0;
+      // The usual shape item by item, name="value" or name='value' behind
+      // blanks, with the spans and state the general loop below gives for
+      // the same items; anything else goes to that loop from where it
+      // stands.
+      int32_t p = nameEnd;
+      bool ended = false;
+      for (;;) {
+        int32_t q = p;
+        while (IsBlank(text[q])) ++q;
+        const char c = text[q];
+        if (c == '>' || c == '/' || c == '?' || c == '\0') {
+          ended = true;  // the loop below would stop at this item
+          break;
+        }
+        if (c == '=' || c == '"' || c == '\'') break;
+        const int32_t end = FirstOfShort(AttributeItemEndChars{}, text, q);
+        if (text[end] != '=' || (text[end + 1] != '"' && text[end + 1] != '\''))
+          break;
+        AttributeSpans::Attribute& a = spans.Attributes.emplace_back();
+        a.Name = TextSpan{q, end - q};
+        a.Value = text[end + 1] == '"'
+                      ? QuotedValue<'"'>(text, end + 1, a.MayHoldReference, p)
+                      : QuotedValue<'\''>(text, end + 1, a.MayHoldReference, p);
+      }
+      scanner.NextOffset = p;
+      if (ended) goto read;
+    }
     for (;;) {
       if (ReadItem(scanner, valueExpected).Ended) break;
       if (valueExpected || (scanner.Options & QuotedToken) != 0) {
@@ -201,6 +245,7 @@ bool DocumentReader::ReadAttributeSpans(int32_t listStart) const {
       }
       ++counter;
     }
+  read:;
   } catch (const std::bad_alloc&) {
     spans.Attributes.clear();
     return false;

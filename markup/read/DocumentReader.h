@@ -41,6 +41,23 @@ class DocumentReader {
   bool MainAttribute(const char* name, std::string_view& answer) const;
   bool MainAttributeName(int32_t index, std::string_view& answer) const;
 
+  // The read name (ReadNameEnd) of the main element while it is current:
+  // false when a node is current or there is no main element.
+  bool MainElementName(std::string_view& answer) const;
+  // The data of the main element while it is current and holds only
+  // character data without references or markup: false for every other
+  // case, which ElementDataView answers.
+  bool MainPlainData(std::string_view& answer) const;
+
+  // The read name of element e (ReadNameEnd); empty for 0. The one reader
+  // of it: navigation compares names with it, the readers answer it.
+  static std::string_view TagName(DocumentView view, ElementIndex e);
+  // The data of element e (not 0) when it needs no decoding: empty when
+  // it has child elements or no content, else its content when that
+  // holds no "<" or "&"; false when it does (then the data must be built).
+  static bool LeafData(DocumentView view, ElementIndex e,
+                       std::string_view& answer);
+
   // The tag whose attributes are read and written for t: the start tag of
   // the target element while an element is current, or the current
   // processing instruction where ActsOnNode(t); false for neither.
@@ -67,20 +84,77 @@ class DocumentReader {
   const AttributeSpans* ReadMainSpans() const;
   // The attributes of the tag whose items begin at listStart (behind "<"
   // or "<?"), for element e (0: a processing instruction), found anew
-  // unless held; null without memory for them.
-  const AttributeSpans* AttributesAt(int32_t listStart, ElementIndex e) const;
+  // unless held; null without memory for them. nameEnd: where the start
+  // tag's first item (its name) ends when known, else -1.
+  const AttributeSpans* AttributesAt(int32_t listStart, ElementIndex e,
+                                     int32_t nameEnd = -1) const;
   // The two steps of AttributesAt: the spans read afresh (false without
   // memory), and their names hashed for a tag with many of them.
-  bool ReadAttributeSpans(int32_t listStart) const;
+  bool ReadAttributeSpans(int32_t listStart, bool startTag,
+                          int32_t nameEnd) const;
   void HashAttributeNames(int32_t listStart) const;
 
   const DocumentView view_;
   // The attributes of the tag read last (a cache of reads).
   mutable AttributeSpans spans_;
+  // Where the read name of the element whose name was read last ends, while
+  // the text is unchanged: its start tag's attributes are read from there.
+  struct NameRead {
+    ElementIndex Element = 0;
+    uint64_t TextChanges = 0;
+    int32_t End = 0;
+  };
+  mutable NameRead name_;
 };
 
 // Tags with more attributes than this look names up by hash.
 const size_t HashedAttributes = 16;
+
+inline std::string_view DocumentReader::TagName(DocumentView view,
+                                               ElementIndex e) {
+  if (e == 0) return std::string_view();
+  // Every indexed start tag has a name-start character behind its "<", so
+  // its read name is never empty.
+  const int32_t lt = view.Elements().StartOf(e);
+  const char* text = view.ScannerAt(lt).Text;
+  return std::string_view(
+      text + lt + 1, static_cast<size_t>(ReadNameEnd(text, lt) - (lt + 1)));
+}
+
+inline bool DocumentReader::LeafData(DocumentView view, ElementIndex e,
+                                     std::string_view& answer) {
+  answer = std::string_view();
+  const ElementTree& elements = view.Elements();
+  const ElementRecord& r = elements.Record(e);
+  if (r.FirstChild != 0 || r.IsEmpty()) return true;
+  const TextSpan content = elements.ContentOf(e);
+  if (content.Length <= 0) return true;
+  const char* text = view.ScannerAt(content.Offset).Text;
+  // One scan finds the first "<" or "&" (or NUL); as a rule it is the end
+  // tag's "<", and the content reads as it stands.
+  if (FirstOf<'<', '&'>(text, content.Offset) < content.End()) return false;
+  answer = std::string_view(text + content.Offset,
+                            static_cast<size_t>(content.Length));
+  return true;
+}
+
+inline bool DocumentReader::MainElementName(std::string_view& answer) const {
+  const DocumentCursor& c = view_.Cursor();
+  const ElementIndex e = c.MainPosition();
+  if (c.HasNode() || e == 0) return false;
+  answer = TagName(view_, e);
+  name_.Element = e;
+  name_.TextChanges = view_.Text().Changes();
+  name_.End = view_.Elements().StartOf(e) + 1 + static_cast<int32_t>(answer.size());
+  return true;
+}
+
+inline bool DocumentReader::MainPlainData(std::string_view& answer) const {
+  const DocumentCursor& c = view_.Cursor();
+  const ElementIndex e = c.MainPosition();
+  if (c.HasNode() || e == 0) return false;
+  return LeafData(view_, e, answer);
+}
 
 inline bool DocumentReader::MainAttributeName(int32_t index,
                                               std::string_view& answer) const {

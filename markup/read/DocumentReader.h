@@ -131,8 +131,15 @@ inline bool DocumentReader::LeafData(DocumentView view, ElementIndex e,
   if (content.Length <= 0) return true;
   const char* text = view.ScannerAt(content.Offset).Text;
   // One scan finds the first "<" or "&" (or NUL); as a rule it is the end
-  // tag's "<", and the content reads as it stands.
-  if (FirstOf<'<', '&'>(text, content.Offset) < content.End()) return false;
+  // tag's "<", and the content reads as it stands. By aligned blocks where
+  // the build has them: the length of a text varies from one element to
+  // the next, so a loop over its bytes mispredicts its exit.
+#if ZARVO_SCAN_SSE2
+  const int32_t stop = bytescan::FirstOfAligned<'<', '&'>(text, content.Offset);
+#else
+  const int32_t stop = FirstOf<'<', '&'>(text, content.Offset);
+#endif
+  if (stop < content.End()) return false;
   answer = std::string_view(text + content.Offset,
                             static_cast<size_t>(content.Length));
   return true;

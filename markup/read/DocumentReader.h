@@ -110,6 +110,32 @@ class DocumentReader {
 // Tags with more attributes than this look names up by hash.
 const size_t HashedAttributes = 16;
 
+// Whether the n bytes at a and at b are the same, both holding n bytes:
+// a word at a time, the last word overlapping the one before.
+inline bool SameBytes(const char* a, const char* b, size_t n) {
+  if (n >= 8) {
+    uint64_t x, y;
+    for (; n > 8; n -= 8, a += 8, b += 8) {
+      memcpy(&x, a, 8);
+      memcpy(&y, b, 8);
+      if (x != y) return false;
+    }
+    memcpy(&x, a + n - 8, 8);
+    memcpy(&y, b + n - 8, 8);
+    return x == y;
+  }
+  if (n >= 4) {
+    uint32_t x, y, u, v;
+    memcpy(&x, a, 4);
+    memcpy(&y, b, 4);
+    memcpy(&u, a + n - 4, 4);
+    memcpy(&v, b + n - 4, 4);
+    return x == y && u == v;
+  }
+  return n == 0 ||
+         (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
 inline std::string_view DocumentReader::TagName(DocumentView view,
                                                ElementIndex e) {
   if (e == 0) return std::string_view();
@@ -185,14 +211,21 @@ inline bool DocumentReader::MainAttribute(const char* name,
     return false;
   const char* text = view_.ScannerAt(spans->ListStart).Text;
   // NameMatches, case kept: the name's first n characters are the
-  // attribute's n, and the name ends there or goes on with a follower.
+  // attribute's n, and the name ends there or goes on with a follower. With
+  // the name's length known, the n characters compare as words.
+  // (tests/unit/read/AttributeLists_test.cpp holds it to NameMatches.)
   const char first = name[0];
+  const size_t length = strlen(name);
   const AttributeSpans::Attribute* a = spans->Attributes.data();
   const AttributeSpans::Attribute* end = a + spans->Attributes.size();
   for (; a != end; ++a) {
     const char* token = text + a->Name.Offset;
-    if (token[0] != first) continue;
-    if (NameMatches(token, a->Name.Length, name, false)) break;
+    const size_t n = static_cast<size_t>(a->Name.Length);
+    if (token[0] != first || n > length) continue;
+    if (n < length &&
+        !HasClass(static_cast<unsigned char>(name[n]), ClassNameFollower))
+      continue;
+    if (SameBytes(token, name, n)) break;
   }
   if (a == end) {
     answer = std::string_view();

@@ -42,6 +42,12 @@
 #include "markup/core/DocumentView.h"
 #define ZARVO_TRACE_THROUGH_VIEW 1
 #endif
+// The editors became types of their own over the document's mutable view.
+#if __has_include("markup/edit/Removal.h")
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Removal.h"
+#define ZARVO_TRACE_EDITOR_TYPES 1
+#endif
 
 using namespace zarvo;
 
@@ -80,6 +86,25 @@ template <typename Doc>
 const ElementRecord& RecordOf(const Doc& doc, ElementIndex e, long) {
   return doc.Record(e);
 }
+
+// The two edits the trace makes on an engine directly.
+#ifdef ZARVO_TRACE_EDITOR_TYPES
+bool SetMainAttribute(MarkupDocument& doc, const char* name,
+                      const char* value) {
+  return AttributeDataEdit(doc).SetAttributeValue(Target::Main, name, value);
+}
+bool RemoveMainElement(MarkupDocument& doc) {
+  return Removal(doc).RemoveElement(Target::Main);
+}
+#else
+bool SetMainAttribute(MarkupDocument& doc, const char* name,
+                      const char* value) {
+  return doc.SetAttributeValue(Target::Main, name, value);
+}
+bool RemoveMainElement(MarkupDocument& doc) {
+  return doc.RemoveElement(Target::Main);
+}
+#endif
 
 // The cursor's fields, as the digests take them.
 struct CursorFields {
@@ -399,7 +424,7 @@ void TraceAttributeLists(const std::string& text, Digest& d) {
   doc.RewindMain();
   while (doc.NextElement(nullptr)) {
     readAll(Target::Main);
-    d.Int(doc.SetAttributeValue(Target::Main, "a", "new &"));
+    d.Int(SetMainAttribute(doc, "a", "new &"));
     readAll(Target::Main);
   }
 }
@@ -451,7 +476,7 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
   recallAll();
   for (size_t i = 0; i < names.size(); i += 3) {
     if (doc.RecallPosition(names[i].c_str()))
-      d.Int(doc.RemoveElement(Target::Main));
+      d.Int(RemoveMainElement(doc));
   }
   recallAll();
   doc.SetDocumentText(text.c_str());

@@ -11,6 +11,7 @@
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditBuffer.h"
 #include "markup/edit/MarkupChecks.h"
+#include "markup/edit/Insertion.h"
 #include "markup/edit/Placement.h"
 #include "markup/core/EntityEscaping.h"
 
@@ -344,19 +345,23 @@ void ChooseReference(DocumentView doc, Target target,
   }
 }
 
-void ApplyPlacement(EditView doc, ElementIndex parent,
-                    const PlacementPlan& plan) {
-  doc.ReserveText(static_cast<int64_t>(doc.Text().Size()) - plan.replaced +
-                  static_cast<int64_t>(plan.markup.size()));
-  doc.Replace(plan.spliceAt, plan.replaced, plan.markup,
-              SpliceAnchor{parent, plan.previous});
-  if (!plan.opensParent) return;
-  ElementRecord& p = doc.Index().Record(parent);
-  if (plan.shortensStartTag)
-    p.SetStartTagLength(p.StartTagLength() - 1);
-  else
-    p.Flags &= ~NotEndedFlag;
-  p.SetEndTagLength(plan.parentEndTag);
+SpliceRequest PlacementSplice(DocumentView doc, ElementIndex parent,
+                              const PlacementPlan& plan) {
+  SpliceRequest splice;
+  splice.Offset = plan.spliceAt;
+  splice.Removed = plan.replaced;
+  splice.With = plan.markup;
+  splice.At = SpliceAnchor{parent, plan.previous};
+  if (plan.opensParent) {
+    const ElementRecord& p = doc.Elements().Record(parent);
+    if (plan.shortensStartTag)
+      splice.ParentTags.StartTagLength =
+          static_cast<int32_t>(p.StartTagLength()) - 1;
+    else
+      splice.ParentTags.Ends = true;
+    splice.ParentTags.EndTagLength = static_cast<int32_t>(plan.parentEndTag);
+  }
+  return splice;
 }
 
 bool PlaceMarkup(EditView doc, ElementIndex parent,
@@ -364,15 +369,15 @@ bool PlaceMarkup(EditView doc, ElementIndex parent,
                  PlacementPlan& plan) {
   plan = PlanPlacement(doc, parent, previous, request);
   if (!plan.ok) return false;
-  ApplyPlacement(doc, parent, plan);
+  doc.Splice(PlacementSplice(doc, parent, plan));
   return true;
 }
 
-bool MarkupDocument::PlaceElement(const char* name, const char* data,
+bool Insertion::PlaceElement(const char* name, const char* data,
                                   uint32_t flags) {
   if (name == nullptr) return false;
   const Target target = PlacementTarget(flags);
-  if (target == Target::Child && Cursor.MainPosition() == 0) return false;
+  if (target == Target::Child && doc_.Cursor().MainPosition() == 0) return false;
   const bool hasData = data != nullptr && data[0] != '\0';
   if ((flags & NoEndTag) != 0 && hasData) return false;
   if (!IsPlainName(name, true)) return false;
@@ -425,26 +430,25 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   };
 
   ElementIndex parent, previous;
-  ChooseReference(*this, target, parent, previous, request);
-  PlacementPlan plan = PlanWhere(*this, parent, previous, request);
-  if (!ComposePlacementWith(*this, plan, ownLength, writeOwn)) return false;
+  ChooseReference(doc_, target, parent, previous, request);
+  PlacementPlan plan = PlanWhere(doc_, parent, previous, request);
+  if (!ComposePlacementWith(doc_, plan, ownLength, writeOwn)) return false;
   // A start tag alone stays unended only while no end tag ahead of it
   // would close it.
   if ((flags & NoEndTag) != 0 &&
-      EndTagWouldClose(*this, parent, plan.spliceAt + plan.replaced,
+      EndTagWouldClose(doc_, parent, plan.spliceAt + plan.replaced,
                        {std::string(name)}))
     return false;
-  EditView(*this).ReserveRecords(1);
-  ApplyPlacement(*this, parent, plan);
-  // Reserved: does not allocate.
-  ElementIndex r = Elements.AddRecord(parent, plan.previous,
-                                      TextSpan{plan.offset, plan.ownLength},
-                                      startTag, endTag, recordFlags);
-  Cursor.OnPlaced(target, r);
+  doc_.ReserveRecords(1);
+  SpliceRequest splice = PlacementSplice(doc_, parent, plan);
+  splice.Adds = SpliceRequest::NewElement{
+      true, TextSpan{plan.offset, plan.ownLength}, startTag, endTag,
+      recordFlags};
+  doc_.Cursor().OnPlaced(target, doc_.Splice(splice));
   return true;
 }
 
-bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
+bool Insertion::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
   // Among the node kinds only processing instructions, comments and
   // declarations get a line break.
   const int32_t LineBrokenKinds =
@@ -460,20 +464,21 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
     return false;
 
   ElementIndex parent, previous;
-  ChooseReference(*this, Target::Main, parent, previous, request);
-  if (kind == NodeElement) EditView(*this).ReserveRecords(1);
-  PlacementPlan plan;
-  if (!PlaceMarkup(*this, parent, previous, request, plan)) return false;
+  ChooseReference(doc_, Target::Main, parent, previous, request);
+  if (kind == NodeElement) doc_.ReserveRecords(1);
+  const PlacementPlan plan = PlanPlacement(doc_, parent, previous, request);
+  if (!plan.ok) return false;
 
   const TextSpan placed{plan.offset, plan.ownLength};
+  SpliceRequest splice = PlacementSplice(doc_, parent, plan);
+  if (kind == NodeElement)
+    splice.Adds = SpliceRequest::NewElement{
+        true, placed, static_cast<uint32_t>(placed.Length), 0, 0};
+  const ElementIndex added = doc_.Splice(splice);
   if (kind == NodeElement) {
-    // Reserved: does not allocate.
-    ElementIndex r =
-        Elements.AddRecord(parent, plan.previous, placed,
-                           static_cast<uint32_t>(placed.Length), 0, 0);
-    Cursor.OnPlaced(Target::Main, r);
+    doc_.Cursor().OnPlaced(Target::Main, added);
   } else {
-    Cursor.OnNode(plan.previous, kind, placed);
+    doc_.Cursor().OnNode(plan.previous, kind, placed);
   }
   return true;
 }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "markup/core/EditView.h"
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {

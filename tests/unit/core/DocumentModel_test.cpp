@@ -16,7 +16,7 @@ namespace {
 void FillRecords(MarkupDocument& doc, int32_t from, int32_t used) {
   doc.ElementsForTest().SetRecordsUsedForTest(used);
   for (int32_t i = from; i < used; ++i) {
-    doc.ElementsForTest().Record(i) =
+    doc.ElementsForTest().RecordForTest(i) =
         ElementRecord{i, ~i, 0, 0, i, i + 1, i + 2, i + 3};
   }
 }
@@ -64,7 +64,7 @@ TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
 TEST(DocumentModel, GrowthWithinTheFirstBlockByHalfAgain) {
   MarkupDocument doc;
   FillRecords(doc, 0, 8);
-  EXPECT_EQ(doc.ElementsForTest().NewRecord(), 8);
+  EXPECT_EQ(doc.ElementsForTest().NewRecordForTest(), 8);
   EXPECT_EQ(DocumentView(doc).Elements().Capacity(), 12);
   EXPECT_EQ(DocumentView(doc).Elements().RecordsUsed(), 9);
   ExpectRecordsKept(doc, 0, 8);
@@ -88,7 +88,7 @@ TEST(DocumentModel, OneCallAddsAtMostOneBlock) {
   // Full table: the next record adds a third full block.
   FillRecords(doc, 8, 2 * RecordsPerBlock);
   ElementRecord* block1 = DocumentView(doc).Elements().Table().Blocks()[1].get();
-  EXPECT_EQ(doc.ElementsForTest().NewRecord(), 2 * RecordsPerBlock);
+  EXPECT_EQ(doc.ElementsForTest().NewRecordForTest(), 2 * RecordsPerBlock);
   EXPECT_EQ(DocumentView(doc).Elements().Capacity(), 3 * RecordsPerBlock);
   EXPECT_EQ(DocumentView(doc).Elements().Table().Blocks()[1].get(),
             block1);  // full blocks never move
@@ -103,7 +103,7 @@ TEST(DocumentModel, PartialLastBlockIsWidenedBeforeTheNextBlock) {
   EXPECT_EQ(BlockSize(doc, 1), RecordsPerBlock / 2);
   FillRecords(doc, 0, oneAndHalf);
 
-  EXPECT_EQ(doc.ElementsForTest().NewRecord(), oneAndHalf);
+  EXPECT_EQ(doc.ElementsForTest().NewRecordForTest(), oneAndHalf);
   // Block 1 grew to a full block (its 32768 records copied), block 2 holds
   // the rest of 98304 * 1.5 = 147456.
   EXPECT_EQ(DocumentView(doc).Elements().Capacity(), oneAndHalf + oneAndHalf / 2);

@@ -17,6 +17,10 @@
 #include "markup/core/DocumentText.h"
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/IndexOracle.h"
 
@@ -196,7 +200,7 @@ void MarkItem(MarkupDocument& doc, int item) {
   doc.CursorForTest().Clear();
   ASSERT_TRUE(doc.NextElement(nullptr));
   for (int i = 0; i <= item; ++i) ASSERT_TRUE(doc.NextChildElement(nullptr));
-  ASSERT_TRUE(doc.SetAttributeValue(Target::Child, "k", "v"));
+  ASSERT_TRUE(AttributeDataEdit(doc).SetAttributeValue(Target::Child, "k", "v"));
 }
 
 TEST(TailRecord, FollowsEditsBothWays) {
@@ -224,13 +228,13 @@ TEST(TailRecord, FollowsEditsBothWays) {
   ASSERT_TRUE(doc.NextChildElement(nullptr));
   const ElementIndex next =
       DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().ChildPosition()).NextSibling;
-  ASSERT_TRUE(doc.RemoveElement(Target::Child));
+  ASSERT_TRUE(Removal(doc).RemoveElement(Target::Child));
   EXPECT_EQ(DocumentView(doc).Elements().TailRecord(), next);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   // Replacing the root's content releases the boundary with the children.
   doc.CursorForTest().Clear();
   doc.NextElement(nullptr);
-  ASSERT_TRUE(doc.ReplaceElementContent("<j/>"));
+  ASSERT_TRUE(SubDocumentEdit(doc).ReplaceElementContent("<j/>"));
   EXPECT_EQ(DocumentView(doc).Elements().TailRecord(), 0);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
 }
@@ -261,15 +265,15 @@ bool Apply(MarkupDocument& doc, GroupEdit edit) {
     if (!doc.NextChildElement(nullptr)) return false;
   switch (edit.Kind) {
     case Edit::Mark:
-      return doc.SetAttributeValue(Target::Child, "k", "v");
+      return AttributeDataEdit(doc).SetAttributeValue(Target::Child, "k", "v");
     case Edit::Insert:
-      return doc.PlaceElement("new", "x", AsChild);
+      return Insertion(doc).PlaceElement("new", "x", AsChild);
     case Edit::Grow:
-      return doc.PlaceElement("new", std::string(100000, 'x').c_str(), AsChild);
+      return Insertion(doc).PlaceElement("new", std::string(100000, 'x').c_str(), AsChild);
     case Edit::Remove:
-      return doc.RemoveElement(Target::Child);
+      return Removal(doc).RemoveElement(Target::Child);
     case Edit::Fragment:
-      return doc.PlaceSubDocument("<f><i/><e><i/></e>t</f>", AsChild);
+      return SubDocumentEdit(doc).PlaceSubDocument("<f><i/><e><i/></e>t</f>", AsChild);
   }
   return false;
 }

@@ -256,12 +256,12 @@ TEST(DocumentParser, WellFormednessReadsThePresentIndex) {
   EXPECT_TRUE(doc.IsDocumentWellFormed());
   // A second top-level element linked later makes the document not well
   // formed, as an edit would.
-  ElementIndex e = doc.ElementsForTest().NewRecord();
-  ElementRecord& r = doc.ElementsForTest().Record(e);
+  ElementIndex e = doc.ElementsForTest().NewRecordForTest();
+  ElementRecord& r = doc.ElementsForTest().RecordForTest(e);
   r = ElementRecord{4, 4, 4, 0, 0, 0, 0, 0};
   r.PrevSibling = 1;
-  doc.ElementsForTest().Record(1).NextSibling = e;
-  doc.ElementsForTest().Record(1).PrevSibling = e;
+  doc.ElementsForTest().RecordForTest(1).NextSibling = e;
+  doc.ElementsForTest().RecordForTest(1).PrevSibling = e;
   EXPECT_FALSE(doc.IsDocumentWellFormed());
 }
 

@@ -17,6 +17,8 @@
 
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
 #include "tests/support/IndexOracle.h"
 
 namespace zarvo {
@@ -103,7 +105,7 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
     ASSERT_EQ(expected + step.Grows <= MaxDocumentLength, step.Taken);
     const Snapshot before = snapshot();
     onChild(step.AtFront ? a : b);
-    EXPECT_EQ(doc.SetAttributeValue(Target::Child, "k", step.Value),
+    EXPECT_EQ(AttributeDataEdit(doc).SetAttributeValue(Target::Child, "k", step.Value),
               step.Taken);
     if (!step.Taken) {
       EXPECT_TRUE(snapshot() == before);  // nothing changed
@@ -123,7 +125,7 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
   // An insertion of any length at the limit's edge: one character fits,
   // a whole element does not.
   onChild(b);
-  EXPECT_FALSE(doc.PlaceElement("n", "", AsChild));
+  EXPECT_FALSE(Insertion(doc).PlaceElement("n", "", AsChild));
   EXPECT_EQ(DocumentView(doc).Text().Size(), MaxDocumentLength - 1);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::StructureOnly), "");
 #endif

@@ -12,6 +12,10 @@
 
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/support/ReadAsText.h"
 
@@ -45,14 +49,14 @@ const LimitCase Cases[] = {
     {"AddChildElement <n/>", [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceElement(Repeat('n', StartLimit - 3 + x).c_str(), nullptr,
+       return Insertion(d).PlaceElement(Repeat('n', StartLimit - 3 + x).c_str(), nullptr,
                              AsChild | NoLineBreak);
      },
      false, false},
     {"AddChildElement <n />", [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceElement(Repeat('n', StartLimit - 4 + x).c_str(), "",
+       return Insertion(d).PlaceElement(Repeat('n', StartLimit - 4 + x).c_str(), "",
                              AsChild | SpacedEmptyTag);
      },
      false, false},
@@ -60,7 +64,7 @@ const LimitCase Cases[] = {
      [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceElement(Repeat('n', StartLimit - 2 + x).c_str(), nullptr,
+       return Insertion(d).PlaceElement(Repeat('n', StartLimit - 2 + x).c_str(), nullptr,
                              AsChild | NoEndTag);
      },
      false, false},
@@ -68,7 +72,7 @@ const LimitCase Cases[] = {
      [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceElement(Repeat('n', EndLimit - 3 + x).c_str(), "v",
+       return Insertion(d).PlaceElement(Repeat('n', EndLimit - 3 + x).c_str(), "v",
                              AsChild);
      },
      true, false},
@@ -77,7 +81,7 @@ const LimitCase Cases[] = {
        OnRoot(d);
        d.Descend();
        // "<" + "e" and blanks + "/>"
-       return d.PlaceNode(NodeElement,
+       return Insertion(d).PlaceNode(NodeElement,
                           ("e" + Repeat(' ', StartLimit - 4 + x)).c_str(), 0);
      },
      false, false},
@@ -85,7 +89,7 @@ const LimitCase Cases[] = {
      [](MarkupDocument& d, int64_t x) {
        d.NextChildElement(nullptr);
        // <e a="value"/>: 9 characters and the value
-       return d.SetAttributeValue(Target::Child, "a",
+       return AttributeDataEdit(d).SetAttributeValue(Target::Child, "a",
                                   Repeat('v', StartLimit - 9 + x).c_str());
      },
      false, false},
@@ -93,20 +97,20 @@ const LimitCase Cases[] = {
      [](int64_t x) { return "<" + Repeat('p', EndLimit - 3 + x) + "/>"; },
      [](MarkupDocument& d, int64_t) {
        OnRoot(d);
-       return d.PlaceElement("c", nullptr, AsChild);
+       return Insertion(d).PlaceElement("c", nullptr, AsChild);
      },
      true, false},
     {"an empty element opened by SetElementText",
      [](int64_t x) { return "<" + Repeat('p', EndLimit - 3 + x) + "/>"; },
      [](MarkupDocument& d, int64_t) {
        OnRoot(d);
-       return d.SetElementData(Target::Main, "v", 0);
+       return AttributeDataEdit(d).SetElementData(Target::Main, "v", 0);
      },
      true, false},
     {"AddChildSubDocument", [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceSubDocument(
+       return SubDocumentEdit(d).PlaceSubDocument(
            ("<e" + Repeat(' ', StartLimit - 4 + x) + "/>").c_str(),
            AsChild | NoLineBreak);
      },
@@ -114,7 +118,7 @@ const LimitCase Cases[] = {
     {"ReplaceElementContent", [](int64_t) { return std::string("<r>x</r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.ReplaceElementContent(
+       return SubDocumentEdit(d).ReplaceElementContent(
            ("<e></e" + Repeat(' ', EndLimit - 4 + x) + ">").c_str());
      },
      true, true},
@@ -181,7 +185,7 @@ TEST(TagLimits, NextNodeReportsATagPastTheLimitAsMalformed) {
     // Removing the text behind it leaves it current, as the scanner reads it.
     doc.RewindMain();
     doc.NextNode(NodeText);
-    EXPECT_TRUE(doc.RemoveCurrentNode());
+    EXPECT_TRUE(Removal(doc).RemoveCurrentNode());
     EXPECT_EQ(doc.GetNodeType(), excess == 0 ? NodeElement : NodeError);
     EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   }

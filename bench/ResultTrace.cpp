@@ -452,8 +452,7 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
         ++depth;
         continue;
       }
-      if (CursorOf(doc).Parent != 0 || CursorOf(doc).Main != 0)
-        doc.Ascend();
+      if (CursorOf(doc).Parent != 0 || CursorOf(doc).Main != 0) doc.Ascend();
       have = doc.NextElement(nullptr);
     } else {
       if (depth == 0) break;
@@ -475,8 +474,7 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
   };
   recallAll();
   for (size_t i = 0; i < names.size(); i += 3) {
-    if (doc.RecallPosition(names[i].c_str()))
-      d.Int(RemoveMainElement(doc));
+    if (doc.RecallPosition(names[i].c_str())) d.Int(RemoveMainElement(doc));
   }
   recallAll();
   doc.SetDocumentText(text.c_str());

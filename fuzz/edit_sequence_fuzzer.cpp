@@ -87,15 +87,16 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
     case OpInsertElement:
     case OpAddChildElement:
     case OpInsertChildElement:
-      a = Insertion(d).PlaceElement(name, data,
-                         Caller(call.Flags) | Modes[op - OpAddElement]);
+      a = Insertion(d).PlaceElement(
+          name, data, Caller(call.Flags) | Modes[op - OpAddElement]);
       break;
     case OpAddElementInt:
     case OpInsertElementInt:
     case OpAddChildElementInt:
     case OpInsertChildElementInt:
-      a = Insertion(d).PlaceElement(name, DecimalText(call.Value).c_str(),
-                         Caller(call.Flags) | Modes[op - OpAddElementInt]);
+      a = Insertion(d).PlaceElement(
+          name, DecimalText(call.Value).c_str(),
+          Caller(call.Flags) | Modes[op - OpAddElementInt]);
       break;
     case OpSetAttribute:
     case OpPutAttribute:
@@ -115,11 +116,13 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
     case OpInsertSubDocument:
     case OpAddChildSubDocument:
     case OpInsertChildSubDocument:
-      a = SubDocumentEdit(d).PlaceSubDocument(data, Modes[op - OpAddSubDocument]);
+      a = SubDocumentEdit(d).PlaceSubDocument(data,
+                                              Modes[op - OpAddSubDocument]);
       break;
     case OpAddNode:
     case OpInsertNode:
-      a = Insertion(d).PlaceNode(call.Number, data, op == OpInsertNode ? InsertBefore : 0);
+      a = Insertion(d).PlaceNode(call.Number, data,
+                                 op == OpInsertNode ? InsertBefore : 0);
       break;
     case OpRemoveElement:
       a = Removal(d).RemoveElement(Target::Main);
@@ -138,8 +141,9 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
       break;
     case OpElementText:
     case OpChildText:
-      a = AttributeDataEdit(d).SetElementData(op == OpElementText ? Target::Main : Target::Child,
-                           data, Caller(call.Flags));
+      a = AttributeDataEdit(d).SetElementData(
+          op == OpElementText ? Target::Main : Target::Child, data,
+          Caller(call.Flags));
       break;
     case OpReplaceElementContent:
       a = SubDocumentEdit(d).ReplaceElementContent(data);
@@ -154,14 +158,15 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
       break;
     }
     default:  // readers, in the order of CallComponent
-      r.Texts = {zarvo_test::NodeName(d),
-                 zarvo_test::TagName(d, DocumentView(d).Cursor().ChildPosition()),
-                 zarvo_test::ElementData(d, Target::Main),
-                 zarvo_test::ElementData(d, Target::Child),
-                 d.ReadInnerMarkup(Target::Main),
-                 zarvo_test::Attribute(d, Target::Main, name),
-                 zarvo_test::AttributeName(d, call.Number),
-                 d.ReadSubDocument(Target::Child)};
+      r.Texts = {
+          zarvo_test::NodeName(d),
+          zarvo_test::TagName(d, DocumentView(d).Cursor().ChildPosition()),
+          zarvo_test::ElementData(d, Target::Main),
+          zarvo_test::ElementData(d, Target::Child),
+          d.ReadInnerMarkup(Target::Main),
+          zarvo_test::Attribute(d, Target::Main, name),
+          zarvo_test::AttributeName(d, call.Number),
+          d.ReadSubDocument(Target::Child)};
       r.Numbers = {d.GetNodeType(), d.IsDocumentWellFormed() ? 1 : 0};
       break;
   }

@@ -281,8 +281,8 @@ class ElementTree {
                                 chunkBases_[e >> ChunkShift]);
   }
   void SetStoredStart(ElementIndex e, int32_t start) {
-    Writable(e).EncodedStart = static_cast<int32_t>(static_cast<uint32_t>(start) -
-                                                  chunkBases_[e >> ChunkShift]);
+    Writable(e).EncodedStart = static_cast<int32_t>(
+        static_cast<uint32_t>(start) - chunkBases_[e >> ChunkShift]);
   }
   void ShiftStoredStart(ElementIndex e, int32_t delta) {
     ElementRecord& r = Writable(e);

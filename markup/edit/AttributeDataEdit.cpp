@@ -178,7 +178,7 @@ bool RewrittenTagReadsAsBefore(DocumentView doc, ElementIndex e,
 }  // namespace
 
 bool AttributeDataEdit::SetAttributeValue(Target t, const char* name,
-                                       const char* value) {
+                                          const char* value) {
   if (name == nullptr || value == nullptr) return false;
   if (!IsPlainName(name, false)) return false;
 
@@ -194,8 +194,7 @@ bool AttributeDataEdit::SetAttributeValue(Target t, const char* name,
 
   MarkupScanner scanner = doc_.ScannerAt(listStart);
   const char* text = scanner.Text;
-  const AttributeChange c =
-      LocateAttributeChange(doc_, e, scanner, name, isPi);
+  const AttributeChange c = LocateAttributeChange(doc_, e, scanner, name, isPi);
 
   // An unclosed quote can carry the attribute scan past the tag's end; a
   // tag read that way cannot take the attribute.
@@ -207,7 +206,8 @@ bool AttributeDataEdit::SetAttributeValue(Target t, const char* name,
   const size_t writtenLength = (c.nameLength != 0 ? c.nameLength + 1 : 0) +
                                (c.equals ? 1 : 0) + escapedLength + 2;
   const int64_t delta = static_cast<int64_t>(writtenLength) - c.removed;
-  if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) + delta)) return false;
+  if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) + delta))
+    return false;
   if (!isPi && !ElementRecord::FitsStartTag(tagLength + delta)) return false;
 
   // The old tag's closing name runs from behind "<" to the first name end.
@@ -264,7 +264,7 @@ bool AttributeDataEdit::SetAttributeValue(Target t, const char* name,
 }
 
 bool AttributeDataEdit::SetElementData(Target t, const char* data,
-                                    uint32_t flags) {
+                                       uint32_t flags) {
   if (data == nullptr) return false;
   DocumentCursor& cursor = doc_.Cursor();
   if (cursor.ActsOnNode(t)) {

@@ -37,8 +37,9 @@ std::string DocumentLineBreak(DocumentView doc) {
   const int32_t at = doc.Text().FirstLineBreak();
   if (at < 0) return "\r\n";
   if (doc.Text().At(at) == '\n') return "\n";
-  return at + 1 < doc.Text().MarkupEnd() && doc.Text().At(at + 1) == '\n' ? "\r\n"
-                                                                      : "\r";
+  return at + 1 < doc.Text().MarkupEnd() && doc.Text().At(at + 1) == '\n'
+             ? "\r\n"
+             : "\r";
 }
 
 // The indentation of the line on which offset stands: the spaces and tabs
@@ -143,8 +144,9 @@ FittedLayout FitLayout(DocumentView doc, ElementIndex parent,
   // tag on its own line, indented as the last child or as a first child.
   const ElementIndex last = doc.Elements().LastChild(parent);
   layout.at = content.End();
-  layout.before = eol + (last != 0 ? LineIndent(doc, doc.Elements().StartOf(last))
-                                   : childIndent());
+  layout.before =
+      eol + (last != 0 ? LineIndent(doc, doc.Elements().StartOf(last))
+                       : childIndent());
   const int32_t floor = last != 0 ? doc.Elements().EndOf(last) : content.Offset;
   int32_t from = content.End();
   bool lineBreak = false;
@@ -198,7 +200,7 @@ int32_t FirstOffset(DocumentView doc, ElementIndex parent,
   if (w.empty) {
     // Behind the ">" of a start tag alone, or on the ">" of "/>".
     return doc.Elements().Record(parent).IsNotEnded() ? content.Offset
-                                                    : content.Offset - 1;
+                                                      : content.Offset - 1;
   }
   if (w.before || w.replaceAll) return content.Offset;
   return content.End();
@@ -222,9 +224,8 @@ ElementIndex LinkedBehind(DocumentView doc, ElementIndex parent,
 
 // Fills in the splice of the plan and what is written around the markup;
 // false when an empty parent's end tag would be too long to index.
-bool PlanSplice(DocumentView doc, ElementIndex parent,
-                const TextSpan& content, const WhereShape& w,
-                const FittedLayout& layout, int32_t offset,
+bool PlanSplice(DocumentView doc, ElementIndex parent, const TextSpan& content,
+                const WhereShape& w, const FittedLayout& layout, int32_t offset,
                 PlacementPlan& plan) {
   if (w.empty) {
     // The existing ">" closes the new end tag.
@@ -331,9 +332,8 @@ Target PlacementTarget(uint32_t flags) {
   return (flags & AsChild) != 0 ? Target::Child : Target::Main;
 }
 
-void ChooseReference(DocumentView doc, Target target,
-                     ElementIndex& parent, ElementIndex& previous,
-                     PlacementRequest& request) {
+void ChooseReference(DocumentView doc, Target target, ElementIndex& parent,
+                     ElementIndex& previous, PlacementRequest& request) {
   if (target == Target::Child) {
     parent = doc.Cursor().MainPosition();
     previous = doc.Cursor().ChildPosition();
@@ -364,9 +364,8 @@ SpliceRequest PlacementSplice(DocumentView doc, ElementIndex parent,
   return splice;
 }
 
-bool PlaceMarkup(EditView doc, ElementIndex parent,
-                 ElementIndex previous, const PlacementRequest& request,
-                 PlacementPlan& plan) {
+bool PlaceMarkup(EditView doc, ElementIndex parent, ElementIndex previous,
+                 const PlacementRequest& request, PlacementPlan& plan) {
   plan = PlanPlacement(doc, parent, previous, request);
   if (!plan.ok) return false;
   doc.Splice(PlacementSplice(doc, parent, plan));
@@ -374,10 +373,11 @@ bool PlaceMarkup(EditView doc, ElementIndex parent,
 }
 
 bool Insertion::PlaceElement(const char* name, const char* data,
-                                  uint32_t flags) {
+                             uint32_t flags) {
   if (name == nullptr) return false;
   const Target target = PlacementTarget(flags);
-  if (target == Target::Child && doc_.Cursor().MainPosition() == 0) return false;
+  if (target == Target::Child && doc_.Cursor().MainPosition() == 0)
+    return false;
   const bool hasData = data != nullptr && data[0] != '\0';
   if ((flags & NoEndTag) != 0 && hasData) return false;
   if (!IsPlainName(name, true)) return false;
@@ -441,9 +441,9 @@ bool Insertion::PlaceElement(const char* name, const char* data,
     return false;
   doc_.ReserveRecords(1);
   SpliceRequest splice = PlacementSplice(doc_, parent, plan);
-  splice.Adds = SpliceRequest::NewElement{
-      true, TextSpan{plan.offset, plan.ownLength}, startTag, endTag,
-      recordFlags};
+  splice.Adds =
+      SpliceRequest::NewElement{true, TextSpan{plan.offset, plan.ownLength},
+                                startTag, endTag, recordFlags};
   doc_.Cursor().OnPlaced(target, doc_.Splice(splice));
   return true;
 }

@@ -89,9 +89,8 @@ Target PlacementTarget(uint32_t flags);
 // main element is the parent and the child position the element placed
 // after; at the main position the parent and main positions, with the
 // current non-element node, if any, as the request's span.
-void ChooseReference(DocumentView doc, Target target,
-                     ElementIndex& parent, ElementIndex& previous,
-                     PlacementRequest& request);
+void ChooseReference(DocumentView doc, Target target, ElementIndex& parent,
+                     ElementIndex& previous, PlacementRequest& request);
 
 // The splice that carries out a plan under parent: the plan's markup in
 // place of what it replaces, behind plan.previous, and an empty parent
@@ -104,9 +103,8 @@ SpliceRequest PlacementSplice(DocumentView doc, ElementIndex parent,
 
 // PlanPlacement, then its splice when the plan is sound: false, with
 // nothing changed, when it is not.
-bool PlaceMarkup(EditView doc, ElementIndex parent,
-                 ElementIndex previous, const PlacementRequest& request,
-                 PlacementPlan& plan);
+bool PlaceMarkup(EditView doc, ElementIndex parent, ElementIndex previous,
+                 const PlacementRequest& request, PlacementPlan& plan);
 
 }  // namespace zarvo
 

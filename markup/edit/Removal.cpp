@@ -55,7 +55,8 @@ TextSpan FittedRemoval(DocumentView doc, int32_t start, int32_t end) {
 // behind it when a tag or the end of the text follows them; under
 // FitLineBreaks the element's own line (FittedRemoval).
 TextSpan RemovalSpan(DocumentView doc, ElementIndex e) {
-  const int32_t start = doc.Elements().StartOf(e), end = doc.Elements().EndOf(e);
+  const int32_t start = doc.Elements().StartOf(e),
+                end = doc.Elements().EndOf(e);
   if ((doc.Options() & FitLineBreaks) != 0)
     return FittedRemoval(doc, start, end);
   return TextSpan{start, BlanksToNextTag(doc.ScannerAt(end).Text, end) - start};
@@ -106,9 +107,9 @@ ElementIndex Removal::RemoveElementRecord(ElementIndex e) {
   if (e == 0) return 0;
   const TextSpan span = RemovalSpan(doc_, e);
   const ElementTree& elements = doc_.Elements();
-  SpliceRequest splice{span.Offset, span.Length, std::string_view(),
-                       SpliceAnchor{elements.Record(e).Parent,
-                                    elements.PreviousSibling(e)}};
+  SpliceRequest splice{
+      span.Offset, span.Length, std::string_view(),
+      SpliceAnchor{elements.Record(e).Parent, elements.PreviousSibling(e)}};
   splice.Unlinks = e;
   doc_.Splice(splice);
   return splice.At.Previous;

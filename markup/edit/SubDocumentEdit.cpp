@@ -32,8 +32,7 @@ struct Fragment {
 // Parses markup under a new pseudo-record, the holder. pad: the fragment lands
 // past offset 0, where "<?>" reads as a complete node. Throws on
 // allocation failure with every record it took released.
-void ParseFragment(EditView doc, const char* markup, bool pad,
-                   Fragment& f) {
+void ParseFragment(EditView doc, const char* markup, bool pad, Fragment& f) {
   f.pad = pad ? 1 : 0;
   f.text = pad ? " " : "";
   f.text += markup;
@@ -52,8 +51,8 @@ void ParseFragment(EditView doc, const char* markup, bool pad,
 // each of their levels the elements without end tag in front of `at`, which
 // stay open until the end tag of the element holding them (or the end of
 // the text).
-std::vector<std::string> OpenNamesAt(DocumentView doc,
-                                     ElementIndex parent, int32_t at) {
+std::vector<std::string> OpenNamesAt(DocumentView doc, ElementIndex parent,
+                                     int32_t at) {
   std::vector<std::string> names;
   int32_t limit = at;
   for (ElementIndex level = parent;;
@@ -83,8 +82,8 @@ std::vector<std::string> OpenNamesAt(DocumentView doc,
 // parser met them. A parse cut short by memory exhaustion leaves start
 // tags without records, or end tags unmatched that name an element still
 // open; both are refused, since the index would miss what they make.
-bool FitsInPlace(DocumentView doc, const Fragment& f,
-                 ElementIndex parent, int32_t at, int32_t from) {
+bool FitsInPlace(DocumentView doc, const Fragment& f, ElementIndex parent,
+                 int32_t at, int32_t from) {
   if (!f.failed) return true;
   const char* text = f.text.c_str();
   // Before the fragment is grafted its records hold offsets into f.text.
@@ -154,7 +153,8 @@ void DropFragment(EditView doc, const Fragment& f) {
 bool SubDocumentEdit::PlaceSubDocument(const char* text, uint32_t flags) {
   if (text == nullptr) return false;
   const Target target = PlacementTarget(flags);
-  if (target == Target::Child && doc_.Cursor().MainPosition() == 0) return false;
+  if (target == Target::Child && doc_.Cursor().MainPosition() == 0)
+    return false;
   if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) +
                     static_cast<int64_t>(strlen(text)) + 4))
     return false;
@@ -197,7 +197,8 @@ bool SubDocumentEdit::PlaceSubDocument(const char* text, uint32_t flags) {
     int32_t from = parent != 0 ? doc_.Elements().ContentStartOf(parent) : 0;
     int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
                                    : where.spliceAt;
-    if (!JoinKeepsReading(doc_.ScannerAt(from).Text, from, at, nullptr, doc_.Options()))
+    if (!JoinKeepsReading(doc_.ScannerAt(from).Text, from, at, nullptr,
+                          doc_.Options()))
       return false;
   }
 
@@ -241,7 +242,8 @@ bool SubDocumentEdit::PlaceSubDocument(const char* text, uint32_t flags) {
 
 bool SubDocumentEdit::ReplaceElementContent(const char* markup) {
   if (markup == nullptr) return false;
-  if (doc_.Cursor().MainPosition() == 0 || doc_.Cursor().HasNode()) return false;
+  if (doc_.Cursor().MainPosition() == 0 || doc_.Cursor().HasNode())
+    return false;
   const ElementIndex m = doc_.Cursor().MainPosition();
   if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) +
                     static_cast<int64_t>(strlen(markup)) + 4))
@@ -260,8 +262,8 @@ bool SubDocumentEdit::ReplaceElementContent(const char* markup) {
       DropFragment(doc_, f);
       return false;
     }
-    doc_.ReserveText(static_cast<int64_t>(doc_.Text().Size()) -
-                     plan.replaced + static_cast<int64_t>(plan.markup.size()));
+    doc_.ReserveText(static_cast<int64_t>(doc_.Text().Size()) - plan.replaced +
+                     static_cast<int64_t>(plan.markup.size()));
   } catch (...) {
     DropFragment(doc_, f);
     throw;

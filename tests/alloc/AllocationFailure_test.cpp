@@ -102,23 +102,27 @@ const EngineCase EngineCases[] = {
      false},
     {"PlaceElement before", InsideSecondBook,
      [](MarkupDocument& d) {
-       return Insertion(d).PlaceElement("subtitle", "x]]>y", InsertBefore | AsCData);
+       return Insertion(d).PlaceElement("subtitle", "x]]>y",
+                                        InsertBefore | AsCData);
      },
      false},
     {"PlaceNode comment", OnSecondBook,
-     [](MarkupDocument& d) { return Insertion(d).PlaceNode(NodeComment, "note", 0); },
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceNode(NodeComment, "note", 0);
+     },
      false},
     {"SetAttributeValue new", OnSecondBook,
      [](MarkupDocument& d) {
-       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "lang", "en \"GB\"");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "lang",
+                                                     "en \"GB\"");
      },
      false},
     // A short tag is rewritten without allocating; a long one is built on
     // the heap, and the text grows.
     {"SetAttributeValue existing, long", OnCatalog,
      [](MarkupDocument& d) {
-       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "version",
-                                  std::string(400, '3').c_str());
+       return AttributeDataEdit(d).SetAttributeValue(
+           Target::Main, "version", std::string(400, '3').c_str());
      },
      false},
     // Short data is written without allocating; long data on the heap, and
@@ -132,18 +136,20 @@ const EngineCase EngineCases[] = {
      false},
     {"SetElementData of a node", OnComment,
      [](MarkupDocument& d) {
-       return AttributeDataEdit(d).SetElementData(Target::Main, "another comment", 0);
+       return AttributeDataEdit(d).SetElementData(Target::Main,
+                                                  "another comment", 0);
      },
      false},
     {"PlaceSubDocument as child", OnSecondBook,
      [](MarkupDocument& d) {
-       return SubDocumentEdit(d).PlaceSubDocument("<review><by>r</by><text>good</text></review>",
-                                 AsChild);
+       return SubDocumentEdit(d).PlaceSubDocument(
+           "<review><by>r</by><text>good</text></review>", AsChild);
      },
      false},
     {"ReplaceElementContent", OnSecondBook,
      [](MarkupDocument& d) {
-       return SubDocumentEdit(d).ReplaceElementContent("<title>New</title><price>5</price>");
+       return SubDocumentEdit(d).ReplaceElementContent(
+           "<title>New</title><price>5</price>");
      },
      false},
 };

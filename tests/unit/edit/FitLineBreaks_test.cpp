@@ -109,8 +109,10 @@ const EditCase FittedCases[] = {
      },
      AddN, true, "<r>\n  <a/>\n  <n/>\n</r>"},
     {"a comment node", "<r>\n  <a/>\n</r>", MainOnFirstChild,
-     [](MarkupDocument& d) { return Insertion(d).PlaceNode(NodeComment, "c", 0); }, true,
-     "<r>\n  <a/>\n  <!--c-->\n</r>"},
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceNode(NodeComment, "c", 0);
+     },
+     true, "<r>\n  <a/>\n  <!--c-->\n</r>"},
     {"a sub-document", "<r>\n  <a/>\n</r>", MainOnRoot,
      [](MarkupDocument& d) {
        return SubDocumentEdit(d).PlaceSubDocument("<s><t/></s>", AsChild);
@@ -161,8 +163,8 @@ TEST(FitLineBreaks, RunOfPlacementsKeepsTheLayout) {
     ASSERT_TRUE(Insertion(doc).PlaceElement(name, nullptr, AsChild));
     ASSERT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   }
-  ASSERT_TRUE(
-      Insertion(doc).PlaceElement("d", nullptr, AsChild | InsertBefore));  // before c
+  ASSERT_TRUE(Insertion(doc).PlaceElement("d", nullptr,
+                                          AsChild | InsertBefore));  // before c
   doc.Descend();  // parent r, main d
   ASSERT_TRUE(Insertion(doc).PlaceElement("e", nullptr, AsChild));
   ASSERT_TRUE(Insertion(doc).PlaceElement("f", nullptr, AsChild));
@@ -237,8 +239,9 @@ const EditCase RemovalCases[] = {
      "<r><x/><a/>\n\n  <b/></r>", MainOnSecondChild, RemoveMain, true,
      "<r><x/>\n\n  <b/></r>"},
     {"RemoveNode takes the element's markup alone", "<r>\n  <a/>\n  <b/>\n</r>",
-     MainOnFirstChild, [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); },
-     true, "<r>\n  \n  <b/>\n</r>"},
+     MainOnFirstChild,
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, true,
+     "<r>\n  \n  <b/>\n</r>"},
 };
 
 TEST(FitLineBreaks, RemovalTakesTheElementsOwnLine) {

@@ -31,8 +31,8 @@ const EditCase JoinCases[] = {
        InsideRoot(d);
        d.NextElement("a");
      },
-     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); }, true,
-     "<r>" FRONT "<b/></r>"},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); },
+     true, "<r>" FRONT "<b/></r>"},
     {"removal of the malformed node itself", "<r><a/>" FRONT "<b/></r>",
      [](MarkupDocument& d) { OnNode(d, NodeMalformed); },
      [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, true,
@@ -42,15 +42,21 @@ const EditCase JoinCases[] = {
     // tag.
     {"content with a malformed node replaced", "<r><x>" FRONT "</x><b/></r>",
      MainOnFirstChild,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("<c/>"); }, true,
-     "<r><x><c/></x><b/></r>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("<c/>");
+     },
+     true, "<r><x><c/></x><b/></r>"},
     {"new content ending in a malformed node that needs the end tag's \"<\"",
      "<r><x>old</x><b/></r>", MainOnFirstChild,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent(FRONT); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent(FRONT);
+     },
+     false, nullptr},
     {"element text over a malformed node", "<r><x>" FRONT "</x><b/></r>",
      MainOnFirstChild,
-     [](MarkupDocument& d) { return AttributeDataEdit(d).SetElementData(Target::Main, "a>b", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "a>b", 0);
+     },
      true, "<r><x>a&gt;b</x><b/></r>"},
     // The current node's text replaced: a comment begins with "<", where
     // the malformed node in front ends.
@@ -80,7 +86,9 @@ const EditCase JoinCases[] = {
      },
      true, "<r>" FRONT "<n/></r>"},
     {"fragment placed behind a malformed node", "<r>" FRONT "</r>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<a/>", AsChild); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<a/>", AsChild);
+     },
      false, nullptr},
 };
 

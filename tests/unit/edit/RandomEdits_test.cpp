@@ -260,12 +260,13 @@ void RunSteps(uint64_t seed, int count, zarvo_test::OracleMode mode) {
     std::string before(doc.GetDocumentText());
     bool answer = false, changesOnFalse = false;
     std::string problem;
-    std::string cursor = "(" + std::to_string(DocumentView(doc).Cursor().ParentPosition()) + "," +
-                         std::to_string(DocumentView(doc).Cursor().MainPosition()) + "," +
-                         std::to_string(DocumentView(doc).Cursor().ChildPosition()) + " kind " +
-                         std::to_string(DocumentView(doc).Cursor().NodeKind()) + " at " +
-                         std::to_string(DocumentView(doc).Cursor().NodeOffset()) + "+" +
-                         std::to_string(DocumentView(doc).Cursor().NodeLength()) + ") ";
+    std::string cursor =
+        "(" + std::to_string(DocumentView(doc).Cursor().ParentPosition()) +
+        "," + std::to_string(DocumentView(doc).Cursor().MainPosition()) + "," +
+        std::to_string(DocumentView(doc).Cursor().ChildPosition()) + " kind " +
+        std::to_string(DocumentView(doc).Cursor().NodeKind()) + " at " +
+        std::to_string(DocumentView(doc).Cursor().NodeOffset()) + "+" +
+        std::to_string(DocumentView(doc).Cursor().NodeLength()) + ") ";
     try {
       log.push_back(cursor + Visible(Step(doc, s, answer, changesOnFalse)));
     } catch (const std::exception& e) {

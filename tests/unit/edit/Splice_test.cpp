@@ -49,7 +49,8 @@ class SpliceTree : public testing::Test {
       x.PrevSibling = e;
       x.Flags = IsFirstChildFlag;
     } else {
-      ElementIndex last = Doc.ElementsForTest().Record(p.FirstChild).PrevSibling;
+      ElementIndex last =
+          Doc.ElementsForTest().Record(p.FirstChild).PrevSibling;
       Doc.ElementsForTest().RecordForTest(last).NextSibling = e;
       x.PrevSibling = last;
       Doc.ElementsForTest().RecordForTest(p.FirstChild).PrevSibling = e;
@@ -74,7 +75,8 @@ class SpliceTree : public testing::Test {
                    const std::vector<Span>& change) {
     for (ElementIndex e = 0; e < Doc.ElementsForTest().RecordsUsed(); ++e) {
       SCOPED_TRACE(e);
-      EXPECT_EQ(Doc.ElementsForTest().StartOf(e), before[e].start + change[e].start);
+      EXPECT_EQ(Doc.ElementsForTest().StartOf(e),
+                before[e].start + change[e].start);
       EXPECT_EQ(Doc.ElementsForTest().Record(e).Length,
                 before[e].length + change[e].length);
     }

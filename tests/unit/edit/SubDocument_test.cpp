@@ -24,36 +24,49 @@ const EditCase SubDocumentCases[] = {
      },
      true, "<x>\r\n<a><b/></a>\r\n</x>"},
     {"leading and trailing blanks dropped", "<r></r>", InsideRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("  <a/>  ", 0); }, true,
-     "<r>\r\n<a/>\r\n</r>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("  <a/>  ", 0);
+     },
+     true, "<r>\r\n<a/>\r\n</r>"},
     {"several elements answer false", "<r></r>", InsideRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<a/><b/>", 0); }, false,
-     "<r>\r\n<a/><b/>\r\n</r>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<a/><b/>", 0);
+     },
+     false, "<r>\r\n<a/><b/>\r\n</r>"},
     {"an unclosed element answers false, no line break", "<r></r>", InsideRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<a>", 0); }, false,
-     "<r><a></r>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<a>", 0);
+     },
+     false, "<r><a></r>"},
     {"no element at all", "<r><b/></r>", InsideRoot,
      [](MarkupDocument& d) {
        return SubDocumentEdit(d).PlaceSubDocument("hello", InsertBefore);
      },
      false, "<r>hello<b/></r>"},
     {"text around elements kept after an error", "<r></r>", InsideRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("t<a><1>u", 0); }, false,
-     "<r>t<a><1>u</r>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("t<a><1>u", 0);
+     },
+     false, "<r>t<a><1>u</r>"},
     {"InsertChildSubDocument before the child", "<r><b/></r>",
      [](MarkupDocument& d) {
        MainOnRoot(d);
        d.NextChildElement("b");
      },
      [](MarkupDocument& d) {
-       return SubDocumentEdit(d).PlaceSubDocument("<a/>", AsChild | InsertBefore);
+       return SubDocumentEdit(d).PlaceSubDocument("<a/>",
+                                                  AsChild | InsertBefore);
      },
      true, "<r><a/>\r\n<b/></r>"},
     {"child variant without main element", "<r/>", nullptr,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<a/>", AsChild); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<a/>", AsChild);
+     },
      false, nullptr},
     {"absent text", "<r/>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument(nullptr, AsChild); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument(nullptr, AsChild);
+     },
      false, nullptr},
     {"fragment ending inside a comment", "<r><b/></r>", InsideRoot,
      [](MarkupDocument& d) {
@@ -61,22 +74,32 @@ const EditCase SubDocumentCases[] = {
      },
      false, nullptr},
     {"fragment ending inside a start tag", "<r><b/></r>", InsideRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<a", InsertBefore); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<a", InsertBefore);
+     },
      false, nullptr},
     {"a stray end tag that would close the parent", "<r><b/></r>", InsideRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("</r>", InsertBefore); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("</r>", InsertBefore);
+     },
      false, nullptr},
     {"an unclosed element the parent's end tag would close", "<a></a>",
      MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<a>", AsChild); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<a>", AsChild);
+     },
      false, nullptr},
     {"an unclosed element a stray end tag ahead would close",
      "<r><b></a></b></r>", InsideRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<a>", InsertBefore); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<a>", InsertBefore);
+     },
      false, nullptr},
     {"\"<?>\" reads as a node of its own past offset 0", "<r/>", nullptr,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<?><a/>?>", 0); }, true,
-     "<r/><a/>\r\n"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<?><a/>?>", 0);
+     },
+     true, "<r/><a/>\r\n"},
     {"a leading \"<?>\" when the offset depends on the parse", "  <r/>",
      nullptr,
      [](MarkupDocument& d) {
@@ -99,22 +122,34 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
   doc.SetDocumentText("<x/>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(SubDocumentEdit(doc).PlaceSubDocument("<a><b/></a>", AsChild));
-  const ElementRecord& a = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().ChildPosition());
-  EXPECT_EQ(DocumentView(doc).Elements().StartOf(DocumentView(doc).Cursor().ChildPosition()), 5);
+  const ElementRecord& a = DocumentView(doc).Elements().Record(
+      DocumentView(doc).Cursor().ChildPosition());
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(
+                DocumentView(doc).Cursor().ChildPosition()),
+            5);
   EXPECT_EQ(DocumentView(doc).Elements().StartOf(a.FirstChild), 8);
-  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().ChildPosition()), "a");
+  EXPECT_EQ(
+      zarvo_test::TagName(doc, DocumentView(doc).Cursor().ChildPosition()),
+      "a");
 
   doc.SetDocumentText("<r></r>");
   InsideRoot(doc);
   EXPECT_FALSE(SubDocumentEdit(doc).PlaceSubDocument("<a/><b/>", 0));
-  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()), "a");
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()),
+            "a");
   EXPECT_EQ(zarvo_test::TagName(
-                doc, DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).NextSibling),
+                doc, DocumentView(doc)
+                         .Elements()
+                         .Record(DocumentView(doc).Cursor().MainPosition())
+                         .NextSibling),
             "b");
 
   doc.SetDocumentText("<r><a/>t<b/></r>");
   MainOnFirstChild(doc);
-  ElementIndex b = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).NextSibling;
+  ElementIndex b = DocumentView(doc)
+                       .Elements()
+                       .Record(DocumentView(doc).Cursor().MainPosition())
+                       .NextSibling;
   EXPECT_FALSE(SubDocumentEdit(doc).PlaceSubDocument("hello", 0));
   EXPECT_EQ(doc.GetDocumentText(), "<r><a/>hellot<b/></r>");
   EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), 0);
@@ -129,49 +164,69 @@ TEST(PlaceSubDocument, RecordsAndPositions) {
 // without end tag in front of it at an ancestor's level).
 const EditCase StrayEndTagCases[] = {
     {"naming nothing open: placed", "<r></r>", InsideRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<a></b></a>", 0); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<a></b></a>", 0);
+     },
      false, "<r><a></b></a></r>"},
     {"content naming nothing open: placed", "<x>old</x>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("</b>"); }, false,
-     "<x></b></x>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("</b>");
+     },
+     false, "<x></b></x>"},
     {"naming an ancestor two levels up", "<r><p></p></r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextElement("p");
      },
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<a/></r>", AsChild); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<a/></r>", AsChild);
+     },
      false, nullptr},
     {"other letter case: placed", "<r></r>", InsideRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("</R>", 0); }, false,
-     "<r></R></r>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("</R>", 0);
+     },
+     false, "<r></R></r>"},
     {"other letter case under IgnoreNameCase", "<r></r>",
      [](MarkupDocument& d) {
        d.SetOptions(IgnoreNameCase);
        InsideRoot(d);
      },
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("</R>", 0); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("</R>", 0);
+     },
+     false, nullptr},
     {"naming an unended element in front", "<r><u><b/></r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextElement("b");
      },
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("</u>", 0); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("</u>", 0);
+     },
+     false, nullptr},
     {"naming an unended element behind: placed", "<r><u><b/></r>",
      MainOnFirstChild,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("</u>", InsertBefore); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("</u>", InsertBefore);
+     },
      false, "<r></u><u><b/></r>"},
     {"naming an unended element at the document level", "<a>", nullptr,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("</a>", 0); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("</a>", 0);
+     },
+     false, nullptr},
     {"naming an element the fragment closed before: placed", "<r></r>",
      InsideRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).PlaceSubDocument("<c><d></c></d>", 0); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<c><d></c></d>", 0);
+     },
      false, "<r><c><d></c></d></r>"},
     {"naming the element it replaces the content of", "<x><a/></x>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("t</x>"); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("t</x>");
+     },
+     false, nullptr},
 };
 
 TEST(PlaceSubDocument, StrayEndTags) {
@@ -193,35 +248,53 @@ bool StoreOnChild(MarkupDocument& d) {
 
 const EditCase ReplaceCases[] = {
     {"elements and text replaced", "<x><a/>text</x>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("<c/>"); }, true,
-     "<x><c/></x>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("<c/>");
+     },
+     true, "<x><c/></x>"},
     {"plain text", "<x><a/>text</x>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("plain"); }, true,
-     "<x>plain</x>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("plain");
+     },
+     true, "<x>plain</x>"},
     {"empty element opened", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("<c/>"); }, true,
-     "<x><c/></x>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("<c/>");
+     },
+     true, "<x><c/></x>"},
     {"parse error answers false after replacing", "<x>old</x>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("<c><1></c>"); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("<c><1></c>");
+     },
      false, "<x><c><1></c></x>"},
     {"main position on a text node", "<r><a/>t</r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeText);
      },
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("<c/>"); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("<c/>");
+     },
+     false, nullptr},
     {"no main element", "<x/>", nullptr,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("<c/>"); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("<c/>");
+     },
+     false, nullptr},
     {"absent markup", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent(nullptr); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent(nullptr);
+     },
+     false, nullptr},
     {"markup ending inside a comment", "<x>old</x>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("<!--"); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("<!--");
+     },
+     false, nullptr},
     {"a stray end tag", "<x>old</x>", MainOnRoot,
-     [](MarkupDocument& d) { return SubDocumentEdit(d).ReplaceElementContent("</x><y/>"); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("</x><y/>");
+     },
      false, nullptr},
 };
 
@@ -234,14 +307,20 @@ TEST(ReplaceElementContent, ReleasesTheOldChildrenAndTheirNames) {
   doc.SetDocumentText("<x><a/>text</x>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(StoreOnChild(doc));
-  ElementIndex a = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).FirstChild;
+  ElementIndex a = DocumentView(doc)
+                       .Elements()
+                       .Record(DocumentView(doc).Cursor().MainPosition())
+                       .FirstChild;
   ASSERT_TRUE(SubDocumentEdit(doc).ReplaceElementContent("<c/>"));
   EXPECT_TRUE(DocumentView(doc).Elements().Record(a).IsReleased());
   EXPECT_FALSE(doc.RecallPosition("on-a"));
   EXPECT_EQ(DocumentView(doc).Cursor().ChildPosition(), 0);
   EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeElement);
   EXPECT_EQ(DocumentView(doc).Elements().StartOf(
-                DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).FirstChild),
+                DocumentView(doc)
+                    .Elements()
+                    .Record(DocumentView(doc).Cursor().MainPosition())
+                    .FirstChild),
             3);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
@@ -252,31 +331,31 @@ const EditCase RemovalCases[] = {
        InsideRoot(d);
        d.NextElement("b");
      },
-     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); }, true,
-     "<r>\r\n<a/>\r\n</r>"},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); },
+     true, "<r>\r\n<a/>\r\n</r>"},
     {"blanks followed by text stay", "<r><a/>  x</r>", MainOnFirstChild,
-     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); }, true,
-     "<r>  x</r>"},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); },
+     true, "<r>  x</r>"},
     {"nothing to remove", "<r/>", nullptr,
-     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); }, false,
-     nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); },
+     false, nullptr},
     {"main position on a node", "<r><a/>t</r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeText);
      },
-     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); }, false,
-     nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); },
+     false, nullptr},
     {"child element", "<r><a/><b/></r>",
      [](MarkupDocument& d) {
        MainOnRoot(d);
        d.NextChildElement("b");
      },
-     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Child); }, true,
-     "<r><a/></r>"},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Child); },
+     true, "<r><a/></r>"},
     {"no child element", "<r><a/></r>", MainOnRoot,
-     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Child); }, false,
-     nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Child); },
+     false, nullptr},
     {"a comment between line breaks", "<r><a/>\r\n<!--c-->\r\n<b/></r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
@@ -285,14 +364,16 @@ const EditCase RemovalCases[] = {
      [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, true,
      "<r><a/>\r\n\r\n<b/></r>"},
     {"an element as node, blanks behind it stay", "<r><a><c/></a>  <b/></r>",
-     MainOnFirstChild, [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); },
-     true, "<r>  <b/></r>"},
+     MainOnFirstChild,
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, true,
+     "<r>  <b/></r>"},
     {"no node and no element", "<r/>", nullptr,
-     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false, nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false,
+     nullptr},
     {"removal that would bring \"<?>\" to offset 0", "<a/><?><b/>?>",
      MainOnRoot,
-     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); }, false,
-     nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); },
+     false, nullptr},
 };
 
 TEST(Removal, Table) {
@@ -371,10 +452,12 @@ TEST(Removal, PositionsAfterRemoval) {
   InsideRoot(doc);
   doc.NextElement("b");
   ASSERT_TRUE(Removal(doc).RemoveElement(Target::Main));
-  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()), "a");
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()),
+            "a");
   EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeElement);
   ASSERT_TRUE(doc.NextElement(nullptr));
-  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()), "c");
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()),
+            "c");
 
   // The first child: nothing is current, NextElement finds what followed.
   doc.SetDocumentText("<r><a/><b/></r>");
@@ -383,7 +466,8 @@ TEST(Removal, PositionsAfterRemoval) {
   EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), 0);
   EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), 0);
   ASSERT_TRUE(doc.NextElement(nullptr));
-  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()), "b");
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()),
+            "b");
 
   // The child moves back to its previous sibling; the main position stays.
   doc.SetDocumentText("<r><a/><b/></r>");
@@ -392,14 +476,17 @@ TEST(Removal, PositionsAfterRemoval) {
   ElementIndex r = DocumentView(doc).Cursor().MainPosition();
   ASSERT_TRUE(Removal(doc).RemoveElement(Target::Child));
   EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), r);
-  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().ChildPosition()), "a");
+  EXPECT_EQ(
+      zarvo_test::TagName(doc, DocumentView(doc).Cursor().ChildPosition()),
+      "a");
 
   // The node in front of a removed comment becomes current.
   doc.SetDocumentText("<r><a/>\r\n<!--c-->\r\n<b/></r>");
   InsideRoot(doc);
   doc.NextNode(NodeComment);
   ASSERT_TRUE(Removal(doc).RemoveCurrentNode());
-  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()), "a");
+  EXPECT_EQ(zarvo_test::TagName(doc, DocumentView(doc).Cursor().MainPosition()),
+            "a");
   EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeBlank);
   EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), 7);
   EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 2);

@@ -81,8 +81,10 @@ void CompareDocument(const std::string& text, const std::string& label) {
     MarkupDocument doc;
     doc.SetOptions(options);
     doc.SetDocumentText(text.c_str());
-    for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed(); ++e) {
-      doc.CursorForTest().ResetPositions(DocumentView(doc).Elements().Record(e).Parent, e, 0);
+    for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed();
+         ++e) {
+      doc.CursorForTest().ResetPositions(
+          DocumentView(doc).Elements().Record(e).Parent, e, 0);
       CompareTag(doc, DocumentView(doc).Elements().StartOf(e) + 1,
                  label + ", element " + std::to_string(e));
       if (::testing::Test::HasFatalFailure()) return;

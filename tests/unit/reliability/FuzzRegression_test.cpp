@@ -64,18 +64,21 @@ const EditCase FuzzRegressions[] = {
     // tags behind, which the index still listed.
     {"removed element behind a malformed node", "<!D< <o>><b>",
      [](MarkupDocument& d) { d.NextElement(""); },
-     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false, nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false,
+     nullptr},
     {"removed stray end tag behind a malformed node",
      "<!D<!DOCTYPE r [</o>><b/>\"--><b/>",
      [](MarkupDocument& d) { d.NextNode(NodeStrayEndTag); },
-     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false, nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false,
+     nullptr},
     {"removed declaration behind a malformed node", "<!D<&<!D>><c>",
      [](MarkupDocument& d) { d.NextNode(NodeDeclaration); },
-     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false, nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false,
+     nullptr},
     {"removed first element behind a malformed node", "<!D<!D<o>><n>",
      [](MarkupDocument& d) { d.NextChildElement(""); },
-     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); }, false,
-     nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); },
+     false, nullptr},
 };
 
 }  // namespace

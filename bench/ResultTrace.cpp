@@ -36,6 +36,18 @@
 #endif
 #include "zarvo/zarvo_xml.h"
 #include "tests/support/ReadAsText.h"
+// The engine's state became private behind its read-only view: the trace
+// reads it through the view where there is one.
+#if __has_include("markup/core/DocumentView.h")
+#include "markup/core/DocumentView.h"
+#define ZARVO_TRACE_THROUGH_VIEW 1
+#endif
+// The editors became types of their own over the document's mutable view.
+#if __has_include("markup/edit/Removal.h")
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Removal.h"
+#define ZARVO_TRACE_EDITOR_TYPES 1
+#endif
 
 using namespace zarvo;
 
@@ -74,6 +86,49 @@ template <typename Doc>
 const ElementRecord& RecordOf(const Doc& doc, ElementIndex e, long) {
   return doc.Record(e);
 }
+
+// The two edits the trace makes on an engine directly.
+#ifdef ZARVO_TRACE_EDITOR_TYPES
+bool SetMainAttribute(MarkupDocument& doc, const char* name,
+                      const char* value) {
+  return AttributeDataEdit(doc).SetAttributeValue(Target::Main, name, value);
+}
+bool RemoveMainElement(MarkupDocument& doc) {
+  return Removal(doc).RemoveElement(Target::Main);
+}
+#else
+bool SetMainAttribute(MarkupDocument& doc, const char* name,
+                      const char* value) {
+  return doc.SetAttributeValue(Target::Main, name, value);
+}
+bool RemoveMainElement(MarkupDocument& doc) {
+  return doc.RemoveElement(Target::Main);
+}
+#endif
+
+// The cursor's fields, as the digests take them.
+struct CursorFields {
+  int32_t Parent, Main, Child, Kind, Offset, Length;
+};
+#ifdef ZARVO_TRACE_THROUGH_VIEW
+int32_t RecordsUsedOf(const MarkupDocument& doc, int) {
+  return DocumentView(doc).Elements().RecordsUsed();
+}
+const ElementRecord& RecordOf(const MarkupDocument& doc, ElementIndex e, int) {
+  return DocumentView(doc).Elements().Record(e);
+}
+CursorFields CursorOf(const MarkupDocument& doc) {
+  const DocumentCursor& c = DocumentView(doc).Cursor();
+  return {c.ParentPosition(), c.MainPosition(), c.ChildPosition(),
+          c.NodeKind(),       c.NodeOffset(),   c.NodeLength()};
+}
+#else
+CursorFields CursorOf(const MarkupDocument& doc) {
+  const DocumentCursor& c = doc.Cursor;
+  return {c.ParentPosition, c.MainPosition, c.ChildPosition,
+          c.NodeKind,       c.NodeOffset,   c.NodeLength};
+}
+#endif
 
 struct Digest {
   uint64_t Value = 1469598103934665603ull;
@@ -206,8 +261,8 @@ void TraceReaders(MarkupDocument& doc, Digest& d) {
       int32_t kind = doc.NextNode(0);
       d.Int(kind);
       if (kind == 0) break;
-      d.Int(doc.Cursor.NodeOffset);
-      d.Int(doc.Cursor.NodeLength);
+      d.Int(CursorOf(doc).Offset);
+      d.Int(CursorOf(doc).Length);
       d.Text(zarvo_test::NodeName(doc));
       d.Text(zarvo_test::ElementData(doc, Target::Main));
       d.Text(zarvo_test::Attribute(doc, Target::Main, "version"));
@@ -369,7 +424,7 @@ void TraceAttributeLists(const std::string& text, Digest& d) {
   doc.RewindMain();
   while (doc.NextElement(nullptr)) {
     readAll(Target::Main);
-    d.Int(doc.SetAttributeValue(Target::Main, "a", "new &"));
+    d.Int(SetMainAttribute(doc, "a", "new &"));
     readAll(Target::Main);
   }
 }
@@ -397,8 +452,7 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
         ++depth;
         continue;
       }
-      if (doc.Cursor.ParentPosition != 0 || doc.Cursor.MainPosition != 0)
-        doc.Ascend();
+      if (CursorOf(doc).Parent != 0 || CursorOf(doc).Main != 0) doc.Ascend();
       have = doc.NextElement(nullptr);
     } else {
       if (depth == 0) break;
@@ -410,17 +464,17 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
   auto recallAll = [&] {
     for (const std::string& name : names) {
       d.Int(doc.RecallPosition(name.c_str()));
-      d.Int(doc.Cursor.ParentPosition);
-      d.Int(doc.Cursor.MainPosition);
-      d.Int(doc.Cursor.ChildPosition);
-      d.Int(doc.Cursor.NodeKind);
+      const CursorFields c = CursorOf(doc);
+      d.Int(c.Parent);
+      d.Int(c.Main);
+      d.Int(c.Child);
+      d.Int(c.Kind);
     }
     d.Int(doc.RecallPosition("P1"));
   };
   recallAll();
   for (size_t i = 0; i < names.size(); i += 3) {
-    if (doc.RecallPosition(names[i].c_str()))
-      d.Int(doc.RemoveElement(Target::Main));
+    if (doc.RecallPosition(names[i].c_str())) d.Int(RemoveMainElement(doc));
   }
   recallAll();
   doc.SetDocumentText(text.c_str());

@@ -79,6 +79,12 @@ class ComponentImpl : public IXmlDocument, public ComponentBase {
   void ConstructionDone() {
     Alive = 1;
   }
+  // Whether no Release came yet. A slot that only reads the document and
+  // the cursor calls no host and never releases the component, so on a
+  // live component, which one thread calls at a time, nothing can end it
+  // while such a slot runs: it may skip the CallGuard then. On a released
+  // one it takes the guard, which breaks into the debugger.
+  bool IsLive() const { return Alive != 0; }
 
  private:
   friend class CallGuard;
@@ -87,23 +93,20 @@ class ComponentImpl : public IXmlDocument, public ComponentBase {
   int32_t CallDepth = 0;  // CallGuards alive on this component
 };
 
-// Held for the whole of every operation of slots 3 to 60. A call into a
-// released component breaks into the debugger, then runs as usual. When the
-// last guard of a released component ends, the component is destroyed.
-// Construction and destruction are inline: every slot pays for them, and
-// only the released cases leave the inline path.
+// Held for the whole of every operation of slots 3 to 60 that may change the
+// document. A call into a released component breaks into the debugger, then
+// runs as usual. When the last guard of a released component ends, the
+// component is destroyed. Inline, and one pointer: every such slot pays for
+// it, and only the released cases leave the inline path.
 class CallGuard {
  public:
-  explicit CallGuard(ComponentImpl* component)
-      : Alive(component->Alive),
-        CallDepth(component->CallDepth),
-        Component(component) {
-    if (Alive == 0) CalledAfterRelease();
-    ++CallDepth;
+  explicit CallGuard(ComponentImpl* component) : Component(component) {
+    if (component->Alive == 0) CalledAfterRelease();
+    ++component->CallDepth;
   }
-  virtual ~CallGuard() {
-    --CallDepth;
-    if (CallDepth == 0 && Alive == 0) Component->Release();
+  ~CallGuard() {
+    if (--Component->CallDepth == 0 && Component->Alive == 0)
+      Component->Release();
   }
   CallGuard(const CallGuard&) = delete;
   CallGuard& operator=(const CallGuard&) = delete;
@@ -112,8 +115,6 @@ class CallGuard {
   // Breaks into the debugger: the component was released.
   static void CalledAfterRelease();
 
-  int32_t& Alive;
-  int32_t& CallDepth;
   ComponentImpl* Component;
 };
 

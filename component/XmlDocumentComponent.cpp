@@ -9,7 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "markup/core/DocumentView.h"
 #include "markup/edit/EditMarkup.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 
 namespace zarvo {
 
@@ -113,65 +118,79 @@ int32_t XmlDocumentComponent::IsDocumentWellFormed() {
 }
 
 int32_t XmlDocumentComponent::NextElement(const char* name) {
-  CallGuard guard(this);
-  return Answer([&] { return Doc.NextElement(name); });
+  return Read([&] {
+    return Answer([&] { return Doc.NextElement(name); });
+  });
 }
 
 int32_t XmlDocumentComponent::NextChildElement(const char* name) {
-  CallGuard guard(this);
-  return Answer([&] { return Doc.NextChildElement(name); });
+  return Read([&] {
+    return Answer([&] { return Doc.NextChildElement(name); });
+  });
 }
 
 int32_t XmlDocumentComponent::Descend() {
-  CallGuard guard(this);
-  return Doc.Descend() ? 1 : 0;
+  return Read([&] {
+    return Doc.Descend() ? 1 : 0;
+  });
 }
 
 int32_t XmlDocumentComponent::Ascend() {
-  CallGuard guard(this);
-  return Doc.Ascend() ? 1 : 0;
+  return Read([&] {
+    return Doc.Ascend() ? 1 : 0;
+  });
 }
 
 void XmlDocumentComponent::RewindChildren() {
-  CallGuard guard(this);
-  Doc.RewindChildren();
+  return Read([&] {
+    Doc.RewindChildren();
+  });
 }
 
 void XmlDocumentComponent::RewindMain() {
-  CallGuard guard(this);
-  Doc.RewindMain();
+  return Read([&] {
+    Doc.RewindMain();
+  });
 }
 
 void XmlDocumentComponent::RewindAll() {
-  CallGuard guard(this);
-  Doc.RewindAll();
+  return Read([&] {
+    Doc.RewindAll();
+  });
 }
 
 // MARK: Readers (13-20)
 
 int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
-  CallGuard guard(this);
-  return NameAnswer([&] { return Doc.NodeNameView(); }, buffer, length);
+  return Read([&] {
+    return NameAnswer([&] { return Doc.NodeNameView(); }, buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
-  CallGuard guard(this);
-  return NameAnswer([&] { return Doc.TagNameView(Doc.Cursor.ChildPosition); },
-                    buffer, length);
+  return Read([&] {
+    return NameAnswer(
+        [&] {
+          return Doc.TagNameView(DocumentView(Doc).Cursor().ChildPosition());
+        },
+        buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
-  CallGuard guard(this);
-  return ViewAnswer(
-      [&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
-      buffer, length);
+  return Read([&] {
+    return ViewAnswer(
+        [&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
+        buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetChildText(char* buffer, int32_t length) {
-  CallGuard guard(this);
-  return ViewAnswer(
-      [&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
-      buffer, length);
+  return Read([&] {
+    return ViewAnswer(
+        [&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
+        buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
@@ -184,41 +203,46 @@ int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
 int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
                                                   char* buffer,
                                                   int32_t length) {
-  CallGuard guard(this);
-  return ViewAnswer(
-      [&](std::string& d) { return Doc.AttributeView(Target::Main, name, d); },
-      buffer, length);
+  return Read([&] {
+    return ViewAnswer(
+        [&](std::string& d) { return Doc.AttributeView(Target::Main, name, d); },
+        buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
                                                 int32_t length) {
-  CallGuard guard(this);
-  return ViewAnswer(
-      [&](std::string& d) { return Doc.AttributeView(Target::Child, name, d); },
-      buffer, length);
+  return Read([&] {
+    return ViewAnswer(
+        [&](std::string& d) { return Doc.AttributeView(Target::Child, name, d); },
+        buffer, length);
+  });
 }
 
 int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
                                                  int32_t length) {
-  CallGuard guard(this);
-  return NameAnswer([&] { return Doc.AttributeNameView(index); }, buffer,
-                    length);
+  return Read([&] {
+    return NameAnswer([&] { return Doc.AttributeNameView(index); }, buffer,
+                      length);
+  });
 }
 
 // MARK: Nodes, named positions, options, files (21-28)
 
 int32_t XmlDocumentComponent::NextNode(int32_t kindMask) {
-  CallGuard guard(this);
-  try {
-    return Doc.NextNode(kindMask);
-  } catch (const std::exception&) {
-    return 0;
-  }
+  return Read([&] {
+    try {
+      return Doc.NextNode(kindMask);
+    } catch (const std::exception&) {
+      return 0;
+    }
+  });
 }
 
 int32_t XmlDocumentComponent::GetNodeType() {
-  CallGuard guard(this);
-  return Doc.GetNodeType();
+  return Read([&] {
+    return Doc.GetNodeType();
+  });
 }
 
 int32_t XmlDocumentComponent::StorePosition(const char* name) {
@@ -232,8 +256,9 @@ int32_t XmlDocumentComponent::RecallPosition(const char* name) {
 }
 
 int32_t XmlDocumentComponent::GetDocumentOptions() {
-  CallGuard guard(this);
-  return Doc.Options();
+  return Read([&] {
+    return Doc.Options();
+  });
 }
 
 void XmlDocumentComponent::SetDocumentOptions(int32_t options) {
@@ -250,10 +275,11 @@ void XmlDocumentComponent::GetDocumentText(char* buffer, int32_t length) {
   CallGuard guard(this);
   // The text up to its first NUL, whose offset the text keeps: a buffer
   // too short is answered without reading the text at all.
-  const int32_t size = Doc.Text.MarkupEnd();
+  const DocumentText& whole = DocumentView(Doc).Text();
+  const int32_t size = whole.MarkupEnd();
   if (buffer == nullptr || length <= 0 || size >= length) return;
   const std::string_view text =
-      size == Doc.Text.Size() ? Doc.GetDocumentText() : Doc.Text.View(0, size);
+      size == whole.Size() ? whole.Whole() : whole.View(0, size);
   CopyMeasuredText(text.data(), text.size(), buffer, length);
 }
 
@@ -264,7 +290,7 @@ int32_t XmlDocumentComponent::PlaceElementSlot(const char* name,
                                                uint32_t mode) {
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags) | mode;
-  return Answer([&] { return Doc.PlaceElement(name, data, all); });
+  return Answer([&] { return Insertion(Doc).PlaceElement(name, data, all); });
 }
 
 int32_t XmlDocumentComponent::PlaceElementIntSlot(const char* name,
@@ -273,7 +299,7 @@ int32_t XmlDocumentComponent::PlaceElementIntSlot(const char* name,
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags) | mode;
   return Answer(
-      [&] { return Doc.PlaceElement(name, DecimalText(value).c_str(), all); });
+      [&] { return Insertion(Doc).PlaceElement(name, DecimalText(value).c_str(), all); });
 }
 
 int32_t XmlDocumentComponent::AddElementInt(const char* name, int32_t value,
@@ -318,7 +344,7 @@ int32_t XmlDocumentComponent::InsertChildElement(const char* name,
 int32_t XmlDocumentComponent::SetAttributeInt(const char* name, int32_t value) {
   CallGuard guard(this);
   return Answer([&] {
-    return Doc.SetAttributeValue(Target::Main, name,
+    return AttributeDataEdit(Doc).SetAttributeValue(Target::Main, name,
                                  DecimalText(value).c_str());
   });
 }
@@ -327,14 +353,14 @@ int32_t XmlDocumentComponent::SetAttribute(const char* name,
                                            const char* value) {
   CallGuard guard(this);
   return Answer(
-      [&] { return Doc.SetAttributeValue(Target::Main, name, value); });
+      [&] { return AttributeDataEdit(Doc).SetAttributeValue(Target::Main, name, value); });
 }
 
 int32_t XmlDocumentComponent::SetChildAttributeInt(const char* name,
                                                    int32_t value) {
   CallGuard guard(this);
   return Answer([&] {
-    return Doc.SetAttributeValue(Target::Child, name,
+    return AttributeDataEdit(Doc).SetAttributeValue(Target::Child, name,
                                  DecimalText(value).c_str());
   });
 }
@@ -343,19 +369,19 @@ int32_t XmlDocumentComponent::SetChildAttribute(const char* name,
                                                 const char* value) {
   CallGuard guard(this);
   return Answer(
-      [&] { return Doc.SetAttributeValue(Target::Child, name, value); });
+      [&] { return AttributeDataEdit(Doc).SetAttributeValue(Target::Child, name, value); });
 }
 
 // MARK: Sub-documents, nodes, removal (41-51)
 
 int32_t XmlDocumentComponent::AddSubDocument(const char* markup) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.PlaceSubDocument(markup, 0); });
+  return Answer([&] { return SubDocumentEdit(Doc).PlaceSubDocument(markup, 0); });
 }
 
 int32_t XmlDocumentComponent::InsertSubDocument(const char* markup) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.PlaceSubDocument(markup, InsertBefore); });
+  return Answer([&] { return SubDocumentEdit(Doc).PlaceSubDocument(markup, InsertBefore); });
 }
 
 void XmlDocumentComponent::GetSubDocument(char* buffer, int32_t length) {
@@ -365,13 +391,13 @@ void XmlDocumentComponent::GetSubDocument(char* buffer, int32_t length) {
 
 int32_t XmlDocumentComponent::AddChildSubDocument(const char* markup) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.PlaceSubDocument(markup, AsChild); });
+  return Answer([&] { return SubDocumentEdit(Doc).PlaceSubDocument(markup, AsChild); });
 }
 
 int32_t XmlDocumentComponent::InsertChildSubDocument(const char* markup) {
   CallGuard guard(this);
   return Answer(
-      [&] { return Doc.PlaceSubDocument(markup, AsChild | InsertBefore); });
+      [&] { return SubDocumentEdit(Doc).PlaceSubDocument(markup, AsChild | InsertBefore); });
 }
 
 void XmlDocumentComponent::GetChildSubDocument(char* buffer, int32_t length) {
@@ -382,27 +408,27 @@ void XmlDocumentComponent::GetChildSubDocument(char* buffer, int32_t length) {
 
 int32_t XmlDocumentComponent::AddNode(int32_t kind, const char* text) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.PlaceNode(kind, text, 0); });
+  return Answer([&] { return Insertion(Doc).PlaceNode(kind, text, 0); });
 }
 
 int32_t XmlDocumentComponent::InsertNode(int32_t kind, const char* text) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.PlaceNode(kind, text, InsertBefore); });
+  return Answer([&] { return Insertion(Doc).PlaceNode(kind, text, InsertBefore); });
 }
 
 int32_t XmlDocumentComponent::RemoveElement() {
   CallGuard guard(this);
-  return Answer([&] { return Doc.RemoveElement(Target::Main); });
+  return Answer([&] { return Removal(Doc).RemoveElement(Target::Main); });
 }
 
 int32_t XmlDocumentComponent::RemoveChildElement() {
   CallGuard guard(this);
-  return Answer([&] { return Doc.RemoveElement(Target::Child); });
+  return Answer([&] { return Removal(Doc).RemoveElement(Target::Child); });
 }
 
 int32_t XmlDocumentComponent::RemoveNode() {
   CallGuard guard(this);
-  return Answer([&] { return Doc.RemoveCurrentNode(); });
+  return Answer([&] { return Removal(Doc).RemoveCurrentNode(); });
 }
 
 // MARK: Attribute duplicates (52-55): separate slots, same behaviour
@@ -428,32 +454,32 @@ int32_t XmlDocumentComponent::PutChildAttribute(const char* name,
 int32_t XmlDocumentComponent::SetElementTextInt(int32_t value) {
   CallGuard guard(this);
   return Answer([&] {
-    return Doc.SetElementData(Target::Main, DecimalText(value).c_str(), 0);
+    return AttributeDataEdit(Doc).SetElementData(Target::Main, DecimalText(value).c_str(), 0);
   });
 }
 
 int32_t XmlDocumentComponent::SetElementText(const char* data, uint32_t flags) {
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags);
-  return Answer([&] { return Doc.SetElementData(Target::Main, data, all); });
+  return Answer([&] { return AttributeDataEdit(Doc).SetElementData(Target::Main, data, all); });
 }
 
 int32_t XmlDocumentComponent::SetChildTextInt(int32_t value) {
   CallGuard guard(this);
   return Answer([&] {
-    return Doc.SetElementData(Target::Child, DecimalText(value).c_str(), 0);
+    return AttributeDataEdit(Doc).SetElementData(Target::Child, DecimalText(value).c_str(), 0);
   });
 }
 
 int32_t XmlDocumentComponent::SetChildText(const char* data, uint32_t flags) {
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags);
-  return Answer([&] { return Doc.SetElementData(Target::Child, data, all); });
+  return Answer([&] { return AttributeDataEdit(Doc).SetElementData(Target::Child, data, all); });
 }
 
 int32_t XmlDocumentComponent::ReplaceElementContent(const char* markup) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.ReplaceElementContent(markup); });
+  return Answer([&] { return SubDocumentEdit(Doc).ReplaceElementContent(markup); });
 }
 
 }  // namespace zarvo

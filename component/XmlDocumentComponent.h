@@ -1,7 +1,8 @@
 // component/XmlDocumentComponent.h
-// The slot table of IXmlDocument. Each slot holds a CallGuard, reads the
-// main or child position where it works on one, adds its mode bits, calls
-// one MarkupDocument operation and converts the answer. Allocation failure
+// The slot table of IXmlDocument. Each slot holds a CallGuard (the slots
+// that only read and move the cursor: on a released component only, see
+// Read), reads the main or child position where it works on one, adds its
+// mode bits, calls one MarkupDocument operation and converts the answer. Allocation failure
 // inside the engine never leaves a slot: the answer is 0 or the empty text.
 #ifndef ZARVO_COMPONENT_XMLDOCUMENTCOMPONENT_H
 #define ZARVO_COMPONENT_XMLDOCUMENTCOMPONENT_H
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "component/ComponentImpl.h"
+#include "markup/base/Inlining.h"
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
@@ -26,32 +28,33 @@ int32_t CopyTextResult(const char* text, size_t size, char* buffer,
 inline int32_t CopyMeasuredText(const char* text, size_t size, char* buffer,
                                 int32_t length) {
   if (buffer == nullptr || length <= 0) return 0;
-  if (size < static_cast<size_t>(length)) {
-    // Most answers are names and short values: up to 16 characters go as
-    // two overlapping words, each read and written within the text and the
-    // answer's own characters. An empty view may have no characters at all
-    // (a null data pointer).
-    if (size >= 8 && size <= 16) {
+  if (size >= static_cast<size_t>(length)) return 1;
+  // Most answers are names and short values: up to 16 characters go as
+  // two overlapping words, each read and written within the text and the
+  // answer's own characters, the sizes of names and values tested first. An
+  // empty view may have no characters at all (a null data pointer).
+  if (size <= 16) {
+    if (size >= 8) {
       uint64_t head, tail;
       memcpy(&head, text, 8);
       memcpy(&tail, text + size - 8, 8);
       memcpy(buffer, &head, 8);
       memcpy(buffer + size - 8, &tail, 8);
-    } else if (size >= 4 && size < 8) {
+    } else if (size >= 4) {
       uint32_t head, tail;
       memcpy(&head, text, 4);
       memcpy(&tail, text + size - 4, 4);
       memcpy(buffer, &head, 4);
       memcpy(buffer + size - 4, &tail, 4);
-    } else if (size > 0 && size < 4) {
+    } else if (size != 0) {
       buffer[0] = text[0];
       buffer[size / 2] = text[size / 2];
       buffer[size - 1] = text[size - 1];
-    } else if (size > 16) {
-      memcpy(buffer, text, size);
     }
-    buffer[size] = '\0';
+  } else {
+    memcpy(buffer, text, size);
   }
+  buffer[size] = '\0';
   return 1;
 }
 
@@ -137,6 +140,19 @@ class XmlDocumentComponent : public ComponentImpl {
   void OnRelease() override {}
 
  private:
+  // Runs the body of a slot that reads the document or moves the cursor:
+  // at once on a live component, under a CallGuard on a released one (see
+  // ComponentImpl::IsLive).
+  template <typename Body>
+  auto Read(Body body) -> decltype(body()) {
+    if (IsLive()) return body();
+    return Guarded(body);
+  }
+  template <typename Body>
+  ZARVO_RARE_PATH auto Guarded(Body body) -> decltype(body()) {
+    CallGuard guard(this);
+    return body();
+  }
   int32_t PlaceElementSlot(const char* name, const char* data, uint32_t flags,
                            uint32_t mode);
   int32_t PlaceElementIntSlot(const char* name, int32_t value, uint32_t flags,

@@ -265,7 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The index the parser builds is exact for the text, NULs included.
     MarkupDocument parsed;
     parsed.SetOptions(options);
-    parsed.Text.Assign(bytes);
+    parsed.TextForTest().Assign(bytes);
     parsed.ParseDocument();
     std::string violation = zarvo_test::CheckIndex(parsed);
     if (!violation.empty()) Fail("index oracle after a parse: " + violation);

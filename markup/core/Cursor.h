@@ -29,21 +29,23 @@ enum class Target { Main, Child };
 //   - else the element at MainPosition when that is not 0 (NodeKind is
 //     NodeElement, NodeOffset and NodeLength 0);
 //   - else nothing (NodeKind 0).
-// Every change goes through the transitions below, which keep this so.
-struct DocumentCursor {
-  ElementIndex ParentPosition = 0;
-  ElementIndex MainPosition = 0;
-  ElementIndex ChildPosition = 0;
-  int32_t NodeKind = 0;  // what GetNodeType answers
-  int32_t NodeOffset = 0;
-  int32_t NodeLength = 0;
+// The fields are private: every change goes through the transitions below,
+// which keep this so.
+class DocumentCursor {
+ public:
+  ElementIndex ParentPosition() const { return parent_; }
+  ElementIndex MainPosition() const { return main_; }
+  ElementIndex ChildPosition() const { return child_; }
+  int32_t NodeKind() const { return kind_; }  // what GetNodeType answers
+  int32_t NodeOffset() const { return nodeOffset_; }
+  int32_t NodeLength() const { return nodeLength_; }
 
-  bool HasNode() const { return NodeLength != 0; }
-  TextSpan Node() const { return TextSpan{NodeOffset, NodeLength}; }
+  bool HasNode() const { return nodeLength_ != 0; }
+  TextSpan Node() const { return TextSpan{nodeOffset_, nodeLength_}; }
 
   // The element a target names; 0 when that position is none.
   ElementIndex ElementOf(Target t) const {
-    return t == Target::Main ? MainPosition : ChildPosition;
+    return t == Target::Main ? main_ : child_;
   }
   // Whether an operation for t acts on the current non-element node rather
   // than on an element. For the main position: whenever a node is current.
@@ -51,7 +53,7 @@ struct DocumentCursor {
   // none as well (the child position always is while a node is current), so
   // the child readers and editors then read and rewrite that node.
   bool ActsOnNode(Target t) const {
-    return HasNode() && (t == Target::Main || MainPosition == 0);
+    return HasNode() && (t == Target::Main || main_ == 0);
   }
 
   // MARK: Transitions
@@ -60,34 +62,56 @@ struct DocumentCursor {
   // current when there is one.
   void ResetPositions(ElementIndex parent, ElementIndex main,
                       ElementIndex child) {
-    ParentPosition = parent;
-    MainPosition = main;
-    ChildPosition = child;
-    NodeOffset = 0;
-    NodeLength = 0;
-    NodeKind = main != 0 ? NodeElement : 0;
+    parent_ = parent;
+    main_ = main;
+    child_ = child;
+    nodeOffset_ = 0;
+    nodeLength_ = 0;
+    kind_ = main != 0 ? NodeElement : 0;
   }
   void Clear() { ResetPositions(0, 0, 0); }
   // On the non-element node at `node` of `kind`, behind the element `main`
   // of the same level (0: none in front of it).
   void OnNode(ElementIndex main, int32_t kind, TextSpan node) {
-    MainPosition = main;
-    ChildPosition = 0;
-    NodeKind = kind;
-    NodeOffset = node.Offset;
-    NodeLength = node.Length;
+    main_ = main;
+    child_ = 0;
+    kind_ = kind;
+    nodeOffset_ = node.Offset;
+    nodeLength_ = node.Length;
   }
   // After an edit that placed e (or left e in place of what it removed) at
   // target t, on the same level: e becomes that position and the current
   // element, and for the main position the child position is cleared.
   void OnPlaced(Target t, ElementIndex e) {
     if (t == Target::Child)
-      ResetPositions(ParentPosition, MainPosition, e);
+      ResetPositions(parent_, main_, e);
     else
-      ResetPositions(ParentPosition, e, 0);
+      ResetPositions(parent_, e, 0);
   }
   // The current node's own text was rewritten to `length` characters.
-  void ResizeNode(int32_t length) { NodeLength = length; }
+  void ResizeNode(int32_t length) { nodeLength_ = length; }
+
+  // MARK: For tests only
+
+  // Every field as given, even a combination no transition makes, for
+  // tests of what a parse or a file operation leaves of the cursor.
+  void SetForTest(ElementIndex parent, ElementIndex main, ElementIndex child,
+                  int32_t kind, TextSpan node) {
+    parent_ = parent;
+    main_ = main;
+    child_ = child;
+    kind_ = kind;
+    nodeOffset_ = node.Offset;
+    nodeLength_ = node.Length;
+  }
+
+ private:
+  ElementIndex parent_ = 0;
+  ElementIndex main_ = 0;
+  ElementIndex child_ = 0;
+  int32_t kind_ = 0;
+  int32_t nodeOffset_ = 0;
+  int32_t nodeLength_ = 0;
 };
 
 }  // namespace zarvo

@@ -61,7 +61,7 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
     }
     MarkupScanner scanner = ScannerAt(0);
     ElementIndex first = ParseMarkup(0, scanner);
-    ElementRecord& root = Elements.Record(0);
+    ElementRecord& root = ElementTree::ParseWriter(Elements).Record(0);
     root.Length = length;
     if (first != 0) root.FirstChild = first;
   }
@@ -89,19 +89,19 @@ namespace {
 //      (children of e_1)
 // Each closed element's first child is hooked behind it and every former
 // child is re-parented once, so the cost is linear in the elements moved.
-ZARVO_RARE_PATH ElementIndex CloseNotEnded(MarkupDocument& doc,
+ZARVO_RARE_PATH ElementIndex CloseNotEnded(ElementTree::ParseWriter& records,
                                            OpenTagStack& stack,
                                            ElementIndex current,
                                            int32_t count) {
   ElementIndex outer = current;
-  for (int32_t i = 1; i < count; ++i) outer = doc.Elements.Record(outer).Parent;
-  const ElementIndex p = doc.Elements.Record(outer).Parent;
+  for (int32_t i = 1; i < count; ++i) outer = records.Record(outer).Parent;
+  const ElementIndex p = records.Record(outer).Parent;
 
   ElementIndex e = current;
   ElementIndex inner = 0;  // the element closed in the previous step
   ElementIndex last = 0;
   for (int32_t i = 0; i < count; ++i) {
-    ElementRecord& r = doc.Elements.Record(e);
+    ElementRecord& r = records.Record(e);
     const ElementIndex parent = r.Parent;
     const ElementIndex child = r.FirstChild;
     r.Flags |= NotEndedFlag;
@@ -109,15 +109,15 @@ ZARVO_RARE_PATH ElementIndex CloseNotEnded(MarkupDocument& doc,
     r.Length = static_cast<int32_t>(r.StartTagLength());
     r.FirstChild = 0;
     if (child != 0) {
-      if (last == 0) last = doc.Elements.Record(child).PrevSibling;
+      if (last == 0) last = records.Record(child).PrevSibling;
       r.NextSibling = child;
-      ElementRecord& c0 = doc.Elements.Record(child);
+      ElementRecord& c0 = records.Record(child);
       c0.PrevSibling = e;
       c0.Flags &= ~IsFirstChildFlag;
       // The children of e run up to `inner`, its last child, which now
       // continues into the children moved in the step before.
       for (ElementIndex c = child;;) {
-        ElementRecord& moved = doc.Elements.Record(c);
+        ElementRecord& moved = records.Record(c);
         moved.Parent = p;
         if (c == inner || moved.NextSibling == 0) break;
         c = moved.NextSibling;
@@ -130,7 +130,7 @@ ZARVO_RARE_PATH ElementIndex CloseNotEnded(MarkupDocument& doc,
     e = parent;
   }
   // p's first child's PrevSibling names the last of the moved chain.
-  doc.Elements.Record(doc.Elements.Record(p).FirstChild).PrevSibling = last;
+  records.Record(records.Record(p).FirstChild).PrevSibling = last;
   return p;
 }
 
@@ -231,7 +231,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
     }
     if (depth > 0) {
       failed = true;
-      current = CloseNotEnded(*this, stack, current, depth);
+      current = CloseNotEnded(records, stack, current, depth);
       openCount -= depth;
     }
     ElementRecord& m = records.At(current);
@@ -332,17 +332,17 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
     scanner.NextOffset = at;
     if (openCount > 0) {
       failed = true;
-      current = CloseNotEnded(*this, stack, current, openCount);
+      current = CloseNotEnded(records, stack, current, openCount);
       openCount = 0;
     }
   } catch (const std::bad_alloc&) {
     failed = true;
     // An element whose push failed covers its start tag alone.
-    if (unopened != 0) Elements.Record(unopened).Flags |= NotEndedFlag;
-    if (openCount > 0) CloseNotEnded(*this, stack, current, openCount);
+    if (unopened != 0) records.Record(unopened).Flags |= NotEndedFlag;
+    if (openCount > 0) CloseNotEnded(records, stack, current, openCount);
   }
 
-  if (failed) Elements.Record(root).Flags |= ParseFailedFlag;
+  if (failed) records.Record(root).Flags |= ParseFailedFlag;
   return first;
 }
 

@@ -1,11 +1,13 @@
 // markup/core/MarkupDocument.h
-// The engine behind one component: the document's text, the index of
-// every element in it (ElementTree), the cursor (parent, main and child
-// positions plus the current non-element node) and the option bits. The
-// operations are grouped by subsystem; each group is defined in its own
-// directory: markup/core (parser), markup/read (navigation, reading,
-// files), markup/edit (insertion, attributes and data, sub-documents,
-// removal, and the document's side of the splice).
+// The engine behind one component: it owns the document's text, the index
+// of every element in it (ElementTree), the cursor (parent, main and child
+// positions plus the current non-element node) and the option bits, all
+// private. Readers see them through the read-only DocumentView, editors
+// change them through EditView (markup/core/EditView.h), where the index
+// changes only by its splice. The parser (markup/core) and the readers
+// (markup/read: navigation, reading, files) are members, grouped by
+// subsystem; the editors are types of their own over an EditView
+// (markup/edit: Insertion, AttributeDataEdit, SubDocumentEdit, Removal).
 #ifndef ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 #define ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 
@@ -33,12 +35,6 @@ class MarkupDocument {
   ~MarkupDocument();  // out of line: NamedPositionTable is incomplete here
   MarkupDocument(const MarkupDocument&) = delete;
   MarkupDocument& operator=(const MarkupDocument&) = delete;
-
-  DocumentText Text;
-  DocumentCursor Cursor;
-  // The index of Text: its records, spans, links and splice
-  // (markup/core/ElementTree.h). Readers and editors ask it directly.
-  ElementTree Elements{Text};
 
   // A scanner over the text at offset, with the document's options; see
   // DocumentText for how long it may be used.
@@ -75,7 +71,7 @@ class MarkupDocument {
   void RewindMain();
   void RewindAll();
   int32_t NextNode(int32_t kindMask);
-  int32_t GetNodeType() const { return Cursor.NodeKind; }
+  int32_t GetNodeType() const { return Cursor.NodeKind(); }
   bool StorePosition(const char* name);
   bool RecallPosition(const char* name);
   // The stored positions; null while none was stored since the last parse.
@@ -124,44 +120,30 @@ class MarkupDocument {
   bool LoadFromFile(const char* path);
   bool SaveToFile(const char* path) const;
 
-  // MARK: Splice (markup/edit/Splice.cpp)
-  // Every edit changes the text through Replace, which is the index's
-  // splice over this document's text (ElementTree::Splice); the index's
-  // link operations are the editors' through Elements.
+  // MARK: Named positions after an edit (markup/core/MarkupDocument.cpp)
 
-  void Replace(int32_t offset, int32_t removed, std::string_view text,
-               SpliceAnchor at);
-  // Drops the named positions stored on released records.
+  // Drops the named positions stored on released records; EditView's
+  // splice calls it after every edit that released records.
   void PurgeNamedPositions();
 
-  // MARK: Insertion (markup/edit/Insertion.cpp)
+  // MARK: For tests only
+  // The state itself, for tests that build or corrupt it by hand; hosts
+  // read it through DocumentView and change it through the operations
+  // above.
 
-  bool PlaceElement(const char* name, const char* data, uint32_t flags);
-  bool PlaceNode(int32_t kind, const char* text, uint32_t flags);
-
-  // MARK: Attributes and data (markup/edit/AttributeData.cpp)
-
-  bool SetAttributeValue(Target t, const char* name, const char* value);
-  bool SetElementData(Target t, const char* data, uint32_t flags);
-
-  // MARK: Sub-documents and removal (markup/edit/SubDocument.cpp,
-  // markup/edit/Removal.cpp)
-
-  bool PlaceSubDocument(const char* text, uint32_t flags);
-  bool ReplaceElementContent(const char* markup);
-  ElementIndex RemoveElementRecord(ElementIndex e);
-  // Removes the element at t (the main element only while it is current);
-  // the element in front of it takes its position.
-  // Both removals answer false, with nothing changed, when the node in
-  // front of the removed span would run on into what follows it (a
-  // malformed node that ended only at the removed span's "<"), or a "<?>"
-  // would come to offset 0: the text would read differently from the index.
-  bool RemoveElement(Target t);
-  // Removes the current node (or the main element as a node); the node in
-  // front of it becomes current.
-  bool RemoveCurrentNode();
+  DocumentText& TextForTest() { return Text; }
+  ElementTree& ElementsForTest() { return Elements; }
+  DocumentCursor& CursorForTest() { return Cursor; }
 
  private:
+  friend class DocumentView;
+  friend class EditView;
+
+  DocumentText Text;
+  DocumentCursor Cursor;
+  // The index of Text: its records, spans, links and splice
+  // (markup/core/ElementTree.h).
+  ElementTree Elements{Text};
   int32_t options_ = 0;
   // Saved positions (markup/read/NamedPositions.cpp), made on first use;
   // discarded by every full parse, pruned by the splice's removals.

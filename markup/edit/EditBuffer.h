@@ -42,11 +42,6 @@ inline bool FitsDocument(int64_t newLength) {
   return newLength >= 0 && newLength <= MaxDocumentLength;
 }
 
-// Grows the element table until count more records can be handed out
-// without allocating. Throws on allocation failure; the records in use are
-// unchanged either way.
-void ReserveRecords(MarkupDocument& doc, int64_t count);
-
 }  // namespace zarvo
 
 #endif  // ZARVO_MARKUP_EDIT_EDITBUFFER_H

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditBuffer.h"
 #include "markup/edit/MarkupChecks.h"
+#include "markup/edit/Insertion.h"
 #include "markup/edit/Placement.h"
 #include "markup/core/EntityEscaping.h"
 
@@ -22,51 +24,52 @@ namespace {
 // The content markup is placed into: the parent's, which at the document
 // level ends where the markup ends. A NUL that a loaded file held, and
 // everything behind it, stay behind every edit.
-TextSpan PlacementContent(const MarkupDocument& doc, ElementIndex parent) {
-  if (parent == 0) return TextSpan{0, doc.Text.MarkupEnd()};
-  return doc.Elements.ContentOf(parent);
+TextSpan PlacementContent(DocumentView doc, ElementIndex parent) {
+  if (parent == 0) return TextSpan{0, doc.Text().MarkupEnd()};
+  return doc.Elements().ContentOf(parent);
 }
 
 // MARK: Line breaks that fit the document (FitLineBreaks)
 
 // The document's own line break: its first one; CR LF when it has none.
 // The text keeps where that one stands, so this costs no scan.
-std::string DocumentLineBreak(const MarkupDocument& doc) {
-  const int32_t at = doc.Text.FirstLineBreak();
+std::string DocumentLineBreak(DocumentView doc) {
+  const int32_t at = doc.Text().FirstLineBreak();
   if (at < 0) return "\r\n";
-  if (doc.Text.At(at) == '\n') return "\n";
-  return at + 1 < doc.Text.MarkupEnd() && doc.Text.At(at + 1) == '\n' ? "\r\n"
-                                                                      : "\r";
+  if (doc.Text().At(at) == '\n') return "\n";
+  return at + 1 < doc.Text().MarkupEnd() && doc.Text().At(at + 1) == '\n'
+             ? "\r\n"
+             : "\r";
 }
 
 // The indentation of the line on which offset stands: the spaces and tabs
 // in front of it when a line break (or the start of the text) comes before
 // them, else "" (offset is not the first thing on its line).
-std::string LineIndent(const MarkupDocument& doc, int32_t offset) {
+std::string LineIndent(DocumentView doc, int32_t offset) {
   int32_t from = offset;
   while (from > 0 &&
-         (doc.Text.At(from - 1) == ' ' || doc.Text.At(from - 1) == '\t'))
+         (doc.Text().At(from - 1) == ' ' || doc.Text().At(from - 1) == '\t'))
     --from;
-  if (from > 0 && doc.Text.At(from - 1) != '\n' &&
-      doc.Text.At(from - 1) != '\r')
+  if (from > 0 && doc.Text().At(from - 1) != '\n' &&
+      doc.Text().At(from - 1) != '\r')
     return std::string();
-  return doc.Text.Copy(from, offset - from);
+  return doc.Text().Copy(from, offset - from);
 }
 
 // One step of indentation: what the parent adds to its own parent's
 // indentation; else the first indentation in the document's first 4 KiB;
 // else two spaces.
-std::string IndentStep(const MarkupDocument& doc, ElementIndex parent,
+std::string IndentStep(DocumentView doc, ElementIndex parent,
                        const std::string& parentIndent) {
-  const ElementIndex grand = doc.Elements.Record(parent).Parent;
+  const ElementIndex grand = doc.Elements().Record(parent).Parent;
   if (grand != 0) {
-    std::string outer = LineIndent(doc, doc.Elements.StartOf(grand));
+    std::string outer = LineIndent(doc, doc.Elements().StartOf(grand));
     if (parentIndent.size() > outer.size() &&
         parentIndent.compare(0, outer.size(), outer) == 0)
       return parentIndent.substr(outer.size());
   }
   std::string_view head =
-      doc.Text.View(0, std::min(4096, doc.Text.MarkupEnd()));
+      doc.Text().View(0, std::min(4096, doc.Text().MarkupEnd()));
   for (size_t at = head.find('\n'); at != std::string_view::npos;
        at = head.find('\n', at + 1)) {
     size_t end = head.find_first_not_of(" \t", at + 1);
@@ -90,7 +93,7 @@ struct FittedLayout {
 // The layout for markup placed at offset (as chosen without skipping
 // blanks) relative to reference, the element the placement is relative to
 // before the cursor's adjustment (0: none).
-FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
+FittedLayout FitLayout(DocumentView doc, ElementIndex parent,
                        ElementIndex reference, const PlacementRequest& request,
                        int32_t offset, bool empty, bool contentless) {
   FittedLayout layout;
@@ -98,7 +101,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   const TextSpan content = PlacementContent(doc, parent);
   bool before = (request.flags & InsertBefore) != 0;
   const std::string parentIndent =
-      parent != 0 ? LineIndent(doc, doc.Elements.StartOf(parent))
+      parent != 0 ? LineIndent(doc, doc.Elements().StartOf(parent))
                   : std::string();
   auto childIndent = [&] {
     return parent != 0 ? parentIndent + IndentStep(doc, parent, parentIndent)
@@ -114,7 +117,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   int32_t referenceStart = -1;
   if (request.length != 0) {
     referenceStart = request.offset;
-    std::string_view node = doc.Text.View(request.offset, request.length);
+    std::string_view node = doc.Text().View(request.offset, request.length);
     if (node.find_first_not_of(" \t\r\n") == std::string_view::npos) {
       // Blanks have no line of their own: the markup goes in front of the
       // tag behind them, or, when they end the content, as the last child.
@@ -123,7 +126,7 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
       before = true;
     }
   } else if (reference != 0) {
-    referenceStart = doc.Elements.StartOf(reference);
+    referenceStart = doc.Elements().StartOf(reference);
   } else if (before) {
     // The first node of the content that is a tag, behind leading blanks.
     int32_t next = BlanksToNextTag(doc.ScannerAt(offset).Text, offset);
@@ -139,21 +142,22 @@ FittedLayout FitLayout(const MarkupDocument& doc, ElementIndex parent,
   }
   // The last child: on a new line in front of the blanks that put the end
   // tag on its own line, indented as the last child or as a first child.
-  const ElementIndex last = doc.Elements.LastChild(parent);
+  const ElementIndex last = doc.Elements().LastChild(parent);
   layout.at = content.End();
-  layout.before = eol + (last != 0 ? LineIndent(doc, doc.Elements.StartOf(last))
-                                   : childIndent());
-  const int32_t floor = last != 0 ? doc.Elements.EndOf(last) : content.Offset;
+  layout.before =
+      eol + (last != 0 ? LineIndent(doc, doc.Elements().StartOf(last))
+                       : childIndent());
+  const int32_t floor = last != 0 ? doc.Elements().EndOf(last) : content.Offset;
   int32_t from = content.End();
   bool lineBreak = false;
-  while (from > floor && IsBlank(doc.Text.At(from - 1))) {
+  while (from > floor && IsBlank(doc.Text().At(from - 1))) {
     --from;
     lineBreak =
-        lineBreak || doc.Text.At(from) == '\n' || doc.Text.At(from) == '\r';
+        lineBreak || doc.Text().At(from) == '\n' || doc.Text().At(from) == '\r';
   }
   // Blanks at the very end of the text may belong to a node left open.
   if (lineBreak &&
-      !(content.End() == doc.Text.MarkupEnd() && DocumentEndsInsideNode(doc)))
+      !(content.End() == doc.Text().MarkupEnd() && DocumentEndsInsideNode(doc)))
     layout.at = from;
   return layout;
 }
@@ -168,9 +172,9 @@ struct WhereShape {
   bool fitted;       // the line breaks follow the document
 };
 
-WhereShape ShapeOf(const MarkupDocument& doc, ElementIndex parent,
+WhereShape ShapeOf(DocumentView doc, ElementIndex parent,
                    const PlacementRequest& request) {
-  const ElementRecord& p = doc.Elements.Record(parent);
+  const ElementRecord& p = doc.Elements().Record(parent);
   const uint32_t flags = request.flags;
   WhereShape w;
   w.before = (flags & InsertBefore) != 0;
@@ -185,18 +189,18 @@ WhereShape ShapeOf(const MarkupDocument& doc, ElementIndex parent,
 
 // Where the markup goes before blanks are skipped and line breaks added:
 // at the request's node, at previous, or at the start or end of content.
-int32_t FirstOffset(const MarkupDocument& doc, ElementIndex parent,
+int32_t FirstOffset(DocumentView doc, ElementIndex parent,
                     ElementIndex previous, const PlacementRequest& request,
                     const TextSpan& content, const WhereShape& w) {
   if (request.length != 0)
     return w.before ? request.offset : request.offset + request.length;
   if (previous != 0)
-    return w.before ? doc.Elements.StartOf(previous)
-                    : doc.Elements.EndOf(previous);
+    return w.before ? doc.Elements().StartOf(previous)
+                    : doc.Elements().EndOf(previous);
   if (w.empty) {
     // Behind the ">" of a start tag alone, or on the ">" of "/>".
-    return doc.Elements.Record(parent).IsNotEnded() ? content.Offset
-                                                    : content.Offset - 1;
+    return doc.Elements().Record(parent).IsNotEnded() ? content.Offset
+                                                      : content.Offset - 1;
   }
   if (w.before || w.replaceAll) return content.Offset;
   return content.End();
@@ -204,15 +208,15 @@ int32_t FirstOffset(const MarkupDocument& doc, ElementIndex parent,
 
 // The element a new record is linked behind (0: first child), placing
 // relative to previous (0: first or last by the flags).
-ElementIndex LinkedBehind(const MarkupDocument& doc, ElementIndex parent,
+ElementIndex LinkedBehind(DocumentView doc, ElementIndex parent,
                           ElementIndex previous,
                           const PlacementRequest& request,
                           const WhereShape& w) {
   if (request.length == 0) {
     if (w.before && previous != 0) {
-      previous = doc.Elements.PreviousSibling(previous);
+      previous = doc.Elements().PreviousSibling(previous);
     } else if (!w.before && previous == 0) {
-      previous = doc.Elements.LastChild(parent);
+      previous = doc.Elements().LastChild(parent);
     }
   }
   return previous;
@@ -220,9 +224,8 @@ ElementIndex LinkedBehind(const MarkupDocument& doc, ElementIndex parent,
 
 // Fills in the splice of the plan and what is written around the markup;
 // false when an empty parent's end tag would be too long to index.
-bool PlanSplice(const MarkupDocument& doc, ElementIndex parent,
-                const TextSpan& content, const WhereShape& w,
-                const FittedLayout& layout, int32_t offset,
+bool PlanSplice(DocumentView doc, ElementIndex parent, const TextSpan& content,
+                const WhereShape& w, const FittedLayout& layout, int32_t offset,
                 PlacementPlan& plan) {
   if (w.empty) {
     // The existing ">" closes the new end tag.
@@ -233,11 +236,11 @@ bool PlanSplice(const MarkupDocument& doc, ElementIndex parent,
     plan.after += "</" + name;
     plan.opensParent = true;
     plan.parentEndTag = static_cast<uint32_t>(name.size() + 3);
-    if (doc.Elements.Record(parent).IsNotEnded()) {
-      plan.spliceAt = doc.Elements.EndOf(parent) - 1;
+    if (doc.Elements().Record(parent).IsNotEnded()) {
+      plan.spliceAt = doc.Elements().EndOf(parent) - 1;
       plan.replaced = 0;
     } else {
-      plan.spliceAt = doc.Elements.EndOf(parent) - 2;  // the "/" of "/>"
+      plan.spliceAt = doc.Elements().EndOf(parent) - 2;  // the "/" of "/>"
       plan.replaced = 1;
       plan.shortensStartTag = true;
     }
@@ -257,10 +260,10 @@ bool PlanSplice(const MarkupDocument& doc, ElementIndex parent,
 }
 
 // Whether markup spliced as planned keeps every node around it as it reads.
-bool SpliceKeepsNodes(const MarkupDocument& doc, const PlacementPlan& plan) {
+bool SpliceKeepsNodes(DocumentView doc, const PlacementPlan& plan) {
   // Markup behind a node that the end of the markup cut off would become
   // part of that node.
-  if (plan.replaced == 0 && plan.spliceAt == doc.Text.MarkupEnd() &&
+  if (plan.replaced == 0 && plan.spliceAt == doc.Text().MarkupEnd() &&
       DocumentEndsInsideNode(doc))
     return false;
   // A "<?>" moved away from offset 0 would turn into a complete node and
@@ -272,7 +275,7 @@ bool SpliceKeepsNodes(const MarkupDocument& doc, const PlacementPlan& plan) {
 
 }  // namespace
 
-PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
+PlacementPlan PlanWhere(DocumentView doc, ElementIndex parent,
                         ElementIndex previous,
                         const PlacementRequest& request) {
   PlacementPlan plan;
@@ -310,14 +313,14 @@ PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
   return plan;
 }
 
-bool ComposePlacement(const MarkupDocument& doc, PlacementPlan& plan,
+bool ComposePlacement(DocumentView doc, PlacementPlan& plan,
                       const std::string& own) {
   return ComposePlacementWith(doc, plan, own.size(), [&](char* out) {
     if (!own.empty()) memcpy(out, own.data(), own.size());
   });
 }
 
-PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
+PlacementPlan PlanPlacement(DocumentView doc, ElementIndex parent,
                             ElementIndex previous,
                             const PlacementRequest& request) {
   PlacementPlan plan = PlanWhere(doc, parent, previous, request);
@@ -329,49 +332,52 @@ Target PlacementTarget(uint32_t flags) {
   return (flags & AsChild) != 0 ? Target::Child : Target::Main;
 }
 
-void ChooseReference(const MarkupDocument& doc, Target target,
-                     ElementIndex& parent, ElementIndex& previous,
-                     PlacementRequest& request) {
+void ChooseReference(DocumentView doc, Target target, ElementIndex& parent,
+                     ElementIndex& previous, PlacementRequest& request) {
   if (target == Target::Child) {
-    parent = doc.Cursor.MainPosition;
-    previous = doc.Cursor.ChildPosition;
+    parent = doc.Cursor().MainPosition();
+    previous = doc.Cursor().ChildPosition();
   } else {
-    parent = doc.Cursor.ParentPosition;
-    previous = doc.Cursor.MainPosition;
-    request.offset = doc.Cursor.NodeOffset;
-    request.length = doc.Cursor.NodeLength;
+    parent = doc.Cursor().ParentPosition();
+    previous = doc.Cursor().MainPosition();
+    request.offset = doc.Cursor().NodeOffset();
+    request.length = doc.Cursor().NodeLength();
   }
 }
 
-void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
-                    const PlacementPlan& plan) {
-  doc.Text.Reserve(static_cast<int64_t>(doc.Text.Size()) - plan.replaced +
-                   static_cast<int64_t>(plan.markup.size()));
-  doc.Replace(plan.spliceAt, plan.replaced, plan.markup,
-              SpliceAnchor{parent, plan.previous});
-  if (!plan.opensParent) return;
-  ElementRecord& p = doc.Elements.Record(parent);
-  if (plan.shortensStartTag)
-    p.SetStartTagLength(p.StartTagLength() - 1);
-  else
-    p.Flags &= ~NotEndedFlag;
-  p.SetEndTagLength(plan.parentEndTag);
+SpliceRequest PlacementSplice(DocumentView doc, ElementIndex parent,
+                              const PlacementPlan& plan) {
+  SpliceRequest splice;
+  splice.Offset = plan.spliceAt;
+  splice.Removed = plan.replaced;
+  splice.With = plan.markup;
+  splice.At = SpliceAnchor{parent, plan.previous};
+  if (plan.opensParent) {
+    const ElementRecord& p = doc.Elements().Record(parent);
+    if (plan.shortensStartTag)
+      splice.ParentTags.StartTagLength =
+          static_cast<int32_t>(p.StartTagLength()) - 1;
+    else
+      splice.ParentTags.Ends = true;
+    splice.ParentTags.EndTagLength = static_cast<int32_t>(plan.parentEndTag);
+  }
+  return splice;
 }
 
-bool PlaceMarkup(MarkupDocument& doc, ElementIndex parent,
-                 ElementIndex previous, const PlacementRequest& request,
-                 PlacementPlan& plan) {
+bool PlaceMarkup(EditView doc, ElementIndex parent, ElementIndex previous,
+                 const PlacementRequest& request, PlacementPlan& plan) {
   plan = PlanPlacement(doc, parent, previous, request);
   if (!plan.ok) return false;
-  ApplyPlacement(doc, parent, plan);
+  doc.Splice(PlacementSplice(doc, parent, plan));
   return true;
 }
 
-bool MarkupDocument::PlaceElement(const char* name, const char* data,
-                                  uint32_t flags) {
+bool Insertion::PlaceElement(const char* name, const char* data,
+                             uint32_t flags) {
   if (name == nullptr) return false;
   const Target target = PlacementTarget(flags);
-  if (target == Target::Child && Cursor.MainPosition == 0) return false;
+  if (target == Target::Child && doc_.Cursor().MainPosition() == 0)
+    return false;
   const bool hasData = data != nullptr && data[0] != '\0';
   if ((flags & NoEndTag) != 0 && hasData) return false;
   if (!IsPlainName(name, true)) return false;
@@ -424,26 +430,25 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   };
 
   ElementIndex parent, previous;
-  ChooseReference(*this, target, parent, previous, request);
-  PlacementPlan plan = PlanWhere(*this, parent, previous, request);
-  if (!ComposePlacementWith(*this, plan, ownLength, writeOwn)) return false;
+  ChooseReference(doc_, target, parent, previous, request);
+  PlacementPlan plan = PlanWhere(doc_, parent, previous, request);
+  if (!ComposePlacementWith(doc_, plan, ownLength, writeOwn)) return false;
   // A start tag alone stays unended only while no end tag ahead of it
   // would close it.
   if ((flags & NoEndTag) != 0 &&
-      EndTagWouldClose(*this, parent, plan.spliceAt + plan.replaced,
+      EndTagWouldClose(doc_, parent, plan.spliceAt + plan.replaced,
                        {std::string(name)}))
     return false;
-  ReserveRecords(*this, 1);
-  ApplyPlacement(*this, parent, plan);
-  // Reserved: does not allocate.
-  ElementIndex r = Elements.AddRecord(parent, plan.previous,
-                                      TextSpan{plan.offset, plan.ownLength},
-                                      startTag, endTag, recordFlags);
-  Cursor.OnPlaced(target, r);
+  doc_.ReserveRecords(1);
+  SpliceRequest splice = PlacementSplice(doc_, parent, plan);
+  splice.Adds =
+      SpliceRequest::NewElement{true, TextSpan{plan.offset, plan.ownLength},
+                                startTag, endTag, recordFlags};
+  doc_.Cursor().OnPlaced(target, doc_.Splice(splice));
   return true;
 }
 
-bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
+bool Insertion::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
   // Among the node kinds only processing instructions, comments and
   // declarations get a line break.
   const int32_t LineBrokenKinds =
@@ -459,20 +464,21 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
     return false;
 
   ElementIndex parent, previous;
-  ChooseReference(*this, Target::Main, parent, previous, request);
-  if (kind == NodeElement) ReserveRecords(*this, 1);
-  PlacementPlan plan;
-  if (!PlaceMarkup(*this, parent, previous, request, plan)) return false;
+  ChooseReference(doc_, Target::Main, parent, previous, request);
+  if (kind == NodeElement) doc_.ReserveRecords(1);
+  const PlacementPlan plan = PlanPlacement(doc_, parent, previous, request);
+  if (!plan.ok) return false;
 
   const TextSpan placed{plan.offset, plan.ownLength};
+  SpliceRequest splice = PlacementSplice(doc_, parent, plan);
+  if (kind == NodeElement)
+    splice.Adds = SpliceRequest::NewElement{
+        true, placed, static_cast<uint32_t>(placed.Length), 0, 0};
+  const ElementIndex added = doc_.Splice(splice);
   if (kind == NodeElement) {
-    // Reserved: does not allocate.
-    ElementIndex r =
-        Elements.AddRecord(parent, plan.previous, placed,
-                           static_cast<uint32_t>(placed.Length), 0, 0);
-    Cursor.OnPlaced(Target::Main, r);
+    doc_.Cursor().OnPlaced(Target::Main, added);
   } else {
-    Cursor.OnNode(plan.previous, kind, placed);
+    doc_.Cursor().OnNode(plan.previous, kind, placed);
   }
   return true;
 }

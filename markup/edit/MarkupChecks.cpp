@@ -82,18 +82,18 @@ bool EndsInsideNode(const char* text, int32_t from, int32_t options) {
   return !JoinKeepsReading(text, from, MaxDocumentLength, nullptr, options);
 }
 
-bool DocumentEndsInsideNode(const MarkupDocument& doc) {
-  if (doc.Text.Empty()) return false;
-  const ElementRecord& root = doc.Elements.Record(0);
+bool DocumentEndsInsideNode(DocumentView doc) {
+  if (doc.Text().Empty()) return false;
+  const ElementRecord& root = doc.Elements().Record(0);
   int32_t from = 0;
   if (root.FirstChild != 0)
-    from = doc.Elements.EndOf(doc.Elements.LastChild(0));
+    from = doc.Elements().EndOf(doc.Elements().LastChild(0));
   MarkupScanner tail = doc.ScannerAt(from);
   return EndsInsideNode(tail.Text, from, tail.Options);
 }
 
-std::string ClosingTagName(const MarkupDocument& doc, ElementIndex e) {
-  const int32_t start = doc.Elements.StartOf(e);
+std::string ClosingTagName(DocumentView doc, ElementIndex e) {
+  const int32_t start = doc.Elements().StartOf(e);
   return ClosingTagName(doc.ScannerAt(start).Text, start);
 }
 
@@ -108,16 +108,16 @@ bool ClosesAny(const MarkupScanner& endTag,
   return false;
 }
 
-bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
-                      int32_t from, const std::vector<std::string>& names) {
+bool EndTagWouldClose(DocumentView doc, ElementIndex parent, int32_t from,
+                      const std::vector<std::string>& names) {
   if (names.empty()) return false;
-  const ElementRecord& p = doc.Elements.Record(parent);
+  const ElementRecord& p = doc.Elements().Record(parent);
   MarkupNode node;
 
   // The parent's end tag: the innermost open element it names is closed.
   if (parent != 0) {
     std::string written;
-    MarkupScanner endTag = doc.ScannerAt(doc.Elements.ContentEndOf(parent));
+    MarkupScanner endTag = doc.ScannerAt(doc.Elements().ContentEndOf(parent));
     if (p.EndTagLength() == 0) {
       written = "</" + ClosingTagName(doc, parent) + ">";
       endTag = MarkupScanner(written.c_str(), 0, doc.Options());
@@ -129,17 +129,18 @@ bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
   // End tags owned by elements behind `from`: each closes its own element.
   std::vector<int32_t> owned;
   for (ElementIndex c = p.FirstChild; c != 0;
-       c = doc.Elements.Record(c).NextSibling) {
-    if (doc.Elements.EndOf(c) <= from) continue;
-    const ElementIndex end = doc.Elements.NextAfterSubtree(c);
-    for (ElementIndex x = c; x != end; x = doc.Elements.NextInDocumentOrder(x))
-      if (doc.Elements.Record(x).EndTagLength() != 0)
-        owned.push_back(doc.Elements.ContentEndOf(x));
+       c = doc.Elements().Record(c).NextSibling) {
+    if (doc.Elements().EndOf(c) <= from) continue;
+    const ElementIndex end = doc.Elements().NextAfterSubtree(c);
+    for (ElementIndex x = c; x != end;
+         x = doc.Elements().NextInDocumentOrder(x))
+      if (doc.Elements().Record(x).EndTagLength() != 0)
+        owned.push_back(doc.Elements().ContentEndOf(x));
   }
   std::sort(owned.begin(), owned.end());
 
   int32_t limit =
-      parent != 0 ? doc.Elements.ContentEndOf(parent) : doc.Text.Size();
+      parent != 0 ? doc.Elements().ContentEndOf(parent) : doc.Text().Size();
   MarkupScanner scanner = doc.ScannerAt(from);
   while (scanner.NextOffset < limit) {
     int32_t start = scanner.NextOffset;

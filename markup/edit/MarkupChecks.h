@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
@@ -33,7 +34,7 @@ bool IsSingleNode(const std::string& markup, int32_t kind);
 bool EndsInsideNode(const char* text, int32_t from, int32_t options);
 
 // Whether the document text ends inside an unterminated node.
-bool DocumentEndsInsideNode(const MarkupDocument& doc);
+bool DocumentEndsInsideNode(DocumentView doc);
 
 // Whether a text that would start with `head` at offset 0 changes how the
 // scanner reads it: "<?>" is a complete processing instruction everywhere
@@ -67,7 +68,7 @@ bool JoinKeepsReading(const char* text, int32_t from, int32_t at,
 
 // The closing name of the element at e (ClosingNameEnd): the name an end
 // tag must repeat to close it.
-std::string ClosingTagName(const MarkupDocument& doc, ElementIndex e);
+std::string ClosingTagName(DocumentView doc, ElementIndex e);
 // The same for the start tag at offset start of any NUL-terminated text.
 std::string ClosingTagName(const char* text, int32_t start);
 
@@ -81,8 +82,8 @@ bool ClosesAny(const MarkupScanner& endTag,
 // written), or an end tag between `from` and the end of the parent's
 // content that no element of the index owns. Such an element must not be
 // written there: the index would call it unended while the text ends it.
-bool EndTagWouldClose(const MarkupDocument& doc, ElementIndex parent,
-                      int32_t from, const std::vector<std::string>& names);
+bool EndTagWouldClose(DocumentView doc, ElementIndex parent, int32_t from,
+                      const std::vector<std::string>& names);
 
 }  // namespace zarvo
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditBuffer.h"
 
@@ -45,20 +46,20 @@ struct PlacementPlan {
 // indexed there (the parent's end tag would be too long, or the markup
 // would land behind an unterminated node or in front of a "<?>" at offset
 // 0).
-PlacementPlan PlanWhere(const MarkupDocument& doc, ElementIndex parent,
+PlacementPlan PlanWhere(DocumentView doc, ElementIndex parent,
                         ElementIndex previous, const PlacementRequest& request);
 // Completes a plan with the own markup; false (and plan.ok false) when the
 // text would grow too long to index.
-bool ComposePlacement(const MarkupDocument& doc, PlacementPlan& plan,
+bool ComposePlacement(DocumentView doc, PlacementPlan& plan,
                       const std::string& own);
 // The same with the own markup, ownLength characters, written in place by
 // write(out), which is called only when the plan is completed.
 template <typename Write>
-bool ComposePlacementWith(const MarkupDocument& doc, PlacementPlan& plan,
+bool ComposePlacementWith(DocumentView doc, PlacementPlan& plan,
                           size_t ownLength, Write write) {
   if (!plan.ok) return false;
   const int64_t newLength =
-      static_cast<int64_t>(doc.Text.Size()) - plan.replaced +
+      static_cast<int64_t>(doc.Text().Size()) - plan.replaced +
       static_cast<int64_t>(plan.before.size() + plan.after.size()) +
       static_cast<int64_t>(ownLength);
   if (!FitsDocument(newLength)) {
@@ -76,7 +77,7 @@ bool ComposePlacementWith(const MarkupDocument& doc, PlacementPlan& plan,
   return true;
 }
 // PlanWhere and ComposePlacement with request.markup.
-PlacementPlan PlanPlacement(const MarkupDocument& doc, ElementIndex parent,
+PlacementPlan PlanPlacement(DocumentView doc, ElementIndex parent,
                             ElementIndex previous,
                             const PlacementRequest& request);
 
@@ -88,20 +89,22 @@ Target PlacementTarget(uint32_t flags);
 // main element is the parent and the child position the element placed
 // after; at the main position the parent and main positions, with the
 // current non-element node, if any, as the request's span.
-void ChooseReference(const MarkupDocument& doc, Target target,
-                     ElementIndex& parent, ElementIndex& previous,
-                     PlacementRequest& request);
+void ChooseReference(DocumentView doc, Target target, ElementIndex& parent,
+                     ElementIndex& previous, PlacementRequest& request);
 
-// Carries out a plan: reserves the text (which may throw, before anything
-// changes), splices the markup in and opens the parent.
-void ApplyPlacement(MarkupDocument& doc, ElementIndex parent,
-                    const PlacementPlan& plan);
+// The splice that carries out a plan under parent: the plan's markup in
+// place of what it replaces, behind plan.previous, and an empty parent
+// opened (the "/" of its "/>" gone, or no longer unended, and an end tag).
+// The caller adds what else the edit changes (a new element, a fragment)
+// and hands it to EditView::Splice, which may throw before anything
+// changes. It refers to plan.markup, which must outlive it.
+SpliceRequest PlacementSplice(DocumentView doc, ElementIndex parent,
+                              const PlacementPlan& plan);
 
-// PlanPlacement, then ApplyPlacement when the plan is sound: false, with
+// PlanPlacement, then its splice when the plan is sound: false, with
 // nothing changed, when it is not.
-bool PlaceMarkup(MarkupDocument& doc, ElementIndex parent,
-                 ElementIndex previous, const PlacementRequest& request,
-                 PlacementPlan& plan);
+bool PlaceMarkup(EditView doc, ElementIndex parent, ElementIndex previous,
+                 const PlacementRequest& request, PlacementPlan& plan);
 
 }  // namespace zarvo
 

@@ -17,12 +17,12 @@ namespace zarvo {
 
 bool MarkupDocument::AttributeTag(Target t, TextSpan& tag, bool& isPi) const {
   const ElementIndex e = Cursor.ElementOf(t);
-  if (e != 0 && Cursor.NodeKind == NodeElement) {
+  if (e != 0 && Cursor.NodeKind() == NodeElement) {
     tag = Elements.StartTagOf(e);
     isPi = false;
     return true;
   }
-  if (Cursor.ActsOnNode(t) && Cursor.NodeKind == NodeProcessingInstruction) {
+  if (Cursor.ActsOnNode(t) && Cursor.NodeKind() == NodeProcessingInstruction) {
     tag = Cursor.Node();
     isPi = true;
     return true;

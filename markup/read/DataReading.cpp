@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "markup/core/ByteScan.h"
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/EntityEscaping.h"
 #include "markup/read/ReadSpans.h"
@@ -36,22 +37,22 @@ std::string NodeBody(std::string_view node, int32_t open, int32_t close) {
 }
 
 // What ReadElementData answers for the current non-element node.
-std::string NodeData(const MarkupDocument& doc) {
-  const int32_t o = doc.Cursor.NodeOffset;
-  const int32_t n = doc.Cursor.NodeLength;
-  switch (doc.Cursor.NodeKind) {
+std::string NodeData(DocumentView doc) {
+  const int32_t o = doc.Cursor().NodeOffset();
+  const int32_t n = doc.Cursor().NodeLength();
+  switch (doc.Cursor().NodeKind()) {
     case NodeComment:
-      return NodeBody(doc.Text.View(o, n), CommentOpen, CommentClose);
+      return NodeBody(doc.Text().View(o, n), CommentOpen, CommentClose);
     case NodeProcessingInstruction:
-      return NodeBody(doc.Text.View(o, n), PiOpen, PiClose);
+      return NodeBody(doc.Text().View(o, n), PiOpen, PiClose);
     case NodeCData:
-      return NodeBody(doc.Text.View(o, n), CDataOpen, CDataClose);
+      return NodeBody(doc.Text().View(o, n), CDataOpen, CDataClose);
     case NodeText:
-      return UnescapeText(doc.Text.View(o, n).data(), n);
+      return UnescapeText(doc.Text().View(o, n).data(), n);
     case NodeStrayEndTag:
-      return NodeBody(doc.Text.View(o, n), EndTagOpen, EndTagClose);
+      return NodeBody(doc.Text().View(o, n), EndTagOpen, EndTagClose);
     default:
-      return doc.Text.Copy(o, n);
+      return doc.Text().Copy(o, n);
   }
 }
 
@@ -60,7 +61,7 @@ std::string NodeData(const MarkupDocument& doc) {
 std::string_view MarkupDocument::ElementDataView(Target t,
                                                  std::string& decoded) const {
   if (Cursor.ActsOnNode(t)) {
-    decoded = NodeData(*this);
+    decoded = NodeData(DocumentView(*this));
     return decoded;
   }
   // Index 0 names no element, whatever record 0 spans.

@@ -33,8 +33,8 @@ std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
 }
 
 std::string_view MarkupDocument::NodeNameView() const {
-  if (!Cursor.HasNode()) return TagNameView(Cursor.MainPosition);
-  switch (Cursor.NodeKind) {
+  if (!Cursor.HasNode()) return TagNameView(Cursor.MainPosition());
+  switch (Cursor.NodeKind()) {
     case NodeText:
     case NodeBlank:
       return "#text";
@@ -44,9 +44,9 @@ std::string_view MarkupDocument::NodeNameView() const {
       return "#comment";
     case NodeProcessingInstruction:
     case NodeStrayEndTag:
-      return WordAt(*this, Cursor.NodeOffset + 2, 1);
+      return WordAt(*this, Cursor.NodeOffset() + 2, 1);
     case NodeDeclaration:
-      return WordAt(*this, Cursor.NodeOffset + 2, 2);
+      return WordAt(*this, Cursor.NodeOffset() + 2, 2);
     default:
       return std::string_view();
   }

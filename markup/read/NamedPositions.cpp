@@ -10,11 +10,11 @@ namespace zarvo {
 
 bool MarkupDocument::StorePosition(const char* name) {
   if (name == nullptr) return false;
-  StoredPosition position{Cursor.ParentPosition, 0};
-  if (Cursor.ChildPosition != 0) {
-    position = StoredPosition{Cursor.ChildPosition, SavedChild};
-  } else if (Cursor.MainPosition != 0) {
-    position = StoredPosition{Cursor.MainPosition, SavedMain};
+  StoredPosition position{Cursor.ParentPosition(), 0};
+  if (Cursor.ChildPosition() != 0) {
+    position = StoredPosition{Cursor.ChildPosition(), SavedChild};
+  } else if (Cursor.MainPosition() != 0) {
+    position = StoredPosition{Cursor.MainPosition(), SavedMain};
   }
   if (!NamedPositions) NamedPositions.reset(new NamedPositionTable);
   NamedPositions->Store(name, position);

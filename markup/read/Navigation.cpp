@@ -27,7 +27,7 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
 
 bool MarkupDocument::NextElement(const char* name) {
   ElementIndex r =
-      FindElement(Cursor.ParentPosition, Cursor.MainPosition, name);
+      FindElement(Cursor.ParentPosition(), Cursor.MainPosition(), name);
   if (r == 0) return false;
   Cursor.ResetPositions(Elements.Record(r).Parent, r, 0);
   return true;
@@ -36,8 +36,8 @@ bool MarkupDocument::NextElement(const char* name) {
 // With no main position the first element of the main level becomes it;
 // when the main level has none, nothing changes and the answer is false.
 bool MarkupDocument::NextChildElement(const char* name) {
-  if (Cursor.MainPosition == 0 && !NextElement(nullptr)) return false;
-  ElementIndex r = FindElement(Cursor.MainPosition, Cursor.ChildPosition, name);
+  if (Cursor.MainPosition() == 0 && !NextElement(nullptr)) return false;
+  ElementIndex r = FindElement(Cursor.MainPosition(), Cursor.ChildPosition(), name);
   if (r == 0) return false;
   ElementIndex m = Elements.Record(r).Parent;
   Cursor.ResetPositions(Elements.Record(m).Parent, m, r);
@@ -45,24 +45,24 @@ bool MarkupDocument::NextChildElement(const char* name) {
 }
 
 bool MarkupDocument::Descend() {
-  if (Cursor.MainPosition == 0 || Cursor.NodeKind != NodeElement) return false;
-  Cursor.ResetPositions(Cursor.MainPosition, Cursor.ChildPosition, 0);
+  if (Cursor.MainPosition() == 0 || Cursor.NodeKind() != NodeElement) return false;
+  Cursor.ResetPositions(Cursor.MainPosition(), Cursor.ChildPosition(), 0);
   return true;
 }
 
 bool MarkupDocument::Ascend() {
-  if (Cursor.ParentPosition == 0) return false;
-  Cursor.ResetPositions(Elements.Record(Cursor.ParentPosition).Parent,
-                        Cursor.ParentPosition, Cursor.MainPosition);
+  if (Cursor.ParentPosition() == 0) return false;
+  Cursor.ResetPositions(Elements.Record(Cursor.ParentPosition()).Parent,
+                        Cursor.ParentPosition(), Cursor.MainPosition());
   return true;
 }
 
 void MarkupDocument::RewindChildren() {
-  Cursor.ResetPositions(Cursor.ParentPosition, Cursor.MainPosition, 0);
+  Cursor.ResetPositions(Cursor.ParentPosition(), Cursor.MainPosition(), 0);
 }
 
 void MarkupDocument::RewindMain() {
-  Cursor.ResetPositions(Cursor.ParentPosition, 0, 0);
+  Cursor.ResetPositions(Cursor.ParentPosition(), 0, 0);
 }
 
 void MarkupDocument::RewindAll() {
@@ -73,18 +73,18 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
   int32_t start = 0;
   if (Cursor.HasNode()) {
     start = Cursor.Node().End();
-  } else if (Cursor.MainPosition != 0) {
-    start = Elements.EndOf(Cursor.MainPosition);
-  } else if (Cursor.ParentPosition != 0) {
-    if (Elements.Record(Cursor.ParentPosition).IsEmpty()) return 0;
-    start = Elements.ContentStartOf(Cursor.ParentPosition);
+  } else if (Cursor.MainPosition() != 0) {
+    start = Elements.EndOf(Cursor.MainPosition());
+  } else if (Cursor.ParentPosition() != 0) {
+    if (Elements.Record(Cursor.ParentPosition()).IsEmpty()) return 0;
+    start = Elements.ContentStartOf(Cursor.ParentPosition());
   }
   // Where the parent's end tag begins: the end of the level being walked.
   int32_t levelEnd = -1;
-  if (Cursor.ParentPosition != 0)
-    levelEnd = Elements.ContentEndOf(Cursor.ParentPosition);
+  if (Cursor.ParentPosition() != 0)
+    levelEnd = Elements.ContentEndOf(Cursor.ParentPosition());
 
-  ElementIndex cur = Cursor.MainPosition;
+  ElementIndex cur = Cursor.MainPosition();
   MarkupScanner scanner = ScannerAt(start);
   MarkupNode node;
   for (;;) {
@@ -105,11 +105,11 @@ int32_t MarkupDocument::NextNode(int32_t kindMask) {
       // element passed.
       ElementIndex next =
           cur != 0 ? Elements.Record(cur).NextSibling
-                   : Elements.Record(Cursor.ParentPosition).FirstChild;
+                   : Elements.Record(Cursor.ParentPosition()).FirstChild;
       cur = next;
       if (next == 0) return 0;
       if (kindMask == 0 || (kindMask & NodeElement) != 0) {
-        Cursor.ResetPositions(Cursor.ParentPosition, next, 0);
+        Cursor.ResetPositions(Cursor.ParentPosition(), next, 0);
         return NodeElement;
       }
       scanner.NextOffset = Elements.EndOf(next);

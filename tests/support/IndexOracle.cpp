@@ -9,11 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
 
 namespace zarvo_test {
 
+using zarvo::DocumentView;
 using zarvo::ElementIndex;
 using zarvo::ElementRecord;
 using zarvo::MarkupDocument;
@@ -22,13 +24,24 @@ using zarvo::MarkupScanner;
 
 namespace {
 
+// The state the oracle checks, read through the document's read-only view.
+const zarvo::ElementTree& IndexOf(const MarkupDocument& doc) {
+  return DocumentView(doc).Elements();
+}
+const zarvo::DocumentCursor& CursorOf(const MarkupDocument& doc) {
+  return DocumentView(doc).Cursor();
+}
+const zarvo::DocumentText& TextOf(const MarkupDocument& doc) {
+  return DocumentView(doc).Text();
+}
+
 const uint32_t AllowedElementFlags =
     zarvo::IsFirstChildFlag | zarvo::NotEndedFlag;
 
 std::string Describe(const MarkupDocument& doc, ElementIndex e) {
   std::ostringstream out;
-  const ElementRecord& r = doc.Elements.Record(e);
-  out << "record " << e << " (Start " << doc.Elements.StartOf(e) << ", Length "
+  const ElementRecord& r = IndexOf(doc).Record(e);
+  out << "record " << e << " (Start " << IndexOf(doc).StartOf(e) << ", Length "
       << r.Length << ", tags " << r.StartTagLength() << "/" << r.EndTagLength()
       << ", Flags 0x" << std::hex << r.Flags << std::dec << ", Parent "
       << r.Parent << ")";
@@ -38,18 +51,18 @@ std::string Describe(const MarkupDocument& doc, ElementIndex e) {
 // Every record reached from record 0, in preorder; fails on broken links.
 std::string WalkTree(const MarkupDocument& doc,
                      std::vector<ElementIndex>& order) {
-  const int32_t used = doc.Elements.RecordsUsed();
+  const int32_t used = IndexOf(doc).RecordsUsed();
   std::vector<char> seen(static_cast<size_t>(used), 0);
   seen[0] = 1;
   std::vector<ElementIndex> stack(1, 0);
-  const int32_t textLength = doc.Text.Size();
+  const int32_t textLength = TextOf(doc).Size();
   while (!stack.empty()) {
     ElementIndex p = stack.back();
     stack.pop_back();
     order.push_back(p);
-    const ElementRecord& parent = doc.Elements.Record(p);
-    int32_t contentStart = doc.Elements.ContentStartOf(p);
-    int32_t contentEnd = p == 0 ? textLength : doc.Elements.ContentEndOf(p);
+    const ElementRecord& parent = IndexOf(doc).Record(p);
+    int32_t contentStart = IndexOf(doc).ContentStartOf(p);
+    int32_t contentEnd = p == 0 ? textLength : IndexOf(doc).ContentEndOf(p);
     ElementIndex first = parent.FirstChild;
     ElementIndex prev = 0;
     int32_t lastEnd = contentStart;
@@ -59,7 +72,7 @@ std::string WalkTree(const MarkupDocument& doc,
         return "link out of range under " + Describe(doc, p);
       if (seen[c]) return "record reached twice: " + Describe(doc, c);
       seen[c] = 1;
-      const ElementRecord& r = doc.Elements.Record(c);
+      const ElementRecord& r = IndexOf(doc).Record(c);
       if (r.IsReleased()) return "released record linked: " + Describe(doc, c);
       if (r.Parent != p)
         return "Parent does not name the chain's parent: " + Describe(doc, c);
@@ -82,23 +95,23 @@ std::string WalkTree(const MarkupDocument& doc,
       if (r.EndTagLength() == 0 &&
           r.Length != static_cast<int32_t>(r.StartTagLength()))
         return "content without end tag: " + Describe(doc, c);
-      if (doc.Elements.StartOf(c) < lastEnd)
+      if (IndexOf(doc).StartOf(c) < lastEnd)
         return "overlaps what precedes it: " + Describe(doc, c);
-      if (doc.Elements.EndOf(c) > contentEnd)
+      if (IndexOf(doc).EndOf(c) > contentEnd)
         return "runs past its parent's content: " + Describe(doc, c);
-      lastEnd = doc.Elements.EndOf(c);
+      lastEnd = IndexOf(doc).EndOf(c);
       children.push_back(c);
       prev = c;
       c = r.NextSibling;
     }
-    if (first != 0 && doc.Elements.Record(first).PrevSibling != prev)
+    if (first != 0 && IndexOf(doc).Record(first).PrevSibling != prev)
       return "first child's PrevSibling does not name the last child: " +
              Describe(doc, first);
     for (auto it = children.rbegin(); it != children.rend(); ++it)
       stack.push_back(*it);
   }
   for (ElementIndex e = 1; e < used; ++e) {
-    if (!seen[e] && doc.Elements.Record(e).Flags != zarvo::ReleasedFlag)
+    if (!seen[e] && IndexOf(doc).Record(e).Flags != zarvo::ReleasedFlag)
       return "record neither linked nor released: " + Describe(doc, e);
   }
   return "";
@@ -111,9 +124,9 @@ std::string CheckTags(const MarkupDocument& doc,
   const int32_t length = static_cast<int32_t>(whole.size());
   for (ElementIndex e : live) {
     if (e == 0) continue;
-    const ElementRecord& r = doc.Elements.Record(e);
-    const int32_t start = doc.Elements.StartOf(e);
-    if (start < 0 || doc.Elements.EndOf(e) > length)
+    const ElementRecord& r = IndexOf(doc).Record(e);
+    const int32_t start = IndexOf(doc).StartOf(e);
+    if (start < 0 || IndexOf(doc).EndOf(e) > length)
       return "outside the text: " + Describe(doc, e);
     if (text[start] != '<') return "Start not on a \"<\": " + Describe(doc, e);
     MarkupScanner scanner(text, start, doc.Options());
@@ -125,7 +138,7 @@ std::string CheckTags(const MarkupDocument& doc,
     if (closesItself != (r.EndTagLength() == 0 && !r.IsNotEnded()))
       return "\"/>\" disagrees with the record: " + Describe(doc, e);
     if (r.EndTagLength() != 0) {
-      MarkupScanner end(text, doc.Elements.ContentEndOf(e), doc.Options());
+      MarkupScanner end(text, IndexOf(doc).ContentEndOf(e), doc.Options());
       MarkupNode node;
       if (zarvo::ScanNode(end, node) != zarvo::NodeEndTag ||
           node.Length != static_cast<int32_t>(r.EndTagLength()))
@@ -141,7 +154,7 @@ std::string CheckTags(const MarkupDocument& doc,
   // and only those (a longer one is malformed markup to the parser).
   std::vector<int32_t> starts;
   for (ElementIndex e : live)
-    if (e != 0) starts.push_back(doc.Elements.StartOf(e));
+    if (e != 0) starts.push_back(IndexOf(doc).StartOf(e));
   std::sort(starts.begin(), starts.end());
   std::vector<int32_t> scanned;
   MarkupScanner scanner(text, 0, doc.Options());
@@ -174,32 +187,32 @@ std::string CheckTailBoundary(const MarkupDocument& doc,
   bool tail = false;
   for (size_t i = 1; i < order.size(); ++i) {
     const ElementIndex e = order[i];
-    if (e == doc.Elements.TailRecord()) tail = true;
-    if (doc.Elements.CountsFromEnd(e) != tail)
+    if (e == IndexOf(doc).TailRecord()) tail = true;
+    if (IndexOf(doc).CountsFromEnd(e) != tail)
       return std::string(tail ? "an offset behind TailRecord: "
                               : "a Start counted from the end in front of "
                                 "TailRecord: ") +
              Describe(doc, e);
   }
-  if (doc.Elements.TailRecord() != 0 && !tail)
+  if (IndexOf(doc).TailRecord() != 0 && !tail)
     return "TailRecord is not a live element: record " +
-           std::to_string(doc.Elements.TailRecord());
+           std::to_string(IndexOf(doc).TailRecord());
   // The sweep moves whole chunks of ordered records by their base: it
   // relies on those records keeping document order by index, and on every
   // other record having base 0.
   ElementIndex lastOrdered = 0;
   for (size_t i = 1; i < order.size(); ++i) {
-    if (order[i] >= doc.Elements.OrderedEnd()) continue;
+    if (order[i] >= IndexOf(doc).OrderedEnd()) continue;
     if (order[i] < lastOrdered)
       return "ordered records out of document order: " +
              Describe(doc, lastOrdered) + " in front of " +
              Describe(doc, order[i]);
     lastOrdered = order[i];
   }
-  for (size_t c = 0; c < doc.Elements.ChunkBases().size(); ++c) {
+  for (size_t c = 0; c < IndexOf(doc).ChunkBases().size(); ++c) {
     const int64_t end = static_cast<int64_t>(c + 1) * zarvo::RecordsPerChunk;
-    if (doc.Elements.ChunkBases()[c] != 0 &&
-        (c == 0 || end > doc.Elements.OrderedEnd()))
+    if (IndexOf(doc).ChunkBases()[c] != 0 &&
+        (c == 0 || end > IndexOf(doc).OrderedEnd()))
       return "a base on chunk " + std::to_string(c) +
              ", which is not a whole chunk of ordered records";
   }
@@ -207,48 +220,50 @@ std::string CheckTailBoundary(const MarkupDocument& doc,
 }
 
 bool IsLive(const MarkupDocument& doc, ElementIndex e) {
-  return e >= 0 && e < doc.Elements.RecordsUsed() &&
-         !doc.Elements.Record(e).IsReleased();
+  return e >= 0 && e < IndexOf(doc).RecordsUsed() &&
+         !IndexOf(doc).Record(e).IsReleased();
 }
 
 std::string CheckCursor(const MarkupDocument& doc) {
   std::ostringstream out;
-  out << "cursor (" << doc.Cursor.ParentPosition << ", "
-      << doc.Cursor.MainPosition << ", " << doc.Cursor.ChildPosition
-      << ", kind " << doc.Cursor.NodeKind << " at " << doc.Cursor.NodeOffset
-      << "+" << doc.Cursor.NodeLength << "): ";
+  out << "cursor (" << CursorOf(doc).ParentPosition() << ", "
+      << CursorOf(doc).MainPosition() << ", " << CursorOf(doc).ChildPosition()
+      << ", kind " << CursorOf(doc).NodeKind() << " at "
+      << CursorOf(doc).NodeOffset() << "+" << CursorOf(doc).NodeLength()
+      << "): ";
   const std::string where = out.str();
-  if (!IsLive(doc, doc.Cursor.ParentPosition) ||
-      !IsLive(doc, doc.Cursor.MainPosition) ||
-      !IsLive(doc, doc.Cursor.ChildPosition))
+  if (!IsLive(doc, CursorOf(doc).ParentPosition()) ||
+      !IsLive(doc, CursorOf(doc).MainPosition()) ||
+      !IsLive(doc, CursorOf(doc).ChildPosition()))
     return where + "names a released record";
-  if (doc.Cursor.MainPosition != 0 &&
-      doc.Elements.Record(doc.Cursor.MainPosition).Parent !=
-          doc.Cursor.ParentPosition)
+  if (CursorOf(doc).MainPosition() != 0 &&
+      IndexOf(doc).Record(CursorOf(doc).MainPosition()).Parent !=
+          CursorOf(doc).ParentPosition())
     return where + "main element is not a child of the parent";
-  if (doc.Cursor.ChildPosition != 0 &&
-      (doc.Cursor.MainPosition == 0 ||
-       doc.Elements.Record(doc.Cursor.ChildPosition).Parent !=
-           doc.Cursor.MainPosition))
+  if (CursorOf(doc).ChildPosition() != 0 &&
+      (CursorOf(doc).MainPosition() == 0 ||
+       IndexOf(doc).Record(CursorOf(doc).ChildPosition()).Parent !=
+           CursorOf(doc).MainPosition()))
     return where + "child is not a child of the main element";
-  if (doc.Cursor.NodeKind == zarvo::NodeElement) {
-    if (doc.Cursor.MainPosition == 0 || doc.Cursor.NodeLength != 0 ||
-        doc.Cursor.NodeOffset != 0)
+  if (CursorOf(doc).NodeKind() == zarvo::NodeElement) {
+    if (CursorOf(doc).MainPosition() == 0 || CursorOf(doc).NodeLength() != 0 ||
+        CursorOf(doc).NodeOffset() != 0)
       return where + "element node without main element";
-  } else if (doc.Cursor.NodeLength != 0) {
-    if (doc.Cursor.ChildPosition != 0)
+  } else if (CursorOf(doc).NodeLength() != 0) {
+    if (CursorOf(doc).ChildPosition() != 0)
       return where + "child beside a current node";
-    int64_t end =
-        static_cast<int64_t>(doc.Cursor.NodeOffset) + doc.Cursor.NodeLength;
-    if (doc.Cursor.NodeOffset < 0 || doc.Cursor.NodeLength < 0 ||
-        end > static_cast<int64_t>(doc.Text.Size()))
+    int64_t end = static_cast<int64_t>(CursorOf(doc).NodeOffset()) +
+                  CursorOf(doc).NodeLength();
+    if (CursorOf(doc).NodeOffset() < 0 || CursorOf(doc).NodeLength() < 0 ||
+        end > static_cast<int64_t>(TextOf(doc).Size()))
       return where + "current node outside the text";
-    if (doc.Cursor.MainPosition != 0 &&
-        doc.Elements.EndOf(doc.Cursor.MainPosition) > doc.Cursor.NodeOffset)
+    if (CursorOf(doc).MainPosition() != 0 &&
+        IndexOf(doc).EndOf(CursorOf(doc).MainPosition()) >
+            CursorOf(doc).NodeOffset())
       return where + "main element does not precede the node";
-  } else if (doc.Cursor.NodeKind != 0 &&
-             doc.Cursor.NodeKind != zarvo::NodeError &&
-             doc.Cursor.NodeKind != zarvo::NodeEndTag) {
+  } else if (CursorOf(doc).NodeKind() != 0 &&
+             CursorOf(doc).NodeKind() != zarvo::NodeError &&
+             CursorOf(doc).NodeKind() != zarvo::NodeEndTag) {
     return where + "node kind without a node";
   }
   return "";
@@ -284,17 +299,17 @@ std::string CompareWithParse(const MarkupDocument& doc,
     return out.str();
   }
   for (size_t i = 1; i < order.size(); ++i) {
-    const ElementRecord& a = doc.Elements.Record(order[i]);
-    const ElementRecord& b = fresh.Elements.Record(expected[i]);
+    const ElementRecord& a = IndexOf(doc).Record(order[i]);
+    const ElementRecord& b = IndexOf(fresh).Record(expected[i]);
     auto depth = [](const MarkupDocument& d, ElementIndex e) {
       int n = 0;
       while (e != 0) {
-        e = d.Elements.Record(e).Parent;
+        e = IndexOf(d).Record(e).Parent;
         ++n;
       }
       return n;
     };
-    if (doc.Elements.StartOf(order[i]) != fresh.Elements.StartOf(expected[i]) ||
+    if (IndexOf(doc).StartOf(order[i]) != IndexOf(fresh).StartOf(expected[i]) ||
         a.Length != b.Length || a.TagLengths != b.TagLengths ||
         a.Flags != b.Flags ||
         depth(doc, order[i]) != depth(fresh, expected[i]) ||
@@ -308,9 +323,9 @@ std::string CompareWithParse(const MarkupDocument& doc,
 }  // namespace
 
 std::string CheckIndex(const MarkupDocument& doc, OracleMode mode) {
-  const ElementRecord& root = doc.Elements.Record(0);
-  if (doc.Elements.StartOf(0) != 0 || root.StartTagLength() != 0 ||
-      root.EndTagLength() != 0 || root.Length != doc.Text.Size() ||
+  const ElementRecord& root = IndexOf(doc).Record(0);
+  if (IndexOf(doc).StartOf(0) != 0 || root.StartTagLength() != 0 ||
+      root.EndTagLength() != 0 || root.Length != TextOf(doc).Size() ||
       root.Parent != 0 || root.NextSibling != 0 || root.PrevSibling != 0 ||
       (root.Flags & ~zarvo::ParseFailedFlag) != zarvo::PseudoRecordFlag)
     return "document record does not span the text: " + Describe(doc, 0);

@@ -5,6 +5,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -72,6 +73,51 @@ TEST(Release, BusyComponentIsDestroyedOnceWhenTheOutermostGuardEnds) {
     EXPECT_EQ(breaks.Count(), 1);
     EXPECT_EQ(c->GetDocumentOptions(), -1);
     EXPECT_EQ(breaks.Count(), 2);
+    EXPECT_EQ(Destroyed, 0);
+
+    // The slots that only read or move the cursor skip the guard on a live
+    // component; on a released one each still breaks once, then answers.
+    c->SetDocumentOptions(0);
+    c->SetDocumentText("<r><e a='1'>t</e></r>");
+    char out[16];
+    const struct {
+      const char* slot;
+      std::function<int32_t()> call;
+      int32_t answer;
+      const char* text;  // the answer's text, or null
+    } calls[] = {
+        {"NextElement", [&] { return c->NextElement("r"); }, 1, nullptr},
+        {"NextChildElement", [&] { return c->NextChildElement("e"); }, 1,
+         nullptr},
+        {"GetChildText", [&] { return c->GetChildText(out, 16); }, 1, "t"},
+        {"GetChildAttribute",
+         [&] { return c->GetChildAttribute("a", out, 16); }, 1, "1"},
+        {"GetChildName", [&] { return c->GetChildName(out, 16); }, 1, "e"},
+        {"Descend", [&] { return c->Descend(); }, 1, nullptr},
+        {"GetElementName", [&] { return c->GetElementName(out, 16); }, 1,
+         "e"},
+        {"GetAttributeNameAt",
+         [&] { return c->GetAttributeNameAt(0, out, 16); }, 1, "a"},
+        {"GetElementAttribute",
+         [&] { return c->GetElementAttribute("a", out, 16); }, 1, "1"},
+        {"GetElementText", [&] { return c->GetElementText(out, 16); }, 1,
+         "t"},
+        {"GetNodeType", [&] { return c->GetNodeType(); }, NodeElement,
+         nullptr},
+        {"Ascend", [&] { return c->Ascend(); }, 1, nullptr},
+        {"RewindChildren", [&] { return c->RewindChildren(), 0; }, 0,
+         nullptr},
+        {"RewindMain", [&] { return c->RewindMain(), 0; }, 0, nullptr},
+        {"RewindAll", [&] { return c->RewindAll(), 0; }, 0, nullptr},
+        {"NextNode", [&] { return c->NextNode(0); }, NodeElement, nullptr},
+    };
+    for (const auto& call : calls) {
+      const int before = breaks.Count();
+      out[0] = '\0';
+      EXPECT_EQ(call.call(), call.answer) << call.slot;
+      EXPECT_EQ(breaks.Count() - before, 1) << call.slot;
+      if (call.text != nullptr) EXPECT_STREQ(out, call.text) << call.slot;
+    }
     EXPECT_EQ(Destroyed, 0);
   }
   EXPECT_EQ(Destroyed, 1);

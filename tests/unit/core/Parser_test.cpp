@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/LongText.h"
@@ -34,47 +35,57 @@ void CheckTree(const MarkupDocument& doc) {
   while (!pending.empty()) {
     ElementIndex parent = pending.back();
     pending.pop_back();
-    const ElementRecord& p = doc.Elements.Record(parent);
+    const ElementRecord& p = DocumentView(doc).Elements().Record(parent);
     ElementIndex c = p.FirstChild;
     if (c == 0) continue;
     ElementIndex prev = 0;
-    int32_t limit = doc.Elements.ContentStartOf(parent);
+    int32_t limit = DocumentView(doc).Elements().ContentStartOf(parent);
     const int32_t contentEnd =
-        parent == 0 ? p.Length : doc.Elements.ContentEndOf(parent);
+        parent == 0 ? p.Length
+                    : DocumentView(doc).Elements().ContentEndOf(parent);
     while (c != 0) {
-      ASSERT_LT(c, doc.Elements.RecordsUsed());
-      const ElementRecord& r = doc.Elements.Record(c);
+      ASSERT_LT(c, DocumentView(doc).Elements().RecordsUsed());
+      const ElementRecord& r = DocumentView(doc).Elements().Record(c);
       EXPECT_EQ(r.Parent, parent) << "record " << c;
       EXPECT_EQ(r.IsFirstChild(), prev == 0) << "record " << c;
       if (prev != 0) {
         EXPECT_EQ(r.PrevSibling, prev) << "record " << c;
       }
       EXPECT_GT(r.StartTagLength(), 0u) << "record " << c;
-      EXPECT_GE(doc.Elements.StartOf(c), limit) << "record " << c;
-      EXPECT_LE(doc.Elements.EndOf(c), contentEnd) << "record " << c;
+      EXPECT_GE(DocumentView(doc).Elements().StartOf(c), limit)
+          << "record " << c;
+      EXPECT_LE(DocumentView(doc).Elements().EndOf(c), contentEnd)
+          << "record " << c;
       if (r.IsNotEnded()) {
         EXPECT_EQ(r.FirstChild, 0) << "record " << c;
         EXPECT_EQ(r.Length, static_cast<int32_t>(r.StartTagLength()));
         EXPECT_EQ(r.EndTagLength(), 0u) << "record " << c;
       }
-      limit = doc.Elements.EndOf(c);
+      limit = DocumentView(doc).Elements().EndOf(c);
       pending.push_back(c);
       prev = c;
       c = r.NextSibling;
-      ASSERT_LE(++seen, doc.Elements.RecordsUsed()) << "sibling chain loops";
+      ASSERT_LE(++seen, DocumentView(doc).Elements().RecordsUsed())
+          << "sibling chain loops";
     }
-    EXPECT_EQ(doc.Elements.Record(p.FirstChild).PrevSibling, prev);
+    EXPECT_EQ(DocumentView(doc).Elements().Record(p.FirstChild).PrevSibling,
+              prev);
   }
-  EXPECT_EQ(seen, doc.Elements.RecordsUsed()) << "records outside the tree";
+  EXPECT_EQ(seen, DocumentView(doc).Elements().RecordsUsed())
+      << "records outside the tree";
 }
 
 void ExpectRecords(const MarkupDocument& doc, const std::vector<Rec>& want) {
-  ASSERT_EQ(doc.Elements.RecordsUsed(), static_cast<int32_t>(want.size()));
+  ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(),
+            static_cast<int32_t>(want.size()));
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
-    const ElementRecord& r = doc.Elements.Record(static_cast<ElementIndex>(i));
+    const ElementRecord& r =
+        DocumentView(doc).Elements().Record(static_cast<ElementIndex>(i));
     const Rec& w = want[i];
-    EXPECT_EQ(doc.Elements.StartOf(static_cast<ElementIndex>(i)), w.start);
+    EXPECT_EQ(
+        DocumentView(doc).Elements().StartOf(static_cast<ElementIndex>(i)),
+        w.start);
     EXPECT_EQ(r.Length, w.length);
     EXPECT_EQ(r.StartTagLength(), w.startTag);
     EXPECT_EQ(r.EndTagLength(), w.endTag);
@@ -227,31 +238,26 @@ TEST(DocumentParser, IndexRecordByRecord) {
 TEST(DocumentParser, FullParseClearsCursorAndRestartsRecords) {
   MarkupDocument doc;
   ASSERT_TRUE(doc.SetDocumentText("<a><b/><c/></a>"));
-  doc.Cursor.ParentPosition = 1;
-  doc.Cursor.MainPosition = 2;
-  doc.Cursor.ChildPosition = 3;
-  doc.Cursor.NodeKind = NodeComment;
-  doc.Cursor.NodeOffset = 5;
-  doc.Cursor.NodeLength = 6;
+  doc.CursorForTest().SetForTest(1, 2, 3, NodeComment, TextSpan{5, 6});
   doc.SetOptions(-1);
   EXPECT_FALSE(doc.SetDocumentText("<x/><y/>"));
-  EXPECT_EQ(doc.Cursor.ParentPosition, 0);
-  EXPECT_EQ(doc.Cursor.MainPosition, 0);
-  EXPECT_EQ(doc.Cursor.ChildPosition, 0);
-  EXPECT_EQ(doc.Cursor.NodeKind, 0);
-  EXPECT_EQ(doc.Cursor.NodeOffset, 0);
-  EXPECT_EQ(doc.Cursor.NodeLength, 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().ParentPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().ChildPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 0);
   EXPECT_EQ(doc.Options(), -1);
-  EXPECT_EQ(doc.Elements.RecordsUsed(), 3);
-  EXPECT_EQ(doc.Elements.Record(0).Flags, PseudoRecordFlag);
+  EXPECT_EQ(DocumentView(doc).Elements().RecordsUsed(), 3);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(0).Flags, PseudoRecordFlag);
   EXPECT_EQ(doc.GetDocumentText(), "<x/><y/>");
 
   // A null text is the empty text.
   EXPECT_FALSE(doc.SetDocumentText(nullptr));
   EXPECT_EQ(doc.GetDocumentText(), "");
-  EXPECT_EQ(doc.Elements.RecordsUsed(), 1);
-  EXPECT_EQ(doc.Elements.Record(0).FirstChild, 0);
-  EXPECT_EQ(doc.Elements.Record(0).Length, 0);
+  EXPECT_EQ(DocumentView(doc).Elements().RecordsUsed(), 1);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(0).FirstChild, 0);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(0).Length, 0);
 }
 
 TEST(DocumentParser, WellFormednessReadsThePresentIndex) {
@@ -260,12 +266,12 @@ TEST(DocumentParser, WellFormednessReadsThePresentIndex) {
   EXPECT_TRUE(doc.IsDocumentWellFormed());
   // A second top-level element linked later makes the document not well
   // formed, as an edit would.
-  ElementIndex e = doc.Elements.NewRecord();
-  ElementRecord& r = doc.Elements.Record(e);
+  ElementIndex e = doc.ElementsForTest().NewRecordForTest();
+  ElementRecord& r = doc.ElementsForTest().RecordForTest(e);
   r = ElementRecord{4, 4, 4, 0, 0, 0, 0, 0};
   r.PrevSibling = 1;
-  doc.Elements.Record(1).NextSibling = e;
-  doc.Elements.Record(1).PrevSibling = e;
+  doc.ElementsForTest().RecordForTest(1).NextSibling = e;
+  doc.ElementsForTest().RecordForTest(1).PrevSibling = e;
   EXPECT_FALSE(doc.IsDocumentWellFormed());
 }
 
@@ -274,22 +280,22 @@ TEST(DocumentParser, WellFormednessReadsThePresentIndex) {
 TEST(DocumentParser, FragmentParseUnderHolder) {
   MarkupDocument doc;
   ASSERT_TRUE(doc.SetDocumentText("<root/>"));
-  const ElementIndex holder = doc.Elements.NewPseudoRecord();
+  const ElementIndex holder = doc.ElementsForTest().NewPseudoRecord();
   const std::string fragment = "<p>x</p><q></z>";
   MarkupScanner scanner(fragment.c_str(), 7, 0);
   EXPECT_EQ(doc.ParseMarkup(holder, scanner), holder + 1);
-  EXPECT_EQ(doc.Elements.RecordsUsed(), holder + 3);
-  EXPECT_EQ(doc.Elements.Record(0).Flags, PseudoRecordFlag);
-  const ElementRecord& h = doc.Elements.Record(holder);
+  EXPECT_EQ(DocumentView(doc).Elements().RecordsUsed(), holder + 3);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(0).Flags, PseudoRecordFlag);
+  const ElementRecord& h = DocumentView(doc).Elements().Record(holder);
   EXPECT_EQ(h.Flags, PseudoRecordFlag | ParseFailedFlag);
   EXPECT_EQ(h.FirstChild, holder + 1);
-  const ElementRecord& p = doc.Elements.Record(holder + 1);
+  const ElementRecord& p = DocumentView(doc).Elements().Record(holder + 1);
   EXPECT_EQ(p.Parent, holder);
   EXPECT_EQ(p.Length, 8);
   EXPECT_EQ(p.NextSibling, holder + 2);
   EXPECT_EQ(p.PrevSibling, holder + 2);
-  const ElementRecord& q = doc.Elements.Record(holder + 2);
-  EXPECT_EQ(doc.Elements.StartOf(holder + 2), 8);
+  const ElementRecord& q = DocumentView(doc).Elements().Record(holder + 2);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(holder + 2), 8);
   EXPECT_EQ(q.Flags, NotEndedFlag);
   EXPECT_EQ(q.Parent, holder);
 
@@ -311,12 +317,14 @@ TEST(DocumentParser, StartTagTooLongForIndexIsMalformed) {
     std::string text = "<r><a" + std::string(c.length - 4, ' ') + "/></r>";
     MarkupDocument doc;
     EXPECT_EQ(doc.SetDocumentText(text.c_str()), c.indexed);
-    EXPECT_EQ(doc.Elements.Record(0).HasParseFailed(), !c.indexed);
-    EXPECT_EQ(doc.Elements.RecordsUsed(), c.indexed ? 3 : 2);
+    EXPECT_EQ(DocumentView(doc).Elements().Record(0).HasParseFailed(),
+              !c.indexed);
+    EXPECT_EQ(DocumentView(doc).Elements().RecordsUsed(), c.indexed ? 3 : 2);
     if (c.indexed) {
-      EXPECT_EQ(doc.Elements.Record(2).StartTagLength(), limit);
+      EXPECT_EQ(DocumentView(doc).Elements().Record(2).StartTagLength(), limit);
     }
-    EXPECT_EQ(doc.Elements.Record(1).Length, static_cast<int32_t>(text.size()));
+    EXPECT_EQ(DocumentView(doc).Elements().Record(1).Length,
+              static_cast<int32_t>(text.size()));
   }
 }
 
@@ -331,13 +339,13 @@ TEST(DocumentParser, EndTagTooLongForIndexIsMalformed) {
     std::string text = "<a></a" + std::string(c.length - 4, ' ') + ">";
     MarkupDocument doc;
     EXPECT_EQ(doc.SetDocumentText(text.c_str()), c.matched);
-    const ElementRecord& a = doc.Elements.Record(1);
+    const ElementRecord& a = DocumentView(doc).Elements().Record(1);
     if (c.matched) {
       EXPECT_EQ(a.EndTagLength(), limit);
       EXPECT_EQ(a.Length, static_cast<int32_t>(text.size()));
     } else {
       // The end tag is ignored, so a is never ended.
-      EXPECT_TRUE(doc.Elements.Record(0).HasParseFailed());
+      EXPECT_TRUE(DocumentView(doc).Elements().Record(0).HasParseFailed());
       EXPECT_EQ(a.Flags, IsFirstChildFlag | NotEndedFlag);
       EXPECT_EQ(a.Length, 3);
     }
@@ -354,13 +362,12 @@ TEST(DocumentParser, TextTooLongToIndexChangesNothing) {
   ASSERT_EQ(strlen(text.Text()), tooLong);
   MarkupDocument doc;
   ASSERT_TRUE(doc.SetDocumentText("<a><b/></a>"));
-  doc.Cursor.MainPosition = 1;
-  doc.Cursor.NodeKind = NodeElement;
+  doc.CursorForTest().ResetPositions(0, 1, 0);
   EXPECT_FALSE(doc.SetDocumentText(text.Text()));
   EXPECT_EQ(doc.GetDocumentText(), "<a><b/></a>");
-  EXPECT_EQ(doc.Elements.RecordsUsed(), 3);
-  EXPECT_EQ(doc.Cursor.MainPosition, 1);
-  EXPECT_EQ(doc.Cursor.NodeKind, NodeElement);
+  EXPECT_EQ(DocumentView(doc).Elements().RecordsUsed(), 3);
+  EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), 1);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeElement);
   EXPECT_TRUE(doc.IsDocumentWellFormed());
 }
 
@@ -391,11 +398,11 @@ TEST(DocumentParser, AllocationFailureLeavesAUsableIndex) {
     SCOPED_TRACE(allowed);
     if (threw) {
       EXPECT_EQ(doc.GetDocumentText(), before);
-      EXPECT_EQ(doc.Elements.RecordsUsed(), 2);
+      EXPECT_EQ(DocumentView(doc).Elements().RecordsUsed(), 2);
       EXPECT_TRUE(doc.IsDocumentWellFormed());
     } else {
       EXPECT_EQ(doc.GetDocumentText(), text);
-      EXPECT_EQ(doc.Elements.Record(0).Length,
+      EXPECT_EQ(DocumentView(doc).Elements().Record(0).Length,
                 static_cast<int32_t>(text.size()));
       CheckTree(doc);
     }
@@ -415,12 +422,13 @@ TEST(DocumentParser, MillionDeepNesting) {
   for (int32_t i = 0; i < depth; ++i) text += "</a>";
   MarkupDocument doc;
   ASSERT_TRUE(doc.SetDocumentText(text.c_str()));
-  ASSERT_EQ(doc.Elements.RecordsUsed(), depth + 1);
-  const ElementRecord& inner = doc.Elements.Record(depth);
+  ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(), depth + 1);
+  const ElementRecord& inner = DocumentView(doc).Elements().Record(depth);
   EXPECT_EQ(inner.Parent, depth - 1);
-  EXPECT_EQ(doc.Elements.StartOf(depth), 3 * (depth - 1));
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(depth), 3 * (depth - 1));
   EXPECT_EQ(inner.Length, 7);
-  EXPECT_EQ(doc.Elements.Record(1).Length, static_cast<int32_t>(text.size()));
+  EXPECT_EQ(DocumentView(doc).Elements().Record(1).Length,
+            static_cast<int32_t>(text.size()));
   CheckTree(doc);
 }
 
@@ -432,12 +440,13 @@ TEST(DocumentParser, MillionUnendedElements) {
   for (int32_t i = 0; i < depth; ++i) text += "<a>";
   MarkupDocument doc;
   EXPECT_FALSE(doc.SetDocumentText(text.c_str()));
-  ASSERT_EQ(doc.Elements.RecordsUsed(), depth + 1);
-  EXPECT_TRUE(doc.Elements.Record(0).HasParseFailed());
-  EXPECT_EQ(doc.Elements.Record(1).PrevSibling, depth);
-  EXPECT_EQ(doc.Elements.Record(1).Flags, IsFirstChildFlag | NotEndedFlag);
-  EXPECT_EQ(doc.Elements.Record(depth).Flags, NotEndedFlag);
-  EXPECT_EQ(doc.Elements.Record(depth).PrevSibling, depth - 1);
+  ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(), depth + 1);
+  EXPECT_TRUE(DocumentView(doc).Elements().Record(0).HasParseFailed());
+  EXPECT_EQ(DocumentView(doc).Elements().Record(1).PrevSibling, depth);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(1).Flags,
+            IsFirstChildFlag | NotEndedFlag);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(depth).Flags, NotEndedFlag);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(depth).PrevSibling, depth - 1);
   CheckTree(doc);
 }
 
@@ -451,11 +460,13 @@ TEST(DocumentParser, StrayEndTagsUnderADeepStack) {
   for (int32_t i = 0; i < depth; ++i) text += "</a>";
   MarkupDocument doc;
   EXPECT_FALSE(doc.SetDocumentText(text.c_str()));
-  EXPECT_TRUE(doc.Elements.Record(0).HasParseFailed());
-  ASSERT_EQ(doc.Elements.RecordsUsed(), depth + 1);
-  EXPECT_EQ(doc.Elements.Record(1).Length, static_cast<int32_t>(text.size()));
-  EXPECT_EQ(doc.Elements.Record(depth).Length, 3 + 4 * depth + 4);
-  EXPECT_EQ(doc.Elements.Record(depth).Flags, IsFirstChildFlag);
+  EXPECT_TRUE(DocumentView(doc).Elements().Record(0).HasParseFailed());
+  ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(), depth + 1);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(1).Length,
+            static_cast<int32_t>(text.size()));
+  EXPECT_EQ(DocumentView(doc).Elements().Record(depth).Length,
+            3 + 4 * depth + 4);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(depth).Flags, IsFirstChildFlag);
   CheckTree(doc);
 }
 
@@ -483,10 +494,11 @@ TEST(DocumentParser, StartTagsASampleMissesAreAllIndexed) {
     const std::string text = "<r>" + c.body + "</r>";
     MarkupDocument doc;
     ASSERT_TRUE(doc.SetDocumentText(text.c_str()));
-    ASSERT_EQ(doc.Elements.RecordsUsed(), c.elements + 2);
+    const ElementTree& index = DocumentView(doc).Elements();
+    ASSERT_EQ(index.RecordsUsed(), c.elements + 2);
     const ElementIndex last = c.elements + 1;
-    EXPECT_EQ(doc.Elements.Record(2).PrevSibling, last);
-    EXPECT_EQ(doc.Elements.EndOf(last),
+    EXPECT_EQ(index.Record(2).PrevSibling, last);
+    EXPECT_EQ(index.EndOf(last),
               static_cast<int32_t>(text.find("/>", text.rfind("<a/>")) + 2));
     CheckTree(doc);
   }
@@ -499,9 +511,10 @@ TEST(DocumentParser, MillionSiblings) {
   text += "</r>";
   MarkupDocument doc;
   ASSERT_TRUE(doc.SetDocumentText(text.c_str()));
-  ASSERT_EQ(doc.Elements.RecordsUsed(), count + 2);
-  EXPECT_EQ(doc.Elements.Record(2).PrevSibling, count + 1);
-  EXPECT_EQ(doc.Elements.StartOf(count + 1), 3 + 10 * (count - 1));
+  ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(), count + 2);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(2).PrevSibling, count + 1);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(count + 1),
+            3 + 10 * (count - 1));
   CheckTree(doc);
 }
 

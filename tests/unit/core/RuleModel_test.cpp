@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
@@ -361,18 +362,18 @@ ModelIndex ModelParse(const std::string& text, int32_t options) {
 // element i (both number elements in the order of their start tags).
 ::testing::AssertionResult SameIndex(const MarkupDocument& doc,
                                      const ModelIndex& model) {
-  if (doc.Elements.RecordsUsed() !=
+  if (DocumentView(doc).Elements().RecordsUsed() !=
       static_cast<int32_t>(model.elements.size())) {
     return ::testing::AssertionFailure()
-           << doc.Elements.RecordsUsed() << " records, model "
+           << DocumentView(doc).Elements().RecordsUsed() << " records, model "
            << model.elements.size();
   }
-  if (doc.Elements.Record(0).HasParseFailed() != model.failed) {
+  if (DocumentView(doc).Elements().Record(0).HasParseFailed() != model.failed) {
     return ::testing::AssertionFailure() << "ParseFailed differs";
   }
   for (int i = 0; i < static_cast<int>(model.elements.size()); ++i) {
     const ModelElement& m = model.elements[i];
-    const ElementRecord& r = doc.Elements.Record(i);
+    const ElementRecord& r = DocumentView(doc).Elements().Record(i);
     const ElementIndex first = m.children.empty() ? 0 : m.children.front();
     ElementIndex next = 0, prev = 0;
     if (i != 0) {
@@ -385,7 +386,8 @@ ModelIndex ModelParse(const std::string& text, int32_t options) {
     uint32_t flags = (m.firstChildFlag ? IsFirstChildFlag : 0) |
                      (m.notEnded ? NotEndedFlag : 0);
     if (i == 0) flags = PseudoRecordFlag | (model.failed ? ParseFailedFlag : 0);
-    if (i != 0 && (doc.Elements.StartOf(i) != m.start || r.Length != m.length ||
+    if (i != 0 && (DocumentView(doc).Elements().StartOf(i) != m.start ||
+                   r.Length != m.length ||
                    r.StartTagLength() != static_cast<uint32_t>(m.startTag) ||
                    r.EndTagLength() != static_cast<uint32_t>(m.endTag))) {
       return ::testing::AssertionFailure() << "offsets of record " << i;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/IndexOracle.h"
 
@@ -26,9 +27,12 @@ struct Cursor {
   ElementIndex parent, main, child;
   int32_t kind, offset, length;
   static Cursor Of(const MarkupDocument& d) {
-    return {d.Cursor.ParentPosition, d.Cursor.MainPosition,
-            d.Cursor.ChildPosition,  d.Cursor.NodeKind,
-            d.Cursor.NodeOffset,     d.Cursor.NodeLength};
+    return {DocumentView(d).Cursor().ParentPosition(),
+            DocumentView(d).Cursor().MainPosition(),
+            DocumentView(d).Cursor().ChildPosition(),
+            DocumentView(d).Cursor().NodeKind(),
+            DocumentView(d).Cursor().NodeOffset(),
+            DocumentView(d).Cursor().NodeLength()};
   }
   bool operator==(const Cursor& o) const {
     return parent == o.parent && main == o.main && child == o.child &&

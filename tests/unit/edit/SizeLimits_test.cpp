@@ -15,7 +15,10 @@
 #include <cstring>
 #include <string>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
 #include "tests/support/IndexOracle.h"
 
 namespace zarvo {
@@ -54,29 +57,33 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
   memcpy(&text[0] + length - tail.size(), tail.data(), tail.size());
 
   MarkupDocument doc;
-  doc.Text.Swap(text);  // the text itself, not a second copy of it
+  doc.TextForTest().Swap(text);  // the text itself, not a second copy of it
   ASSERT_TRUE(doc.ParseDocument());
-  const ElementIndex r = doc.Elements.Record(0).FirstChild;
-  const ElementIndex a = doc.Elements.Record(r).FirstChild;
+  const ElementIndex r = DocumentView(doc).Elements().Record(0).FirstChild;
+  const ElementIndex a = DocumentView(doc).Elements().Record(r).FirstChild;
   const ElementIndex b =
-      doc.Elements.Record(doc.Elements.Record(r).FirstChild).PrevSibling;
-  const ElementIndex lastItem = doc.Elements.Record(b).PrevSibling;
-  ASSERT_EQ(doc.Elements.RecordsUsed(),
+      DocumentView(doc)
+          .Elements()
+          .Record(DocumentView(doc).Elements().Record(r).FirstChild)
+          .PrevSibling;
+  const ElementIndex lastItem =
+      DocumentView(doc).Elements().Record(b).PrevSibling;
+  ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(),
             1 + 2003);  // record 0, r, a, the items, b
   auto snapshot = [&]() {
-    const int32_t size = doc.Text.Size();
+    const int32_t size = DocumentView(doc).Text().Size();
     return Snapshot{size,
-                    doc.Text.GapLength(),
-                    doc.Elements.TailRecord(),
-                    doc.Elements.StartOf(a),
-                    doc.Elements.StartOf(b),
-                    doc.Elements.StartOf(lastItem),
-                    doc.Elements.Record(r).Length,
-                    doc.Text.Copy(0, 16),
-                    doc.Text.Copy(size - 16, 16)};
+                    DocumentView(doc).Text().GapLength(),
+                    DocumentView(doc).Elements().TailRecord(),
+                    DocumentView(doc).Elements().StartOf(a),
+                    DocumentView(doc).Elements().StartOf(b),
+                    DocumentView(doc).Elements().StartOf(lastItem),
+                    DocumentView(doc).Elements().Record(r).Length,
+                    DocumentView(doc).Text().Copy(0, 16),
+                    DocumentView(doc).Text().Copy(size - 16, 16)};
   };
   auto onChild = [&](ElementIndex child) {
-    doc.Cursor.ResetPositions(0, r, child);
+    doc.CursorForTest().ResetPositions(0, r, child);
   };
 
   // Each edit in turn at the front (a) or the end (b): every one moves the
@@ -102,28 +109,33 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
     ASSERT_EQ(expected + step.Grows <= MaxDocumentLength, step.Taken);
     const Snapshot before = snapshot();
     onChild(step.AtFront ? a : b);
-    EXPECT_EQ(doc.SetAttributeValue(Target::Child, "k", step.Value),
+    EXPECT_EQ(AttributeDataEdit(doc).SetAttributeValue(Target::Child, "k",
+                                                       step.Value),
               step.Taken);
     if (!step.Taken) {
       EXPECT_TRUE(snapshot() == before);  // nothing changed
       continue;
     }
     expected += step.Grows;
-    EXPECT_EQ(doc.Text.Size(), expected);
-    EXPECT_EQ(doc.Elements.Record(r).Length, expected);
+    EXPECT_EQ(DocumentView(doc).Text().Size(), expected);
+    EXPECT_EQ(DocumentView(doc).Elements().Record(r).Length, expected);
     if (!step.AtFront) bTag += step.Grows;
-    EXPECT_EQ(doc.Elements.StartOf(b), expected - 4 - bTag);  // "<b .../></r>"
-    EXPECT_EQ(doc.Elements.StartOf(lastItem), doc.Elements.StartOf(b) - 4);
-    EXPECT_EQ(doc.Text.View(doc.Elements.StartOf(lastItem), 6), "<i/><b");
-    EXPECT_LE(doc.Text.GapLength(),
-              std::max<int64_t>(65536, doc.Text.Size() / 8));
+    EXPECT_EQ(DocumentView(doc).Elements().StartOf(b),
+              expected - 4 - bTag);  // "<b .../></r>"
+    EXPECT_EQ(DocumentView(doc).Elements().StartOf(lastItem),
+              DocumentView(doc).Elements().StartOf(b) - 4);
+    EXPECT_EQ(DocumentView(doc).Text().View(
+                  DocumentView(doc).Elements().StartOf(lastItem), 6),
+              "<i/><b");
+    EXPECT_LE(DocumentView(doc).Text().GapLength(),
+              std::max<int64_t>(65536, DocumentView(doc).Text().Size() / 8));
   }
-  EXPECT_EQ(doc.Text.Size(), MaxDocumentLength - 1);
+  EXPECT_EQ(DocumentView(doc).Text().Size(), MaxDocumentLength - 1);
   // An insertion of any length at the limit's edge: one character fits,
   // a whole element does not.
   onChild(b);
-  EXPECT_FALSE(doc.PlaceElement("n", "", AsChild));
-  EXPECT_EQ(doc.Text.Size(), MaxDocumentLength - 1);
+  EXPECT_FALSE(Insertion(doc).PlaceElement("n", "", AsChild));
+  EXPECT_EQ(DocumentView(doc).Text().Size(), MaxDocumentLength - 1);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::StructureOnly), "");
 #endif
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "tests/support/IndexOracle.h"
+#include "markup/core/DocumentView.h"
+#include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
 
@@ -22,8 +24,8 @@ class SpliceTree : public testing::Test {
     // An empty parse restarts the table at record 0, every start an
     // offset; the records below are added as a parse would add them.
     Doc.SetDocumentText("");
-    Doc.Text.Assign("<r><a><b/></a><c/></r>");
-    Doc.Elements.Record(0).Length = 22;
+    Doc.TextForTest().Assign("<r><a><b/></a><c/></r>");
+    Doc.ElementsForTest().RecordForTest(0).Length = 22;
     r = Add(0, 22, 3, 4, 0);
     a = Add(3, 11, 3, 4, r);
     b = Add(6, 4, 4, 0, a);
@@ -33,24 +35,25 @@ class SpliceTree : public testing::Test {
   // Appends a record as the last child of parent, writing every link.
   ElementIndex Add(int32_t start, int32_t length, uint32_t startTag,
                    uint32_t endTag, ElementIndex parent) {
-    ElementIndex e = Doc.Elements.NewRecord();
-    ElementRecord& x = Doc.Elements.Record(e);
-    Doc.Elements.SetStartForTest(e, start);
+    ElementIndex e = Doc.ElementsForTest().NewRecordForTest();
+    ElementRecord& x = Doc.ElementsForTest().RecordForTest(e);
+    Doc.ElementsForTest().SetStartForTest(e, start);
     x.Length = length;
     x.SetTagLengths(startTag, endTag);
     x.Parent = parent;
     x.FirstChild = 0;
     x.NextSibling = 0;
-    ElementRecord& p = Doc.Elements.Record(parent);
+    ElementRecord& p = Doc.ElementsForTest().RecordForTest(parent);
     if (p.FirstChild == 0) {
       p.FirstChild = e;
       x.PrevSibling = e;
       x.Flags = IsFirstChildFlag;
     } else {
-      ElementIndex last = Doc.Elements.Record(p.FirstChild).PrevSibling;
-      Doc.Elements.Record(last).NextSibling = e;
+      ElementIndex last =
+          Doc.ElementsForTest().Record(p.FirstChild).PrevSibling;
+      Doc.ElementsForTest().RecordForTest(last).NextSibling = e;
       x.PrevSibling = last;
-      Doc.Elements.Record(p.FirstChild).PrevSibling = e;
+      Doc.ElementsForTest().RecordForTest(p.FirstChild).PrevSibling = e;
       x.Flags = 0;
     }
     return e;
@@ -61,18 +64,20 @@ class SpliceTree : public testing::Test {
   };
   std::vector<Span> Spans() const {
     std::vector<Span> spans;
-    for (ElementIndex e = 0; e < Doc.Elements.RecordsUsed(); ++e)
-      spans.push_back({Doc.Elements.StartOf(e), Doc.Elements.Record(e).Length});
+    const ElementTree& index = DocumentView(Doc).Elements();
+    for (ElementIndex e = 0; e < index.RecordsUsed(); ++e)
+      spans.push_back({index.StartOf(e), index.Record(e).Length});
     return spans;
   }
   // Expects every record's Start and Length to be as before plus the given
   // changes, indexed by record.
   void ExpectMoved(const std::vector<Span>& before,
                    const std::vector<Span>& change) {
-    for (ElementIndex e = 0; e < Doc.Elements.RecordsUsed(); ++e) {
+    for (ElementIndex e = 0; e < Doc.ElementsForTest().RecordsUsed(); ++e) {
       SCOPED_TRACE(e);
-      EXPECT_EQ(Doc.Elements.StartOf(e), before[e].start + change[e].start);
-      EXPECT_EQ(Doc.Elements.Record(e).Length,
+      EXPECT_EQ(Doc.ElementsForTest().StartOf(e),
+                before[e].start + change[e].start);
+      EXPECT_EQ(Doc.ElementsForTest().Record(e).Length,
                 before[e].length + change[e].length);
     }
   }
@@ -119,7 +124,7 @@ TEST_F(SpliceTree, ShiftFollowingMovesWhatFollowsAndGrowsAncestors) {
     SCOPED_TRACE(k.label);
     SetUp();
     std::vector<Span> before = Spans();
-    Doc.Elements.ShiftFollowing(k.which, 5, k.skipOwnSubtree);
+    Doc.ElementsForTest().ShiftFollowingForTest(k.which, 5, k.skipOwnSubtree);
     ExpectMoved(before, std::vector<Span>(k.change, k.change + 5));
   }
 }
@@ -153,13 +158,14 @@ TEST_F(SpliceTree, ReplaceKeepsTheIndexExact) {
     SCOPED_TRACE(k.label);
     SetUp();
     const ElementIndex records[] = {0, r, a, b, c};
-    if (k.removed != 0) {  // the element goes first, as removal unlinks it
-      ASSERT_EQ(Doc.Elements.StartOf(b), k.offset);
-      Doc.Elements.UnlinkRecord(b);
-    }
-    Doc.Replace(
+    SpliceRequest splice{
         k.offset, k.removed, k.text,
-        SpliceAnchor{records[k.parent], records[k.previous], k.inStartTag});
+        SpliceAnchor{records[k.parent], records[k.previous], k.inStartTag}};
+    if (k.removed != 0) {  // the element goes with its text
+      ASSERT_EQ(DocumentView(Doc).Elements().StartOf(b), k.offset);
+      splice.Unlinks = b;
+    }
+    EditView(Doc).Splice(splice);
     EXPECT_EQ(Doc.GetDocumentText(), k.result);
     EXPECT_EQ(zarvo_test::CheckIndex(Doc, zarvo_test::CompareAlways), "");
   }
@@ -167,68 +173,68 @@ TEST_F(SpliceTree, ReplaceKeepsTheIndexExact) {
 
 TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
   auto fresh = [&] {
-    ElementIndex e = Doc.Elements.NewRecord();
-    ElementRecord& x = Doc.Elements.Record(e);
+    ElementIndex e = Doc.ElementsForTest().NewRecordForTest();
+    ElementRecord& x = Doc.ElementsForTest().RecordForTest(e);
     memset(&x, 0, sizeof x);
     x.SetTagLengths(4, 0);
     return e;
   };
   // Into a parent without children.
   ElementIndex d = fresh();
-  Doc.Elements.LinkRecord(b, 0, d);
-  EXPECT_EQ(Doc.Elements.Record(b).FirstChild, d);
-  EXPECT_TRUE(Doc.Elements.Record(d).IsFirstChild());
-  EXPECT_EQ(Doc.Elements.Record(d).NextSibling, 0);
-  EXPECT_EQ(Doc.Elements.Record(d).PrevSibling, d);
-  EXPECT_EQ(Doc.Elements.Record(d).Parent, b);
+  Doc.ElementsForTest().LinkRecordForTest(b, 0, d);
+  EXPECT_EQ(Doc.ElementsForTest().Record(b).FirstChild, d);
+  EXPECT_TRUE(Doc.ElementsForTest().Record(d).IsFirstChild());
+  EXPECT_EQ(Doc.ElementsForTest().Record(d).NextSibling, 0);
+  EXPECT_EQ(Doc.ElementsForTest().Record(d).PrevSibling, d);
+  EXPECT_EQ(Doc.ElementsForTest().Record(d).Parent, b);
 
   // After the last child: the first child's PrevSibling names it.
   ElementIndex e = fresh();
-  Doc.Elements.LinkRecord(r, c, e);
-  EXPECT_EQ(Doc.Elements.Record(a).PrevSibling, e);
-  EXPECT_EQ(Doc.Elements.Record(c).NextSibling, e);
-  EXPECT_EQ(Doc.Elements.Record(e).PrevSibling, c);
-  EXPECT_FALSE(Doc.Elements.Record(e).IsFirstChild());
+  Doc.ElementsForTest().LinkRecordForTest(r, c, e);
+  EXPECT_EQ(Doc.ElementsForTest().Record(a).PrevSibling, e);
+  EXPECT_EQ(Doc.ElementsForTest().Record(c).NextSibling, e);
+  EXPECT_EQ(Doc.ElementsForTest().Record(e).PrevSibling, c);
+  EXPECT_FALSE(Doc.ElementsForTest().Record(e).IsFirstChild());
 
   // Between two children.
   ElementIndex f = fresh();
-  Doc.Elements.LinkRecord(r, a, f);
-  EXPECT_EQ(Doc.Elements.Record(a).NextSibling, f);
-  EXPECT_EQ(Doc.Elements.Record(f).NextSibling, c);
-  EXPECT_EQ(Doc.Elements.Record(c).PrevSibling, f);
-  EXPECT_EQ(Doc.Elements.Record(a).PrevSibling, e);
+  Doc.ElementsForTest().LinkRecordForTest(r, a, f);
+  EXPECT_EQ(Doc.ElementsForTest().Record(a).NextSibling, f);
+  EXPECT_EQ(Doc.ElementsForTest().Record(f).NextSibling, c);
+  EXPECT_EQ(Doc.ElementsForTest().Record(c).PrevSibling, f);
+  EXPECT_EQ(Doc.ElementsForTest().Record(a).PrevSibling, e);
 
   // As first child: it takes IsFirstChild and the last-child link.
   ElementIndex g = fresh();
-  Doc.Elements.LinkRecord(r, 0, g);
-  EXPECT_EQ(Doc.Elements.Record(r).FirstChild, g);
-  EXPECT_TRUE(Doc.Elements.Record(g).IsFirstChild());
-  EXPECT_FALSE(Doc.Elements.Record(a).IsFirstChild());
-  EXPECT_EQ(Doc.Elements.Record(g).PrevSibling, e);
-  EXPECT_EQ(Doc.Elements.Record(a).PrevSibling, g);
-  EXPECT_EQ(Doc.Elements.Record(g).NextSibling, a);
+  Doc.ElementsForTest().LinkRecordForTest(r, 0, g);
+  EXPECT_EQ(Doc.ElementsForTest().Record(r).FirstChild, g);
+  EXPECT_TRUE(Doc.ElementsForTest().Record(g).IsFirstChild());
+  EXPECT_FALSE(Doc.ElementsForTest().Record(a).IsFirstChild());
+  EXPECT_EQ(Doc.ElementsForTest().Record(g).PrevSibling, e);
+  EXPECT_EQ(Doc.ElementsForTest().Record(a).PrevSibling, g);
+  EXPECT_EQ(Doc.ElementsForTest().Record(g).NextSibling, a);
 }
 
 TEST_F(SpliceTree, UnlinkRecordKeepsTheChainCircular) {
   // The first of two children: the second becomes first and its own
   // previous sibling, and the subtree of the first is released.
-  EXPECT_EQ(Doc.Elements.UnlinkRecord(a), 0);
-  EXPECT_EQ(Doc.Elements.Record(r).FirstChild, c);
-  EXPECT_TRUE(Doc.Elements.Record(c).IsFirstChild());
-  EXPECT_EQ(Doc.Elements.Record(c).PrevSibling, c);
-  EXPECT_EQ(Doc.Elements.Record(a).Flags, ReleasedFlag);
-  EXPECT_EQ(Doc.Elements.Record(b).Flags, ReleasedFlag);
-  EXPECT_FALSE(Doc.Elements.Record(c).IsReleased());
+  EXPECT_EQ(Doc.ElementsForTest().UnlinkRecordForTest(a), 0);
+  EXPECT_EQ(Doc.ElementsForTest().Record(r).FirstChild, c);
+  EXPECT_TRUE(Doc.ElementsForTest().Record(c).IsFirstChild());
+  EXPECT_EQ(Doc.ElementsForTest().Record(c).PrevSibling, c);
+  EXPECT_EQ(Doc.ElementsForTest().Record(a).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.ElementsForTest().Record(b).Flags, ReleasedFlag);
+  EXPECT_FALSE(Doc.ElementsForTest().Record(c).IsReleased());
   // An only child leaves the parent without children.
-  EXPECT_EQ(Doc.Elements.UnlinkRecord(c), 0);
-  EXPECT_EQ(Doc.Elements.Record(r).FirstChild, 0);
+  EXPECT_EQ(Doc.ElementsForTest().UnlinkRecordForTest(c), 0);
+  EXPECT_EQ(Doc.ElementsForTest().Record(r).FirstChild, 0);
 }
 
 TEST_F(SpliceTree, UnlinkLastChildAnswersItsPreviousSibling) {
-  EXPECT_EQ(Doc.Elements.UnlinkRecord(c), a);
-  EXPECT_EQ(Doc.Elements.Record(a).NextSibling, 0);
-  EXPECT_EQ(Doc.Elements.Record(a).PrevSibling, a);
-  EXPECT_TRUE(Doc.Elements.Record(a).IsFirstChild());
+  EXPECT_EQ(Doc.ElementsForTest().UnlinkRecordForTest(c), a);
+  EXPECT_EQ(Doc.ElementsForTest().Record(a).NextSibling, 0);
+  EXPECT_EQ(Doc.ElementsForTest().Record(a).PrevSibling, a);
+  EXPECT_TRUE(Doc.ElementsForTest().Record(a).IsFirstChild());
 }
 
 TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
@@ -241,14 +247,14 @@ TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
     chain.push_back(x);
   }
   ElementIndex side = Add(6, 4, 4, 0, chain[10]);
-  EXPECT_EQ(Doc.Elements.ReleaseSubtree(a), c);
+  EXPECT_EQ(Doc.ElementsForTest().ReleaseSubtreeForTest(a), c);
   for (ElementIndex e : chain)
-    ASSERT_EQ(Doc.Elements.Record(e).Flags, ReleasedFlag);
-  EXPECT_EQ(Doc.Elements.Record(side).Flags, ReleasedFlag);
-  EXPECT_EQ(Doc.Elements.Record(a).Flags, ReleasedFlag);
-  EXPECT_EQ(Doc.Elements.Record(b).Flags, ReleasedFlag);
-  EXPECT_FALSE(Doc.Elements.Record(c).IsReleased());
-  EXPECT_FALSE(Doc.Elements.Record(r).IsReleased());
+    ASSERT_EQ(Doc.ElementsForTest().Record(e).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.ElementsForTest().Record(side).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.ElementsForTest().Record(a).Flags, ReleasedFlag);
+  EXPECT_EQ(Doc.ElementsForTest().Record(b).Flags, ReleasedFlag);
+  EXPECT_FALSE(Doc.ElementsForTest().Record(c).IsReleased());
+  EXPECT_FALSE(Doc.ElementsForTest().Record(r).IsReleased());
 }
 
 TEST_F(SpliceTree, PurgeNamedPositionsDropsReleasedRecordsOnly) {
@@ -259,7 +265,7 @@ TEST_F(SpliceTree, PurgeNamedPositionsDropsReleasedRecordsOnly) {
   table.Store("S", {a, SavedMain});
   table.Store("T", {r, 0});
 
-  Doc.Elements.UnlinkRecord(a);  // releases a and b
+  Doc.ElementsForTest().UnlinkRecordForTest(a);  // releases a and b
   Doc.PurgeNamedPositions();
 
   EXPECT_EQ(table.Find("P"), nullptr);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/EntityEscaping.h"
 
@@ -80,9 +81,11 @@ void CompareDocument(const std::string& text, const std::string& label) {
     MarkupDocument doc;
     doc.SetOptions(options);
     doc.SetDocumentText(text.c_str());
-    for (ElementIndex e = 1; e < doc.Elements.RecordsUsed(); ++e) {
-      doc.Cursor.ResetPositions(doc.Elements.Record(e).Parent, e, 0);
-      CompareTag(doc, doc.Elements.StartOf(e) + 1,
+    for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed();
+         ++e) {
+      doc.CursorForTest().ResetPositions(
+          DocumentView(doc).Elements().Record(e).Parent, e, 0);
+      CompareTag(doc, DocumentView(doc).Elements().StartOf(e) + 1,
                  label + ", element " + std::to_string(e));
       if (::testing::Test::HasFatalFailure()) return;
     }
@@ -90,7 +93,7 @@ void CompareDocument(const std::string& text, const std::string& label) {
     int32_t pis = 0;
     while (doc.NextNode(NodeProcessingInstruction) ==
            NodeProcessingInstruction) {
-      CompareTag(doc, doc.Cursor.NodeOffset + 2,
+      CompareTag(doc, DocumentView(doc).Cursor().NodeOffset() + 2,
                  label + ", instruction " + std::to_string(pis++));
       if (::testing::Test::HasFatalFailure()) return;
     }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
 #include "markup/read/TextFile.h"
@@ -173,8 +174,8 @@ TEST_F(DocumentFileTest, SavingAnEmptyDocumentCreatesAnEmptyFile) {
 
 TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
   MarkupDocument doc;
-  doc.Text.Assign("<r>before</r>");
-  doc.Cursor.OnNode(0, NodeText, TextSpan{3, 6});
+  doc.TextForTest().Assign("<r>before</r>");
+  doc.CursorForTest().OnNode(0, NodeText, TextSpan{3, 6});
   doc.SetOptions(IgnoreNameCase);
   ASSERT_TRUE(doc.StorePosition("p"));
   const std::string missing = PathOf("missing.xml"), dir = Dir.string();
@@ -187,15 +188,13 @@ TEST_F(DocumentFileTest, FailedLoadChangesNothing) {
     SCOPED_TRACE(path == nullptr ? "null" : path);
     EXPECT_FALSE(doc.LoadFromFile(path));
     EXPECT_EQ(doc.GetDocumentText(), "<r>before</r>");
-    EXPECT_EQ(doc.Cursor.NodeKind, NodeText);
-    EXPECT_EQ(doc.Cursor.NodeOffset, 3);
-    EXPECT_EQ(doc.Cursor.NodeLength, 6);
+    EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeText);
+    EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), 3);
+    EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 6);
     EXPECT_EQ(doc.Options(), IgnoreNameCase);
     ASSERT_NE(doc.StoredPositions(), nullptr);
     EXPECT_TRUE(doc.RecallPosition("p"));
-    doc.Cursor.NodeKind = NodeText;
-    doc.Cursor.NodeOffset = 3;
-    doc.Cursor.NodeLength = 6;
+    doc.CursorForTest().OnNode(0, NodeText, TextSpan{3, 6});
   }
 }
 

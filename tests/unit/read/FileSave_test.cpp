@@ -446,14 +446,14 @@ void SaveStoppingAtEachStep() {
     return counted.Remove(p);
   };
   MarkupDocument doc;
-  doc.Text.Assign(CrashNew);
+  doc.TextForTest().Assign(CrashNew);
   doc.SaveToFile(CrashPath.c_str());
 }
 
 // The child's save through the system's own calls, after one mark.
 void SaveUnmarked() {
   MarkupDocument doc;
-  doc.Text.Assign(CrashNew);
+  doc.TextForTest().Assign(CrashNew);
   zarvo_test::ChildMark();
   doc.SaveToFile(CrashPath.c_str());
 }

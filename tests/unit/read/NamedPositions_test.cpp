@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
 
@@ -14,14 +15,14 @@ namespace {
 
 // Stores the parent position p under name.
 void StoreParent(MarkupDocument& doc, const char* name, ElementIndex p) {
-  doc.Cursor.ResetPositions(p, 0, 0);
+  doc.CursorForTest().ResetPositions(p, 0, 0);
   ASSERT_TRUE(doc.StorePosition(name));
 }
 
 ElementIndex RecalledParent(MarkupDocument& doc, const char* name) {
-  doc.Cursor.ResetPositions(12345, 0, 0);
+  doc.CursorForTest().ResetPositions(12345, 0, 0);
   if (!doc.RecallPosition(name)) return -1;
-  return doc.Cursor.ParentPosition;
+  return DocumentView(doc).Cursor().ParentPosition();
 }
 
 // Names that are prefixes of each other, differ in one byte or in letter
@@ -58,9 +59,9 @@ TEST(NamedPositions, StoringANameAgainOverwritesIt) {
   ASSERT_TRUE(doc.StorePosition("m"));
   StoreParent(doc, "m", 1);
   ASSERT_TRUE(doc.RecallPosition("m"));
-  EXPECT_EQ(doc.Cursor.ParentPosition, 1);
-  EXPECT_EQ(doc.Cursor.MainPosition, 0);
-  EXPECT_EQ(doc.Cursor.NodeKind, 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().ParentPosition(), 1);
+  EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), 0);
 }
 
 TEST(NamedPositions, NamesAreExactBytes) {
@@ -79,31 +80,31 @@ TEST(NamedPositions, NamesAreExactBytes) {
 
 TEST(NamedPositions, FailuresChangeNothing) {
   MarkupDocument doc;
-  doc.Cursor.ResetPositions(7, 0, 0);
+  doc.CursorForTest().ResetPositions(7, 0, 0);
   EXPECT_FALSE(doc.RecallPosition("x"));  // no table yet
   EXPECT_FALSE(doc.StorePosition(nullptr));
   EXPECT_EQ(doc.StoredPositions(), nullptr);
   StoreParent(doc, "x", 7);
-  doc.Cursor.ResetPositions(9, 0, 0);
-  doc.Cursor.OnNode(0, NodeText, TextSpan{4, 2});
+  doc.CursorForTest().ResetPositions(9, 0, 0);
+  doc.CursorForTest().OnNode(0, NodeText, TextSpan{4, 2});
   EXPECT_FALSE(doc.RecallPosition(nullptr));
   EXPECT_FALSE(doc.RecallPosition("y"));
   EXPECT_FALSE(doc.RecallPosition("x "));
-  EXPECT_EQ(doc.Cursor.ParentPosition, 9);
-  EXPECT_EQ(doc.Cursor.NodeKind, NodeText);
-  EXPECT_EQ(doc.Cursor.NodeOffset, 4);
-  EXPECT_EQ(doc.Cursor.NodeLength, 2);
+  EXPECT_EQ(DocumentView(doc).Cursor().ParentPosition(), 9);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeText);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), 4);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 2);
 }
 
 TEST(NamedPositions, NoPositionStoresTheDocumentLevel) {
   MarkupDocument doc;
   ASSERT_TRUE(doc.StorePosition("top"));
-  doc.Cursor.ResetPositions(5, 0, 0);
+  doc.CursorForTest().ResetPositions(5, 0, 0);
   ASSERT_TRUE(doc.RecallPosition("top"));
-  EXPECT_EQ(doc.Cursor.ParentPosition, 0);
-  EXPECT_EQ(doc.Cursor.MainPosition, 0);
-  EXPECT_EQ(doc.Cursor.ChildPosition, 0);
-  EXPECT_EQ(doc.Cursor.NodeKind, 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().ParentPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().ChildPosition(), 0);
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/ComponentTestSupport.h"
 
@@ -17,9 +18,12 @@ struct Cursor {
 };
 
 Cursor CursorOf(const MarkupDocument& doc) {
-  return {doc.Cursor.ParentPosition, doc.Cursor.MainPosition,
-          doc.Cursor.ChildPosition,  doc.Cursor.NodeKind,
-          doc.Cursor.NodeOffset,     doc.Cursor.NodeLength};
+  return {DocumentView(doc).Cursor().ParentPosition(),
+          DocumentView(doc).Cursor().MainPosition(),
+          DocumentView(doc).Cursor().ChildPosition(),
+          DocumentView(doc).Cursor().NodeKind(),
+          DocumentView(doc).Cursor().NodeOffset(),
+          DocumentView(doc).Cursor().NodeLength()};
 }
 
 void ExpectCursor(const MarkupDocument& doc, const Cursor& want) {
@@ -84,9 +88,10 @@ TEST(ElementSteps, NamesMatchTheWholeTagName) {
     ASSERT_TRUE(doc.NextElement(nullptr));
     ASSERT_TRUE(doc.Descend());
     EXPECT_EQ(doc.NextElement(c.name), c.found != 0);
-    EXPECT_EQ(doc.Cursor.MainPosition, c.found);
-    EXPECT_EQ(doc.Cursor.NodeKind, c.found != 0 ? NodeElement : 0);
-    EXPECT_EQ(doc.Cursor.ParentPosition, 1);
+    EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), c.found);
+    EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(),
+              c.found != 0 ? NodeElement : 0);
+    EXPECT_EQ(DocumentView(doc).Cursor().ParentPosition(), 1);
   }
 }
 
@@ -96,7 +101,7 @@ TEST(ElementSteps, IgnoreNameCaseFindsTheRoot) {
   EXPECT_FALSE(doc.NextElement("ROOT"));
   doc.SetOptions(IgnoreNameCase);
   EXPECT_TRUE(doc.NextElement("ROOT"));
-  EXPECT_EQ(doc.Cursor.MainPosition, 1);
+  EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), 1);
 }
 
 TEST(ElementSteps, DescendAndAscendShiftOneLevel) {
@@ -123,7 +128,7 @@ TEST(ElementSteps, DescendAndAscendShiftOneLevel) {
   for (const Cursor& s : states) {
     SCOPED_TRACE(std::to_string(s.parent) + "/" + std::to_string(s.main) + "/" +
                  std::to_string(s.child));
-    doc.Cursor.ResetPositions(s.parent, s.main, s.child);
+    doc.CursorForTest().ResetPositions(s.parent, s.main, s.child);
     ASSERT_TRUE(doc.Descend());
     ExpectCursor(doc,
                  {s.main, s.child, 0, s.child != 0 ? NodeElement : 0, 0, 0});
@@ -174,13 +179,13 @@ TEST(ElementSteps, ChildSearchWithoutAnyMainElementChangesNothing) {
 TEST(ElementSteps, RewindsClearFromTheChildUp) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><a><b/></a></r>");  // r 1, a 2, b 3
-  doc.Cursor.ResetPositions(1, 2, 3);
+  doc.CursorForTest().ResetPositions(1, 2, 3);
   doc.RewindChildren();
   ExpectCursor(doc, {1, 2, 0, NodeElement, 0, 0});
-  doc.Cursor.ResetPositions(1, 2, 3);
+  doc.CursorForTest().ResetPositions(1, 2, 3);
   doc.RewindMain();
   ExpectCursor(doc, {1, 0, 0, 0, 0, 0});
-  doc.Cursor.ResetPositions(1, 2, 3);
+  doc.CursorForTest().ResetPositions(1, 2, 3);
   doc.RewindAll();
   ExpectCursor(doc, {0, 0, 0, 0, 0, 0});
 }
@@ -336,8 +341,9 @@ TEST(NextNode, ContinuesFromTheCurrentNodeOrElement) {
   Cursor onText = CursorOf(doc);
   doc.RewindChildren();
   ExpectCursor(doc, {1, 2, 0, NodeElement, 0, 0});
-  doc.Cursor.ResetPositions(1, 2, 0);
-  doc.Cursor.OnNode(2, onText.kind, TextSpan{onText.offset, onText.length});
+  doc.CursorForTest().ResetPositions(1, 2, 0);
+  doc.CursorForTest().OnNode(2, onText.kind,
+                             TextSpan{onText.offset, onText.length});
   ASSERT_TRUE(doc.NextElement(nullptr));
   ExpectCursor(doc, {1, 3, 0, NodeElement, 0, 0});
   // Ascend from a node: the element before it becomes the child.
@@ -354,8 +360,8 @@ TEST(NextNode, ContinuesBehindANodeOfTheScannersOwnKind) {
     SCOPED_TRACE(kind);
     MarkupDocument doc;
     doc.SetDocumentText("<r/></x><!--c-->");  // r 1
-    doc.Cursor.ResetPositions(0, 1, 0);
-    doc.Cursor.OnNode(1, kind, TextSpan{4, 4});
+    doc.CursorForTest().ResetPositions(0, 1, 0);
+    doc.CursorForTest().OnNode(1, kind, TextSpan{4, 4});
     EXPECT_EQ(doc.NextNode(0), NodeComment);
     ExpectCursor(doc, {0, 1, 0, NodeComment, 8, 8});
   }
@@ -375,7 +381,7 @@ TEST(NamedPositionsRecall, RestoresTheStoredLevel) {
   for (const Cursor& c : cases) {
     SCOPED_TRACE(std::to_string(c.parent) + "/" + std::to_string(c.main) + "/" +
                  std::to_string(c.child));
-    doc.Cursor.ResetPositions(c.parent, c.main, c.child);
+    doc.CursorForTest().ResetPositions(c.parent, c.main, c.child);
     ASSERT_TRUE(doc.StorePosition("p"));
     doc.RewindAll();
     ASSERT_TRUE(doc.RecallPosition("p"));

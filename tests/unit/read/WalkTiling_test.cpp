@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "tests/support/ReadAsText.h"
 
@@ -77,22 +78,26 @@ int32_t WalkLevel(MarkupDocument& doc, int32_t from) {
   for (int32_t kind = doc.NextNode(0); kind != 0; kind = doc.NextNode(0)) {
     ReadEverything(doc);
     if (kind != NodeElement) {
-      EXPECT_EQ(doc.Cursor.NodeOffset, at);
-      EXPECT_GT(doc.Cursor.NodeLength, 0);
-      at = doc.Cursor.NodeOffset + doc.Cursor.NodeLength;
+      EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), at);
+      EXPECT_GT(DocumentView(doc).Cursor().NodeLength(), 0);
+      at = DocumentView(doc).Cursor().NodeOffset() +
+           DocumentView(doc).Cursor().NodeLength();
       continue;
     }
-    const ElementIndex element = doc.Cursor.MainPosition;
-    EXPECT_EQ(doc.Elements.StartOf(element), at);
-    EXPECT_EQ(doc.Text.At(doc.Elements.StartOf(element)), '<');
-    int32_t end = doc.Elements.EndOf(element);
-    if (!doc.Elements.Record(element).IsEmpty()) {
-      int32_t contentEnd = doc.Elements.ContentEndOf(element);
+    const ElementIndex element = DocumentView(doc).Cursor().MainPosition();
+    EXPECT_EQ(DocumentView(doc).Elements().StartOf(element), at);
+    EXPECT_EQ(DocumentView(doc).Text().At(
+                  DocumentView(doc).Elements().StartOf(element)),
+              '<');
+    int32_t end = DocumentView(doc).Elements().EndOf(element);
+    if (!DocumentView(doc).Elements().Record(element).IsEmpty()) {
+      int32_t contentEnd = DocumentView(doc).Elements().ContentEndOf(element);
       EXPECT_TRUE(doc.Descend());
-      EXPECT_EQ(WalkLevel(doc, doc.Elements.ContentStartOf(element)),
-                contentEnd);
+      EXPECT_EQ(
+          WalkLevel(doc, DocumentView(doc).Elements().ContentStartOf(element)),
+          contentEnd);
       EXPECT_TRUE(doc.Ascend());
-      EXPECT_EQ(doc.Cursor.MainPosition, element);
+      EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), element);
     }
     at = end;
   }

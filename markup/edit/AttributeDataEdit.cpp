@@ -5,10 +5,12 @@
 // before it is written, so an edit never changes how the tag reads.
 #include <cstring>
 
+#include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditBuffer.h"
 #include "markup/edit/MarkupChecks.h"
+#include "markup/edit/AttributeDataEdit.h"
 #include "markup/edit/Placement.h"
 #include "markup/core/EntityEscaping.h"
 
@@ -48,7 +50,7 @@ struct AttributeChange {
 // its NextOffset takes a new value: its value, a value behind a name
 // written without one, or a new attribute behind the last item. The
 // scanner is left as FindAttribute leaves it.
-AttributeChange LocateAttributeChange(const MarkupDocument& doc, ElementIndex e,
+AttributeChange LocateAttributeChange(DocumentView doc, ElementIndex e,
                                       MarkupScanner& scanner, const char* name,
                                       bool isPi) {
   AttributeChange c;
@@ -75,7 +77,7 @@ AttributeChange LocateAttributeChange(const MarkupDocument& doc, ElementIndex e,
         // alone, which the tag then closes as an empty-element tag.
         char lastChar = text[scanner.TokenEnd];
         if ((isPi && lastChar == '?') ||
-            (!isPi && lastChar == '/' && doc.Elements.Record(e).IsEmpty()))
+            (!isPi && lastChar == '/' && doc.Elements().Record(e).IsEmpty()))
           --c.removed;
       }
     }
@@ -92,7 +94,7 @@ AttributeChange LocateAttributeChange(const MarkupDocument& doc, ElementIndex e,
 // Whether the change only gives a quoted value behind the name of the
 // start tag at tagStart a new one in double quotes, which leaves how the
 // tag reads as it was (see SetAttributeValue).
-bool ReplacesQuotedValueOnly(const MarkupDocument& doc, ElementIndex e,
+bool ReplacesQuotedValueOnly(DocumentView doc, ElementIndex e,
                              const MarkupScanner& scanner,
                              const AttributeChange& c, bool isPi,
                              int32_t nameEnd, int32_t tagStart,
@@ -102,7 +104,7 @@ bool ReplacesQuotedValueOnly(const MarkupDocument& doc, ElementIndex e,
          (scanner.Options & QuotedToken) != 0 && c.at > nameEnd &&
          c.removed >= 2 && text[c.at + c.removed - 1] == text[c.at] &&
          QuotesAndTagEndAbsent(text + c.at + 1, c.removed - 2) &&
-         EmptinessAgrees(doc.Elements.Record(e), text, nameEnd,
+         EmptinessAgrees(doc.Elements().Record(e), text, nameEnd,
                          tagStart + tagLength - 1);
 }
 
@@ -140,7 +142,7 @@ char* WriteRewrittenTag(char* tag, const char* text, const char* name,
 // the old kind and (for an element) the old tag name, closing itself
 // exactly when the index says it does. endsItself: an element left open
 // whose tag now closes itself.
-bool RewrittenTagReadsAsBefore(const MarkupDocument& doc, ElementIndex e,
+bool RewrittenTagReadsAsBefore(DocumentView doc, ElementIndex e,
                                const char* tag, size_t blank, int32_t newLength,
                                const char* text, bool isPi, int32_t listStart,
                                int32_t nameEnd, bool& endsItself) {
@@ -163,7 +165,7 @@ bool RewrittenTagReadsAsBefore(const MarkupDocument& doc, ElementIndex e,
   if (isPi) {
     if (node.Kind != NodeProcessingInstruction) return false;
   } else {
-    const ElementRecord& r = doc.Elements.Record(e);
+    const ElementRecord& r = doc.Elements().Record(e);
     if (node.Kind != NodeElement) return false;
     if (r.IsNotEnded())
       endsItself = emptyTag;
@@ -175,25 +177,24 @@ bool RewrittenTagReadsAsBefore(const MarkupDocument& doc, ElementIndex e,
 
 }  // namespace
 
-bool MarkupDocument::SetAttributeValue(Target t, const char* name,
-                                       const char* value) {
+bool AttributeDataEdit::SetAttributeValue(Target t, const char* name,
+                                          const char* value) {
   if (name == nullptr || value == nullptr) return false;
   if (!IsPlainName(name, false)) return false;
 
   TextSpan tagSpan;
   bool isPi;
-  if (!AttributeTag(t, tagSpan, isPi)) return false;
-  const ElementIndex e = Cursor.ElementOf(t);
+  if (!doc_.Document().AttributeTag(t, tagSpan, isPi)) return false;
+  const ElementIndex e = doc_.Cursor().ElementOf(t);
   const int32_t tagStart = tagSpan.Offset;
   const int32_t tagLength = tagSpan.Length;
   // The scanner reads from behind "<" or "<?": what stands in front of
   // that is known, and is not read from the text.
   const int32_t listStart = tagStart + (isPi ? 2 : 1);
 
-  MarkupScanner scanner = ScannerAt(listStart);
+  MarkupScanner scanner = doc_.ScannerAt(listStart);
   const char* text = scanner.Text;
-  const AttributeChange c =
-      LocateAttributeChange(*this, e, scanner, name, isPi);
+  const AttributeChange c = LocateAttributeChange(doc_, e, scanner, name, isPi);
 
   // An unclosed quote can carry the attribute scan past the tag's end; a
   // tag read that way cannot take the attribute.
@@ -205,13 +206,14 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   const size_t writtenLength = (c.nameLength != 0 ? c.nameLength + 1 : 0) +
                                (c.equals ? 1 : 0) + escapedLength + 2;
   const int64_t delta = static_cast<int64_t>(writtenLength) - c.removed;
-  if (!FitsDocument(static_cast<int64_t>(Text.Size()) + delta)) return false;
+  if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) + delta))
+    return false;
   if (!isPi && !ElementRecord::FitsStartTag(tagLength + delta)) return false;
 
   // The old tag's closing name runs from behind "<" to the first name end.
   const int32_t nameEnd = isPi ? listStart + 1 : ClosingNameEnd(text, tagStart);
 
-  if (ReplacesQuotedValueOnly(*this, e, scanner, c, isPi, nameEnd, tagStart,
+  if (ReplacesQuotedValueOnly(doc_, e, scanner, c, isPi, nameEnd, tagStart,
                               tagLength)) {
     // A quoted value behind the name gets a new one in double quotes. The
     // escaped value holds no quote and no ">", and neither did the old
@@ -227,8 +229,9 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
     *p++ = '"';
     p = WriteEscaped(value, EscapeQuotes, p);
     *p = '"';
-    Replace(c.at, c.removed, std::string_view(buffer.Data(), writtenLength),
-            SpliceAnchor{e, 0, true});
+    doc_.Splice({c.at, c.removed,
+                 std::string_view(buffer.Data(), writtenLength),
+                 SpliceAnchor{e, 0, true}});
     return true;
   }
 
@@ -242,59 +245,63 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   char* const written = WriteRewrittenTag(
       tag, text, name, value, c, isPi, blank, listStart, tagStart, tagLength);
   bool endsItself;
-  if (!RewrittenTagReadsAsBefore(*this, e, tag, blank, newLength, text, isPi,
+  if (!RewrittenTagReadsAsBefore(doc_, e, tag, blank, newLength, text, isPi,
                                  listStart, nameEnd, endsItself))
     return false;
 
   const std::string_view change(written, writtenLength);
+  DocumentCursor& cursor = doc_.Cursor();
   if (isPi) {
-    Replace(c.at, c.removed, change,
-            SpliceAnchor{Cursor.ParentPosition, Cursor.MainPosition});
-    Cursor.ResizeNode(Cursor.NodeLength + static_cast<int32_t>(delta));
+    doc_.Splice({c.at, c.removed, change,
+                 SpliceAnchor{cursor.ParentPosition(), cursor.MainPosition()}});
+    cursor.ResizeNode(cursor.NodeLength() + static_cast<int32_t>(delta));
   } else {
-    Replace(c.at, c.removed, change, SpliceAnchor{e, 0, true});
-    if (endsItself) Elements.Record(e).Flags &= ~NotEndedFlag;
+    SpliceRequest splice{c.at, c.removed, change, SpliceAnchor{e, 0, true}};
+    splice.ParentTags.Ends = endsItself;
+    doc_.Splice(splice);
   }
   return true;
 }
 
-bool MarkupDocument::SetElementData(Target t, const char* data,
-                                    uint32_t flags) {
+bool AttributeDataEdit::SetElementData(Target t, const char* data,
+                                       uint32_t flags) {
   if (data == nullptr) return false;
-  if (Cursor.ActsOnNode(t)) {
+  DocumentCursor& cursor = doc_.Cursor();
+  if (cursor.ActsOnNode(t)) {
     // The text of the current non-element node.
     std::string markup;
-    if (Cursor.NodeKind == NodeElement ||
-        !BuildNodeMarkup(Cursor.NodeKind, data, markup))
+    if (cursor.NodeKind() == NodeElement ||
+        !BuildNodeMarkup(cursor.NodeKind(), data, markup))
       return false;
     if (markup.empty()) return false;  // would leave a node of length 0
-    int64_t newLength = static_cast<int64_t>(Text.Size()) - Cursor.NodeLength +
+    int64_t newLength = static_cast<int64_t>(doc_.Text().Size()) -
+                        cursor.NodeLength() +
                         static_cast<int64_t>(markup.size());
     if (!FitsDocument(newLength)) return false;
-    Replace(Cursor.NodeOffset, Cursor.NodeLength, markup,
-            SpliceAnchor{Cursor.ParentPosition, Cursor.MainPosition});
-    Cursor.ResizeNode(static_cast<int32_t>(markup.size()));
+    doc_.Splice({cursor.NodeOffset(), cursor.NodeLength(), markup,
+                 SpliceAnchor{cursor.ParentPosition(), cursor.MainPosition()}});
+    cursor.ResizeNode(static_cast<int32_t>(markup.size()));
     return true;
   }
-  const ElementIndex e = Cursor.ElementOf(t);
-  if (e == 0 || Elements.Record(e).FirstChild != 0) return false;
+  const ElementIndex e = cursor.ElementOf(t);
+  if (e == 0 || doc_.Elements().Record(e).FirstChild != 0) return false;
 
-  if ((flags & AsCData) == 0 && !Elements.Record(e).IsEmpty()) {
+  if ((flags & AsCData) == 0 && !doc_.Elements().Record(e).IsEmpty()) {
     // The content between the start and the end tag (or up to where the
     // element ends) is replaced by the escaped data, written straight into
     // the change: what PlaceMarkup decides for this case. The content
     // starts behind the start tag and, the element not being empty, in
     // front of the end of the text, so neither a "<?>" at offset 0 nor a
     // node cut off by the end of the text can be in the way.
-    const TextSpan content = Elements.ContentOf(e);
+    const TextSpan content = doc_.Elements().ContentOf(e);
     const size_t length = EscapedLength(data, flags);
-    if (!FitsDocument(static_cast<int64_t>(Text.Size()) - content.Length +
-                      static_cast<int64_t>(length)))
+    if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) -
+                      content.Length + static_cast<int64_t>(length)))
       return false;
     EditBuffer buffer(length);
     WriteEscaped(data, flags, buffer.Data());
-    Replace(content.Offset, content.Length,
-            std::string_view(buffer.Data(), length), SpliceAnchor{e, 0});
+    doc_.Splice({content.Offset, content.Length,
+                 std::string_view(buffer.Data(), length), SpliceAnchor{e, 0}});
     return true;
   }
 
@@ -303,7 +310,7 @@ bool MarkupDocument::SetElementData(Target t, const char* data,
   request.markup =
       (flags & AsCData) != 0 ? WrapCData(data) : EscapeText(data, flags);
   PlacementPlan plan;
-  return PlaceMarkup(*this, e, 0, request, plan);
+  return PlaceMarkup(doc_, e, 0, request, plan);
 }
 
 }  // namespace zarvo

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditBuffer.h"
 #include "markup/edit/MarkupChecks.h"
 #include "markup/edit/Placement.h"
+#include "markup/edit/SubDocumentEdit.h"
 
 namespace zarvo {
 
@@ -30,25 +32,18 @@ struct Fragment {
 // Parses markup under a new pseudo-record, the holder. pad: the fragment lands
 // past offset 0, where "<?>" reads as a complete node. Throws on
 // allocation failure with every record it took released.
-void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
-                   Fragment& f) {
+void ParseFragment(EditView doc, const char* markup, bool pad, Fragment& f) {
   f.pad = pad ? 1 : 0;
   f.text = pad ? " " : "";
   f.text += markup;
   // Every element begins with "<": this many records never allocate.
   int64_t tags = 1;
   for (const char* p = markup; *p != '\0'; ++p) tags += *p == '<';
-  ReserveRecords(doc, tags);
-  f.holder = doc.Elements.NewPseudoRecord();
-  try {
-    MarkupScanner scanner(f.text.c_str(), 0, doc.Options());
-    f.first = doc.ParseMarkup(f.holder, scanner);
-  } catch (...) {
-    doc.Elements.ReleaseSubtree(f.holder);
-    throw;
-  }
-  f.failed = doc.Elements.Record(f.holder).HasParseFailed();
-  f.last = doc.Elements.LastChild(f.holder);
+  doc.ReserveRecords(tags);
+  MarkupScanner scanner(f.text.c_str(), 0, doc.Options());
+  f.first = doc.ParseFragment(scanner, f.holder);
+  f.failed = doc.Elements().Record(f.holder).HasParseFailed();
+  f.last = doc.Elements().LastChild(f.holder);
 }
 
 // The names of the elements a fresh parse of the document holds open at
@@ -56,20 +51,20 @@ void ParseFragment(MarkupDocument& doc, const char* markup, bool pad,
 // each of their levels the elements without end tag in front of `at`, which
 // stay open until the end tag of the element holding them (or the end of
 // the text).
-std::vector<std::string> OpenNamesAt(const MarkupDocument& doc,
-                                     ElementIndex parent, int32_t at) {
+std::vector<std::string> OpenNamesAt(DocumentView doc, ElementIndex parent,
+                                     int32_t at) {
   std::vector<std::string> names;
   int32_t limit = at;
   for (ElementIndex level = parent;;
-       level = doc.Elements.Record(level).Parent) {
-    for (ElementIndex c = doc.Elements.Record(level).FirstChild;
-         c != 0 && doc.Elements.StartOf(c) < limit;
-         c = doc.Elements.Record(c).NextSibling)
-      if (doc.Elements.Record(c).IsNotEnded())
+       level = doc.Elements().Record(level).Parent) {
+    for (ElementIndex c = doc.Elements().Record(level).FirstChild;
+         c != 0 && doc.Elements().StartOf(c) < limit;
+         c = doc.Elements().Record(c).NextSibling)
+      if (doc.Elements().Record(c).IsNotEnded())
         names.push_back(ClosingTagName(doc, c));
     if (level == 0) break;
     names.push_back(ClosingTagName(doc, level));
-    limit = doc.Elements.StartOf(level);
+    limit = doc.Elements().StartOf(level);
   }
   return names;
 }
@@ -87,12 +82,12 @@ std::vector<std::string> OpenNamesAt(const MarkupDocument& doc,
 // parser met them. A parse cut short by memory exhaustion leaves start
 // tags without records, or end tags unmatched that name an element still
 // open; both are refused, since the index would miss what they make.
-bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
-                 ElementIndex parent, int32_t at, int32_t from) {
+bool FitsInPlace(DocumentView doc, const Fragment& f, ElementIndex parent,
+                 int32_t at, int32_t from) {
   if (!f.failed) return true;
   const char* text = f.text.c_str();
   // Before the fragment is grafted its records hold offsets into f.text.
-  int32_t tailFrom = f.last != 0 ? doc.Elements.EndOf(f.last) : 0;
+  int32_t tailFrom = f.last != 0 ? doc.Elements().EndOf(f.last) : 0;
   if (EndsInsideNode(text, tailFrom, doc.Options())) return false;
 
   // The fragment's records follow the holder, in the order of their start
@@ -108,8 +103,8 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
     int32_t kind = ScanNode(scanner, node);
     if (kind == NodeEnd) break;
     if (kind == NodeElement) {
-      if (next >= doc.Elements.RecordsUsed() ||
-          doc.Elements.StartOf(next) != node.Start)
+      if (next >= doc.Elements().RecordsUsed() ||
+          doc.Elements().StartOf(next) != node.Start)
         return false;
       if ((node.Flags & EmptyElementTag) == 0) {
         open.push_back(next);
@@ -122,8 +117,8 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
       size_t owner = open.size();
       while (owner > 0) {
         const ElementIndex r = open[owner - 1];
-        if (doc.Elements.Record(r).EndTagLength() != 0 &&
-            doc.Elements.ContentEndOf(r) == node.Start)
+        if (doc.Elements().Record(r).EndTagLength() != 0 &&
+            doc.Elements().ContentEndOf(r) == node.Start)
           break;
         --owner;
       }
@@ -140,37 +135,38 @@ bool FitsInPlace(const MarkupDocument& doc, const Fragment& f,
       if (ClosesAny(scanner, landing)) return false;
     }
   }
-  if (next != doc.Elements.RecordsUsed()) return false;
+  if (next != doc.Elements().RecordsUsed()) return false;
 
   std::vector<std::string> unended;
-  for (ElementIndex e = f.holder + 1; e < doc.Elements.RecordsUsed(); ++e)
-    if (doc.Elements.Record(e).IsNotEnded())
-      unended.push_back(ClosingTagName(text, doc.Elements.StartOf(e)));
+  for (ElementIndex e = f.holder + 1; e < doc.Elements().RecordsUsed(); ++e)
+    if (doc.Elements().Record(e).IsNotEnded())
+      unended.push_back(ClosingTagName(text, doc.Elements().StartOf(e)));
   return !EndTagWouldClose(doc, parent, from, unended);
 }
 
-void DropFragment(MarkupDocument& doc, const Fragment& f) {
-  doc.Elements.ReleaseSubtree(f.holder);
+void DropFragment(EditView doc, const Fragment& f) {
+  doc.DropFragment(f.holder);
 }
 
 }  // namespace
 
-bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
+bool SubDocumentEdit::PlaceSubDocument(const char* text, uint32_t flags) {
   if (text == nullptr) return false;
   const Target target = PlacementTarget(flags);
-  if (target == Target::Child && Cursor.MainPosition == 0) return false;
-  if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
+  if (target == Target::Child && doc_.Cursor().MainPosition() == 0)
+    return false;
+  if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) +
                     static_cast<int64_t>(strlen(text)) + 4))
     return false;
 
   ElementIndex parent, previous;
   PlacementRequest request;
   request.flags = flags;
-  ChooseReference(*this, target, parent, previous, request);
+  ChooseReference(doc_, target, parent, previous, request);
   // Where the fragment lands does not depend on what it holds. Without
   // line breaks (after a parse error, or without elements) it may land
   // elsewhere; that plan is made once, when it is needed.
-  PlacementPlan where = PlanWhere(*this, parent, previous, request);
+  PlacementPlan where = PlanWhere(doc_, parent, previous, request);
   if (!where.ok) return false;
   PlacementPlan wherePlain;
   bool plainPlanned = false;
@@ -179,7 +175,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
     if (!plainPlanned) {
       PlacementRequest plain = request;
       plain.flags |= NoLineBreak;
-      wherePlain = PlanWhere(*this, parent, previous, plain);
+      wherePlain = PlanWhere(doc_, parent, previous, plain);
       plainPlanned = true;
     }
     return wherePlain;
@@ -198,86 +194,91 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   // text from its content start to the end is read instead, so such a
   // placement is refused whenever the text ends inside a node.
   {
-    int32_t from = parent != 0 ? Elements.ContentStartOf(parent) : 0;
+    int32_t from = parent != 0 ? doc_.Elements().ContentStartOf(parent) : 0;
     int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
                                    : where.spliceAt;
-    if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr, Options()))
+    if (!JoinKeepsReading(doc_.ScannerAt(from).Text, from, at, nullptr,
+                          doc_.Options()))
       return false;
   }
 
   Fragment f;
-  ParseFragment(*this, text, where.offset > 0, f);
+  ParseFragment(doc_, text, where.offset > 0, f);
   int32_t base = f.pad;
   bool wellFormed = false;
   PlacementPlan* plan = &where;
   try {
-    if (!FitsInPlace(*this, f, parent, where.spliceAt,
+    if (!FitsInPlace(doc_, f, parent, where.spliceAt,
                      where.spliceAt + where.replaced)) {
-      DropFragment(*this, f);
+      DropFragment(doc_, f);
       return false;
     }
     std::string own;
     if (f.first != 0 && !f.failed) {
-      base = Elements.StartOf(f.first);
-      own = f.text.substr(base, Elements.EndOf(f.last) - base);
+      base = doc_.Elements().StartOf(f.first);
+      own = f.text.substr(base, doc_.Elements().EndOf(f.last) - base);
       wellFormed = f.first == f.last;
     } else {
       own = f.text.substr(f.pad);
       plan = &planPlain();
     }
-    if (!ComposePlacement(*this, *plan, own)) {
-      DropFragment(*this, f);
+    if (!ComposePlacement(doc_, *plan, own)) {
+      DropFragment(doc_, f);
       return false;
     }
+    SpliceRequest splice = PlacementSplice(doc_, parent, *plan);
+    splice.Grafts = f.holder;
+    splice.GraftShift = plan->offset - base;
     // Throws only before it changes anything.
-    ApplyPlacement(*this, parent, *plan);
+    doc_.Splice(splice);
   } catch (...) {
-    DropFragment(*this, f);
+    DropFragment(doc_, f);
     throw;
   }
-  Elements.GraftRecords(f.holder, plan->offset - base, parent, plan->previous);
 
-  Cursor.OnPlaced(target, f.first);
+  doc_.Cursor().OnPlaced(target, f.first);
   return wellFormed;
 }
 
-bool MarkupDocument::ReplaceElementContent(const char* markup) {
+bool SubDocumentEdit::ReplaceElementContent(const char* markup) {
   if (markup == nullptr) return false;
-  if (Cursor.MainPosition == 0 || Cursor.HasNode()) return false;
-  const ElementIndex m = Cursor.MainPosition;
-  if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
+  if (doc_.Cursor().MainPosition() == 0 || doc_.Cursor().HasNode())
+    return false;
+  const ElementIndex m = doc_.Cursor().MainPosition();
+  if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) +
                     static_cast<int64_t>(strlen(markup)) + 4))
     return false;
 
   Fragment f;
-  ParseFragment(*this, markup, true, f);
+  ParseFragment(doc_, markup, true, f);
   PlacementPlan plan;
   try {
     PlacementRequest request;
     request.flags = ReplaceAllContent | NoLineBreak;
     request.markup = f.text.substr(f.pad);
-    plan = PlanPlacement(*this, m, 0, request);
-    if (!plan.ok || !FitsInPlace(*this, f, m, Elements.ContentStartOf(m),
-                                 Elements.ContentEndOf(m))) {
-      DropFragment(*this, f);
+    plan = PlanPlacement(doc_, m, 0, request);
+    if (!plan.ok || !FitsInPlace(doc_, f, m, doc_.Elements().ContentStartOf(m),
+                                 doc_.Elements().ContentEndOf(m))) {
+      DropFragment(doc_, f);
       return false;
     }
-    Text.Reserve(static_cast<int64_t>(Text.Size()) - plan.replaced +
-                 static_cast<int64_t>(plan.markup.size()));
+    doc_.ReserveText(static_cast<int64_t>(doc_.Text().Size()) - plan.replaced +
+                     static_cast<int64_t>(plan.markup.size()));
   } catch (...) {
-    DropFragment(*this, f);
+    DropFragment(doc_, f);
     throw;
   }
 
-  // Nothing below allocates.
-  bool hadChildren = Elements.Record(m).FirstChild != 0;
-  Elements.ReleaseChildren(m);
-  if (hadChildren) PurgeNamedPositions();
-  plan.previous = 0;  // the whole content goes, children and all
-  ApplyPlacement(*this, m, plan);
-  Elements.GraftRecords(f.holder, plan.offset - f.pad, m, 0);
+  // Reserved: the splice does not allocate. The whole content goes,
+  // children and all, and the fragment takes its place.
+  plan.previous = 0;
+  SpliceRequest splice = PlacementSplice(doc_, m, plan);
+  splice.ReleasesChildren = true;
+  splice.Grafts = f.holder;
+  splice.GraftShift = plan.offset - f.pad;
+  doc_.Splice(splice);
 
-  Cursor.OnPlaced(Target::Main, m);
+  doc_.Cursor().OnPlaced(Target::Main, m);
   return !f.failed;
 }
 

@@ -24,17 +24,17 @@ namespace zarvo {
 
 bool MarkupDocument::SetDocumentText(const char* text) {
   if (text == nullptr) text = "";
-  // The length and the size of the index in one pass over the caller's
-  // text, in place of strlen.
-  const TextMeasure measure = MeasureText(text);
-  if (measure.Length > MaxDocumentLength) return false;
-  Text.Assign(std::string_view(text, static_cast<size_t>(measure.Length)),
-              measure.Length);
-  return ParseSized(measure.StartTagBound);
+  const size_t length = strlen(text);
+  if (length > static_cast<size_t>(MaxDocumentLength)) return false;
+  Text.Assign(std::string_view(text, length), static_cast<int64_t>(length));
+  // The index sized by an estimate from a sample of the text: a count of
+  // the whole would cost a pass as long as the copy. The parse grows the
+  // index by what it has seen when the estimate falls short.
+  return ParseSized(EstimateStartTags(ScannerAt(0).Text, Text.Size()));
 }
 
 bool MarkupDocument::ParseDocument() {
-  return ParseSized(MeasureText(ScannerAt(0).Text).StartTagBound);
+  return ParseSized(EstimateStartTags(ScannerAt(0).Text, Text.MarkupEnd()));
 }
 
 void MarkupDocument::ReserveForParse(int64_t startTagBound) {
@@ -51,11 +51,10 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
   Elements.RestartForParse();  // record 0; every start the parse writes is an
                                // offset
   if (length > 0) {
-    // Sized by the start tags the text can hold, so that the parse needs
-    // no growth (which would copy the last block while holding both) and
-    // text-heavy documents hold no records they never use. Without memory
-    // for that, records are still added one block at a time as the parse
-    // needs them.
+    // Sized by the start tags the text is expected to hold, so that the
+    // parse grows the table rarely and text-heavy documents hold no records
+    // they never use. Without memory for that, records are still added as
+    // the parse needs them.
     try {
       ReserveForParse(startTagBound);
     } catch (const std::bad_alloc&) {
@@ -135,6 +134,19 @@ ZARVO_RARE_PATH ElementIndex CloseNotEnded(ElementTree::ParseWriter& records,
   return p;
 }
 
+// The capacity for a parse of a whole text that has filled `used` records
+// in front of offset `at` of `end` characters: as many start tags per
+// character behind `at` as in front of it, and a sixteenth more; an eighth
+// more at least, so that a dense end of the text grows the table a few
+// times only.
+ZARVO_RARE_PATH int32_t CapacityForRest(int64_t used, int32_t at,
+                                        int32_t end) {
+  int64_t wanted = used * std::max(end, at) / std::max(at, 1);
+  wanted += wanted / 16 + 16;
+  wanted = std::max(wanted, used + used / 8 + 16);
+  return static_cast<int32_t>(std::min<int64_t>(wanted, INT32_MAX));
+}
+
 }  // namespace
 
 ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
@@ -166,7 +178,11 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       failed = true;  // cannot be indexed: treated as malformed markup
       return;
     }
-    // The table was sized for the parse: as a rule Add does not grow it.
+    // The table was sized for the parse by an estimate: when it falls
+    // short, the table grows by the rate of start tags met so far.
+    if (root == 0 && Elements.RecordsUsed() == Elements.Capacity())
+      records.Grow(CapacityForRest(Elements.RecordsUsed(), start,
+                                   Text.MarkupEnd()));
     const ElementIndex e = records.Add();
     if (first == 0) first = e;
     ElementRecord& r = records.At(e);

@@ -182,6 +182,12 @@ class ElementTree {
       }
       return tree_.used_++;
     }
+    // Grows the table to at least `requested` records (one more block at
+    // most), for a parse that knows better than Add how many it needs.
+    void Grow(int32_t requested) {
+      tree_.EnsureCapacity(requested);
+      blocks_ = tree_.table_.Blocks();
+    }
     ElementRecord& At(ElementIndex e) const {
       return blocks_[e >> 16][e & 0xFFFF];
     }

@@ -470,6 +470,40 @@ TEST(DocumentParser, StrayEndTagsUnderADeepStack) {
   CheckTree(doc);
 }
 
+// The index is sized ahead of the parse from a sample of the text; where
+// the sample misses most start tags (bursts in long character data, one of
+// them more than a block of records), the table grows during the parse and
+// the index is the same.
+TEST(DocumentParser, StartTagsASampleMissesAreAllIndexed) {
+  const std::string data(600 << 10, 'x');
+  auto tags = [](int32_t count) {
+    std::string out;
+    for (int32_t i = 0; i < count; ++i) out += "<a/>";
+    return out;
+  };
+  const struct {
+    std::string body;
+    int32_t elements;
+  } cases[] = {
+      {data + tags(400) + data, 400},
+      {data + tags(400) + std::string(4000, 'y'), 400},
+      {std::string(60000, 'x') + tags(70000) + std::string(12 << 20, 'x'),
+       70000},
+  };
+  for (const auto& c : cases) {
+    const std::string text = "<r>" + c.body + "</r>";
+    MarkupDocument doc;
+    ASSERT_TRUE(doc.SetDocumentText(text.c_str()));
+    const ElementTree& index = DocumentView(doc).Elements();
+    ASSERT_EQ(index.RecordsUsed(), c.elements + 2);
+    const ElementIndex last = c.elements + 1;
+    EXPECT_EQ(index.Record(2).PrevSibling, last);
+    EXPECT_EQ(index.EndOf(last),
+              static_cast<int32_t>(text.find("/>", text.rfind("<a/>")) + 2));
+    CheckTree(doc);
+  }
+}
+
 TEST(DocumentParser, MillionSiblings) {
   const int32_t count = 1000000;
   std::string text = "<r>";

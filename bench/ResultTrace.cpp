@@ -43,6 +43,12 @@
 #include "markup/core/DocumentView.h"
 #define ZARVO_TRACE_THROUGH_VIEW 1
 #endif
+// The editors became types of their own over the document's mutable view.
+#if __has_include("markup/edit/Removal.h")
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Removal.h"
+#define ZARVO_TRACE_EDITOR_TYPES 1
+#endif
 
 using namespace zarvo;
 
@@ -81,6 +87,25 @@ template <typename Doc>
 const ElementRecord& RecordOf(const Doc& doc, ElementIndex e, long) {
   return doc.Record(e);
 }
+
+// The two edits the trace makes on an engine directly.
+#ifdef ZARVO_TRACE_EDITOR_TYPES
+bool SetMainAttribute(MarkupDocument& doc, const char* name,
+                      const char* value) {
+  return AttributeDataEdit(doc).SetAttributeValue(Target::Main, name, value);
+}
+bool RemoveMainElement(MarkupDocument& doc) {
+  return Removal(doc).RemoveElement(Target::Main);
+}
+#else
+bool SetMainAttribute(MarkupDocument& doc, const char* name,
+                      const char* value) {
+  return doc.SetAttributeValue(Target::Main, name, value);
+}
+bool RemoveMainElement(MarkupDocument& doc) {
+  return doc.RemoveElement(Target::Main);
+}
+#endif
 
 // The cursor's fields, as the digests take them.
 struct CursorFields {
@@ -483,7 +508,7 @@ void TraceAttributeLists(const std::string& text, Digest& d) {
   doc.RewindMain();
   while (doc.NextElement(nullptr)) {
     readAll(Target::Main);
-    d.Int(doc.SetAttributeValue(Target::Main, "a", "new &"));
+    d.Int(SetMainAttribute(doc, "a", "new &"));
     readAll(Target::Main);
   }
 }
@@ -511,8 +536,7 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
         ++depth;
         continue;
       }
-      if (CursorOf(doc).Parent != 0 || CursorOf(doc).Main != 0)
-        doc.Ascend();
+      if (CursorOf(doc).Parent != 0 || CursorOf(doc).Main != 0) doc.Ascend();
       have = doc.NextElement(nullptr);
     } else {
       if (depth == 0) break;
@@ -534,12 +558,51 @@ void TraceNamedPositions(const std::string& text, Digest& d) {
   };
   recallAll();
   for (size_t i = 0; i < names.size(); i += 3) {
-    if (doc.RecallPosition(names[i].c_str()))
-      d.Int(doc.RemoveElement(Target::Main));
+    if (doc.RecallPosition(names[i].c_str())) d.Int(RemoveMainElement(doc));
   }
   recallAll();
   doc.SetDocumentText(text.c_str());
   recallAll();
+}
+
+// MARK: Index sizing
+
+// Texts whose start tags are spread unevenly, so that an index sized ahead
+// of the parse by a sample of the text may fall short or far over and grow
+// while the parse runs, and texts with more start tags than one block of
+// records holds: dense and sparse runs in either order, bursts of tags in
+// long character data, a NUL within a dense run (the text ends there) and
+// every kind of node in the bursts.
+std::vector<std::string> SizingTexts() {
+  auto repeat = [](const std::string& piece, int times) {
+    std::string out;
+    out.reserve(piece.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const std::string data(600 << 10, 'x');
+  std::vector<std::string> texts;
+  texts.push_back("<r>" + data + repeat("<b>t</b>", 20000) + "</r>");
+  texts.push_back("<r>" + repeat("<b/>", 20000) + data + "</r>");
+  texts.push_back("<r>" + repeat("<a/>", 140000) + "</r>");
+  texts.push_back("<r>" + repeat("<a><b c='1'/>t</a>", 70000) + "</r>");
+  texts.push_back("<r>" + repeat("<a/>", 70000) + '\0' + repeat("<a/>", 10) +
+                  "</r>");
+  std::string bursts = "<r>";
+  for (int i = 0; i < 40; ++i) {
+    bursts += std::string(static_cast<size_t>(17000 + 911 * i), 'y');
+    bursts += repeat("<e><!-- c --><?p i?><![CDATA[d]]><f g='h'/></e>",
+                     40 + 13 * i);
+  }
+  texts.push_back(bursts + "</r>");
+  // Short and long bursts in long character data, which a sample may miss:
+  // the long one holds more start tags than a block of records.
+  const std::string few = repeat("<a/>", 400);
+  texts.push_back("<r>" + data + few + data + "</r>");
+  texts.push_back("<r>" + data + few + std::string(4000, 'z') + "</r>");
+  texts.push_back("<r>" + std::string(60000, 'x') + repeat("<a/>", 70000) +
+                  std::string(12 << 20, 'x') + "</r>");
+  return texts;
 }
 
 // MARK: Edit programs
@@ -795,6 +858,10 @@ int main(int argc, char** argv) {
     TraceNamedPositions(text, strides);
   }
   printf("strides %016llx\n", static_cast<unsigned long long>(strides.Value));
+  const std::vector<std::string> sizing = SizingTexts();
+  for (size_t i = 0; i < sizing.size(); ++i)
+    printf("sizing-%zu %016llx\n", i,
+           static_cast<unsigned long long>(Trace(sizing[i], false)));
   Digest lists;
   uint32_t listState = 11;
   for (int i = 0; i < 3000; ++i)

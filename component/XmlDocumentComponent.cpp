@@ -11,6 +11,10 @@
 
 #include "markup/core/DocumentView.h"
 #include "markup/edit/EditMarkup.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 
 namespace zarvo {
 
@@ -302,7 +306,7 @@ int32_t XmlDocumentComponent::PlaceElementSlot(const char* name,
                                                uint32_t mode) {
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags) | mode;
-  return Answer([&] { return Doc.PlaceElement(name, data, all); });
+  return Answer([&] { return Insertion(Doc).PlaceElement(name, data, all); });
 }
 
 int32_t XmlDocumentComponent::PlaceElementIntSlot(const char* name,
@@ -311,7 +315,7 @@ int32_t XmlDocumentComponent::PlaceElementIntSlot(const char* name,
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags) | mode;
   return Answer(
-      [&] { return Doc.PlaceElement(name, DecimalText(value).c_str(), all); });
+      [&] { return Insertion(Doc).PlaceElement(name, DecimalText(value).c_str(), all); });
 }
 
 int32_t XmlDocumentComponent::AddElementInt(const char* name, int32_t value,
@@ -356,7 +360,7 @@ int32_t XmlDocumentComponent::InsertChildElement(const char* name,
 int32_t XmlDocumentComponent::SetAttributeInt(const char* name, int32_t value) {
   CallGuard guard(this);
   return Answer([&] {
-    return Doc.SetAttributeValue(Target::Main, name,
+    return AttributeDataEdit(Doc).SetAttributeValue(Target::Main, name,
                                  DecimalText(value).c_str());
   });
 }
@@ -365,14 +369,14 @@ int32_t XmlDocumentComponent::SetAttribute(const char* name,
                                            const char* value) {
   CallGuard guard(this);
   return Answer(
-      [&] { return Doc.SetAttributeValue(Target::Main, name, value); });
+      [&] { return AttributeDataEdit(Doc).SetAttributeValue(Target::Main, name, value); });
 }
 
 int32_t XmlDocumentComponent::SetChildAttributeInt(const char* name,
                                                    int32_t value) {
   CallGuard guard(this);
   return Answer([&] {
-    return Doc.SetAttributeValue(Target::Child, name,
+    return AttributeDataEdit(Doc).SetAttributeValue(Target::Child, name,
                                  DecimalText(value).c_str());
   });
 }
@@ -381,19 +385,19 @@ int32_t XmlDocumentComponent::SetChildAttribute(const char* name,
                                                 const char* value) {
   CallGuard guard(this);
   return Answer(
-      [&] { return Doc.SetAttributeValue(Target::Child, name, value); });
+      [&] { return AttributeDataEdit(Doc).SetAttributeValue(Target::Child, name, value); });
 }
 
 // MARK: Sub-documents, nodes, removal (41-51)
 
 int32_t XmlDocumentComponent::AddSubDocument(const char* markup) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.PlaceSubDocument(markup, 0); });
+  return Answer([&] { return SubDocumentEdit(Doc).PlaceSubDocument(markup, 0); });
 }
 
 int32_t XmlDocumentComponent::InsertSubDocument(const char* markup) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.PlaceSubDocument(markup, InsertBefore); });
+  return Answer([&] { return SubDocumentEdit(Doc).PlaceSubDocument(markup, InsertBefore); });
 }
 
 void XmlDocumentComponent::GetSubDocument(char* buffer, int32_t length) {
@@ -403,13 +407,13 @@ void XmlDocumentComponent::GetSubDocument(char* buffer, int32_t length) {
 
 int32_t XmlDocumentComponent::AddChildSubDocument(const char* markup) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.PlaceSubDocument(markup, AsChild); });
+  return Answer([&] { return SubDocumentEdit(Doc).PlaceSubDocument(markup, AsChild); });
 }
 
 int32_t XmlDocumentComponent::InsertChildSubDocument(const char* markup) {
   CallGuard guard(this);
   return Answer(
-      [&] { return Doc.PlaceSubDocument(markup, AsChild | InsertBefore); });
+      [&] { return SubDocumentEdit(Doc).PlaceSubDocument(markup, AsChild | InsertBefore); });
 }
 
 void XmlDocumentComponent::GetChildSubDocument(char* buffer, int32_t length) {
@@ -420,27 +424,27 @@ void XmlDocumentComponent::GetChildSubDocument(char* buffer, int32_t length) {
 
 int32_t XmlDocumentComponent::AddNode(int32_t kind, const char* text) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.PlaceNode(kind, text, 0); });
+  return Answer([&] { return Insertion(Doc).PlaceNode(kind, text, 0); });
 }
 
 int32_t XmlDocumentComponent::InsertNode(int32_t kind, const char* text) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.PlaceNode(kind, text, InsertBefore); });
+  return Answer([&] { return Insertion(Doc).PlaceNode(kind, text, InsertBefore); });
 }
 
 int32_t XmlDocumentComponent::RemoveElement() {
   CallGuard guard(this);
-  return Answer([&] { return Doc.RemoveElement(Target::Main); });
+  return Answer([&] { return Removal(Doc).RemoveElement(Target::Main); });
 }
 
 int32_t XmlDocumentComponent::RemoveChildElement() {
   CallGuard guard(this);
-  return Answer([&] { return Doc.RemoveElement(Target::Child); });
+  return Answer([&] { return Removal(Doc).RemoveElement(Target::Child); });
 }
 
 int32_t XmlDocumentComponent::RemoveNode() {
   CallGuard guard(this);
-  return Answer([&] { return Doc.RemoveCurrentNode(); });
+  return Answer([&] { return Removal(Doc).RemoveCurrentNode(); });
 }
 
 // MARK: Attribute duplicates (52-55): separate slots, same behaviour
@@ -466,32 +470,32 @@ int32_t XmlDocumentComponent::PutChildAttribute(const char* name,
 int32_t XmlDocumentComponent::SetElementTextInt(int32_t value) {
   CallGuard guard(this);
   return Answer([&] {
-    return Doc.SetElementData(Target::Main, DecimalText(value).c_str(), 0);
+    return AttributeDataEdit(Doc).SetElementData(Target::Main, DecimalText(value).c_str(), 0);
   });
 }
 
 int32_t XmlDocumentComponent::SetElementText(const char* data, uint32_t flags) {
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags);
-  return Answer([&] { return Doc.SetElementData(Target::Main, data, all); });
+  return Answer([&] { return AttributeDataEdit(Doc).SetElementData(Target::Main, data, all); });
 }
 
 int32_t XmlDocumentComponent::SetChildTextInt(int32_t value) {
   CallGuard guard(this);
   return Answer([&] {
-    return Doc.SetElementData(Target::Child, DecimalText(value).c_str(), 0);
+    return AttributeDataEdit(Doc).SetElementData(Target::Child, DecimalText(value).c_str(), 0);
   });
 }
 
 int32_t XmlDocumentComponent::SetChildText(const char* data, uint32_t flags) {
   CallGuard guard(this);
   uint32_t all = CallerFlags(flags);
-  return Answer([&] { return Doc.SetElementData(Target::Child, data, all); });
+  return Answer([&] { return AttributeDataEdit(Doc).SetElementData(Target::Child, data, all); });
 }
 
 int32_t XmlDocumentComponent::ReplaceElementContent(const char* markup) {
   CallGuard guard(this);
-  return Answer([&] { return Doc.ReplaceElementContent(markup); });
+  return Answer([&] { return SubDocumentEdit(Doc).ReplaceElementContent(markup); });
 }
 
 }  // namespace zarvo

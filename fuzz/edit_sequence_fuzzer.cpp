@@ -25,6 +25,10 @@
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/support/IndexOracle.h"
 #include "zarvo/zarvo_xml.h"
 #include "tests/support/ReadAsText.h"
@@ -83,27 +87,28 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
     case OpInsertElement:
     case OpAddChildElement:
     case OpInsertChildElement:
-      a = d.PlaceElement(name, data,
-                         Caller(call.Flags) | Modes[op - OpAddElement]);
+      a = Insertion(d).PlaceElement(
+          name, data, Caller(call.Flags) | Modes[op - OpAddElement]);
       break;
     case OpAddElementInt:
     case OpInsertElementInt:
     case OpAddChildElementInt:
     case OpInsertChildElementInt:
-      a = d.PlaceElement(name, DecimalText(call.Value).c_str(),
-                         Caller(call.Flags) | Modes[op - OpAddElementInt]);
+      a = Insertion(d).PlaceElement(
+          name, DecimalText(call.Value).c_str(),
+          Caller(call.Flags) | Modes[op - OpAddElementInt]);
       break;
     case OpSetAttribute:
     case OpPutAttribute:
-      a = d.SetAttributeValue(Target::Main, name, data);
+      a = AttributeDataEdit(d).SetAttributeValue(Target::Main, name, data);
       break;
     case OpSetChildAttribute:
     case OpPutChildAttribute:
-      a = d.SetAttributeValue(Target::Child, name, data);
+      a = AttributeDataEdit(d).SetAttributeValue(Target::Child, name, data);
       break;
     case OpAttributeInt:
     case OpChildAttributeInt:
-      a = d.SetAttributeValue(
+      a = AttributeDataEdit(d).SetAttributeValue(
           op == OpAttributeInt ? Target::Main : Target::Child, name,
           DecimalText(call.Value).c_str());
       break;
@@ -111,34 +116,37 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
     case OpInsertSubDocument:
     case OpAddChildSubDocument:
     case OpInsertChildSubDocument:
-      a = d.PlaceSubDocument(data, Modes[op - OpAddSubDocument]);
+      a = SubDocumentEdit(d).PlaceSubDocument(data,
+                                              Modes[op - OpAddSubDocument]);
       break;
     case OpAddNode:
     case OpInsertNode:
-      a = d.PlaceNode(call.Number, data, op == OpInsertNode ? InsertBefore : 0);
+      a = Insertion(d).PlaceNode(call.Number, data,
+                                 op == OpInsertNode ? InsertBefore : 0);
       break;
     case OpRemoveElement:
-      a = d.RemoveElement(Target::Main);
+      a = Removal(d).RemoveElement(Target::Main);
       break;
     case OpRemoveChildElement:
-      a = d.RemoveElement(Target::Child);
+      a = Removal(d).RemoveElement(Target::Child);
       break;
     case OpRemoveNode:
-      a = d.RemoveCurrentNode();
+      a = Removal(d).RemoveCurrentNode();
       break;
     case OpElementTextInt:
     case OpChildTextInt:
-      a = d.SetElementData(
+      a = AttributeDataEdit(d).SetElementData(
           op == OpElementTextInt ? Target::Main : Target::Child,
           DecimalText(call.Value).c_str(), 0);
       break;
     case OpElementText:
     case OpChildText:
-      a = d.SetElementData(op == OpElementText ? Target::Main : Target::Child,
-                           data, Caller(call.Flags));
+      a = AttributeDataEdit(d).SetElementData(
+          op == OpElementText ? Target::Main : Target::Child, data,
+          Caller(call.Flags));
       break;
     case OpReplaceElementContent:
-      a = d.ReplaceElementContent(data);
+      a = SubDocumentEdit(d).ReplaceElementContent(data);
       break;
     case OpSetDocumentText:
       a = d.SetDocumentText(data);
@@ -150,14 +158,15 @@ CallResult CallEngine(MarkupDocument& d, const EditCall& call) {
       break;
     }
     default:  // readers, in the order of CallComponent
-      r.Texts = {zarvo_test::NodeName(d),
-                 zarvo_test::TagName(d, DocumentView(d).Cursor().ChildPosition()),
-                 zarvo_test::ElementData(d, Target::Main),
-                 zarvo_test::ElementData(d, Target::Child),
-                 d.ReadInnerMarkup(Target::Main),
-                 zarvo_test::Attribute(d, Target::Main, name),
-                 zarvo_test::AttributeName(d, call.Number),
-                 d.ReadSubDocument(Target::Child)};
+      r.Texts = {
+          zarvo_test::NodeName(d),
+          zarvo_test::TagName(d, DocumentView(d).Cursor().ChildPosition()),
+          zarvo_test::ElementData(d, Target::Main),
+          zarvo_test::ElementData(d, Target::Child),
+          d.ReadInnerMarkup(Target::Main),
+          zarvo_test::Attribute(d, Target::Main, name),
+          zarvo_test::AttributeName(d, call.Number),
+          d.ReadSubDocument(Target::Child)};
       r.Numbers = {d.GetNodeType(), d.IsDocumentWellFormed() ? 1 : 0};
       break;
   }
@@ -207,10 +216,10 @@ void StepTwin(const MarkupDocument& engine, const CallResult& a,
          ": the markup in front of the NUL differs from its twin's");
   const DocumentCursor& x = DocumentView(engine).Cursor();
   const DocumentCursor& y = DocumentView(twin).Cursor();
-  if (x.ParentPosition != y.ParentPosition ||
-      x.MainPosition != y.MainPosition || x.ChildPosition != y.ChildPosition ||
-      x.NodeKind != y.NodeKind || x.NodeOffset != y.NodeOffset ||
-      x.NodeLength != y.NodeLength)
+  if (x.ParentPosition() != y.ParentPosition() ||
+      x.MainPosition() != y.MainPosition() ||
+      x.ChildPosition() != y.ChildPosition() || x.NodeKind() != y.NodeKind() ||
+      x.NodeOffset() != y.NodeOffset() || x.NodeLength() != y.NodeLength())
     Fail("call " + std::to_string(call.Op) +
          ": the cursor differs from its twin's");
   if (engine.IsDocumentWellFormed() != twin.IsDocumentWellFormed())

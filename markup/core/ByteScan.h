@@ -210,6 +210,15 @@ struct TextMeasure {
 // followed by "/", so an index sized by StartTagBound needs no growth.
 TextMeasure MeasureText(const char* text);
 
+// The "<" not followed by "/" among the n bytes at p; reads p[n] too.
+int64_t CountStartTagOpenings(const char* p, int64_t n);
+
+// About how many start tags the length bytes of text hold (no bound): the
+// openings counted in evenly spread windows and scaled to the whole, or
+// counted exactly where the windows would cover most of the text. Sizes
+// the index before a parse at a small fraction of the cost of counting.
+int64_t EstimateStartTags(const char* text, int64_t length);
+
 }  // namespace zarvo
 
 #endif  // ZARVO_MARKUP_CORE_BYTESCAN_H

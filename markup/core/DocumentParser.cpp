@@ -24,17 +24,17 @@ namespace zarvo {
 
 bool MarkupDocument::SetDocumentText(const char* text) {
   if (text == nullptr) text = "";
-  // The length and the size of the index in one pass over the caller's
-  // text, in place of strlen.
-  const TextMeasure measure = MeasureText(text);
-  if (measure.Length > MaxDocumentLength) return false;
-  Text.Assign(std::string_view(text, static_cast<size_t>(measure.Length)),
-              measure.Length);
-  return ParseSized(measure.StartTagBound);
+  const size_t length = strlen(text);
+  if (length > static_cast<size_t>(MaxDocumentLength)) return false;
+  Text.Assign(std::string_view(text, length), static_cast<int64_t>(length));
+  // The index sized by an estimate from a sample of the text: a count of
+  // the whole would cost a pass as long as the copy. The parse grows the
+  // index by what it has seen when the estimate falls short.
+  return ParseSized(EstimateStartTags(ScannerAt(0).Text, Text.Size()));
 }
 
 bool MarkupDocument::ParseDocument() {
-  return ParseSized(MeasureText(ScannerAt(0).Text).StartTagBound);
+  return ParseSized(EstimateStartTags(ScannerAt(0).Text, Text.MarkupEnd()));
 }
 
 void MarkupDocument::ReserveForParse(int64_t startTagBound) {
@@ -51,18 +51,17 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
   Elements.RestartForParse();  // record 0; every start the parse writes is an
                                // offset
   if (length > 0) {
-    // Sized by the start tags the text can hold, so that the parse needs
-    // no growth (which would copy the last block while holding both) and
-    // text-heavy documents hold no records they never use. Without memory
-    // for that, records are still added one block at a time as the parse
-    // needs them.
+    // Sized by the start tags the text is expected to hold, so that the
+    // parse grows the table rarely and text-heavy documents hold no records
+    // they never use. Without memory for that, records are still added as
+    // the parse needs them.
     try {
       ReserveForParse(startTagBound);
     } catch (const std::bad_alloc&) {
     }
     MarkupScanner scanner = ScannerAt(0);
     ElementIndex first = ParseMarkup(0, scanner);
-    ElementRecord& root = Elements.Record(0);
+    ElementRecord& root = ElementTree::ParseWriter(Elements).Record(0);
     root.Length = length;
     if (first != 0) root.FirstChild = first;
   }
@@ -90,19 +89,19 @@ namespace {
 //      (children of e_1)
 // Each closed element's first child is hooked behind it and every former
 // child is re-parented once, so the cost is linear in the elements moved.
-ZARVO_RARE_PATH ElementIndex CloseNotEnded(ElementTree& elements,
+ZARVO_RARE_PATH ElementIndex CloseNotEnded(ElementTree::ParseWriter& records,
                                            OpenTagStack& stack,
                                            ElementIndex current,
                                            int32_t count) {
   ElementIndex outer = current;
-  for (int32_t i = 1; i < count; ++i) outer = elements.Record(outer).Parent;
-  const ElementIndex p = elements.Record(outer).Parent;
+  for (int32_t i = 1; i < count; ++i) outer = records.Record(outer).Parent;
+  const ElementIndex p = records.Record(outer).Parent;
 
   ElementIndex e = current;
   ElementIndex inner = 0;  // the element closed in the previous step
   ElementIndex last = 0;
   for (int32_t i = 0; i < count; ++i) {
-    ElementRecord& r = elements.Record(e);
+    ElementRecord& r = records.Record(e);
     const ElementIndex parent = r.Parent;
     const ElementIndex child = r.FirstChild;
     r.Flags |= NotEndedFlag;
@@ -110,15 +109,15 @@ ZARVO_RARE_PATH ElementIndex CloseNotEnded(ElementTree& elements,
     r.Length = static_cast<int32_t>(r.StartTagLength());
     r.FirstChild = 0;
     if (child != 0) {
-      if (last == 0) last = elements.Record(child).PrevSibling;
+      if (last == 0) last = records.Record(child).PrevSibling;
       r.NextSibling = child;
-      ElementRecord& c0 = elements.Record(child);
+      ElementRecord& c0 = records.Record(child);
       c0.PrevSibling = e;
       c0.Flags &= ~IsFirstChildFlag;
       // The children of e run up to `inner`, its last child, which now
       // continues into the children moved in the step before.
       for (ElementIndex c = child;;) {
-        ElementRecord& moved = elements.Record(c);
+        ElementRecord& moved = records.Record(c);
         moved.Parent = p;
         if (c == inner || moved.NextSibling == 0) break;
         c = moved.NextSibling;
@@ -131,8 +130,21 @@ ZARVO_RARE_PATH ElementIndex CloseNotEnded(ElementTree& elements,
     e = parent;
   }
   // p's first child's PrevSibling names the last of the moved chain.
-  elements.Record(elements.Record(p).FirstChild).PrevSibling = last;
+  records.Record(records.Record(p).FirstChild).PrevSibling = last;
   return p;
+}
+
+// The capacity for a parse of a whole text that has filled `used` records
+// in front of offset `at` of `end` characters: as many start tags per
+// character behind `at` as in front of it, and a sixteenth more; an eighth
+// more at least, so that a dense end of the text grows the table a few
+// times only.
+ZARVO_RARE_PATH int32_t CapacityForRest(int64_t used, int32_t at,
+                                        int32_t end) {
+  int64_t wanted = used * std::max(end, at) / std::max(at, 1);
+  wanted += wanted / 16 + 16;
+  wanted = std::max(wanted, used + used / 8 + 16);
+  return static_cast<int32_t>(std::min<int64_t>(wanted, INT32_MAX));
 }
 
 }  // namespace
@@ -166,7 +178,11 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       failed = true;  // cannot be indexed: treated as malformed markup
       return;
     }
-    // The table was sized for the parse: as a rule Add does not grow it.
+    // The table was sized for the parse by an estimate: when it falls
+    // short, the table grows by the rate of start tags met so far.
+    if (root == 0 && Elements.RecordsUsed() == Elements.Capacity())
+      records.Grow(CapacityForRest(Elements.RecordsUsed(), start,
+                                   Text.MarkupEnd()));
     const ElementIndex e = records.Add();
     if (first == 0) first = e;
     ElementRecord& r = records.At(e);
@@ -215,7 +231,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
     }
     if (depth > 0) {
       failed = true;
-      current = CloseNotEnded(Elements, stack, current, depth);
+      current = CloseNotEnded(records, stack, current, depth);
       openCount -= depth;
     }
     ElementRecord& m = records.At(current);
@@ -316,17 +332,17 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
     scanner.NextOffset = at;
     if (openCount > 0) {
       failed = true;
-      current = CloseNotEnded(Elements, stack, current, openCount);
+      current = CloseNotEnded(records, stack, current, openCount);
       openCount = 0;
     }
   } catch (const std::bad_alloc&) {
     failed = true;
     // An element whose push failed covers its start tag alone.
-    if (unopened != 0) Elements.Record(unopened).Flags |= NotEndedFlag;
-    if (openCount > 0) CloseNotEnded(Elements, stack, current, openCount);
+    if (unopened != 0) records.Record(unopened).Flags |= NotEndedFlag;
+    if (openCount > 0) CloseNotEnded(records, stack, current, openCount);
   }
 
-  if (failed) Elements.Record(root).Flags |= ParseFailedFlag;
+  if (failed) records.Record(root).Flags |= ParseFailedFlag;
   return first;
 }
 

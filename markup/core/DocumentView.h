@@ -22,7 +22,8 @@ namespace zarvo {
 // of DocumentText).
 class DocumentView {
  public:
-  DocumentView(const MarkupDocument& doc) : doc_(doc) {}  // NOLINT: a view of doc
+  DocumentView(const MarkupDocument& doc)
+      : doc_(doc) {}  // NOLINT: a view of doc
 
   const DocumentText& Text() const { return doc_.Text; }
   // The index of Text: records, spans, links and walks.

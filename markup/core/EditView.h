@@ -1,7 +1,8 @@
 // markup/core/EditView.h
 // The mutable view of a document, the editors' way in: it reads what the
 // read-only view reads, moves the cursor through its transitions, and
-// changes the text and the index only through the splice.
+// changes the text and the index only through the splice (defined in
+// EditView.cpp).
 #ifndef ZARVO_MARKUP_CORE_EDITVIEW_H
 #define ZARVO_MARKUP_CORE_EDITVIEW_H
 
@@ -14,7 +15,7 @@
 #include "markup/core/ElementTree.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/MarkupScanner.h"
-#include "markup/core/SpliceAnchor.h"
+#include "markup/core/SpliceRequest.h"
 
 namespace zarvo {
 
@@ -34,22 +35,19 @@ class EditView {
     return doc_.Text.ScannerAt(offset, doc_.Options());
   }
 
+  // The document's readers, which an edit asks what the text holds.
+  const MarkupDocument& Document() const { return doc_; }
+
   // The cursor, changed through its transitions.
   DocumentCursor& Cursor() { return doc_.Cursor; }
 
-  // The document itself, for the parser and the readers an edit runs.
-  MarkupDocument& Document() const { return doc_; }
+  // MARK: Changes
 
-  // The index, for the editors' changes that do not go through the splice
-  // yet.
-  ElementTree& Index() const { return doc_.Elements; }
-
-  // Replaces `removed` characters at offset by `text` and keeps the
-  // index exact (MarkupDocument::Replace).
-  void Replace(int32_t offset, int32_t removed, std::string_view text,
-               SpliceAnchor at) const {
-    doc_.Replace(offset, removed, text, at);
-  }
+  // Carries out one edit: the text and the index change together, only
+  // here (ElementTree::Splice), and the named positions stored on records
+  // it released are dropped. Answers the element it added, 0 if none. May
+  // throw (std::bad_alloc) before anything changes.
+  ElementIndex Splice(const SpliceRequest& request) const;
 
   // Grows the table until count more records can be handed out without
   // allocating (ElementTree::ReserveRecords).
@@ -57,8 +55,22 @@ class EditView {
     doc_.Elements.ReserveRecords(count);
   }
   // Reserves text capacity for a text of `size` characters
-  // (DocumentText::Reserve).
+  // (DocumentText::Reserve), so that the next Splice cannot fail.
   void ReserveText(int64_t size) const { doc_.Text.Reserve(size); }
+
+  // MARK: Fragments
+  // Markup to be grafted is parsed by the document's parser under a holder
+  // (a pseudo-record) before the text changes; Splice grafts it
+  // (SpliceRequest::Grafts), or DropFragment releases it.
+
+  // Parses the scanner's text under a new holder (written to `holder`);
+  // answers its first top-level element, 0 if none. Throws on allocation
+  // failure with every record it took released.
+  ElementIndex ParseFragment(MarkupScanner& scanner,
+                             ElementIndex& holder) const;
+  void DropFragment(ElementIndex holder) const {
+    doc_.Elements.DropFragment(holder);
+  }
 
  private:
   MarkupDocument& doc_;

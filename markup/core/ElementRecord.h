@@ -21,9 +21,9 @@ const uint32_t NotEndedFlag = 0x100000;     // start tag alone, never ended
 const uint32_t ParseFailedFlag = 0x800000;  // on a parse root: errors met
 
 struct ElementRecord {  // 32 bytes; copied when a block grows
-  // Not an offset: the "<" of the start tag as MarkupDocument encodes it
+  // Not an offset: the "<" of the start tag as ElementTree encodes it
   // (the offset, or the offset less the text's length, less the record's
-  // chunk base); read through MarkupDocument::StartOf.
+  // chunk base); read through ElementTree::StartOf.
   int32_t EncodedStart;
   int32_t Length;       // "<" of the start tag through ">" of the end tag
   uint32_t TagLengths;  // bits 22-31 end tag, bits 0-21 start tag
@@ -68,8 +68,8 @@ struct ElementRecord {  // 32 bytes; copied when a block grows
     return StartTagLength() == static_cast<uint32_t>(Length);
   }
 
-  // Length less both tags. Offsets are read through MarkupDocument's
-  // span helpers (ElementTree::StartOf, ContentOf, EndOf), never from
+  // Length less both tags. Offsets are read through the index's span
+  // helpers (ElementTree::StartOf, ContentOf, EndOf), never from
   // EncodedStart.
   int32_t ContentLength() const {
     return Length - static_cast<int32_t>(StartTagLength()) -

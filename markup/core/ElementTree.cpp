@@ -63,7 +63,7 @@ ElementIndex ElementTree::NewRecord() {
 
 ElementIndex ElementTree::AddPseudoRecord() {
   ElementIndex e = NewRecord();
-  ElementRecord& r = Record(e);
+  ElementRecord& r = Writable(e);
   r.EncodedStart = 0;
   r.Length = 0;
   r.TagLengths = 0;

@@ -2,9 +2,10 @@
 // The element index of one text: its records (ElementTable), how a record
 // holds its offset, its links and document order, and the one splice that
 // keeps it exact when the text changes. Its state is private: readers get
-// spans, links and walks; the editors change it through the splice and the
-// link operations below; the parser writes records through ParseWriter,
-// the one writer of raw offsets.
+// const records, spans, links and walks; an edit changes records only
+// through Splice, which takes everything the edit changes about them; the
+// parser writes records through ParseWriter, the one writer of raw
+// offsets.
 #ifndef ZARVO_MARKUP_CORE_ELEMENTTREE_H
 #define ZARVO_MARKUP_CORE_ELEMENTTREE_H
 
@@ -17,6 +18,7 @@
 #include "markup/core/ElementRecord.h"
 #include "markup/core/ElementTable.h"
 #include "markup/core/SpliceAnchor.h"
+#include "markup/core/SpliceRequest.h"
 
 namespace zarvo {
 
@@ -47,12 +49,6 @@ class ElementTree {
     assert(e >= 0 && e < used_);
     return table_.At(e);
   }
-  // A record's links, lengths and flags, for the editors and the parser's
-  // repairs; its offset only through the splice.
-  ElementRecord& Record(ElementIndex e) {
-    assert(e >= 0 && e < used_);
-    return table_.At(e);
-  }
 
   // Grows the table to at least `requested` slots (0: RecordsUsed * 1.5),
   // adding at most one block past the current last one; never shrinks.
@@ -62,9 +58,6 @@ class ElementTree {
   // allocating. Throws on allocation failure; the records in use are
   // unchanged either way.
   void ReserveRecords(int64_t count);
-  // Hands out the next unused record, growing the table when full. Its
-  // fields are unset: the caller writes every one.
-  ElementIndex NewRecord();
   // Hands out a holder for a fragment being parsed: a pseudo-record, all
   // fields 0 but PseudoRecordFlag. Resizes and document-order walks stop
   // at it. The fragment's records come after the ordered ones.
@@ -72,6 +65,9 @@ class ElementTree {
   // Record 0 of a parse of the whole text: the table restarts, every base
   // is 0, and the records the parse writes next are in document order.
   void RestartForParse();
+  // Releases a fragment parsed under holder (NewPseudoRecord) that is not
+  // to be grafted, holder and all.
+  void DropFragment(ElementIndex holder) { ReleaseSubtree(holder); }
 
   // MARK: Spans
   // The one place that turns a record into text offsets: every reader of
@@ -155,41 +151,16 @@ class ElementTree {
   }
 
   // MARK: The splice (markup/core/ElementTreeSplice.cpp)
-  // The one entry point of a change of the text: every edit changes
-  // characters through Splice, and record offsets change nowhere else.
+  // The one entry point of an edit: every edit changes characters and
+  // records through Splice, and records change nowhere else after a parse.
 
-  // Replaces `removed` characters of text at offset by `with` and keeps
-  // the index exact: records behind the change move, the elements around
-  // it (at's parent and its ancestors) resize, and with at.InStartTag the
-  // parent's start tag too. Reserves text capacity as DocumentText::Reserve
-  // does (which may throw, before anything changes); nothing else
-  // allocates. `text` is the text this index describes.
-  void Splice(DocumentText& text, int32_t offset, int32_t removed,
-              std::string_view with, SpliceAnchor at);
-  // Indexes a new element at span (already in the text), linked under
-  // parent behind previous. Its record must have been reserved.
-  ElementIndex AddRecord(ElementIndex parent, ElementIndex previous,
-                         TextSpan span, uint32_t startTag, uint32_t endTag,
-                         uint32_t flags);
-  // Moves the elements parsed under the pseudo-record holder by shift (from
-  // their fragment's offsets to the document's), links them under parent
-  // behind previous, in order, and releases the holder. Answers the last
-  // one linked, previous when there were none.
-  ElementIndex GraftRecords(ElementIndex holder, int32_t shift,
-                            ElementIndex parent, ElementIndex previous);
-  // Releases every child of e (and their subtrees); e keeps no children.
-  void ReleaseChildren(ElementIndex e);
-
-  // Link maintenance, used by AddRecord and GraftRecords (LinkRecord,
-  // ShiftFollowing, which moves a grafted fragment's records), by removal
-  // (UnlinkRecord, which releases the subtree) and by a failed fragment
-  // parse (ReleaseSubtree). ShiftFollowing resizes r's ancestors and moves
-  // every record behind r (and r's subtree unless skipOwnSubtree).
-  void ShiftFollowing(ElementIndex r, int32_t delta, bool skipOwnSubtree);
-  void LinkRecord(ElementIndex parent, ElementIndex previous, ElementIndex r);
-  ElementIndex UnlinkRecord(ElementIndex r);
-  ElementIndex ReleaseRecord(ElementIndex r);
-  ElementIndex ReleaseSubtree(ElementIndex r);
+  // Carries out `request` over `text` (the text this index describes), in
+  // the order SpliceRequest gives, and keeps the index exact: records
+  // behind the change move, the elements around it resize. Answers the
+  // element added (request.Adds), 0 when none is. Reserves text capacity
+  // as DocumentText::Reserve does (which may throw, before anything
+  // changes); nothing else allocates.
+  ElementIndex Splice(DocumentText& text, const SpliceRequest& request);
 
   // MARK: Parse-time builder (markup/core/DocumentParser.cpp)
 
@@ -211,9 +182,19 @@ class ElementTree {
       }
       return tree_.used_++;
     }
+    // Grows the table to at least `requested` records (one more block at
+    // most), for a parse that knows better than Add how many it needs.
+    void Grow(int32_t requested) {
+      tree_.EnsureCapacity(requested);
+      blocks_ = tree_.table_.Blocks();
+    }
     ElementRecord& At(ElementIndex e) const {
       return blocks_[e >> 16][e & 0xFFFF];
     }
+    // Any record, read through the index itself: for the parser's rare
+    // repairs, which may follow a failed growth that left At's block list
+    // behind.
+    ElementRecord& Record(ElementIndex e) const { return tree_.Writable(e); }
     static void SetStart(ElementRecord& r, int32_t offset) {
       r.EncodedStart = offset;
     }
@@ -225,10 +206,26 @@ class ElementTree {
   };
 
   // MARK: For tests only
+  // Tests that build or corrupt an index by hand, and tests of the
+  // splice's own steps, reach the records and steps through these.
 
   // Sets the records in use, so that a test may fill records by hand; the
-  // records below `used` must then be written through Record.
+  // records below `used` must then be written through RecordForTest.
   void SetRecordsUsedForTest(int32_t used) { used_ = used; }
+  ElementRecord& RecordForTest(ElementIndex e) { return Writable(e); }
+  ElementIndex NewRecordForTest() { return NewRecord(); }
+  void LinkRecordForTest(ElementIndex parent, ElementIndex previous,
+                         ElementIndex r) {
+    LinkRecord(parent, previous, r);
+  }
+  ElementIndex UnlinkRecordForTest(ElementIndex r) { return UnlinkRecord(r); }
+  ElementIndex ReleaseSubtreeForTest(ElementIndex r) {
+    return ReleaseSubtree(r);
+  }
+  void ShiftFollowingForTest(ElementIndex r, int32_t delta,
+                             bool skipOwnSubtree) {
+    ShiftFollowing(r, delta, skipOwnSubtree);
+  }
   // Shifts one record's stored start, as a corruption for the index
   // oracle's tests.
   void ShiftStartForTest(ElementIndex e, int32_t delta) {
@@ -241,17 +238,60 @@ class ElementTree {
   }
 
  private:
+  // A record to write: for the splice, the allocator and the steps below.
+  ElementRecord& Writable(ElementIndex e) {
+    assert(e >= 0 && e < used_);
+    return table_.At(e);
+  }
+  // Hands out the next unused record, growing the table when full. Its
+  // fields are unset: the caller writes every one.
+  ElementIndex NewRecord();
+
+  // MARK: Steps of the splice (markup/core/ElementTreeSplice.cpp)
+
+  // Replaces `removed` characters of text at offset by `with`: records
+  // behind the change move, the elements around it (at's parent and its
+  // ancestors) resize, and with at.InStartTag the parent's start tag too.
+  void SpliceText(DocumentText& text, int32_t offset, int32_t removed,
+                  std::string_view with, SpliceAnchor at);
+  // At.Parent's tags as the request leaves them.
+  void ChangeTags(ElementIndex e, const SpliceRequest::TagChange& change);
+  // Indexes a new element at span (already in the text), linked under
+  // parent behind previous. Its record must have been reserved.
+  ElementIndex AddRecord(ElementIndex parent, ElementIndex previous,
+                         TextSpan span, uint32_t startTag, uint32_t endTag,
+                         uint32_t flags);
+  // Moves the elements parsed under the pseudo-record holder by shift (from
+  // their fragment's offsets to the document's), links them under parent
+  // behind previous, in order, and releases the holder. Answers the last
+  // one linked, previous when there were none.
+  ElementIndex GraftRecords(ElementIndex holder, int32_t shift,
+                            ElementIndex parent, ElementIndex previous);
+  // Releases every child of e (and their subtrees); e keeps no children.
+  void ReleaseChildren(ElementIndex e);
+
+  // Link maintenance, used by AddRecord and GraftRecords (LinkRecord,
+  // ShiftFollowing, which moves a grafted fragment's records), by removal
+  // (UnlinkRecord, which releases the subtree) and by a dropped fragment
+  // (ReleaseSubtree). ShiftFollowing resizes r's ancestors and moves every
+  // record behind r (and r's subtree unless skipOwnSubtree).
+  void ShiftFollowing(ElementIndex r, int32_t delta, bool skipOwnSubtree);
+  void LinkRecord(ElementIndex parent, ElementIndex previous, ElementIndex r);
+  ElementIndex UnlinkRecord(ElementIndex r);
+  ElementIndex ReleaseRecord(ElementIndex r);
+  ElementIndex ReleaseSubtree(ElementIndex r);
+
   // What a record holds, its chunk's base added back.
   int32_t StoredStart(ElementIndex e) const {
     return static_cast<int32_t>(static_cast<uint32_t>(Record(e).EncodedStart) +
                                 chunkBases_[e >> ChunkShift]);
   }
   void SetStoredStart(ElementIndex e, int32_t start) {
-    Record(e).EncodedStart = static_cast<int32_t>(static_cast<uint32_t>(start) -
-                                                  chunkBases_[e >> ChunkShift]);
+    Writable(e).EncodedStart = static_cast<int32_t>(
+        static_cast<uint32_t>(start) - chunkBases_[e >> ChunkShift]);
   }
   void ShiftStoredStart(ElementIndex e, int32_t delta) {
-    ElementRecord& r = Record(e);
+    ElementRecord& r = Writable(e);
     r.EncodedStart = static_cast<int32_t>(
         static_cast<uint32_t>(r.EncodedStart) + static_cast<uint32_t>(delta));
   }

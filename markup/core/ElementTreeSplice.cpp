@@ -1,9 +1,9 @@
 // markup/core/ElementTreeSplice.cpp
-// The splice of the index: the one place where record offsets change
-// under a change of the text. Records behind a change move (by moving the
-// boundary of the elements counted from the end), enclosing elements
-// resize, new records are linked in and removed ones released. Knows
-// nothing of markup syntax.
+// The splice of the index: the one place where records change under an
+// edit. Records behind a change move (by moving the boundary of the
+// elements counted from the end), enclosing elements resize, the parent's
+// tags change as the edit says, new records are linked in and removed ones
+// released. Knows nothing of markup syntax.
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -107,13 +107,34 @@ void ElementTree::SweepSides(int32_t first, int32_t last, int32_t lo,
   }
 }
 
-void ElementTree::Splice(DocumentText& text, int32_t offset, int32_t removed,
-                         std::string_view with, SpliceAnchor at) {
+ElementIndex ElementTree::Splice(DocumentText& text,
+                                 const SpliceRequest& request) {
   assert(&text == &text_);
-  const int32_t before = text.Size();
-  const int64_t count = std::min<int64_t>(removed, before - offset);
+  const SpliceAnchor at = request.At;
   // The only step that may fail, before anything changes.
-  text.Reserve(before - count + static_cast<int64_t>(with.size()));
+  const int64_t removed =
+      std::min<int64_t>(request.Removed, text.Size() - request.Offset);
+  text.Reserve(text.Size() - removed +
+               static_cast<int64_t>(request.With.size()));
+  if (request.Unlinks != 0) UnlinkRecord(request.Unlinks);
+  if (request.ReleasesChildren) ReleaseChildren(at.Parent);
+  SpliceText(text, request.Offset, request.Removed, request.With, at);
+  ChangeTags(at.Parent, request.ParentTags);
+  ElementIndex added = 0;
+  if (request.Adds.Present) {
+    const SpliceRequest::NewElement& n = request.Adds;
+    added = AddRecord(at.Parent, at.Previous, n.Span, n.StartTag, n.EndTag,
+                      n.Flags);
+  }
+  if (request.Grafts != 0)
+    GraftRecords(request.Grafts, request.GraftShift, at.Parent, at.Previous);
+  return added;
+}
+
+void ElementTree::SpliceText(DocumentText& text, int32_t offset,
+                             int32_t removed, std::string_view with,
+                             SpliceAnchor at) {
+  const int32_t before = text.Size();
   // The elements behind the change then count from the end and move with
   // it; what lies in front keeps its offsets. Only the elements around the
   // change resize.
@@ -129,13 +150,23 @@ void ElementTree::Splice(DocumentText& text, int32_t offset, int32_t removed,
   text.Replace(offset, removed, with);
   const int32_t delta = text.Size() - before;
   if (at.InStartTag) {
-    ElementRecord& p = Record(at.Parent);
+    ElementRecord& p = Writable(at.Parent);
     p.SetStartTagLength(p.StartTagLength() + delta);
   }
   for (ElementIndex a = at.Parent;; a = Record(a).Parent) {
-    Record(a).Length += delta;
+    Writable(a).Length += delta;
     if (Record(a).IsPseudoRecord()) break;
   }
+}
+
+void ElementTree::ChangeTags(ElementIndex e,
+                             const SpliceRequest::TagChange& change) {
+  ElementRecord& r = Writable(e);
+  if (change.StartTagLength >= 0)
+    r.SetStartTagLength(static_cast<uint32_t>(change.StartTagLength));
+  if (change.EndTagLength >= 0)
+    r.SetEndTagLength(static_cast<uint32_t>(change.EndTagLength));
+  if (change.Ends) r.Flags &= ~NotEndedFlag;
 }
 
 ElementIndex ElementTree::AddRecord(ElementIndex parent, ElementIndex previous,
@@ -146,7 +177,7 @@ ElementIndex ElementTree::AddRecord(ElementIndex parent, ElementIndex previous,
   orderedEnd_ = std::min(orderedEnd_, used_);
   ElementIndex r = NewRecord();
   SetStoredStart(r, span.Offset);
-  ElementRecord& record = Record(r);
+  ElementRecord& record = Writable(r);
   record.Length = span.Length;
   record.SetTagLengths(startTag, endTag);
   record.Flags = flags;
@@ -181,7 +212,7 @@ void ElementTree::ReleaseChildren(ElementIndex e) {
       StartOf(tail_) < EndOf(e))
     tail_ = NextAfterSubtree(e);
   for (ElementIndex k = Record(e).FirstChild; k != 0;) k = ReleaseSubtree(k);
-  Record(e).FirstChild = 0;
+  Writable(e).FirstChild = 0;
 }
 
 // MARK: Records
@@ -194,7 +225,7 @@ void ElementTree::ShiftFollowing(ElementIndex r, int32_t delta,
                                  bool skipOwnSubtree) {
   if (Record(r).IsPseudoRecord()) return;
   for (ElementIndex a = Record(r).Parent;; a = Record(a).Parent) {
-    Record(a).Length += delta;
+    Writable(a).Length += delta;
     if (Record(a).IsPseudoRecord()) break;
   }
   for (ElementIndex x = skipOwnSubtree ? NextAfterSubtree(r)
@@ -205,43 +236,43 @@ void ElementTree::ShiftFollowing(ElementIndex r, int32_t delta,
 
 void ElementTree::LinkRecord(ElementIndex parent, ElementIndex previous,
                              ElementIndex r) {
-  Record(r).Parent = parent;
+  Writable(r).Parent = parent;
   if (previous != 0) {
     ElementIndex next = Record(previous).NextSibling;
-    Record(r).Flags &= ~IsFirstChildFlag;
-    Record(r).NextSibling = next;
+    Writable(r).Flags &= ~IsFirstChildFlag;
+    Writable(r).NextSibling = next;
     if (next != 0)
-      Record(next).PrevSibling = r;
+      Writable(next).PrevSibling = r;
     else
-      Record(Record(parent).FirstChild).PrevSibling = r;
-    Record(previous).NextSibling = r;
-    Record(r).PrevSibling = previous;
+      Writable(Record(parent).FirstChild).PrevSibling = r;
+    Writable(previous).NextSibling = r;
+    Writable(r).PrevSibling = previous;
     return;
   }
   ElementIndex first = Record(parent).FirstChild;
-  Record(r).Flags |= IsFirstChildFlag;
+  Writable(r).Flags |= IsFirstChildFlag;
   if (first != 0) {
-    Record(r).NextSibling = first;
-    Record(r).PrevSibling = Record(first).PrevSibling;
-    Record(first).PrevSibling = r;
-    Record(first).Flags &= ~IsFirstChildFlag;
+    Writable(r).NextSibling = first;
+    Writable(r).PrevSibling = Record(first).PrevSibling;
+    Writable(first).PrevSibling = r;
+    Writable(first).Flags &= ~IsFirstChildFlag;
   } else {
-    Record(r).NextSibling = 0;
-    Record(r).PrevSibling = r;
+    Writable(r).NextSibling = 0;
+    Writable(r).PrevSibling = r;
   }
-  Record(parent).FirstChild = r;
+  Writable(parent).FirstChild = r;
 }
 
 ElementIndex ElementTree::UnlinkRecord(ElementIndex r) {
   // The boundary of the elements counted from the end stays on a live one.
   if (tail_ != 0 && StartOf(tail_) >= StartOf(r) && StartOf(tail_) < EndOf(r))
     tail_ = NextAfterSubtree(r);
-  ElementRecord& x = Record(r);
-  ElementRecord& parent = Record(x.Parent);
+  ElementRecord& x = Writable(r);
+  ElementRecord& parent = Writable(x.Parent);
   ElementIndex result = 0;
   if (x.IsFirstChild()) {
     if (x.NextSibling != 0) {
-      ElementRecord& n = Record(x.NextSibling);
+      ElementRecord& n = Writable(x.NextSibling);
       parent.FirstChild = x.NextSibling;
       n.PrevSibling = x.PrevSibling;
       n.Flags |= IsFirstChildFlag;
@@ -250,11 +281,11 @@ ElementIndex ElementTree::UnlinkRecord(ElementIndex r) {
     }
   } else {
     result = x.PrevSibling;
-    Record(result).NextSibling = x.NextSibling;
+    Writable(result).NextSibling = x.NextSibling;
     if (x.NextSibling != 0)
-      Record(x.NextSibling).PrevSibling = result;
+      Writable(x.NextSibling).PrevSibling = result;
     else
-      Record(parent.FirstChild).PrevSibling = result;
+      Writable(parent.FirstChild).PrevSibling = result;
   }
   ReleaseSubtree(r);
   return result;
@@ -262,7 +293,7 @@ ElementIndex ElementTree::UnlinkRecord(ElementIndex r) {
 
 ElementIndex ElementTree::ReleaseRecord(ElementIndex r) {
   ElementIndex next = Record(r).NextSibling;
-  Record(r).Flags = ReleasedFlag;
+  Writable(r).Flags = ReleasedFlag;
   return next;
 }
 

@@ -4,10 +4,10 @@
 // positions plus the current non-element node) and the option bits, all
 // private. Readers see them through the read-only DocumentView, editors
 // change them through EditView (markup/core/EditView.h), where the index
-// changes only by its splice. The operations are grouped by subsystem; each
-// group is defined in its own directory: markup/core (parser), markup/read
-// (navigation, reading, files), markup/edit (insertion, attributes and
-// data, sub-documents, removal, and the document's side of the splice).
+// changes only by its splice. The parser (markup/core) and the readers
+// (markup/read: navigation, reading, files) are members, grouped by
+// subsystem; the editors are types of their own over an EditView
+// (markup/edit: Insertion, AttributeDataEdit, SubDocumentEdit, Removal).
 #ifndef ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 #define ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 
@@ -118,42 +118,11 @@ class MarkupDocument {
   bool LoadFromFile(const char* path);
   bool SaveToFile(const char* path) const;
 
-  // MARK: Splice (markup/edit/Splice.cpp)
-  // Every edit changes the text through Replace, which is the index's
-  // splice over this document's text (ElementTree::Splice); the index's
-  // link operations are the editors' through Elements.
+  // MARK: Named positions after an edit (markup/core/MarkupDocument.cpp)
 
-  void Replace(int32_t offset, int32_t removed, std::string_view text,
-               SpliceAnchor at);
-  // Drops the named positions stored on released records.
+  // Drops the named positions stored on released records; EditView's
+  // splice calls it after every edit that released records.
   void PurgeNamedPositions();
-
-  // MARK: Insertion (markup/edit/Insertion.cpp)
-
-  bool PlaceElement(const char* name, const char* data, uint32_t flags);
-  bool PlaceNode(int32_t kind, const char* text, uint32_t flags);
-
-  // MARK: Attributes and data (markup/edit/AttributeData.cpp)
-
-  bool SetAttributeValue(Target t, const char* name, const char* value);
-  bool SetElementData(Target t, const char* data, uint32_t flags);
-
-  // MARK: Sub-documents and removal (markup/edit/SubDocument.cpp,
-  // markup/edit/Removal.cpp)
-
-  bool PlaceSubDocument(const char* text, uint32_t flags);
-  bool ReplaceElementContent(const char* markup);
-  ElementIndex RemoveElementRecord(ElementIndex e);
-  // Removes the element at t (the main element only while it is current);
-  // the element in front of it takes its position.
-  // Both removals answer false, with nothing changed, when the node in
-  // front of the removed span would run on into what follows it (a
-  // malformed node that ended only at the removed span's "<"), or a "<?>"
-  // would come to offset 0: the text would read differently from the index.
-  bool RemoveElement(Target t);
-  // Removes the current node (or the main element as a node); the node in
-  // front of it becomes current.
-  bool RemoveCurrentNode();
 
   // MARK: For tests only
   // The state itself, for tests that build or corrupt it by hand; hosts

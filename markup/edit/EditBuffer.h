@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {

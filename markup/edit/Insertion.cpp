@@ -1,8 +1,9 @@
 // markup/edit/Insertion.cpp
 // Puts new markup into the document: where it goes relative to a parent
 // and a sibling, the CR LF line breaks around it, and the opening of an
-// empty parent into a start and end tag pair. The index is brought up to
-// date through the splice layer.
+// empty parent into a start and end tag pair (Insertion, and the
+// placement of Placement.h). The text and the index change in one splice
+// request (PlacementSplice, EditView::Splice).
 #include <algorithm>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditBuffer.h"
 #include "markup/edit/MarkupChecks.h"
+#include "markup/edit/Insertion.h"
 #include "markup/edit/Placement.h"
 #include "markup/core/EntityEscaping.h"
 
@@ -36,8 +38,9 @@ std::string DocumentLineBreak(DocumentView doc) {
   const int32_t at = doc.Text().FirstLineBreak();
   if (at < 0) return "\r\n";
   if (doc.Text().At(at) == '\n') return "\n";
-  return at + 1 < doc.Text().MarkupEnd() && doc.Text().At(at + 1) == '\n' ? "\r\n"
-                                                                      : "\r";
+  return at + 1 < doc.Text().MarkupEnd() && doc.Text().At(at + 1) == '\n'
+             ? "\r\n"
+             : "\r";
 }
 
 // The indentation of the line on which offset stands: the spaces and tabs
@@ -142,8 +145,9 @@ FittedLayout FitLayout(DocumentView doc, ElementIndex parent,
   // tag on its own line, indented as the last child or as a first child.
   const ElementIndex last = doc.Elements().LastChild(parent);
   layout.at = content.End();
-  layout.before = eol + (last != 0 ? LineIndent(doc, doc.Elements().StartOf(last))
-                                   : childIndent());
+  layout.before =
+      eol + (last != 0 ? LineIndent(doc, doc.Elements().StartOf(last))
+                       : childIndent());
   const int32_t floor = last != 0 ? doc.Elements().EndOf(last) : content.Offset;
   int32_t from = content.End();
   bool lineBreak = false;
@@ -197,7 +201,7 @@ int32_t FirstOffset(DocumentView doc, ElementIndex parent,
   if (w.empty) {
     // Behind the ">" of a start tag alone, or on the ">" of "/>".
     return doc.Elements().Record(parent).IsNotEnded() ? content.Offset
-                                                    : content.Offset - 1;
+                                                      : content.Offset - 1;
   }
   if (w.before || w.replaceAll) return content.Offset;
   return content.End();
@@ -221,9 +225,8 @@ ElementIndex LinkedBehind(DocumentView doc, ElementIndex parent,
 
 // Fills in the splice of the plan and what is written around the markup;
 // false when an empty parent's end tag would be too long to index.
-bool PlanSplice(DocumentView doc, ElementIndex parent,
-                const TextSpan& content, const WhereShape& w,
-                const FittedLayout& layout, int32_t offset,
+bool PlanSplice(DocumentView doc, ElementIndex parent, const TextSpan& content,
+                const WhereShape& w, const FittedLayout& layout, int32_t offset,
                 PlacementPlan& plan) {
   if (w.empty) {
     // The existing ">" closes the new end tag.
@@ -330,9 +333,8 @@ Target PlacementTarget(uint32_t flags) {
   return (flags & AsChild) != 0 ? Target::Child : Target::Main;
 }
 
-void ChooseReference(DocumentView doc, Target target,
-                     ElementIndex& parent, ElementIndex& previous,
-                     PlacementRequest& request) {
+void ChooseReference(DocumentView doc, Target target, ElementIndex& parent,
+                     ElementIndex& previous, PlacementRequest& request) {
   if (target == Target::Child) {
     parent = doc.Cursor().MainPosition();
     previous = doc.Cursor().ChildPosition();
@@ -344,35 +346,39 @@ void ChooseReference(DocumentView doc, Target target,
   }
 }
 
-void ApplyPlacement(EditView doc, ElementIndex parent,
-                    const PlacementPlan& plan) {
-  doc.ReserveText(static_cast<int64_t>(doc.Text().Size()) - plan.replaced +
-                  static_cast<int64_t>(plan.markup.size()));
-  doc.Replace(plan.spliceAt, plan.replaced, plan.markup,
-              SpliceAnchor{parent, plan.previous});
-  if (!plan.opensParent) return;
-  ElementRecord& p = doc.Index().Record(parent);
-  if (plan.shortensStartTag)
-    p.SetStartTagLength(p.StartTagLength() - 1);
-  else
-    p.Flags &= ~NotEndedFlag;
-  p.SetEndTagLength(plan.parentEndTag);
+SpliceRequest PlacementSplice(DocumentView doc, ElementIndex parent,
+                              const PlacementPlan& plan) {
+  SpliceRequest splice;
+  splice.Offset = plan.spliceAt;
+  splice.Removed = plan.replaced;
+  splice.With = plan.markup;
+  splice.At = SpliceAnchor{parent, plan.previous};
+  if (plan.opensParent) {
+    const ElementRecord& p = doc.Elements().Record(parent);
+    if (plan.shortensStartTag)
+      splice.ParentTags.StartTagLength =
+          static_cast<int32_t>(p.StartTagLength()) - 1;
+    else
+      splice.ParentTags.Ends = true;
+    splice.ParentTags.EndTagLength = static_cast<int32_t>(plan.parentEndTag);
+  }
+  return splice;
 }
 
-bool PlaceMarkup(EditView doc, ElementIndex parent,
-                 ElementIndex previous, const PlacementRequest& request,
-                 PlacementPlan& plan) {
+bool PlaceMarkup(EditView doc, ElementIndex parent, ElementIndex previous,
+                 const PlacementRequest& request, PlacementPlan& plan) {
   plan = PlanPlacement(doc, parent, previous, request);
   if (!plan.ok) return false;
-  ApplyPlacement(doc, parent, plan);
+  doc.Splice(PlacementSplice(doc, parent, plan));
   return true;
 }
 
-bool MarkupDocument::PlaceElement(const char* name, const char* data,
-                                  uint32_t flags) {
+bool Insertion::PlaceElement(const char* name, const char* data,
+                             uint32_t flags) {
   if (name == nullptr) return false;
   const Target target = PlacementTarget(flags);
-  if (target == Target::Child && Cursor.MainPosition() == 0) return false;
+  if (target == Target::Child && doc_.Cursor().MainPosition() == 0)
+    return false;
   const bool hasData = data != nullptr && data[0] != '\0';
   if ((flags & NoEndTag) != 0 && hasData) return false;
   if (!IsPlainName(name, true)) return false;
@@ -425,26 +431,25 @@ bool MarkupDocument::PlaceElement(const char* name, const char* data,
   };
 
   ElementIndex parent, previous;
-  ChooseReference(*this, target, parent, previous, request);
-  PlacementPlan plan = PlanWhere(*this, parent, previous, request);
-  if (!ComposePlacementWith(*this, plan, ownLength, writeOwn)) return false;
+  ChooseReference(doc_, target, parent, previous, request);
+  PlacementPlan plan = PlanWhere(doc_, parent, previous, request);
+  if (!ComposePlacementWith(doc_, plan, ownLength, writeOwn)) return false;
   // A start tag alone stays unended only while no end tag ahead of it
   // would close it.
   if ((flags & NoEndTag) != 0 &&
-      EndTagWouldClose(*this, parent, plan.spliceAt + plan.replaced,
+      EndTagWouldClose(doc_, parent, plan.spliceAt + plan.replaced,
                        {std::string(name)}))
     return false;
-  EditView(*this).ReserveRecords(1);
-  ApplyPlacement(*this, parent, plan);
-  // Reserved: does not allocate.
-  ElementIndex r = Elements.AddRecord(parent, plan.previous,
-                                      TextSpan{plan.offset, plan.ownLength},
-                                      startTag, endTag, recordFlags);
-  Cursor.OnPlaced(target, r);
+  doc_.ReserveRecords(1);
+  SpliceRequest splice = PlacementSplice(doc_, parent, plan);
+  splice.Adds =
+      SpliceRequest::NewElement{true, TextSpan{plan.offset, plan.ownLength},
+                                startTag, endTag, recordFlags};
+  doc_.Cursor().OnPlaced(target, doc_.Splice(splice));
   return true;
 }
 
-bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
+bool Insertion::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
   // Among the node kinds only processing instructions, comments and
   // declarations get a line break.
   const int32_t LineBrokenKinds =
@@ -460,20 +465,21 @@ bool MarkupDocument::PlaceNode(int32_t kind, const char* text, uint32_t flags) {
     return false;
 
   ElementIndex parent, previous;
-  ChooseReference(*this, Target::Main, parent, previous, request);
-  if (kind == NodeElement) EditView(*this).ReserveRecords(1);
-  PlacementPlan plan;
-  if (!PlaceMarkup(*this, parent, previous, request, plan)) return false;
+  ChooseReference(doc_, Target::Main, parent, previous, request);
+  if (kind == NodeElement) doc_.ReserveRecords(1);
+  const PlacementPlan plan = PlanPlacement(doc_, parent, previous, request);
+  if (!plan.ok) return false;
 
   const TextSpan placed{plan.offset, plan.ownLength};
+  SpliceRequest splice = PlacementSplice(doc_, parent, plan);
+  if (kind == NodeElement)
+    splice.Adds = SpliceRequest::NewElement{
+        true, placed, static_cast<uint32_t>(placed.Length), 0, 0};
+  const ElementIndex added = doc_.Splice(splice);
   if (kind == NodeElement) {
-    // Reserved: does not allocate.
-    ElementIndex r =
-        Elements.AddRecord(parent, plan.previous, placed,
-                           static_cast<uint32_t>(placed.Length), 0, 0);
-    Cursor.OnPlaced(Target::Main, r);
+    doc_.Cursor().OnPlaced(Target::Main, added);
   } else {
-    Cursor.OnNode(plan.previous, kind, placed);
+    doc_.Cursor().OnNode(plan.previous, kind, placed);
   }
   return true;
 }

@@ -108,8 +108,8 @@ bool ClosesAny(const MarkupScanner& endTag,
   return false;
 }
 
-bool EndTagWouldClose(DocumentView doc, ElementIndex parent,
-                      int32_t from, const std::vector<std::string>& names) {
+bool EndTagWouldClose(DocumentView doc, ElementIndex parent, int32_t from,
+                      const std::vector<std::string>& names) {
   if (names.empty()) return false;
   const ElementRecord& p = doc.Elements().Record(parent);
   MarkupNode node;
@@ -132,7 +132,8 @@ bool EndTagWouldClose(DocumentView doc, ElementIndex parent,
        c = doc.Elements().Record(c).NextSibling) {
     if (doc.Elements().EndOf(c) <= from) continue;
     const ElementIndex end = doc.Elements().NextAfterSubtree(c);
-    for (ElementIndex x = c; x != end; x = doc.Elements().NextInDocumentOrder(x))
+    for (ElementIndex x = c; x != end;
+         x = doc.Elements().NextInDocumentOrder(x))
       if (doc.Elements().Record(x).EndTagLength() != 0)
         owned.push_back(doc.Elements().ContentEndOf(x));
   }

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "markup/core/EditView.h"
+#include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 
 namespace zarvo {
@@ -82,8 +82,8 @@ bool ClosesAny(const MarkupScanner& endTag,
 // written), or an end tag between `from` and the end of the parent's
 // content that no element of the index owns. Such an element must not be
 // written there: the index would call it unended while the text ends it.
-bool EndTagWouldClose(DocumentView doc, ElementIndex parent,
-                      int32_t from, const std::vector<std::string>& names);
+bool EndTagWouldClose(DocumentView doc, ElementIndex parent, int32_t from,
+                      const std::vector<std::string>& names);
 
 }  // namespace zarvo
 

@@ -89,20 +89,22 @@ Target PlacementTarget(uint32_t flags);
 // main element is the parent and the child position the element placed
 // after; at the main position the parent and main positions, with the
 // current non-element node, if any, as the request's span.
-void ChooseReference(DocumentView doc, Target target,
-                     ElementIndex& parent, ElementIndex& previous,
-                     PlacementRequest& request);
+void ChooseReference(DocumentView doc, Target target, ElementIndex& parent,
+                     ElementIndex& previous, PlacementRequest& request);
 
-// Carries out a plan: reserves the text (which may throw, before anything
-// changes), splices the markup in and opens the parent.
-void ApplyPlacement(EditView doc, ElementIndex parent,
-                    const PlacementPlan& plan);
+// The splice that carries out a plan under parent: the plan's markup in
+// place of what it replaces, behind plan.previous, and an empty parent
+// opened (the "/" of its "/>" gone, or no longer unended, and an end tag).
+// The caller adds what else the edit changes (a new element, a fragment)
+// and hands it to EditView::Splice, which may throw before anything
+// changes. It refers to plan.markup, which must outlive it.
+SpliceRequest PlacementSplice(DocumentView doc, ElementIndex parent,
+                              const PlacementPlan& plan);
 
-// PlanPlacement, then ApplyPlacement when the plan is sound: false, with
+// PlanPlacement, then its splice when the plan is sound: false, with
 // nothing changed, when it is not.
-bool PlaceMarkup(EditView doc, ElementIndex parent,
-                 ElementIndex previous, const PlacementRequest& request,
-                 PlacementPlan& plan);
+bool PlaceMarkup(EditView doc, ElementIndex parent, ElementIndex previous,
+                 const PlacementRequest& request, PlacementPlan& plan);
 
 }  // namespace zarvo
 

@@ -7,6 +7,7 @@
 #include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/MarkupChecks.h"
+#include "markup/edit/Removal.h"
 
 namespace zarvo {
 
@@ -54,7 +55,8 @@ TextSpan FittedRemoval(DocumentView doc, int32_t start, int32_t end) {
 // behind it when a tag or the end of the text follows them; under
 // FitLineBreaks the element's own line (FittedRemoval).
 TextSpan RemovalSpan(DocumentView doc, ElementIndex e) {
-  const int32_t start = doc.Elements().StartOf(e), end = doc.Elements().EndOf(e);
+  const int32_t start = doc.Elements().StartOf(e),
+                end = doc.Elements().EndOf(e);
   if ((doc.Options() & FitLineBreaks) != 0)
     return FittedRemoval(doc, start, end);
   return TextSpan{start, BlanksToNextTag(doc.ScannerAt(end).Text, end) - start};
@@ -101,52 +103,55 @@ bool ElementRemovalKeepsReading(DocumentView doc, ElementIndex e) {
 
 }  // namespace
 
-ElementIndex MarkupDocument::RemoveElementRecord(ElementIndex e) {
+ElementIndex Removal::RemoveElementRecord(ElementIndex e) {
   if (e == 0) return 0;
-  const TextSpan span = RemovalSpan(*this, e);
-  const ElementIndex parent = Elements.Record(e).Parent;
-  ElementIndex result = Elements.UnlinkRecord(e);
-  Replace(span.Offset, span.Length, std::string_view(),
-          SpliceAnchor{parent, result});
-  PurgeNamedPositions();
-  return result;
+  const TextSpan span = RemovalSpan(doc_, e);
+  const ElementTree& elements = doc_.Elements();
+  SpliceRequest splice{
+      span.Offset, span.Length, std::string_view(),
+      SpliceAnchor{elements.Record(e).Parent, elements.PreviousSibling(e)}};
+  splice.Unlinks = e;
+  doc_.Splice(splice);
+  return splice.At.Previous;
 }
 
-bool MarkupDocument::RemoveElement(Target t) {
-  const ElementIndex e = Cursor.ElementOf(t);
+bool Removal::RemoveElement(Target t) {
+  DocumentCursor& cursor = doc_.Cursor();
+  const ElementIndex e = cursor.ElementOf(t);
   if (e == 0) return false;
   // The main element goes only while it is the current node.
-  if (t == Target::Main && Cursor.NodeKind() != NodeElement) return false;
-  if (!ElementRemovalKeepsReading(*this, e)) return false;
-  Cursor.OnPlaced(t, RemoveElementRecord(e));
+  if (t == Target::Main && cursor.NodeKind() != NodeElement) return false;
+  if (!ElementRemovalKeepsReading(doc_, e)) return false;
+  cursor.OnPlaced(t, RemoveElementRecord(e));
   return true;
 }
 
-bool MarkupDocument::RemoveCurrentNode() {
-  const bool element = Cursor.NodeKind() == NodeElement;
-  if (!element && !Cursor.HasNode()) return false;
+bool Removal::RemoveCurrentNode() {
+  DocumentCursor& cursor = doc_.Cursor();
+  const ElementTree& elements = doc_.Elements();
+  const bool element = cursor.NodeKind() == NodeElement;
+  if (!element && !cursor.HasNode()) return false;
 
   int32_t offset, length;
   ElementIndex previous;
   if (element) {
-    const ElementRecord& r = Elements.Record(Cursor.MainPosition());
-    offset = Elements.StartOf(Cursor.MainPosition());
-    length = r.Length;
-    previous = Elements.PreviousSibling(Cursor.MainPosition());
+    offset = elements.StartOf(cursor.MainPosition());
+    length = elements.Record(cursor.MainPosition()).Length;
+    previous = elements.PreviousSibling(cursor.MainPosition());
   } else {
-    offset = Cursor.NodeOffset();
-    length = Cursor.NodeLength();
-    previous = Cursor.MainPosition();
+    offset = cursor.NodeOffset();
+    length = cursor.NodeLength();
+    previous = cursor.MainPosition();
   }
   // The node in front of the removed one, found before anything changes.
-  int32_t from = previous != 0 ? Elements.EndOf(previous)
-                 : Cursor.ParentPosition() != 0
-                     ? Elements.ContentStartOf(Cursor.ParentPosition())
+  int32_t from = previous != 0 ? elements.EndOf(previous)
+                 : cursor.ParentPosition() != 0
+                     ? elements.ContentStartOf(cursor.ParentPosition())
                      : 0;
-  if (!RemovalKeepsReading(*this, from, offset, length)) return false;
+  if (!RemovalKeepsReading(doc_, from, offset, length)) return false;
   int32_t lastStart = from;
   int32_t lastKind = 0;
-  MarkupScanner scanner = ScannerAt(from);
+  MarkupScanner scanner = doc_.ScannerAt(from);
   MarkupNode node;
   while (scanner.NextOffset < offset) {
     lastStart = scanner.NextOffset;
@@ -158,18 +163,16 @@ bool MarkupDocument::RemoveCurrentNode() {
   if (lastKind == NodeElement) lastKind = NodeError;
   const int32_t gap = offset - lastStart;
 
-  if (element) {
-    Elements.UnlinkRecord(Cursor.MainPosition());
-    PurgeNamedPositions();
-  }
-  Replace(offset, length, std::string_view(),
-          SpliceAnchor{Cursor.ParentPosition(), previous});
+  SpliceRequest splice{offset, length, std::string_view(),
+                       SpliceAnchor{cursor.ParentPosition(), previous}};
+  if (element) splice.Unlinks = cursor.MainPosition();
+  doc_.Splice(splice);
 
   // The node in front becomes current: an element, a node, or nothing.
   if (gap == 0)
-    Cursor.ResetPositions(Cursor.ParentPosition(), previous, 0);
+    cursor.ResetPositions(cursor.ParentPosition(), previous, 0);
   else
-    Cursor.OnNode(previous, lastKind, TextSpan{lastStart, gap});
+    cursor.OnNode(previous, lastKind, TextSpan{lastStart, gap});
   return true;
 }
 

@@ -18,6 +18,9 @@
 
 #include "host/ModuleHost.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
@@ -94,53 +97,59 @@ const EngineCase EngineCases[] = {
      false},
     {"PlaceElement as child", OnSecondBook,
      [](MarkupDocument& d) {
-       return d.PlaceElement("isbn", "0-1 & 2", AsChild);
+       return Insertion(d).PlaceElement("isbn", "0-1 & 2", AsChild);
      },
      false},
     {"PlaceElement before", InsideSecondBook,
      [](MarkupDocument& d) {
-       return d.PlaceElement("subtitle", "x]]>y", InsertBefore | AsCData);
+       return Insertion(d).PlaceElement("subtitle", "x]]>y",
+                                        InsertBefore | AsCData);
      },
      false},
     {"PlaceNode comment", OnSecondBook,
-     [](MarkupDocument& d) { return d.PlaceNode(NodeComment, "note", 0); },
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceNode(NodeComment, "note", 0);
+     },
      false},
     {"SetAttributeValue new", OnSecondBook,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "lang", "en \"GB\"");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "lang",
+                                                     "en \"GB\"");
      },
      false},
     // A short tag is rewritten without allocating; a long one is built on
     // the heap, and the text grows.
     {"SetAttributeValue existing, long", OnCatalog,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "version",
-                                  std::string(400, '3').c_str());
+       return AttributeDataEdit(d).SetAttributeValue(
+           Target::Main, "version", std::string(400, '3').c_str());
      },
      false},
     // Short data is written without allocating; long data on the heap, and
     // the text grows.
     {"SetElementData, long", InsideSecondBook,
      [](MarkupDocument& d) {
-       return d.SetElementData(
+       return AttributeDataEdit(d).SetElementData(
            Target::Main,
            ("Second, revised <2>" + std::string(400, '2')).c_str(), 0);
      },
      false},
     {"SetElementData of a node", OnComment,
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, "another comment", 0);
+       return AttributeDataEdit(d).SetElementData(Target::Main,
+                                                  "another comment", 0);
      },
      false},
     {"PlaceSubDocument as child", OnSecondBook,
      [](MarkupDocument& d) {
-       return d.PlaceSubDocument("<review><by>r</by><text>good</text></review>",
-                                 AsChild);
+       return SubDocumentEdit(d).PlaceSubDocument(
+           "<review><by>r</by><text>good</text></review>", AsChild);
      },
      false},
     {"ReplaceElementContent", OnSecondBook,
      [](MarkupDocument& d) {
-       return d.ReplaceElementContent("<title>New</title><price>5</price>");
+       return SubDocumentEdit(d).ReplaceElementContent(
+           "<title>New</title><price>5</price>");
      },
      false},
 };

@@ -228,8 +228,9 @@ std::string CheckCursor(const MarkupDocument& doc) {
   std::ostringstream out;
   out << "cursor (" << CursorOf(doc).ParentPosition() << ", "
       << CursorOf(doc).MainPosition() << ", " << CursorOf(doc).ChildPosition()
-      << ", kind " << CursorOf(doc).NodeKind() << " at " << CursorOf(doc).NodeOffset()
-      << "+" << CursorOf(doc).NodeLength() << "): ";
+      << ", kind " << CursorOf(doc).NodeKind() << " at "
+      << CursorOf(doc).NodeOffset() << "+" << CursorOf(doc).NodeLength()
+      << "): ";
   const std::string where = out.str();
   if (!IsLive(doc, CursorOf(doc).ParentPosition()) ||
       !IsLive(doc, CursorOf(doc).MainPosition()) ||
@@ -251,13 +252,14 @@ std::string CheckCursor(const MarkupDocument& doc) {
   } else if (CursorOf(doc).NodeLength() != 0) {
     if (CursorOf(doc).ChildPosition() != 0)
       return where + "child beside a current node";
-    int64_t end =
-        static_cast<int64_t>(CursorOf(doc).NodeOffset()) + CursorOf(doc).NodeLength();
+    int64_t end = static_cast<int64_t>(CursorOf(doc).NodeOffset()) +
+                  CursorOf(doc).NodeLength();
     if (CursorOf(doc).NodeOffset() < 0 || CursorOf(doc).NodeLength() < 0 ||
         end > static_cast<int64_t>(TextOf(doc).Size()))
       return where + "current node outside the text";
     if (CursorOf(doc).MainPosition() != 0 &&
-        IndexOf(doc).EndOf(CursorOf(doc).MainPosition()) > CursorOf(doc).NodeOffset())
+        IndexOf(doc).EndOf(CursorOf(doc).MainPosition()) >
+            CursorOf(doc).NodeOffset())
       return where + "main element does not precede the node";
   } else if (CursorOf(doc).NodeKind() != 0 &&
              CursorOf(doc).NodeKind() != zarvo::NodeError &&

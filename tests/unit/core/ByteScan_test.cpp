@@ -1,7 +1,7 @@
 // tests/unit/core/ByteScan_test.cpp
-// The block scans against one-byte-at-a-time answers, with the stop byte,
-// the NUL and "</" pairs at every place around 16-byte blocks and the text
-// starting at every alignment.
+// The block scans and counts against one-byte-at-a-time answers, with the
+// stop byte, the NUL and "</" pairs at every place around 16-byte blocks
+// and the text starting at every alignment.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,6 +45,14 @@ void ExpectMeasure(const char* text) {
   const TextMeasure measure = MeasureText(text);
   ASSERT_EQ(measure.StartTagBound, count);
   ASSERT_EQ(measure.Length, static_cast<int64_t>(strlen(text)));
+  // Counted in two spans split anywhere: a "<" that ends the first is
+  // judged by the byte behind the span.
+  const int64_t length = measure.Length;
+  for (int64_t split = 0; split <= length; split += 1 + length / 7)
+    ASSERT_EQ(CountStartTagOpenings(text, split) +
+                  CountStartTagOpenings(text + split, length - split),
+              count)
+        << split;
 }
 
 // Copies text to every alignment within a buffer, with bytes that would

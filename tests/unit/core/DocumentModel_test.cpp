@@ -16,7 +16,7 @@ namespace {
 void FillRecords(MarkupDocument& doc, int32_t from, int32_t used) {
   doc.ElementsForTest().SetRecordsUsedForTest(used);
   for (int32_t i = from; i < used; ++i) {
-    doc.ElementsForTest().Record(i) =
+    doc.ElementsForTest().RecordForTest(i) =
         ElementRecord{i, ~i, 0, 0, i, i + 1, i + 2, i + 3};
   }
 }
@@ -33,9 +33,11 @@ void ExpectRecordsKept(const MarkupDocument& doc, int32_t from, int32_t to) {
 }
 
 int32_t BlockSize(const MarkupDocument& doc, int32_t block) {
-  const int32_t last = (DocumentView(doc).Elements().Capacity() - 1) / RecordsPerBlock;
-  return block < last ? RecordsPerBlock
-                      : DocumentView(doc).Elements().Capacity() - last * RecordsPerBlock;
+  const int32_t last =
+      (DocumentView(doc).Elements().Capacity() - 1) / RecordsPerBlock;
+  return block < last
+             ? RecordsPerBlock
+             : DocumentView(doc).Elements().Capacity() - last * RecordsPerBlock;
 }
 
 TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
@@ -51,10 +53,13 @@ TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
   EXPECT_EQ(root.Flags, PseudoRecordFlag);
   EXPECT_EQ(root.Parent | root.FirstChild | root.NextSibling | root.PrevSibling,
             0);
-  EXPECT_EQ(DocumentView(doc).Cursor().ParentPosition() | DocumentView(doc).Cursor().MainPosition() |
+  EXPECT_EQ(DocumentView(doc).Cursor().ParentPosition() |
+                DocumentView(doc).Cursor().MainPosition() |
                 DocumentView(doc).Cursor().ChildPosition(),
             0);
-  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind() | DocumentView(doc).Cursor().NodeOffset() | DocumentView(doc).Cursor().NodeLength(),
+  EXPECT_EQ(DocumentView(doc).Cursor().NodeKind() |
+                DocumentView(doc).Cursor().NodeOffset() |
+                DocumentView(doc).Cursor().NodeLength(),
             0);
   EXPECT_EQ(doc.Options(), 0);
   EXPECT_EQ(doc.StoredPositions(), nullptr);
@@ -64,7 +69,7 @@ TEST(DocumentModel, NewDocumentIsAnEmptyParse) {
 TEST(DocumentModel, GrowthWithinTheFirstBlockByHalfAgain) {
   MarkupDocument doc;
   FillRecords(doc, 0, 8);
-  EXPECT_EQ(doc.ElementsForTest().NewRecord(), 8);
+  EXPECT_EQ(doc.ElementsForTest().NewRecordForTest(), 8);
   EXPECT_EQ(DocumentView(doc).Elements().Capacity(), 12);
   EXPECT_EQ(DocumentView(doc).Elements().RecordsUsed(), 9);
   ExpectRecordsKept(doc, 0, 8);
@@ -87,8 +92,9 @@ TEST(DocumentModel, OneCallAddsAtMostOneBlock) {
 
   // Full table: the next record adds a third full block.
   FillRecords(doc, 8, 2 * RecordsPerBlock);
-  ElementRecord* block1 = DocumentView(doc).Elements().Table().Blocks()[1].get();
-  EXPECT_EQ(doc.ElementsForTest().NewRecord(), 2 * RecordsPerBlock);
+  ElementRecord* block1 =
+      DocumentView(doc).Elements().Table().Blocks()[1].get();
+  EXPECT_EQ(doc.ElementsForTest().NewRecordForTest(), 2 * RecordsPerBlock);
   EXPECT_EQ(DocumentView(doc).Elements().Capacity(), 3 * RecordsPerBlock);
   EXPECT_EQ(DocumentView(doc).Elements().Table().Blocks()[1].get(),
             block1);  // full blocks never move
@@ -103,10 +109,11 @@ TEST(DocumentModel, PartialLastBlockIsWidenedBeforeTheNextBlock) {
   EXPECT_EQ(BlockSize(doc, 1), RecordsPerBlock / 2);
   FillRecords(doc, 0, oneAndHalf);
 
-  EXPECT_EQ(doc.ElementsForTest().NewRecord(), oneAndHalf);
+  EXPECT_EQ(doc.ElementsForTest().NewRecordForTest(), oneAndHalf);
   // Block 1 grew to a full block (its 32768 records copied), block 2 holds
   // the rest of 98304 * 1.5 = 147456.
-  EXPECT_EQ(DocumentView(doc).Elements().Capacity(), oneAndHalf + oneAndHalf / 2);
+  EXPECT_EQ(DocumentView(doc).Elements().Capacity(),
+            oneAndHalf + oneAndHalf / 2);
   EXPECT_EQ(BlockSize(doc, 1), RecordsPerBlock);
   EXPECT_EQ(BlockSize(doc, 2), 16384);
   ExpectRecordsKept(doc, 0, oneAndHalf);
@@ -117,12 +124,15 @@ TEST(DocumentModel, DirectoryGrowsAndKeepsItsBlocks) {
   ElementRecord* blocks[4] = {};
   for (int32_t b = 1; b <= 4; ++b) {
     doc.ElementsForTest().EnsureCapacity((b + 1) * RecordsPerBlock);
-    EXPECT_EQ(DocumentView(doc).Elements().Capacity(), (b + 1) * RecordsPerBlock);
-    if (b <= 3) blocks[b] = DocumentView(doc).Elements().Table().Blocks()[b].get();
+    EXPECT_EQ(DocumentView(doc).Elements().Capacity(),
+              (b + 1) * RecordsPerBlock);
+    if (b <= 3)
+      blocks[b] = DocumentView(doc).Elements().Table().Blocks()[b].get();
   }
   EXPECT_EQ(DocumentView(doc).Elements().Table().BlockCount(), 5);
   for (int32_t b = 1; b <= 3; ++b)
-    EXPECT_EQ(DocumentView(doc).Elements().Table().Blocks()[b].get(), blocks[b]);
+    EXPECT_EQ(DocumentView(doc).Elements().Table().Blocks()[b].get(),
+              blocks[b]);
 }
 
 TEST(DocumentModel, ParseKeepsTheLargerTable) {
@@ -173,18 +183,21 @@ TEST(DocumentModel, DocumentOrderWalkAndLinks) {
     MarkupDocument doc;
     doc.SetDocumentText(text);
     ElementIndex expected = 1;
-    for (ElementIndex e = DocumentView(doc).Elements().Record(0).FirstChild; e != 0;
-         e = DocumentView(doc).Elements().NextInDocumentOrder(e))
+    for (ElementIndex e = DocumentView(doc).Elements().Record(0).FirstChild;
+         e != 0; e = DocumentView(doc).Elements().NextInDocumentOrder(e))
       EXPECT_EQ(e, expected++);
     EXPECT_EQ(expected, DocumentView(doc).Elements().RecordsUsed());
-    for (ElementIndex p = 0; p < DocumentView(doc).Elements().RecordsUsed(); ++p) {
+    for (ElementIndex p = 0; p < DocumentView(doc).Elements().RecordsUsed();
+         ++p) {
       ElementIndex last = 0;
-      for (ElementIndex c = DocumentView(doc).Elements().Record(p).FirstChild; c != 0;
-           c = DocumentView(doc).Elements().Record(c).NextSibling) {
-        EXPECT_EQ(DocumentView(doc).Elements().PreviousSibling(c), last) << "child " << c;
+      for (ElementIndex c = DocumentView(doc).Elements().Record(p).FirstChild;
+           c != 0; c = DocumentView(doc).Elements().Record(c).NextSibling) {
+        EXPECT_EQ(DocumentView(doc).Elements().PreviousSibling(c), last)
+            << "child " << c;
         last = c;
       }
-      EXPECT_EQ(DocumentView(doc).Elements().LastChild(p), last) << "parent " << p;
+      EXPECT_EQ(DocumentView(doc).Elements().LastChild(p), last)
+          << "parent " << p;
       // In document order by index, what follows p's subtree is the record
       // behind its last descendant.
       if (p == 0) continue;
@@ -192,7 +205,9 @@ TEST(DocumentModel, DocumentOrderWalkAndLinks) {
       while (DocumentView(doc).Elements().LastChild(deepest) != 0)
         deepest = DocumentView(doc).Elements().LastChild(deepest);
       EXPECT_EQ(DocumentView(doc).Elements().NextAfterSubtree(p),
-                deepest + 1 < DocumentView(doc).Elements().RecordsUsed() ? deepest + 1 : 0)
+                deepest + 1 < DocumentView(doc).Elements().RecordsUsed()
+                    ? deepest + 1
+                    : 0)
           << "parent " << p;
     }
   }

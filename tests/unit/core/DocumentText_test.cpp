@@ -17,6 +17,10 @@
 #include "markup/core/DocumentText.h"
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/IndexOracle.h"
 
@@ -196,7 +200,8 @@ void MarkItem(MarkupDocument& doc, int item) {
   doc.CursorForTest().Clear();
   ASSERT_TRUE(doc.NextElement(nullptr));
   for (int i = 0; i <= item; ++i) ASSERT_TRUE(doc.NextChildElement(nullptr));
-  ASSERT_TRUE(doc.SetAttributeValue(Target::Child, "k", "v"));
+  ASSERT_TRUE(
+      AttributeDataEdit(doc).SetAttributeValue(Target::Child, "k", "v"));
 }
 
 TEST(TailRecord, FollowsEditsBothWays) {
@@ -204,7 +209,10 @@ TEST(TailRecord, FollowsEditsBothWays) {
   doc.SetDocumentText(Items(8).c_str());
   EXPECT_EQ(DocumentView(doc).Elements().TailRecord(), 0);
   const ElementIndex first =
-      DocumentView(doc).Elements().Record(DocumentView(doc).Elements().Record(0).FirstChild).FirstChild;
+      DocumentView(doc)
+          .Elements()
+          .Record(DocumentView(doc).Elements().Record(0).FirstChild)
+          .FirstChild;
   // Edits at item 6, then 1 (backwards), then 4 (forwards), then the last
   // (forwards to the end): the elements behind each edit count from the end.
   for (int item : {6, 1, 4, 7, 0}) {
@@ -223,14 +231,17 @@ TEST(TailRecord, FollowsEditsBothWays) {
   doc.NextChildElement(nullptr);  // item 0; the boundary is item 1
   ASSERT_TRUE(doc.NextChildElement(nullptr));
   const ElementIndex next =
-      DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().ChildPosition()).NextSibling;
-  ASSERT_TRUE(doc.RemoveElement(Target::Child));
+      DocumentView(doc)
+          .Elements()
+          .Record(DocumentView(doc).Cursor().ChildPosition())
+          .NextSibling;
+  ASSERT_TRUE(Removal(doc).RemoveElement(Target::Child));
   EXPECT_EQ(DocumentView(doc).Elements().TailRecord(), next);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   // Replacing the root's content releases the boundary with the children.
   doc.CursorForTest().Clear();
   doc.NextElement(nullptr);
-  ASSERT_TRUE(doc.ReplaceElementContent("<j/>"));
+  ASSERT_TRUE(SubDocumentEdit(doc).ReplaceElementContent("<j/>"));
   EXPECT_EQ(DocumentView(doc).Elements().TailRecord(), 0);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
 }
@@ -261,15 +272,17 @@ bool Apply(MarkupDocument& doc, GroupEdit edit) {
     if (!doc.NextChildElement(nullptr)) return false;
   switch (edit.Kind) {
     case Edit::Mark:
-      return doc.SetAttributeValue(Target::Child, "k", "v");
+      return AttributeDataEdit(doc).SetAttributeValue(Target::Child, "k", "v");
     case Edit::Insert:
-      return doc.PlaceElement("new", "x", AsChild);
+      return Insertion(doc).PlaceElement("new", "x", AsChild);
     case Edit::Grow:
-      return doc.PlaceElement("new", std::string(100000, 'x').c_str(), AsChild);
+      return Insertion(doc).PlaceElement(
+          "new", std::string(100000, 'x').c_str(), AsChild);
     case Edit::Remove:
-      return doc.RemoveElement(Target::Child);
+      return Removal(doc).RemoveElement(Target::Child);
     case Edit::Fragment:
-      return doc.PlaceSubDocument("<f><i/><e><i/></e>t</f>", AsChild);
+      return SubDocumentEdit(doc).PlaceSubDocument("<f><i/><e><i/></e>t</f>",
+                                                   AsChild);
   }
   return false;
 }
@@ -321,7 +334,8 @@ TEST(TailRecord, FarMovesByChunksReadAsAFreshParse) {
     for (GroupEdit edit : program.Edits) {
       SCOPED_TRACE(edit.Group);
       ASSERT_TRUE(Apply(doc, edit));
-      for (uint32_t base : DocumentView(doc).Elements().ChunkBases()) chunkMoved |= base != 0;
+      for (uint32_t base : DocumentView(doc).Elements().ChunkBases())
+        chunkMoved |= base != 0;
       ASSERT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
     }
     EXPECT_TRUE(chunkMoved);  // the far moves went by chunks

@@ -41,7 +41,8 @@ void CheckTree(const MarkupDocument& doc) {
     ElementIndex prev = 0;
     int32_t limit = DocumentView(doc).Elements().ContentStartOf(parent);
     const int32_t contentEnd =
-        parent == 0 ? p.Length : DocumentView(doc).Elements().ContentEndOf(parent);
+        parent == 0 ? p.Length
+                    : DocumentView(doc).Elements().ContentEndOf(parent);
     while (c != 0) {
       ASSERT_LT(c, DocumentView(doc).Elements().RecordsUsed());
       const ElementRecord& r = DocumentView(doc).Elements().Record(c);
@@ -51,8 +52,10 @@ void CheckTree(const MarkupDocument& doc) {
         EXPECT_EQ(r.PrevSibling, prev) << "record " << c;
       }
       EXPECT_GT(r.StartTagLength(), 0u) << "record " << c;
-      EXPECT_GE(DocumentView(doc).Elements().StartOf(c), limit) << "record " << c;
-      EXPECT_LE(DocumentView(doc).Elements().EndOf(c), contentEnd) << "record " << c;
+      EXPECT_GE(DocumentView(doc).Elements().StartOf(c), limit)
+          << "record " << c;
+      EXPECT_LE(DocumentView(doc).Elements().EndOf(c), contentEnd)
+          << "record " << c;
       if (r.IsNotEnded()) {
         EXPECT_EQ(r.FirstChild, 0) << "record " << c;
         EXPECT_EQ(r.Length, static_cast<int32_t>(r.StartTagLength()));
@@ -62,20 +65,27 @@ void CheckTree(const MarkupDocument& doc) {
       pending.push_back(c);
       prev = c;
       c = r.NextSibling;
-      ASSERT_LE(++seen, DocumentView(doc).Elements().RecordsUsed()) << "sibling chain loops";
+      ASSERT_LE(++seen, DocumentView(doc).Elements().RecordsUsed())
+          << "sibling chain loops";
     }
-    EXPECT_EQ(DocumentView(doc).Elements().Record(p.FirstChild).PrevSibling, prev);
+    EXPECT_EQ(DocumentView(doc).Elements().Record(p.FirstChild).PrevSibling,
+              prev);
   }
-  EXPECT_EQ(seen, DocumentView(doc).Elements().RecordsUsed()) << "records outside the tree";
+  EXPECT_EQ(seen, DocumentView(doc).Elements().RecordsUsed())
+      << "records outside the tree";
 }
 
 void ExpectRecords(const MarkupDocument& doc, const std::vector<Rec>& want) {
-  ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(), static_cast<int32_t>(want.size()));
+  ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(),
+            static_cast<int32_t>(want.size()));
   for (size_t i = 0; i < want.size(); ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
-    const ElementRecord& r = DocumentView(doc).Elements().Record(static_cast<ElementIndex>(i));
+    const ElementRecord& r =
+        DocumentView(doc).Elements().Record(static_cast<ElementIndex>(i));
     const Rec& w = want[i];
-    EXPECT_EQ(DocumentView(doc).Elements().StartOf(static_cast<ElementIndex>(i)), w.start);
+    EXPECT_EQ(
+        DocumentView(doc).Elements().StartOf(static_cast<ElementIndex>(i)),
+        w.start);
     EXPECT_EQ(r.Length, w.length);
     EXPECT_EQ(r.StartTagLength(), w.startTag);
     EXPECT_EQ(r.EndTagLength(), w.endTag);
@@ -256,12 +266,12 @@ TEST(DocumentParser, WellFormednessReadsThePresentIndex) {
   EXPECT_TRUE(doc.IsDocumentWellFormed());
   // A second top-level element linked later makes the document not well
   // formed, as an edit would.
-  ElementIndex e = doc.ElementsForTest().NewRecord();
-  ElementRecord& r = doc.ElementsForTest().Record(e);
+  ElementIndex e = doc.ElementsForTest().NewRecordForTest();
+  ElementRecord& r = doc.ElementsForTest().RecordForTest(e);
   r = ElementRecord{4, 4, 4, 0, 0, 0, 0, 0};
   r.PrevSibling = 1;
-  doc.ElementsForTest().Record(1).NextSibling = e;
-  doc.ElementsForTest().Record(1).PrevSibling = e;
+  doc.ElementsForTest().RecordForTest(1).NextSibling = e;
+  doc.ElementsForTest().RecordForTest(1).PrevSibling = e;
   EXPECT_FALSE(doc.IsDocumentWellFormed());
 }
 
@@ -307,12 +317,14 @@ TEST(DocumentParser, StartTagTooLongForIndexIsMalformed) {
     std::string text = "<r><a" + std::string(c.length - 4, ' ') + "/></r>";
     MarkupDocument doc;
     EXPECT_EQ(doc.SetDocumentText(text.c_str()), c.indexed);
-    EXPECT_EQ(DocumentView(doc).Elements().Record(0).HasParseFailed(), !c.indexed);
+    EXPECT_EQ(DocumentView(doc).Elements().Record(0).HasParseFailed(),
+              !c.indexed);
     EXPECT_EQ(DocumentView(doc).Elements().RecordsUsed(), c.indexed ? 3 : 2);
     if (c.indexed) {
       EXPECT_EQ(DocumentView(doc).Elements().Record(2).StartTagLength(), limit);
     }
-    EXPECT_EQ(DocumentView(doc).Elements().Record(1).Length, static_cast<int32_t>(text.size()));
+    EXPECT_EQ(DocumentView(doc).Elements().Record(1).Length,
+              static_cast<int32_t>(text.size()));
   }
 }
 
@@ -415,7 +427,8 @@ TEST(DocumentParser, MillionDeepNesting) {
   EXPECT_EQ(inner.Parent, depth - 1);
   EXPECT_EQ(DocumentView(doc).Elements().StartOf(depth), 3 * (depth - 1));
   EXPECT_EQ(inner.Length, 7);
-  EXPECT_EQ(DocumentView(doc).Elements().Record(1).Length, static_cast<int32_t>(text.size()));
+  EXPECT_EQ(DocumentView(doc).Elements().Record(1).Length,
+            static_cast<int32_t>(text.size()));
   CheckTree(doc);
 }
 
@@ -430,7 +443,8 @@ TEST(DocumentParser, MillionUnendedElements) {
   ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(), depth + 1);
   EXPECT_TRUE(DocumentView(doc).Elements().Record(0).HasParseFailed());
   EXPECT_EQ(DocumentView(doc).Elements().Record(1).PrevSibling, depth);
-  EXPECT_EQ(DocumentView(doc).Elements().Record(1).Flags, IsFirstChildFlag | NotEndedFlag);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(1).Flags,
+            IsFirstChildFlag | NotEndedFlag);
   EXPECT_EQ(DocumentView(doc).Elements().Record(depth).Flags, NotEndedFlag);
   EXPECT_EQ(DocumentView(doc).Elements().Record(depth).PrevSibling, depth - 1);
   CheckTree(doc);
@@ -448,10 +462,46 @@ TEST(DocumentParser, StrayEndTagsUnderADeepStack) {
   EXPECT_FALSE(doc.SetDocumentText(text.c_str()));
   EXPECT_TRUE(DocumentView(doc).Elements().Record(0).HasParseFailed());
   ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(), depth + 1);
-  EXPECT_EQ(DocumentView(doc).Elements().Record(1).Length, static_cast<int32_t>(text.size()));
-  EXPECT_EQ(DocumentView(doc).Elements().Record(depth).Length, 3 + 4 * depth + 4);
+  EXPECT_EQ(DocumentView(doc).Elements().Record(1).Length,
+            static_cast<int32_t>(text.size()));
+  EXPECT_EQ(DocumentView(doc).Elements().Record(depth).Length,
+            3 + 4 * depth + 4);
   EXPECT_EQ(DocumentView(doc).Elements().Record(depth).Flags, IsFirstChildFlag);
   CheckTree(doc);
+}
+
+// The index is sized ahead of the parse from a sample of the text; where
+// the sample misses most start tags (bursts in long character data, one of
+// them more than a block of records), the table grows during the parse and
+// the index is the same.
+TEST(DocumentParser, StartTagsASampleMissesAreAllIndexed) {
+  const std::string data(600 << 10, 'x');
+  auto tags = [](int32_t count) {
+    std::string out;
+    for (int32_t i = 0; i < count; ++i) out += "<a/>";
+    return out;
+  };
+  const struct {
+    std::string body;
+    int32_t elements;
+  } cases[] = {
+      {data + tags(400) + data, 400},
+      {data + tags(400) + std::string(4000, 'y'), 400},
+      {std::string(60000, 'x') + tags(70000) + std::string(12 << 20, 'x'),
+       70000},
+  };
+  for (const auto& c : cases) {
+    const std::string text = "<r>" + c.body + "</r>";
+    MarkupDocument doc;
+    ASSERT_TRUE(doc.SetDocumentText(text.c_str()));
+    const ElementTree& index = DocumentView(doc).Elements();
+    ASSERT_EQ(index.RecordsUsed(), c.elements + 2);
+    const ElementIndex last = c.elements + 1;
+    EXPECT_EQ(index.Record(2).PrevSibling, last);
+    EXPECT_EQ(index.EndOf(last),
+              static_cast<int32_t>(text.find("/>", text.rfind("<a/>")) + 2));
+    CheckTree(doc);
+  }
 }
 
 TEST(DocumentParser, MillionSiblings) {
@@ -463,7 +513,8 @@ TEST(DocumentParser, MillionSiblings) {
   ASSERT_TRUE(doc.SetDocumentText(text.c_str()));
   ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(), count + 2);
   EXPECT_EQ(DocumentView(doc).Elements().Record(2).PrevSibling, count + 1);
-  EXPECT_EQ(DocumentView(doc).Elements().StartOf(count + 1), 3 + 10 * (count - 1));
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(count + 1),
+            3 + 10 * (count - 1));
   CheckTree(doc);
 }
 

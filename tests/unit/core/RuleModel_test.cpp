@@ -386,7 +386,8 @@ ModelIndex ModelParse(const std::string& text, int32_t options) {
     uint32_t flags = (m.firstChildFlag ? IsFirstChildFlag : 0) |
                      (m.notEnded ? NotEndedFlag : 0);
     if (i == 0) flags = PseudoRecordFlag | (model.failed ? ParseFailedFlag : 0);
-    if (i != 0 && (DocumentView(doc).Elements().StartOf(i) != m.start || r.Length != m.length ||
+    if (i != 0 && (DocumentView(doc).Elements().StartOf(i) != m.start ||
+                   r.Length != m.length ||
                    r.StartTagLength() != static_cast<uint32_t>(m.startTag) ||
                    r.EndTagLength() != static_cast<uint32_t>(m.endTag))) {
       return ::testing::AssertionFailure() << "offsets of record " << i;

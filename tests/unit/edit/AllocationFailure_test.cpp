@@ -12,6 +12,10 @@
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/support/FailingAllocator.h"
 #include "tests/support/IndexOracle.h"
 
@@ -21,17 +25,20 @@ namespace {
 // Text, cursor and every live record in preorder with its depth.
 std::string Snapshot(const MarkupDocument& doc) {
   std::ostringstream out;
-  out << doc.GetDocumentText() << "|" << DocumentView(doc).Cursor().ParentPosition() << ","
-      << DocumentView(doc).Cursor().MainPosition() << "," << DocumentView(doc).Cursor().ChildPosition() << ","
-      << DocumentView(doc).Cursor().NodeKind() << "," << DocumentView(doc).Cursor().NodeOffset() << ","
+  out << doc.GetDocumentText() << "|"
+      << DocumentView(doc).Cursor().ParentPosition() << ","
+      << DocumentView(doc).Cursor().MainPosition() << ","
+      << DocumentView(doc).Cursor().ChildPosition() << ","
+      << DocumentView(doc).Cursor().NodeKind() << ","
+      << DocumentView(doc).Cursor().NodeOffset() << ","
       << DocumentView(doc).Cursor().NodeLength() << "|";
   std::vector<std::pair<ElementIndex, int>> stack{{0, 0}};
   while (!stack.empty()) {
     auto [e, depth] = stack.back();
     stack.pop_back();
     const ElementRecord& r = DocumentView(doc).Elements().Record(e);
-    out << e << ":" << depth << ":" << DocumentView(doc).Elements().StartOf(e) << ":"
-        << r.Length << ":" << r.TagLengths << ":" << r.Flags << ";";
+    out << e << ":" << depth << ":" << DocumentView(doc).Elements().StartOf(e)
+        << ":" << r.Length << ":" << r.TagLengths << ":" << r.Flags << ";";
     std::vector<ElementIndex> children;
     for (ElementIndex c = r.FirstChild; c != 0;
          c = DocumentView(doc).Elements().Record(c).NextSibling)
@@ -73,42 +80,53 @@ TEST(AllocationFailure, EditsCompleteOrChangeNothing) {
   const FailureCase cases[] = {
       {"AddElement", InsideRoot,
        [](MarkupDocument& d) {
-         return d.PlaceElement("name", "data that <needs> escaping", 0);
+         return Insertion(d).PlaceElement("name", "data that <needs> escaping",
+                                          0);
        }},
       {"AddChildElement opening an empty element",
        [](MarkupDocument& d) {
          InsideRoot(d);
          d.NextElement("a");
        },
-       [](MarkupDocument& d) { return d.PlaceElement("n", nullptr, AsChild); }},
+       [](MarkupDocument& d) {
+         return Insertion(d).PlaceElement("n", nullptr, AsChild);
+       }},
       {"AddNode element", InsideRoot,
        [](MarkupDocument& d) {
-         return d.PlaceNode(NodeElement, "e k='v'", 0);
+         return Insertion(d).PlaceNode(NodeElement, "e k='v'", 0);
        }},
       {"AddNode comment", InsideRoot,
-       [](MarkupDocument& d) { return d.PlaceNode(NodeComment, "c", 0); }},
+       [](MarkupDocument& d) {
+         return Insertion(d).PlaceNode(NodeComment, "c", 0);
+       }},
       {"SetAttribute", OnLastA,
        [](MarkupDocument& d) {
-         return d.SetAttributeValue(Target::Main, "key", "a \"quoted\" value");
+         return AttributeDataEdit(d).SetAttributeValue(Target::Main, "key",
+                                                       "a \"quoted\" value");
        }},
       {"SetElementText", OnLastA,
        [](MarkupDocument& d) {
-         return d.SetElementData(Target::Main, "a longer text & more", 0);
+         return AttributeDataEdit(d).SetElementData(Target::Main,
+                                                    "a longer text & more", 0);
        }},
       {"AddSubDocument", InsideRoot,
        [](MarkupDocument& d) {
-         return d.PlaceSubDocument("<s><t/><u>x</u></s>", 0);
+         return SubDocumentEdit(d).PlaceSubDocument("<s><t/><u>x</u></s>", 0);
        }},
       {"AddSubDocument with an error", InsideRoot,
-       [](MarkupDocument& d) { return d.PlaceSubDocument("<s><1>", 0); }},
+       [](MarkupDocument& d) {
+         return SubDocumentEdit(d).PlaceSubDocument("<s><1>", 0);
+       }},
       {"ReplaceElementContent", OnLastA,
        [](MarkupDocument& d) {
-         return d.ReplaceElementContent("<c/><d>y</d>");
+         return SubDocumentEdit(d).ReplaceElementContent("<c/><d>y</d>");
        }},
       {"RemoveElement", OnLastA,
-       [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }},
+       [](MarkupDocument& d) {
+         return Removal(d).RemoveElement(Target::Main);
+       }},
       {"RemoveNode", OnLastA,
-       [](MarkupDocument& d) { return d.RemoveCurrentNode(); }},
+       [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }},
   };
   for (int32_t options : {0, static_cast<int32_t>(FitLineBreaks)})
     for (const FailureCase& c : cases) {

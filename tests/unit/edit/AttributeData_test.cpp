@@ -7,6 +7,7 @@
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
+#include "markup/edit/AttributeDataEdit.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
 
@@ -14,7 +15,7 @@ namespace zarvo {
 namespace {
 
 bool SetA(MarkupDocument& d, const char* value) {
-  return d.SetAttributeValue(Target::Main, "a", value);
+  return AttributeDataEdit(d).SetAttributeValue(Target::Main, "a", value);
 }
 
 void MainOnPi(MarkupDocument& d) {
@@ -26,7 +27,7 @@ const EditCase AttributeCases[] = {
      [](MarkupDocument& d) { return SetA(d, "1"); }, true, "<x a=\"1\"/>"},
     {"new attribute before the blank of <x />", "<x />", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "b", "2");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "b", "2");
      },
      true, "<x b=\"2\" />"},
     {"single quotes replaced", "<x a='1'></x>", MainOnRoot,
@@ -38,12 +39,14 @@ const EditCase AttributeCases[] = {
      "<x a=\"a&quot;b&amp;c\"/>"},
     {"decimal value", "<x/>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "n", DecimalText(-1).c_str());
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "n",
+                                                     DecimalText(-1).c_str());
      },
      true, "<x n=\"-1\"/>"},
     {"attribute without value keeps its name", "<x hidden>t</x>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "hidden", "v");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "hidden",
+                                                     "v");
      },
      true, "<x hidden=\"v\">t</x>"},
     {"unquoted value running into \"/>\" of an unended element keeps the \"/\"",
@@ -62,12 +65,13 @@ const EditCase AttributeCases[] = {
        d.NextChildElement(nullptr);
      },
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Child, "k", "v");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Child, "k", "v");
      },
      true, "<r><c k=\"v\"/></r>"},
     {"the XML declaration", "<?xml version=\"1.0\"?>\n<r/>", MainOnPi,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "encoding", "UTF-8");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "encoding",
+                                                     "UTF-8");
      },
      true, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r/>"},
     {"unquoted pseudo-attribute before \"?>\" keeps the \"?\"",
@@ -85,17 +89,18 @@ const EditCase AttributeCases[] = {
      [](MarkupDocument& d) { return SetA(d, nullptr); }, false, nullptr},
     {"absent name", "<x/>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, nullptr, "v");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, nullptr,
+                                                     "v");
      },
      false, nullptr},
     {"name that would break the tag", "<x/>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "a>b", "v");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "a>b", "v");
      },
      false, nullptr},
     {"name with a quote", "<x/>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "a\"", "v");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "a\"", "v");
      },
      false, nullptr},
     {"unquoted value with a stray quote would open a quote",
@@ -133,7 +138,8 @@ TEST(SetAttributeValue, TagsLongerThanTheEditorsStackBuffer) {
   doc.SetDocumentText("<r><x b=\"1\">t</x></r>");
   MainOnFirstChild(doc);
   ASSERT_TRUE(SetA(doc, value.c_str()));
-  ASSERT_TRUE(doc.SetAttributeValue(Target::Main, "b", (value + "'").c_str()));
+  ASSERT_TRUE(AttributeDataEdit(doc).SetAttributeValue(Target::Main, "b",
+                                                       (value + "'").c_str()));
   EXPECT_EQ(doc.GetDocumentText(),
             "<r><x b=\"" + value + "&apos;\" a=\"" + value + "\">t</x></r>");
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
@@ -144,15 +150,26 @@ TEST(SetAttributeValue, LengthsAndCurrentNodeFollow) {
   doc.SetDocumentText("<x/>");
   doc.NextElement(nullptr);
   ASSERT_TRUE(SetA(doc, "1"));
-  EXPECT_EQ(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).StartTagLength(), 10u);
-  EXPECT_EQ(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).Length, 10);
+  EXPECT_EQ(DocumentView(doc)
+                .Elements()
+                .Record(DocumentView(doc).Cursor().MainPosition())
+                .StartTagLength(),
+            10u);
+  EXPECT_EQ(DocumentView(doc)
+                .Elements()
+                .Record(DocumentView(doc).Cursor().MainPosition())
+                .Length,
+            10);
 
   doc.SetDocumentText("<?xml version=\"1.0\"?><r><a/></r>");
   MainOnPi(doc);
-  ASSERT_TRUE(doc.SetAttributeValue(Target::Main, "encoding", "UTF-8"));
+  ASSERT_TRUE(AttributeDataEdit(doc).SetAttributeValue(Target::Main, "encoding",
+                                                       "UTF-8"));
   EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 21 + 17);
   EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), NodeProcessingInstruction);
-  EXPECT_EQ(DocumentView(doc).Elements().StartOf(DocumentView(doc).Elements().Record(0).FirstChild), 38);
+  EXPECT_EQ(DocumentView(doc).Elements().StartOf(
+                DocumentView(doc).Elements().Record(0).FirstChild),
+            38);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 
@@ -160,58 +177,81 @@ TEST(SetAttributeValue, UnendedElementBecomesEmptyElement) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><x a=1/><y/></r>");
   MainOnFirstChild(doc);
-  ASSERT_TRUE(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).IsNotEnded());
+  ASSERT_TRUE(DocumentView(doc)
+                  .Elements()
+                  .Record(DocumentView(doc).Cursor().MainPosition())
+                  .IsNotEnded());
   ASSERT_TRUE(SetA(doc, "2"));
-  EXPECT_FALSE(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition()).IsNotEnded());
+  EXPECT_FALSE(DocumentView(doc)
+                   .Elements()
+                   .Record(DocumentView(doc).Cursor().MainPosition())
+                   .IsNotEnded());
   // The text is now well formed; the index matches its fresh parse.
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
 }
 
 const EditCase DataCases[] = {
     {"data escaped over old data", "<x>old</x>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "a<b", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "a<b", 0);
+     },
      true, "<x>a&lt;b</x>"},
     {"empty element opened", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "a<b", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "a<b", 0);
+     },
      true, "<x>a&lt;b</x>"},
     {"unended element opened", "<r><x></r>", MainOnFirstChild,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "v", 0);
+     },
      true, "<r><x>v</x></r>"},
     {"data with references kept over old data", "<x>old</x>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, "a &amp; b & 'c'",
-                               KeepReferences | EscapeQuotes);
+       return AttributeDataEdit(d).SetElementData(
+           Target::Main, "a &amp; b & 'c'", KeepReferences | EscapeQuotes);
      },
      true, "<x>a &amp; b &amp; &apos;c&apos;</x>"},
     {"empty data over old data", "<x>old</x>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "", 0);
+     },
      true, "<x></x>"},
     {"empty data on <x/>", "<x/>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "", 0);
+     },
      true, "<x></x>"},
     {"comments and CDATA replaced too", "<x>a<!--c--><![CDATA[d]]></x>",
      MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "v", 0);
+     },
      true, "<x>v</x>"},
     {"as CDATA", "<x>old</x>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, "v", AsCData);
+       return AttributeDataEdit(d).SetElementData(Target::Main, "v", AsCData);
      },
      true, "<x><![CDATA[v]]></x>"},
     {"decimal", "<x/>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, DecimalText(7).c_str(), 0);
+       return AttributeDataEdit(d).SetElementData(Target::Main,
+                                                  DecimalText(7).c_str(), 0);
      },
      true, "<x>7</x>"},
     {"element with child elements", "<x><y/></x>", MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "v", 0);
+     },
      false, nullptr},
     {"no element", "<x/>", nullptr,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "v", 0);
+     },
      false, nullptr},
     {"absent data", "<x/>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, nullptr, 0);
+       return AttributeDataEdit(d).SetElementData(Target::Main, nullptr, 0);
      },
      false, nullptr},
     {"child data", "<r><c>1</c><d/></r>",
@@ -219,14 +259,18 @@ const EditCase DataCases[] = {
        d.NextElement(nullptr);
        d.NextChildElement("c");
      },
-     [](MarkupDocument& d) { return d.SetElementData(Target::Child, "22", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Child, "22", 0);
+     },
      true, "<r><c>22</c><d/></r>"},
     {"the current comment's text", "<r><!--c--><a/></r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeComment);
      },
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "new", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "new", 0);
+     },
      true, "<r><!--new--><a/></r>"},
     {"the current text node, escaped", "<r><a/>t</r>",
      [](MarkupDocument& d) {
@@ -234,7 +278,7 @@ const EditCase DataCases[] = {
        d.NextNode(NodeText);
      },
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, "<&>", AsCData);
+       return AttributeDataEdit(d).SetElementData(Target::Main, "<&>", AsCData);
      },
      true, "<r><a/>&lt;&amp;&gt;</r>"},
     {"a comment's text holding \"-->\"", "<r><!--c--><a/></r>",
@@ -243,7 +287,8 @@ const EditCase DataCases[] = {
        d.NextNode(NodeComment);
      },
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, "--><b/><!--", 0);
+       return AttributeDataEdit(d).SetElementData(Target::Main, "--><b/><!--",
+                                                  0);
      },
      false, nullptr},
     {"a stray end tag's text", "<r></x><a/></r>",
@@ -251,21 +296,27 @@ const EditCase DataCases[] = {
        InsideRoot(d);
        d.NextNode(NodeStrayEndTag);
      },
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "y", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "y", 0);
+     },
      false, nullptr},
     {"a malformed node's text", "<r><1><a/></r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeMalformed);
      },
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "y", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "y", 0);
+     },
      false, nullptr},
     {"a text node emptied", "<r><a/>t</r>",
      [](MarkupDocument& d) {
        InsideRoot(d);
        d.NextNode(NodeText);
      },
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "", 0);
+     },
      false, nullptr},
 };
 
@@ -277,8 +328,9 @@ TEST(SetElementData, LengthsOfAnOpenedElement) {
   MarkupDocument doc;
   doc.SetDocumentText("<r><x/><y/></r>");
   MainOnFirstChild(doc);
-  ASSERT_TRUE(doc.SetElementData(Target::Main, "a<b", 0));
-  const ElementRecord& x = DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().MainPosition());
+  ASSERT_TRUE(AttributeDataEdit(doc).SetElementData(Target::Main, "a<b", 0));
+  const ElementRecord& x = DocumentView(doc).Elements().Record(
+      DocumentView(doc).Cursor().MainPosition());
   EXPECT_EQ(x.StartTagLength(), 3u);
   EXPECT_EQ(x.EndTagLength(), 4u);
   EXPECT_EQ(x.Length, 3 + 6 + 4);
@@ -287,9 +339,13 @@ TEST(SetElementData, LengthsOfAnOpenedElement) {
   doc.SetDocumentText("<r><!--c--></r>");
   InsideRoot(doc);
   doc.NextNode(NodeComment);
-  ASSERT_TRUE(doc.SetElementData(Target::Main, "new", 0));
+  ASSERT_TRUE(AttributeDataEdit(doc).SetElementData(Target::Main, "new", 0));
   EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), 10);
-  EXPECT_EQ(DocumentView(doc).Elements().Record(DocumentView(doc).Cursor().ParentPosition()).Length, 17);
+  EXPECT_EQ(DocumentView(doc)
+                .Elements()
+                .Record(DocumentView(doc).Cursor().ParentPosition())
+                .Length,
+            17);
   EXPECT_EQ(zarvo_test::CheckIndex(doc), "");
 }
 

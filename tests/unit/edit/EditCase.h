@@ -27,9 +27,12 @@ struct Cursor {
   ElementIndex parent, main, child;
   int32_t kind, offset, length;
   static Cursor Of(const MarkupDocument& d) {
-    return {DocumentView(d).Cursor().ParentPosition(), DocumentView(d).Cursor().MainPosition(),
-            DocumentView(d).Cursor().ChildPosition(),  DocumentView(d).Cursor().NodeKind(),
-            DocumentView(d).Cursor().NodeOffset(),     DocumentView(d).Cursor().NodeLength()};
+    return {DocumentView(d).Cursor().ParentPosition(),
+            DocumentView(d).Cursor().MainPosition(),
+            DocumentView(d).Cursor().ChildPosition(),
+            DocumentView(d).Cursor().NodeKind(),
+            DocumentView(d).Cursor().NodeOffset(),
+            DocumentView(d).Cursor().NodeLength()};
   }
   bool operator==(const Cursor& o) const {
     return parent == o.parent && main == o.main && child == o.child &&

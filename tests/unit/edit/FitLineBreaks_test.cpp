@@ -10,6 +10,9 @@
 
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
 
@@ -17,13 +20,13 @@ namespace zarvo {
 namespace {
 
 bool AddN(MarkupDocument& d) {
-  return d.PlaceElement("n", nullptr, 0);
+  return Insertion(d).PlaceElement("n", nullptr, 0);
 }
 bool InsertN(MarkupDocument& d) {
-  return d.PlaceElement("n", nullptr, InsertBefore);
+  return Insertion(d).PlaceElement("n", nullptr, InsertBefore);
 }
 bool AddChildC(MarkupDocument& d) {
-  return d.PlaceElement("c", nullptr, AsChild);
+  return Insertion(d).PlaceElement("c", nullptr, AsChild);
 }
 void MainOnSecondChild(MarkupDocument& d) {
   MainOnFirstChild(d);
@@ -106,16 +109,18 @@ const EditCase FittedCases[] = {
      },
      AddN, true, "<r>\n  <a/>\n  <n/>\n</r>"},
     {"a comment node", "<r>\n  <a/>\n</r>", MainOnFirstChild,
-     [](MarkupDocument& d) { return d.PlaceNode(NodeComment, "c", 0); }, true,
-     "<r>\n  <a/>\n  <!--c-->\n</r>"},
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceNode(NodeComment, "c", 0);
+     },
+     true, "<r>\n  <a/>\n  <!--c-->\n</r>"},
     {"a sub-document", "<r>\n  <a/>\n</r>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.PlaceSubDocument("<s><t/></s>", AsChild);
+       return SubDocumentEdit(d).PlaceSubDocument("<s><t/></s>", AsChild);
      },
      true, "<r>\n  <a/>\n  <s><t/></s>\n</r>"},
     {"NoLineBreak still adds none", "<r>\n  <a/>\n</r>", MainOnFirstChild,
      [](MarkupDocument& d) {
-       return d.PlaceElement("n", nullptr, NoLineBreak);
+       return Insertion(d).PlaceElement("n", nullptr, NoLineBreak);
      },
      true, "<r>\n  <a/><n/>\n</r>"},
     {"top level, behind the root and in front of the last line break", "<r/>\n",
@@ -155,14 +160,14 @@ TEST(FitLineBreaks, RunOfPlacementsKeepsTheLayout) {
   doc.SetDocumentText("<r>\n\t<a/>\n</r>\n");
   doc.NextElement("r");
   for (const char* name : {"b", "c"}) {
-    ASSERT_TRUE(doc.PlaceElement(name, nullptr, AsChild));
+    ASSERT_TRUE(Insertion(doc).PlaceElement(name, nullptr, AsChild));
     ASSERT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   }
-  ASSERT_TRUE(
-      doc.PlaceElement("d", nullptr, AsChild | InsertBefore));  // before c
+  ASSERT_TRUE(Insertion(doc).PlaceElement("d", nullptr,
+                                          AsChild | InsertBefore));  // before c
   doc.Descend();  // parent r, main d
-  ASSERT_TRUE(doc.PlaceElement("e", nullptr, AsChild));
-  ASSERT_TRUE(doc.PlaceElement("f", nullptr, AsChild));
+  ASSERT_TRUE(Insertion(doc).PlaceElement("e", nullptr, AsChild));
+  ASSERT_TRUE(Insertion(doc).PlaceElement("f", nullptr, AsChild));
   EXPECT_EQ(
       doc.GetDocumentText(),
       "<r>\n\t<a/>\n\t<b/>\n\t<d>\n\t\t<e/>\n\t\t<f/>\n\t</d>\n\t<c/>\n</r>\n");
@@ -172,10 +177,10 @@ TEST(FitLineBreaks, RunOfPlacementsKeepsTheLayout) {
 // MARK: Removal
 
 bool RemoveMain(MarkupDocument& d) {
-  return d.RemoveElement(Target::Main);
+  return Removal(d).RemoveElement(Target::Main);
 }
 bool RemoveChild(MarkupDocument& d) {
-  return d.RemoveElement(Target::Child);
+  return Removal(d).RemoveElement(Target::Child);
 }
 void ChildOnLast(MarkupDocument& d) {
   MainOnFirstChild(d);
@@ -234,8 +239,9 @@ const EditCase RemovalCases[] = {
      "<r><x/><a/>\n\n  <b/></r>", MainOnSecondChild, RemoveMain, true,
      "<r><x/>\n\n  <b/></r>"},
     {"RemoveNode takes the element's markup alone", "<r>\n  <a/>\n  <b/>\n</r>",
-     MainOnFirstChild, [](MarkupDocument& d) { return d.RemoveCurrentNode(); },
-     true, "<r>\n  \n  <b/>\n</r>"},
+     MainOnFirstChild,
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, true,
+     "<r>\n  \n  <b/>\n</r>"},
 };
 
 TEST(FitLineBreaks, RemovalTakesTheElementsOwnLine) {
@@ -286,8 +292,8 @@ TEST(FitLineBreaks, RemovalUndoesPlacement) {
         for (int i = 0; i <= index && have; ++i)
           have = doc.NextElement(nullptr);
         if (!have) break;
-        ASSERT_TRUE(doc.PlaceElement("n", nullptr, 0));
-        ASSERT_TRUE(doc.RemoveElement(Target::Main));
+        ASSERT_TRUE(Insertion(doc).PlaceElement("n", nullptr, 0));
+        ASSERT_TRUE(Removal(doc).RemoveElement(Target::Main));
         EXPECT_EQ(doc.GetDocumentText(), text) << "behind element " << index;
         ASSERT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
       }

@@ -32,36 +32,49 @@ TEST(IndexOracle, NamesEachCorruption) {
       {"Start moved",
        [](MarkupDocument& d) { d.ElementsForTest().ShiftStartForTest(3, 1); }},
       {"Length grown",
-       [](MarkupDocument& d) { d.ElementsForTest().Record(2).Length += 1; }},
+       [](MarkupDocument& d) {
+         d.ElementsForTest().RecordForTest(2).Length += 1;
+       }},
       {"document length",
-       [](MarkupDocument& d) { d.ElementsForTest().Record(0).Length -= 1; }},
+       [](MarkupDocument& d) {
+         d.ElementsForTest().RecordForTest(0).Length -= 1;
+       }},
       {"IsFirstChild on a later child",
        [](MarkupDocument& d) {
-         d.ElementsForTest().Record(3).Flags |= IsFirstChildFlag;
+         d.ElementsForTest().RecordForTest(3).Flags |= IsFirstChildFlag;
        }},
       {"PrevSibling of the first child",
-       [](MarkupDocument& d) { d.ElementsForTest().Record(2).PrevSibling = 3; }},
-      {"Parent", [](MarkupDocument& d) { d.ElementsForTest().Record(4).Parent = 2; }},
+       [](MarkupDocument& d) {
+         d.ElementsForTest().RecordForTest(2).PrevSibling = 3;
+       }},
+      {"Parent",
+       [](MarkupDocument& d) {
+         d.ElementsForTest().RecordForTest(4).Parent = 2;
+       }},
       {"record unlinked but not released",
        [](MarkupDocument& d) {
-         d.ElementsForTest().Record(3).NextSibling = 0;
-         d.ElementsForTest().Record(2).PrevSibling = 3;
-         d.ElementsForTest().Record(4).Parent = 1;
+         d.ElementsForTest().RecordForTest(3).NextSibling = 0;
+         d.ElementsForTest().RecordForTest(2).PrevSibling = 3;
+         d.ElementsForTest().RecordForTest(4).Parent = 1;
        }},
       {"released record still linked",
-       [](MarkupDocument& d) { d.ElementsForTest().Record(3).Flags = ReleasedFlag; }},
+       [](MarkupDocument& d) {
+         d.ElementsForTest().RecordForTest(3).Flags = ReleasedFlag;
+       }},
       {"start tag the index does not record",
        [](MarkupDocument& d) { d.TextForTest().Replace(12, 4, "<q/>"); }},
       {"end tag of another name",
        [](MarkupDocument& d) { d.TextForTest().Replace(29, 1, "d"); }},
       {"cursor on a released record",
        [](MarkupDocument& d) {
-         d.ElementsForTest().Record(4).Flags = ReleasedFlag;
-         d.ElementsForTest().Record(3).NextSibling = 0;
-         d.ElementsForTest().Record(2).PrevSibling = 3;
+         d.ElementsForTest().RecordForTest(4).Flags = ReleasedFlag;
+         d.ElementsForTest().RecordForTest(3).NextSibling = 0;
+         d.ElementsForTest().RecordForTest(2).PrevSibling = 3;
        }},
       {"NotEnded with an end tag",
-       [](MarkupDocument& d) { d.ElementsForTest().Record(4).Flags |= NotEndedFlag; }},
+       [](MarkupDocument& d) {
+         d.ElementsForTest().RecordForTest(4).Flags |= NotEndedFlag;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/unit/edit/EditCase.h"
 
 namespace zarvo {
@@ -27,26 +31,32 @@ const EditCase JoinCases[] = {
        InsideRoot(d);
        d.NextElement("a");
      },
-     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, true,
-     "<r>" FRONT "<b/></r>"},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); },
+     true, "<r>" FRONT "<b/></r>"},
     {"removal of the malformed node itself", "<r><a/>" FRONT "<b/></r>",
      [](MarkupDocument& d) { OnNode(d, NodeMalformed); },
-     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, true,
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, true,
      "<r><a/><b/></r>"},
     // Content replaced: the start tag in front closes itself, so the new
     // content begins a node of its own; what it ends with meets the end
     // tag.
     {"content with a malformed node replaced", "<r><x>" FRONT "</x><b/></r>",
      MainOnFirstChild,
-     [](MarkupDocument& d) { return d.ReplaceElementContent("<c/>"); }, true,
-     "<r><x><c/></x><b/></r>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("<c/>");
+     },
+     true, "<r><x><c/></x><b/></r>"},
     {"new content ending in a malformed node that needs the end tag's \"<\"",
      "<r><x>old</x><b/></r>", MainOnFirstChild,
-     [](MarkupDocument& d) { return d.ReplaceElementContent(FRONT); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent(FRONT);
+     },
+     false, nullptr},
     {"element text over a malformed node", "<r><x>" FRONT "</x><b/></r>",
      MainOnFirstChild,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "a>b", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "a>b", 0);
+     },
      true, "<r><x>a&gt;b</x><b/></r>"},
     // The current node's text replaced: a comment begins with "<", where
     // the malformed node in front ends.
@@ -54,7 +64,7 @@ const EditCase JoinCases[] = {
      "<r>" FRONT "<!--c-->><b/></r>",
      [](MarkupDocument& d) { OnNode(d, NodeComment); },
      [](MarkupDocument& d) {
-       return d.SetElementData(Target::Main, "longer", 0);
+       return AttributeDataEdit(d).SetElementData(Target::Main, "longer", 0);
      },
      true, "<r>" FRONT "<!--longer-->><b/></r>"},
     // A shorter tag behind the malformed node: its "<" stays where it was.
@@ -65,18 +75,20 @@ const EditCase JoinCases[] = {
        d.NextElement("a");
      },
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "x", "");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "x", "");
      },
      true, "<r>" FRONT "<a x=\"\">t</a><b/></r>"},
     // Placement: an element begins with "<"; a fragment is refused behind
     // any node whose end depends on what follows, whatever it begins with.
     {"element placed behind a malformed node", "<r>" FRONT "</r>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.PlaceElement("n", nullptr, AsChild | NoLineBreak);
+       return Insertion(d).PlaceElement("n", nullptr, AsChild | NoLineBreak);
      },
      true, "<r>" FRONT "<n/></r>"},
     {"fragment placed behind a malformed node", "<r>" FRONT "</r>", MainOnRoot,
-     [](MarkupDocument& d) { return d.PlaceSubDocument("<a/>", AsChild); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<a/>", AsChild);
+     },
      false, nullptr},
 };
 

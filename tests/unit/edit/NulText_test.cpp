@@ -11,6 +11,10 @@
 
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/unit/edit/EditCase.h"
 
@@ -47,85 +51,118 @@ const NulCase Cases[] = {
     // Placements that the end of the text would take land in front of the
     // NUL, where the markup ends.
     {"an element appended at the document level", "<r/>", "", 0, nullptr,
-     [](MarkupDocument& d) { return d.PlaceElement("e", "", NoLineBreak); },
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceElement("e", "", NoLineBreak);
+     },
      true, "<r/><e/>"},
     {"an element with a line break, text behind the NUL", "<r/>", "<x/>\r\n", 0,
-     nullptr, [](MarkupDocument& d) { return d.PlaceElement("e", "v", 0); },
+     nullptr,
+     [](MarkupDocument& d) { return Insertion(d).PlaceElement("e", "v", 0); },
      true, "<r/><e>v</e>\r\n"},
     {"into markup that is empty in front of the NUL", "", "<r/>", 0, nullptr,
-     [](MarkupDocument& d) { return d.PlaceElement("e", nullptr, 0); }, true,
-     "<e/>\r\n"},
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceElement("e", nullptr, 0);
+     },
+     true, "<e/>\r\n"},
     {"an element node behind the last element", "<r/>  ", "tail", 0, MainOnRoot,
-     [](MarkupDocument& d) { return d.PlaceNode(NodeElement, "e", 0); }, true,
-     "<r/><e/>  "},
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceNode(NodeElement, "e", 0);
+     },
+     true, "<r/><e/>  "},
     {"a comment at the document level", "<r/>", "", 0, nullptr,
-     [](MarkupDocument& d) { return d.PlaceNode(NodeComment, "c", 0); }, true,
-     "<r/><!--c-->\r\n"},
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceNode(NodeComment, "c", 0);
+     },
+     true, "<r/><!--c-->\r\n"},
     // Markup the NUL cut off swallows what would be placed behind it: the
     // placement is refused, as at the end of a text.
     {"behind a start tag the NUL cut off", "<A", "", 0, NextNodeOnce,
-     [](MarkupDocument& d) { return d.PlaceNode(NodeElement, "p", 0); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceNode(NodeElement, "p", 0);
+     },
+     false, nullptr},
     {"behind an attribute the NUL cut off", "<o x='1'", ">", 0, NextNodeOnce,
-     [](MarkupDocument& d) { return d.PlaceNode(NodeElement, "p", 0); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceNode(NodeElement, "p", 0);
+     },
+     false, nullptr},
     {"behind a comment the NUL cut off", "<!--", "-->", 0, NextNodeOnce,
-     [](MarkupDocument& d) { return d.PlaceNode(NodeElement, "p", 0); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceNode(NodeElement, "p", 0);
+     },
+     false, nullptr},
     {"an element behind a cut-off comment", "<r/><!--", "-->", 0, nullptr,
-     [](MarkupDocument& d) { return d.PlaceElement("e", nullptr, 0); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceElement("e", nullptr, 0);
+     },
+     false, nullptr},
     {"a fragment behind a cut-off tag", "<r/><a", "/>", 0, nullptr,
-     [](MarkupDocument& d) { return d.PlaceSubDocument("<s/>", 0); }, false,
-     nullptr},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<s/>", 0);
+     },
+     false, nullptr},
     // Sub-documents and content.
     {"a fragment at the document level", "<r/>", "<x/>", 0, nullptr,
-     [](MarkupDocument& d) { return d.PlaceSubDocument("<s><t/></s>", 0); },
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).PlaceSubDocument("<s><t/></s>", 0);
+     },
      true, "<r/><s><t/></s>\r\n"},
     {"a fragment as the first child", "<r></r>", "", 0, MainOnRoot,
      [](MarkupDocument& d) {
-       return d.PlaceSubDocument("<s/>", AsChild | InsertBefore);
+       return SubDocumentEdit(d).PlaceSubDocument("<s/>",
+                                                  AsChild | InsertBefore);
      },
      true, "<r>\r\n<s/>\r\n</r>"},
     {"content replaced next to the NUL", "<r>x</r>", "y", 0, MainOnRoot,
-     [](MarkupDocument& d) { return d.ReplaceElementContent("<a/>b"); }, true,
-     "<r><a/>b</r>"},
+     [](MarkupDocument& d) {
+       return SubDocumentEdit(d).ReplaceElementContent("<a/>b");
+     },
+     true, "<r><a/>b</r>"},
     // Data and attributes of markup next to the NUL.
     {"data of an element left open by the NUL", "<r>", "</r>", 0, MainOnRoot,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "v", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "v", 0);
+     },
      true, "<r>v</r>"},
     {"text of the node the NUL ends", "<r/>abc", "def", 0, OnSecondNode,
-     [](MarkupDocument& d) { return d.SetElementData(Target::Main, "x&y", 0); },
+     [](MarkupDocument& d) {
+       return AttributeDataEdit(d).SetElementData(Target::Main, "x&y", 0);
+     },
      true, "<r/>x&amp;y"},
     {"an attribute of the last element", "<r a=\"1\"/>", "<x/>", 0, MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "b", "2");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "b", "2");
      },
      true, "<r a=\"1\" b=\"2\"/>"},
     {"an attribute of an instruction the NUL cut off", "<r/><?pi a=1", "?>", 0,
      OnSecondNode,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "a", "2");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "a", "2");
      },
      false, nullptr},
     // Removal of what stands in front of the NUL.
     {"the last element and the blanks behind it", "<r/><a/>  ", "x", 0,
      MainOnSecondElement,
-     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, true,
-     "<r/>"},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); },
+     true, "<r/>"},
     {"a child element", "<r><a/></r>", "", 0, ChildOfRoot,
-     [](MarkupDocument& d) { return d.RemoveElement(Target::Child); }, true,
-     "<r></r>"},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Child); },
+     true, "<r></r>"},
     {"the node the NUL ends", "<r/>abc", "<x/>", 0, OnSecondNode,
-     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, true, "<r/>"},
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, true,
+     "<r/>"},
     // The layout of new markup follows the markup alone.
     {"line breaks and indentation of the markup, not of the tail",
      "<r>\n  <a/>\n</r>", "\r\n\t<z/>", FitLineBreaks, MainOnRoot,
-     [](MarkupDocument& d) { return d.PlaceElement("b", nullptr, AsChild); },
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceElement("b", nullptr, AsChild);
+     },
      true, "<r>\n  <a/>\n  <b/>\n</r>"},
     {"no line break in the markup: CR LF", "<r><a/></r>", "\n", FitLineBreaks,
      MainOnRoot,
-     [](MarkupDocument& d) { return d.PlaceElement("b", nullptr, AsChild); },
+     [](MarkupDocument& d) {
+       return Insertion(d).PlaceElement("b", nullptr, AsChild);
+     },
      true, "<r><a/>\r\n<b/></r>"},
 };
 
@@ -140,7 +177,8 @@ TEST(NulText, EditsActAsOnTheMarkupInFrontOfTheNul) {
     loaded.TextForTest().Assign(c.markup + tail);
     loaded.ParseDocument();
     cut.SetDocumentText(c.markup);
-    ASSERT_EQ(DocumentView(loaded).Text().MarkupEnd(), static_cast<int32_t>(strlen(c.markup)));
+    ASSERT_EQ(DocumentView(loaded).Text().MarkupEnd(),
+              static_cast<int32_t>(strlen(c.markup)));
     if (c.position != nullptr) {
       c.position(loaded);
       c.position(cut);
@@ -152,13 +190,17 @@ TEST(NulText, EditsActAsOnTheMarkupInFrontOfTheNul) {
     const std::string result = c.result != nullptr ? c.result : c.markup;
     EXPECT_EQ(loaded.GetDocumentText(), result + tail);
     EXPECT_EQ(cut.GetDocumentText(), result);
-    EXPECT_EQ(DocumentView(loaded).Text().MarkupEnd(), static_cast<int32_t>(result.size()));
+    EXPECT_EQ(DocumentView(loaded).Text().MarkupEnd(),
+              static_cast<int32_t>(result.size()));
     EXPECT_TRUE(Cursor::Of(loaded) == Cursor::Of(cut));
     if (!c.answer) EXPECT_TRUE(Cursor::Of(loaded) == before);
     EXPECT_EQ(zarvo_test::CheckIndex(loaded, zarvo_test::CompareAlways), "");
-    EXPECT_EQ(DocumentView(loaded).Elements().RecordsUsed(), DocumentView(cut).Elements().RecordsUsed());
-    for (ElementIndex e = 1; e < DocumentView(loaded).Elements().RecordsUsed(); ++e) {
-      EXPECT_EQ(DocumentView(loaded).Elements().StartOf(e), DocumentView(cut).Elements().StartOf(e));
+    EXPECT_EQ(DocumentView(loaded).Elements().RecordsUsed(),
+              DocumentView(cut).Elements().RecordsUsed());
+    for (ElementIndex e = 1; e < DocumentView(loaded).Elements().RecordsUsed();
+         ++e) {
+      EXPECT_EQ(DocumentView(loaded).Elements().StartOf(e),
+                DocumentView(cut).Elements().StartOf(e));
       EXPECT_EQ(DocumentView(loaded).Elements().Record(e).Length,
                 DocumentView(cut).Elements().Record(e).Length);
     }

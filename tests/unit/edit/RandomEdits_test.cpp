@@ -15,6 +15,10 @@
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/EditMarkup.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/support/IndexOracle.h"
 
 namespace zarvo {
@@ -162,7 +166,7 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
       const char* name = s.Pick(Names);
       const char* data = s.Below(3) == 0 ? nullptr : s.Pick(Data);
       uint32_t flags = SomeFlags(s);
-      answer = doc.PlaceElement(name, data, flags);
+      answer = Insertion(doc).PlaceElement(name, data, flags);
       return std::string("PlaceElement ") + name + " [" +
              (data ? data : "null") + "] " + std::to_string(flags);
     }
@@ -171,7 +175,7 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
       int32_t kind = Kinds[s.Below(sizeof Kinds / sizeof Kinds[0])];
       const char* text = s.Pick(NodeTexts);
       uint32_t flags = s.Below(2) ? InsertBefore : 0;
-      answer = doc.PlaceNode(kind, text, flags);
+      answer = Insertion(doc).PlaceNode(kind, text, flags);
       return "PlaceNode " + std::to_string(kind) + " [" + text + "] " +
              std::to_string(flags);
     }
@@ -181,7 +185,7 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
       const ElementIndex e = DocumentView(doc).Cursor().ElementOf(t);
       const char* name = s.Pick(AttributeNames);
       const char* value = s.Pick(Data);
-      answer = doc.SetAttributeValue(t, name, value);
+      answer = AttributeDataEdit(doc).SetAttributeValue(t, name, value);
       return std::string("SetAttributeValue ") + std::to_string(e) + " " +
              name + " [" + value + "]";
     }
@@ -191,7 +195,7 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
       const ElementIndex e = DocumentView(doc).Cursor().ElementOf(t);
       const char* data = s.Pick(Data);
       uint32_t flags = s.Below(2) ? AsCData : KeepReferences;
-      answer = doc.SetElementData(t, data, flags);
+      answer = AttributeDataEdit(doc).SetElementData(t, data, flags);
       return std::string("SetElementData ") + std::to_string(e) + " [" + data +
              "] " + std::to_string(flags);
     }
@@ -201,24 +205,24 @@ std::string Step(MarkupDocument& doc, Steps& s, bool& answer,
       uint32_t flags =
           (s.Below(2) ? InsertBefore : 0) | (s.Below(2) ? AsChild : 0);
       changesOnFalse = true;
-      answer = doc.PlaceSubDocument(text, flags);
+      answer = SubDocumentEdit(doc).PlaceSubDocument(text, flags);
       return std::string("PlaceSubDocument [") + text + "] " +
              std::to_string(flags);
     }
     case 19: {
       const char* text = s.Pick(Fragments);
       changesOnFalse = true;
-      answer = doc.ReplaceElementContent(text);
+      answer = SubDocumentEdit(doc).ReplaceElementContent(text);
       return std::string("ReplaceElementContent [") + text + "]";
     }
     case 20:
-      answer = doc.RemoveElement(Target::Main);
+      answer = Removal(doc).RemoveElement(Target::Main);
       return "RemoveElement";
     case 21:
-      answer = doc.RemoveElement(Target::Child);
+      answer = Removal(doc).RemoveElement(Target::Child);
       return "RemoveChildElement";
     default:
-      answer = doc.RemoveCurrentNode();
+      answer = Removal(doc).RemoveCurrentNode();
       return "RemoveCurrentNode";
   }
 }
@@ -256,12 +260,13 @@ void RunSteps(uint64_t seed, int count, zarvo_test::OracleMode mode) {
     std::string before(doc.GetDocumentText());
     bool answer = false, changesOnFalse = false;
     std::string problem;
-    std::string cursor = "(" + std::to_string(DocumentView(doc).Cursor().ParentPosition()) + "," +
-                         std::to_string(DocumentView(doc).Cursor().MainPosition()) + "," +
-                         std::to_string(DocumentView(doc).Cursor().ChildPosition()) + " kind " +
-                         std::to_string(DocumentView(doc).Cursor().NodeKind()) + " at " +
-                         std::to_string(DocumentView(doc).Cursor().NodeOffset()) + "+" +
-                         std::to_string(DocumentView(doc).Cursor().NodeLength()) + ") ";
+    std::string cursor =
+        "(" + std::to_string(DocumentView(doc).Cursor().ParentPosition()) +
+        "," + std::to_string(DocumentView(doc).Cursor().MainPosition()) + "," +
+        std::to_string(DocumentView(doc).Cursor().ChildPosition()) + " kind " +
+        std::to_string(DocumentView(doc).Cursor().NodeKind()) + " at " +
+        std::to_string(DocumentView(doc).Cursor().NodeOffset()) + "+" +
+        std::to_string(DocumentView(doc).Cursor().NodeLength()) + ") ";
     try {
       log.push_back(cursor + Visible(Step(doc, s, answer, changesOnFalse)));
     } catch (const std::exception& e) {

@@ -17,6 +17,8 @@
 
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
 #include "tests/support/IndexOracle.h"
 
 namespace zarvo {
@@ -60,8 +62,12 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
   const ElementIndex r = DocumentView(doc).Elements().Record(0).FirstChild;
   const ElementIndex a = DocumentView(doc).Elements().Record(r).FirstChild;
   const ElementIndex b =
-      DocumentView(doc).Elements().Record(DocumentView(doc).Elements().Record(r).FirstChild).PrevSibling;
-  const ElementIndex lastItem = DocumentView(doc).Elements().Record(b).PrevSibling;
+      DocumentView(doc)
+          .Elements()
+          .Record(DocumentView(doc).Elements().Record(r).FirstChild)
+          .PrevSibling;
+  const ElementIndex lastItem =
+      DocumentView(doc).Elements().Record(b).PrevSibling;
   ASSERT_EQ(DocumentView(doc).Elements().RecordsUsed(),
             1 + 2003);  // record 0, r, a, the items, b
   auto snapshot = [&]() {
@@ -103,7 +109,8 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
     ASSERT_EQ(expected + step.Grows <= MaxDocumentLength, step.Taken);
     const Snapshot before = snapshot();
     onChild(step.AtFront ? a : b);
-    EXPECT_EQ(doc.SetAttributeValue(Target::Child, "k", step.Value),
+    EXPECT_EQ(AttributeDataEdit(doc).SetAttributeValue(Target::Child, "k",
+                                                       step.Value),
               step.Taken);
     if (!step.Taken) {
       EXPECT_TRUE(snapshot() == before);  // nothing changed
@@ -113,9 +120,13 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
     EXPECT_EQ(DocumentView(doc).Text().Size(), expected);
     EXPECT_EQ(DocumentView(doc).Elements().Record(r).Length, expected);
     if (!step.AtFront) bTag += step.Grows;
-    EXPECT_EQ(DocumentView(doc).Elements().StartOf(b), expected - 4 - bTag);  // "<b .../></r>"
-    EXPECT_EQ(DocumentView(doc).Elements().StartOf(lastItem), DocumentView(doc).Elements().StartOf(b) - 4);
-    EXPECT_EQ(DocumentView(doc).Text().View(DocumentView(doc).Elements().StartOf(lastItem), 6), "<i/><b");
+    EXPECT_EQ(DocumentView(doc).Elements().StartOf(b),
+              expected - 4 - bTag);  // "<b .../></r>"
+    EXPECT_EQ(DocumentView(doc).Elements().StartOf(lastItem),
+              DocumentView(doc).Elements().StartOf(b) - 4);
+    EXPECT_EQ(DocumentView(doc).Text().View(
+                  DocumentView(doc).Elements().StartOf(lastItem), 6),
+              "<i/><b");
     EXPECT_LE(DocumentView(doc).Text().GapLength(),
               std::max<int64_t>(65536, DocumentView(doc).Text().Size() / 8));
   }
@@ -123,7 +134,7 @@ TEST(SizeLimits, TheLongestTextTakesEditsUpToTheLimit) {
   // An insertion of any length at the limit's edge: one character fits,
   // a whole element does not.
   onChild(b);
-  EXPECT_FALSE(doc.PlaceElement("n", "", AsChild));
+  EXPECT_FALSE(Insertion(doc).PlaceElement("n", "", AsChild));
   EXPECT_EQ(DocumentView(doc).Text().Size(), MaxDocumentLength - 1);
   EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::StructureOnly), "");
 #endif

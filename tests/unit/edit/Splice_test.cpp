@@ -10,6 +10,7 @@
 
 #include "tests/support/IndexOracle.h"
 #include "markup/core/DocumentView.h"
+#include "markup/core/EditView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/positions/NamedPositionTable.h"
 
@@ -24,7 +25,7 @@ class SpliceTree : public testing::Test {
     // offset; the records below are added as a parse would add them.
     Doc.SetDocumentText("");
     Doc.TextForTest().Assign("<r><a><b/></a><c/></r>");
-    Doc.ElementsForTest().Record(0).Length = 22;
+    Doc.ElementsForTest().RecordForTest(0).Length = 22;
     r = Add(0, 22, 3, 4, 0);
     a = Add(3, 11, 3, 4, r);
     b = Add(6, 4, 4, 0, a);
@@ -34,24 +35,25 @@ class SpliceTree : public testing::Test {
   // Appends a record as the last child of parent, writing every link.
   ElementIndex Add(int32_t start, int32_t length, uint32_t startTag,
                    uint32_t endTag, ElementIndex parent) {
-    ElementIndex e = Doc.ElementsForTest().NewRecord();
-    ElementRecord& x = Doc.ElementsForTest().Record(e);
+    ElementIndex e = Doc.ElementsForTest().NewRecordForTest();
+    ElementRecord& x = Doc.ElementsForTest().RecordForTest(e);
     Doc.ElementsForTest().SetStartForTest(e, start);
     x.Length = length;
     x.SetTagLengths(startTag, endTag);
     x.Parent = parent;
     x.FirstChild = 0;
     x.NextSibling = 0;
-    ElementRecord& p = Doc.ElementsForTest().Record(parent);
+    ElementRecord& p = Doc.ElementsForTest().RecordForTest(parent);
     if (p.FirstChild == 0) {
       p.FirstChild = e;
       x.PrevSibling = e;
       x.Flags = IsFirstChildFlag;
     } else {
-      ElementIndex last = Doc.ElementsForTest().Record(p.FirstChild).PrevSibling;
-      Doc.ElementsForTest().Record(last).NextSibling = e;
+      ElementIndex last =
+          Doc.ElementsForTest().Record(p.FirstChild).PrevSibling;
+      Doc.ElementsForTest().RecordForTest(last).NextSibling = e;
       x.PrevSibling = last;
-      Doc.ElementsForTest().Record(p.FirstChild).PrevSibling = e;
+      Doc.ElementsForTest().RecordForTest(p.FirstChild).PrevSibling = e;
       x.Flags = 0;
     }
     return e;
@@ -73,7 +75,8 @@ class SpliceTree : public testing::Test {
                    const std::vector<Span>& change) {
     for (ElementIndex e = 0; e < Doc.ElementsForTest().RecordsUsed(); ++e) {
       SCOPED_TRACE(e);
-      EXPECT_EQ(Doc.ElementsForTest().StartOf(e), before[e].start + change[e].start);
+      EXPECT_EQ(Doc.ElementsForTest().StartOf(e),
+                before[e].start + change[e].start);
       EXPECT_EQ(Doc.ElementsForTest().Record(e).Length,
                 before[e].length + change[e].length);
     }
@@ -121,7 +124,7 @@ TEST_F(SpliceTree, ShiftFollowingMovesWhatFollowsAndGrowsAncestors) {
     SCOPED_TRACE(k.label);
     SetUp();
     std::vector<Span> before = Spans();
-    Doc.ElementsForTest().ShiftFollowing(k.which, 5, k.skipOwnSubtree);
+    Doc.ElementsForTest().ShiftFollowingForTest(k.which, 5, k.skipOwnSubtree);
     ExpectMoved(before, std::vector<Span>(k.change, k.change + 5));
   }
 }
@@ -155,13 +158,14 @@ TEST_F(SpliceTree, ReplaceKeepsTheIndexExact) {
     SCOPED_TRACE(k.label);
     SetUp();
     const ElementIndex records[] = {0, r, a, b, c};
-    if (k.removed != 0) {  // the element goes first, as removal unlinks it
-      ASSERT_EQ(Doc.ElementsForTest().StartOf(b), k.offset);
-      Doc.ElementsForTest().UnlinkRecord(b);
-    }
-    Doc.Replace(
+    SpliceRequest splice{
         k.offset, k.removed, k.text,
-        SpliceAnchor{records[k.parent], records[k.previous], k.inStartTag});
+        SpliceAnchor{records[k.parent], records[k.previous], k.inStartTag}};
+    if (k.removed != 0) {  // the element goes with its text
+      ASSERT_EQ(DocumentView(Doc).Elements().StartOf(b), k.offset);
+      splice.Unlinks = b;
+    }
+    EditView(Doc).Splice(splice);
     EXPECT_EQ(Doc.GetDocumentText(), k.result);
     EXPECT_EQ(zarvo_test::CheckIndex(Doc, zarvo_test::CompareAlways), "");
   }
@@ -169,15 +173,15 @@ TEST_F(SpliceTree, ReplaceKeepsTheIndexExact) {
 
 TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
   auto fresh = [&] {
-    ElementIndex e = Doc.ElementsForTest().NewRecord();
-    ElementRecord& x = Doc.ElementsForTest().Record(e);
+    ElementIndex e = Doc.ElementsForTest().NewRecordForTest();
+    ElementRecord& x = Doc.ElementsForTest().RecordForTest(e);
     memset(&x, 0, sizeof x);
     x.SetTagLengths(4, 0);
     return e;
   };
   // Into a parent without children.
   ElementIndex d = fresh();
-  Doc.ElementsForTest().LinkRecord(b, 0, d);
+  Doc.ElementsForTest().LinkRecordForTest(b, 0, d);
   EXPECT_EQ(Doc.ElementsForTest().Record(b).FirstChild, d);
   EXPECT_TRUE(Doc.ElementsForTest().Record(d).IsFirstChild());
   EXPECT_EQ(Doc.ElementsForTest().Record(d).NextSibling, 0);
@@ -186,7 +190,7 @@ TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
 
   // After the last child: the first child's PrevSibling names it.
   ElementIndex e = fresh();
-  Doc.ElementsForTest().LinkRecord(r, c, e);
+  Doc.ElementsForTest().LinkRecordForTest(r, c, e);
   EXPECT_EQ(Doc.ElementsForTest().Record(a).PrevSibling, e);
   EXPECT_EQ(Doc.ElementsForTest().Record(c).NextSibling, e);
   EXPECT_EQ(Doc.ElementsForTest().Record(e).PrevSibling, c);
@@ -194,7 +198,7 @@ TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
 
   // Between two children.
   ElementIndex f = fresh();
-  Doc.ElementsForTest().LinkRecord(r, a, f);
+  Doc.ElementsForTest().LinkRecordForTest(r, a, f);
   EXPECT_EQ(Doc.ElementsForTest().Record(a).NextSibling, f);
   EXPECT_EQ(Doc.ElementsForTest().Record(f).NextSibling, c);
   EXPECT_EQ(Doc.ElementsForTest().Record(c).PrevSibling, f);
@@ -202,7 +206,7 @@ TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
 
   // As first child: it takes IsFirstChild and the last-child link.
   ElementIndex g = fresh();
-  Doc.ElementsForTest().LinkRecord(r, 0, g);
+  Doc.ElementsForTest().LinkRecordForTest(r, 0, g);
   EXPECT_EQ(Doc.ElementsForTest().Record(r).FirstChild, g);
   EXPECT_TRUE(Doc.ElementsForTest().Record(g).IsFirstChild());
   EXPECT_FALSE(Doc.ElementsForTest().Record(a).IsFirstChild());
@@ -214,7 +218,7 @@ TEST_F(SpliceTree, LinkRecordAtEveryPosition) {
 TEST_F(SpliceTree, UnlinkRecordKeepsTheChainCircular) {
   // The first of two children: the second becomes first and its own
   // previous sibling, and the subtree of the first is released.
-  EXPECT_EQ(Doc.ElementsForTest().UnlinkRecord(a), 0);
+  EXPECT_EQ(Doc.ElementsForTest().UnlinkRecordForTest(a), 0);
   EXPECT_EQ(Doc.ElementsForTest().Record(r).FirstChild, c);
   EXPECT_TRUE(Doc.ElementsForTest().Record(c).IsFirstChild());
   EXPECT_EQ(Doc.ElementsForTest().Record(c).PrevSibling, c);
@@ -222,12 +226,12 @@ TEST_F(SpliceTree, UnlinkRecordKeepsTheChainCircular) {
   EXPECT_EQ(Doc.ElementsForTest().Record(b).Flags, ReleasedFlag);
   EXPECT_FALSE(Doc.ElementsForTest().Record(c).IsReleased());
   // An only child leaves the parent without children.
-  EXPECT_EQ(Doc.ElementsForTest().UnlinkRecord(c), 0);
+  EXPECT_EQ(Doc.ElementsForTest().UnlinkRecordForTest(c), 0);
   EXPECT_EQ(Doc.ElementsForTest().Record(r).FirstChild, 0);
 }
 
 TEST_F(SpliceTree, UnlinkLastChildAnswersItsPreviousSibling) {
-  EXPECT_EQ(Doc.ElementsForTest().UnlinkRecord(c), a);
+  EXPECT_EQ(Doc.ElementsForTest().UnlinkRecordForTest(c), a);
   EXPECT_EQ(Doc.ElementsForTest().Record(a).NextSibling, 0);
   EXPECT_EQ(Doc.ElementsForTest().Record(a).PrevSibling, a);
   EXPECT_TRUE(Doc.ElementsForTest().Record(a).IsFirstChild());
@@ -243,7 +247,7 @@ TEST_F(SpliceTree, ReleaseSubtreeReleasesEveryDescendantOnce) {
     chain.push_back(x);
   }
   ElementIndex side = Add(6, 4, 4, 0, chain[10]);
-  EXPECT_EQ(Doc.ElementsForTest().ReleaseSubtree(a), c);
+  EXPECT_EQ(Doc.ElementsForTest().ReleaseSubtreeForTest(a), c);
   for (ElementIndex e : chain)
     ASSERT_EQ(Doc.ElementsForTest().Record(e).Flags, ReleasedFlag);
   EXPECT_EQ(Doc.ElementsForTest().Record(side).Flags, ReleasedFlag);
@@ -261,7 +265,7 @@ TEST_F(SpliceTree, PurgeNamedPositionsDropsReleasedRecordsOnly) {
   table.Store("S", {a, SavedMain});
   table.Store("T", {r, 0});
 
-  Doc.ElementsForTest().UnlinkRecord(a);  // releases a and b
+  Doc.ElementsForTest().UnlinkRecordForTest(a);  // releases a and b
   Doc.PurgeNamedPositions();
 
   EXPECT_EQ(table.Find("P"), nullptr);

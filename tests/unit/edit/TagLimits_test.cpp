@@ -12,6 +12,10 @@
 
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Insertion.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/support/ReadAsText.h"
 
@@ -45,31 +49,31 @@ const LimitCase Cases[] = {
     {"AddChildElement <n/>", [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceElement(Repeat('n', StartLimit - 3 + x).c_str(), nullptr,
-                             AsChild | NoLineBreak);
+       return Insertion(d).PlaceElement(Repeat('n', StartLimit - 3 + x).c_str(),
+                                        nullptr, AsChild | NoLineBreak);
      },
      false, false},
     {"AddChildElement <n />", [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceElement(Repeat('n', StartLimit - 4 + x).c_str(), "",
-                             AsChild | SpacedEmptyTag);
+       return Insertion(d).PlaceElement(Repeat('n', StartLimit - 4 + x).c_str(),
+                                        "", AsChild | SpacedEmptyTag);
      },
      false, false},
     {"AddChildElement <n> without end tag",
      [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceElement(Repeat('n', StartLimit - 2 + x).c_str(), nullptr,
-                             AsChild | NoEndTag);
+       return Insertion(d).PlaceElement(Repeat('n', StartLimit - 2 + x).c_str(),
+                                        nullptr, AsChild | NoEndTag);
      },
      false, false},
     {"AddChildElement with data: </n>",
      [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceElement(Repeat('n', EndLimit - 3 + x).c_str(), "v",
-                             AsChild);
+       return Insertion(d).PlaceElement(Repeat('n', EndLimit - 3 + x).c_str(),
+                                        "v", AsChild);
      },
      true, false},
     {"AddNode of an element", [](int64_t) { return std::string("<r></r>"); },
@@ -77,36 +81,36 @@ const LimitCase Cases[] = {
        OnRoot(d);
        d.Descend();
        // "<" + "e" and blanks + "/>"
-       return d.PlaceNode(NodeElement,
-                          ("e" + Repeat(' ', StartLimit - 4 + x)).c_str(), 0);
+       return Insertion(d).PlaceNode(
+           NodeElement, ("e" + Repeat(' ', StartLimit - 4 + x)).c_str(), 0);
      },
      false, false},
     {"SetChildAttribute", [](int64_t) { return std::string("<r><e/></r>"); },
      [](MarkupDocument& d, int64_t x) {
        d.NextChildElement(nullptr);
        // <e a="value"/>: 9 characters and the value
-       return d.SetAttributeValue(Target::Child, "a",
-                                  Repeat('v', StartLimit - 9 + x).c_str());
+       return AttributeDataEdit(d).SetAttributeValue(
+           Target::Child, "a", Repeat('v', StartLimit - 9 + x).c_str());
      },
      false, false},
     {"an empty parent opened by AddChildElement",
      [](int64_t x) { return "<" + Repeat('p', EndLimit - 3 + x) + "/>"; },
      [](MarkupDocument& d, int64_t) {
        OnRoot(d);
-       return d.PlaceElement("c", nullptr, AsChild);
+       return Insertion(d).PlaceElement("c", nullptr, AsChild);
      },
      true, false},
     {"an empty element opened by SetElementText",
      [](int64_t x) { return "<" + Repeat('p', EndLimit - 3 + x) + "/>"; },
      [](MarkupDocument& d, int64_t) {
        OnRoot(d);
-       return d.SetElementData(Target::Main, "v", 0);
+       return AttributeDataEdit(d).SetElementData(Target::Main, "v", 0);
      },
      true, false},
     {"AddChildSubDocument", [](int64_t) { return std::string("<r></r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.PlaceSubDocument(
+       return SubDocumentEdit(d).PlaceSubDocument(
            ("<e" + Repeat(' ', StartLimit - 4 + x) + "/>").c_str(),
            AsChild | NoLineBreak);
      },
@@ -114,7 +118,7 @@ const LimitCase Cases[] = {
     {"ReplaceElementContent", [](int64_t) { return std::string("<r>x</r>"); },
      [](MarkupDocument& d, int64_t x) {
        OnRoot(d);
-       return d.ReplaceElementContent(
+       return SubDocumentEdit(d).ReplaceElementContent(
            ("<e></e" + Repeat(' ', EndLimit - 4 + x) + ">").c_str());
      },
      true, true},
@@ -132,7 +136,8 @@ TEST(TagLimits, EveryEditThatWritesATagAgreesWithTheParser) {
       EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
       // The longest tag the index holds afterwards.
       uint32_t longest = 0;
-      for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed(); ++e) {
+      for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed();
+           ++e) {
         const ElementRecord& r = DocumentView(doc).Elements().Record(e);
         if (r.IsReleased()) continue;
         longest =
@@ -145,7 +150,8 @@ TEST(TagLimits, EveryEditThatWritesATagAgreesWithTheParser) {
         EXPECT_FALSE(done);
         EXPECT_LT(longest, c.endTag ? EndLimit : StartLimit);
         if (c.placed) {
-          EXPECT_GT(DocumentView(doc).Text().Size(), static_cast<int32_t>(text.size()));
+          EXPECT_GT(DocumentView(doc).Text().Size(),
+                    static_cast<int32_t>(text.size()));
         } else {
           EXPECT_EQ(doc.GetDocumentText(), text);
         }
@@ -168,7 +174,8 @@ TEST(TagLimits, NextNodeReportsATagPastTheLimitAsMalformed) {
     EXPECT_EQ(first, excess == 0 ? NodeElement : NodeMalformed);
     if (excess != 0) {
       EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), 3);
-      EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(), static_cast<int32_t>(tag.size()));
+      EXPECT_EQ(DocumentView(doc).Cursor().NodeLength(),
+                static_cast<int32_t>(tag.size()));
     }
     EXPECT_EQ(doc.NextNode(0), NodeText);
     EXPECT_EQ(doc.NextNode(0), NodeElement);
@@ -181,7 +188,7 @@ TEST(TagLimits, NextNodeReportsATagPastTheLimitAsMalformed) {
     // Removing the text behind it leaves it current, as the scanner reads it.
     doc.RewindMain();
     doc.NextNode(NodeText);
-    EXPECT_TRUE(doc.RemoveCurrentNode());
+    EXPECT_TRUE(Removal(doc).RemoveCurrentNode());
     EXPECT_EQ(doc.GetNodeType(), excess == 0 ? NodeElement : NodeError);
     EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareAlways), "");
   }

@@ -9,6 +9,7 @@
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/MarkupChecks.h"
+#include "markup/edit/Insertion.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/support/ReadAsText.h"
 
@@ -39,7 +40,8 @@ TEST(TagNames, EveryCallerReadsTheNameItsRuleGives) {
     // Readers and element steps: the read name.
     doc.SetDocumentText((tag + "/>").c_str());
     ASSERT_TRUE(doc.NextElement(nullptr));
-    EXPECT_EQ(doc.TagNameView(DocumentView(doc).Cursor().MainPosition()), c.read);
+    EXPECT_EQ(doc.TagNameView(DocumentView(doc).Cursor().MainPosition()),
+              c.read);
     EXPECT_EQ(zarvo_test::NodeName(doc), c.read);
     doc.RewindAll();
     EXPECT_TRUE(doc.NextElement(c.read));
@@ -50,7 +52,8 @@ TEST(TagNames, EveryCallerReadsTheNameItsRuleGives) {
     EXPECT_EQ(ClosingTagName(doc, 1), c.closing);
     doc.RewindAll();
     ASSERT_TRUE(doc.NextElement(nullptr));
-    ASSERT_TRUE(doc.PlaceElement("c", nullptr, AsChild | NoLineBreak));
+    ASSERT_TRUE(
+        Insertion(doc).PlaceElement("c", nullptr, AsChild | NoLineBreak));
     EXPECT_EQ(doc.GetDocumentText(), tag + "><c/></" + c.closing + ">");
     EXPECT_EQ(zarvo_test::CheckIndex(doc, zarvo_test::CompareWhenWellFormed),
               "");

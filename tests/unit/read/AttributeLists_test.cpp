@@ -91,8 +91,10 @@ void CompareDocument(const std::string& text, const std::string& label) {
     doc.SetOptions(options);
     doc.SetDocumentText(text.c_str());
     const DocumentReader reader(doc);
-    for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed(); ++e) {
-      doc.CursorForTest().ResetPositions(DocumentView(doc).Elements().Record(e).Parent, e, 0);
+    for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed();
+         ++e) {
+      doc.CursorForTest().ResetPositions(
+          DocumentView(doc).Elements().Record(e).Parent, e, 0);
       CompareTag(doc, reader, DocumentView(doc).Elements().StartOf(e) + 1,
                  label + ", element " + std::to_string(e));
       if (::testing::Test::HasFatalFailure()) return;

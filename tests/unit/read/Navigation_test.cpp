@@ -18,9 +18,12 @@ struct Cursor {
 };
 
 Cursor CursorOf(const MarkupDocument& doc) {
-  return {DocumentView(doc).Cursor().ParentPosition(), DocumentView(doc).Cursor().MainPosition(),
-          DocumentView(doc).Cursor().ChildPosition(),  DocumentView(doc).Cursor().NodeKind(),
-          DocumentView(doc).Cursor().NodeOffset(),     DocumentView(doc).Cursor().NodeLength()};
+  return {DocumentView(doc).Cursor().ParentPosition(),
+          DocumentView(doc).Cursor().MainPosition(),
+          DocumentView(doc).Cursor().ChildPosition(),
+          DocumentView(doc).Cursor().NodeKind(),
+          DocumentView(doc).Cursor().NodeOffset(),
+          DocumentView(doc).Cursor().NodeLength()};
 }
 
 void ExpectCursor(const MarkupDocument& doc, const Cursor& want) {
@@ -86,7 +89,8 @@ TEST(ElementSteps, NamesMatchTheWholeTagName) {
     ASSERT_TRUE(doc.Descend());
     EXPECT_EQ(doc.NextElement(c.name), c.found != 0);
     EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), c.found);
-    EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(), c.found != 0 ? NodeElement : 0);
+    EXPECT_EQ(DocumentView(doc).Cursor().NodeKind(),
+              c.found != 0 ? NodeElement : 0);
     EXPECT_EQ(DocumentView(doc).Cursor().ParentPosition(), 1);
   }
 }
@@ -338,7 +342,8 @@ TEST(NextNode, ContinuesFromTheCurrentNodeOrElement) {
   doc.RewindChildren();
   ExpectCursor(doc, {1, 2, 0, NodeElement, 0, 0});
   doc.CursorForTest().ResetPositions(1, 2, 0);
-  doc.CursorForTest().OnNode(2, onText.kind, TextSpan{onText.offset, onText.length});
+  doc.CursorForTest().OnNode(2, onText.kind,
+                             TextSpan{onText.offset, onText.length});
   ASSERT_TRUE(doc.NextElement(nullptr));
   ExpectCursor(doc, {1, 3, 0, NodeElement, 0, 0});
   // Ascend from a node: the element before it becomes the child.

@@ -80,18 +80,22 @@ int32_t WalkLevel(MarkupDocument& doc, int32_t from) {
     if (kind != NodeElement) {
       EXPECT_EQ(DocumentView(doc).Cursor().NodeOffset(), at);
       EXPECT_GT(DocumentView(doc).Cursor().NodeLength(), 0);
-      at = DocumentView(doc).Cursor().NodeOffset() + DocumentView(doc).Cursor().NodeLength();
+      at = DocumentView(doc).Cursor().NodeOffset() +
+           DocumentView(doc).Cursor().NodeLength();
       continue;
     }
     const ElementIndex element = DocumentView(doc).Cursor().MainPosition();
     EXPECT_EQ(DocumentView(doc).Elements().StartOf(element), at);
-    EXPECT_EQ(DocumentView(doc).Text().At(DocumentView(doc).Elements().StartOf(element)), '<');
+    EXPECT_EQ(DocumentView(doc).Text().At(
+                  DocumentView(doc).Elements().StartOf(element)),
+              '<');
     int32_t end = DocumentView(doc).Elements().EndOf(element);
     if (!DocumentView(doc).Elements().Record(element).IsEmpty()) {
       int32_t contentEnd = DocumentView(doc).Elements().ContentEndOf(element);
       EXPECT_TRUE(doc.Descend());
-      EXPECT_EQ(WalkLevel(doc, DocumentView(doc).Elements().ContentStartOf(element)),
-                contentEnd);
+      EXPECT_EQ(
+          WalkLevel(doc, DocumentView(doc).Elements().ContentStartOf(element)),
+          contentEnd);
       EXPECT_TRUE(doc.Ascend());
       EXPECT_EQ(DocumentView(doc).Cursor().MainPosition(), element);
     }

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "markup/core/MarkupDocument.h"
+#include "markup/edit/AttributeDataEdit.h"
+#include "markup/edit/Removal.h"
+#include "markup/edit/SubDocumentEdit.h"
 #include "tests/unit/edit/EditCase.h"
 
 using namespace zarvo;
@@ -23,13 +26,13 @@ const EditCase FuzzRegressions[] = {
     {"attribute of a PI whose quote runs past its end", "<?\"?>\n",
      OnProcessingInstruction,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "a", "0");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "a", "0");
      },
      false, nullptr},
     {"attribute of an element whose quote runs past its tag",
      "<r><a b=\"x></a>\n</r>", MainOnFirstChild,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "c", "1");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "c", "1");
      },
      false, nullptr},
     // The attribute went in where the attribute scan stopped, inside the
@@ -37,13 +40,13 @@ const EditCase FuzzRegressions[] = {
     // tag.
     {"attribute that would cut the tag name", "<:?></:?>", MainOnRoot,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "a", "");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "a", "");
      },
      false, nullptr},
     {"attribute that would cut the name of an empty element", "<r><:?/></r>",
      MainOnFirstChild,
      [](MarkupDocument& d) {
-       return d.SetAttributeValue(Target::Main, "a", "1");
+       return AttributeDataEdit(d).SetAttributeValue(Target::Main, "a", "1");
      },
      false, nullptr},
     // A malformed node ends at the next "<"; a sub-document placed behind
@@ -52,7 +55,7 @@ const EditCase FuzzRegressions[] = {
     {"sub-document behind a malformed node", "<!D<<<b>",
      [](MarkupDocument& d) { d.NextNode(NodeElement); },
      [](MarkupDocument& d) {
-       return d.PlaceSubDocument("x]]>y", InsertBefore);
+       return SubDocumentEdit(d).PlaceSubDocument("x]]>y", InsertBefore);
      },
      false, nullptr},
     // A removal joined a malformed node, which had ended only because the
@@ -61,18 +64,21 @@ const EditCase FuzzRegressions[] = {
     // tags behind, which the index still listed.
     {"removed element behind a malformed node", "<!D< <o>><b>",
      [](MarkupDocument& d) { d.NextElement(""); },
-     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, false, nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false,
+     nullptr},
     {"removed stray end tag behind a malformed node",
      "<!D<!DOCTYPE r [</o>><b/>\"--><b/>",
      [](MarkupDocument& d) { d.NextNode(NodeStrayEndTag); },
-     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, false, nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false,
+     nullptr},
     {"removed declaration behind a malformed node", "<!D<&<!D>><c>",
      [](MarkupDocument& d) { d.NextNode(NodeDeclaration); },
-     [](MarkupDocument& d) { return d.RemoveCurrentNode(); }, false, nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveCurrentNode(); }, false,
+     nullptr},
     {"removed first element behind a malformed node", "<!D<!D<o>><n>",
      [](MarkupDocument& d) { d.NextChildElement(""); },
-     [](MarkupDocument& d) { return d.RemoveElement(Target::Main); }, false,
-     nullptr},
+     [](MarkupDocument& d) { return Removal(d).RemoveElement(Target::Main); },
+     false, nullptr},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// markup/edit/AttributeData.cpp
+// markup/edit/AttributeDataEdit.cpp
 // Changes markup that is already there: one attribute of a start tag or of
 // the current processing instruction, the data of an element, or the text
 // of the current non-element node. The rewritten tag is built and scanned
@@ -10,6 +10,7 @@
 #include "markup/edit/EditMarkup.h"
 #include "markup/edit/EditBuffer.h"
 #include "markup/edit/MarkupChecks.h"
+#include "markup/edit/AttributeDataEdit.h"
 #include "markup/edit/Placement.h"
 #include "markup/core/EntityEscaping.h"
 
@@ -176,25 +177,24 @@ bool RewrittenTagReadsAsBefore(DocumentView doc, ElementIndex e,
 
 }  // namespace
 
-bool MarkupDocument::SetAttributeValue(Target t, const char* name,
-                                       const char* value) {
+bool AttributeDataEdit::SetAttributeValue(Target t, const char* name,
+                                          const char* value) {
   if (name == nullptr || value == nullptr) return false;
   if (!IsPlainName(name, false)) return false;
 
   TextSpan tagSpan;
   bool isPi;
-  if (!AttributeTag(t, tagSpan, isPi)) return false;
-  const ElementIndex e = Cursor.ElementOf(t);
+  if (!doc_.Document().AttributeTag(t, tagSpan, isPi)) return false;
+  const ElementIndex e = doc_.Cursor().ElementOf(t);
   const int32_t tagStart = tagSpan.Offset;
   const int32_t tagLength = tagSpan.Length;
   // The scanner reads from behind "<" or "<?": what stands in front of
   // that is known, and is not read from the text.
   const int32_t listStart = tagStart + (isPi ? 2 : 1);
 
-  MarkupScanner scanner = ScannerAt(listStart);
+  MarkupScanner scanner = doc_.ScannerAt(listStart);
   const char* text = scanner.Text;
-  const AttributeChange c =
-      LocateAttributeChange(*this, e, scanner, name, isPi);
+  const AttributeChange c = LocateAttributeChange(doc_, e, scanner, name, isPi);
 
   // An unclosed quote can carry the attribute scan past the tag's end; a
   // tag read that way cannot take the attribute.
@@ -206,13 +206,14 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   const size_t writtenLength = (c.nameLength != 0 ? c.nameLength + 1 : 0) +
                                (c.equals ? 1 : 0) + escapedLength + 2;
   const int64_t delta = static_cast<int64_t>(writtenLength) - c.removed;
-  if (!FitsDocument(static_cast<int64_t>(Text.Size()) + delta)) return false;
+  if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) + delta))
+    return false;
   if (!isPi && !ElementRecord::FitsStartTag(tagLength + delta)) return false;
 
   // The old tag's closing name runs from behind "<" to the first name end.
   const int32_t nameEnd = isPi ? listStart + 1 : ClosingNameEnd(text, tagStart);
 
-  if (ReplacesQuotedValueOnly(*this, e, scanner, c, isPi, nameEnd, tagStart,
+  if (ReplacesQuotedValueOnly(doc_, e, scanner, c, isPi, nameEnd, tagStart,
                               tagLength)) {
     // A quoted value behind the name gets a new one in double quotes. The
     // escaped value holds no quote and no ">", and neither did the old
@@ -228,8 +229,9 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
     *p++ = '"';
     p = WriteEscaped(value, EscapeQuotes, p);
     *p = '"';
-    Replace(c.at, c.removed, std::string_view(buffer.Data(), writtenLength),
-            SpliceAnchor{e, 0, true});
+    doc_.Splice({c.at, c.removed,
+                 std::string_view(buffer.Data(), writtenLength),
+                 SpliceAnchor{e, 0, true}});
     return true;
   }
 
@@ -243,59 +245,63 @@ bool MarkupDocument::SetAttributeValue(Target t, const char* name,
   char* const written = WriteRewrittenTag(
       tag, text, name, value, c, isPi, blank, listStart, tagStart, tagLength);
   bool endsItself;
-  if (!RewrittenTagReadsAsBefore(*this, e, tag, blank, newLength, text, isPi,
+  if (!RewrittenTagReadsAsBefore(doc_, e, tag, blank, newLength, text, isPi,
                                  listStart, nameEnd, endsItself))
     return false;
 
   const std::string_view change(written, writtenLength);
+  DocumentCursor& cursor = doc_.Cursor();
   if (isPi) {
-    Replace(c.at, c.removed, change,
-            SpliceAnchor{Cursor.ParentPosition(), Cursor.MainPosition()});
-    Cursor.ResizeNode(Cursor.NodeLength() + static_cast<int32_t>(delta));
+    doc_.Splice({c.at, c.removed, change,
+                 SpliceAnchor{cursor.ParentPosition(), cursor.MainPosition()}});
+    cursor.ResizeNode(cursor.NodeLength() + static_cast<int32_t>(delta));
   } else {
-    Replace(c.at, c.removed, change, SpliceAnchor{e, 0, true});
-    if (endsItself) Elements.Record(e).Flags &= ~NotEndedFlag;
+    SpliceRequest splice{c.at, c.removed, change, SpliceAnchor{e, 0, true}};
+    splice.ParentTags.Ends = endsItself;
+    doc_.Splice(splice);
   }
   return true;
 }
 
-bool MarkupDocument::SetElementData(Target t, const char* data,
-                                    uint32_t flags) {
+bool AttributeDataEdit::SetElementData(Target t, const char* data,
+                                       uint32_t flags) {
   if (data == nullptr) return false;
-  if (Cursor.ActsOnNode(t)) {
+  DocumentCursor& cursor = doc_.Cursor();
+  if (cursor.ActsOnNode(t)) {
     // The text of the current non-element node.
     std::string markup;
-    if (Cursor.NodeKind() == NodeElement ||
-        !BuildNodeMarkup(Cursor.NodeKind(), data, markup))
+    if (cursor.NodeKind() == NodeElement ||
+        !BuildNodeMarkup(cursor.NodeKind(), data, markup))
       return false;
     if (markup.empty()) return false;  // would leave a node of length 0
-    int64_t newLength = static_cast<int64_t>(Text.Size()) - Cursor.NodeLength() +
+    int64_t newLength = static_cast<int64_t>(doc_.Text().Size()) -
+                        cursor.NodeLength() +
                         static_cast<int64_t>(markup.size());
     if (!FitsDocument(newLength)) return false;
-    Replace(Cursor.NodeOffset(), Cursor.NodeLength(), markup,
-            SpliceAnchor{Cursor.ParentPosition(), Cursor.MainPosition()});
-    Cursor.ResizeNode(static_cast<int32_t>(markup.size()));
+    doc_.Splice({cursor.NodeOffset(), cursor.NodeLength(), markup,
+                 SpliceAnchor{cursor.ParentPosition(), cursor.MainPosition()}});
+    cursor.ResizeNode(static_cast<int32_t>(markup.size()));
     return true;
   }
-  const ElementIndex e = Cursor.ElementOf(t);
-  if (e == 0 || Elements.Record(e).FirstChild != 0) return false;
+  const ElementIndex e = cursor.ElementOf(t);
+  if (e == 0 || doc_.Elements().Record(e).FirstChild != 0) return false;
 
-  if ((flags & AsCData) == 0 && !Elements.Record(e).IsEmpty()) {
+  if ((flags & AsCData) == 0 && !doc_.Elements().Record(e).IsEmpty()) {
     // The content between the start and the end tag (or up to where the
     // element ends) is replaced by the escaped data, written straight into
     // the change: what PlaceMarkup decides for this case. The content
     // starts behind the start tag and, the element not being empty, in
     // front of the end of the text, so neither a "<?>" at offset 0 nor a
     // node cut off by the end of the text can be in the way.
-    const TextSpan content = Elements.ContentOf(e);
+    const TextSpan content = doc_.Elements().ContentOf(e);
     const size_t length = EscapedLength(data, flags);
-    if (!FitsDocument(static_cast<int64_t>(Text.Size()) - content.Length +
-                      static_cast<int64_t>(length)))
+    if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) -
+                      content.Length + static_cast<int64_t>(length)))
       return false;
     EditBuffer buffer(length);
     WriteEscaped(data, flags, buffer.Data());
-    Replace(content.Offset, content.Length,
-            std::string_view(buffer.Data(), length), SpliceAnchor{e, 0});
+    doc_.Splice({content.Offset, content.Length,
+                 std::string_view(buffer.Data(), length), SpliceAnchor{e, 0}});
     return true;
   }
 
@@ -304,7 +310,7 @@ bool MarkupDocument::SetElementData(Target t, const char* data,
   request.markup =
       (flags & AsCData) != 0 ? WrapCData(data) : EscapeText(data, flags);
   PlacementPlan plan;
-  return PlaceMarkup(*this, e, 0, request, plan);
+  return PlaceMarkup(doc_, e, 0, request, plan);
 }
 
 }  // namespace zarvo

@@ -1,4 +1,4 @@
-// markup/edit/SubDocument.cpp
+// markup/edit/SubDocumentEdit.cpp
 // Grafts parsed fragments into the document and replaces an element's
 // content by parsed markup. A fragment is parsed
 // by the document's own parser under a holder record, so its elements have
@@ -14,6 +14,7 @@
 #include "markup/edit/EditBuffer.h"
 #include "markup/edit/MarkupChecks.h"
 #include "markup/edit/Placement.h"
+#include "markup/edit/SubDocumentEdit.h"
 
 namespace zarvo {
 
@@ -31,8 +32,7 @@ struct Fragment {
 // Parses markup under a new pseudo-record, the holder. pad: the fragment lands
 // past offset 0, where "<?>" reads as a complete node. Throws on
 // allocation failure with every record it took released.
-void ParseFragment(EditView doc, const char* markup, bool pad,
-                   Fragment& f) {
+void ParseFragment(EditView doc, const char* markup, bool pad, Fragment& f) {
   f.pad = pad ? 1 : 0;
   f.text = pad ? " " : "";
   f.text += markup;
@@ -40,14 +40,8 @@ void ParseFragment(EditView doc, const char* markup, bool pad,
   int64_t tags = 1;
   for (const char* p = markup; *p != '\0'; ++p) tags += *p == '<';
   doc.ReserveRecords(tags);
-  f.holder = doc.Index().NewPseudoRecord();
-  try {
-    MarkupScanner scanner(f.text.c_str(), 0, doc.Options());
-    f.first = doc.Document().ParseMarkup(f.holder, scanner);
-  } catch (...) {
-    doc.Index().ReleaseSubtree(f.holder);
-    throw;
-  }
+  MarkupScanner scanner(f.text.c_str(), 0, doc.Options());
+  f.first = doc.ParseFragment(scanner, f.holder);
   f.failed = doc.Elements().Record(f.holder).HasParseFailed();
   f.last = doc.Elements().LastChild(f.holder);
 }
@@ -57,8 +51,8 @@ void ParseFragment(EditView doc, const char* markup, bool pad,
 // each of their levels the elements without end tag in front of `at`, which
 // stay open until the end tag of the element holding them (or the end of
 // the text).
-std::vector<std::string> OpenNamesAt(DocumentView doc,
-                                     ElementIndex parent, int32_t at) {
+std::vector<std::string> OpenNamesAt(DocumentView doc, ElementIndex parent,
+                                     int32_t at) {
   std::vector<std::string> names;
   int32_t limit = at;
   for (ElementIndex level = parent;;
@@ -88,8 +82,8 @@ std::vector<std::string> OpenNamesAt(DocumentView doc,
 // parser met them. A parse cut short by memory exhaustion leaves start
 // tags without records, or end tags unmatched that name an element still
 // open; both are refused, since the index would miss what they make.
-bool FitsInPlace(DocumentView doc, const Fragment& f,
-                 ElementIndex parent, int32_t at, int32_t from) {
+bool FitsInPlace(DocumentView doc, const Fragment& f, ElementIndex parent,
+                 int32_t at, int32_t from) {
   if (!f.failed) return true;
   const char* text = f.text.c_str();
   // Before the fragment is grafted its records hold offsets into f.text.
@@ -151,27 +145,28 @@ bool FitsInPlace(DocumentView doc, const Fragment& f,
 }
 
 void DropFragment(EditView doc, const Fragment& f) {
-  doc.Index().ReleaseSubtree(f.holder);
+  doc.DropFragment(f.holder);
 }
 
 }  // namespace
 
-bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
+bool SubDocumentEdit::PlaceSubDocument(const char* text, uint32_t flags) {
   if (text == nullptr) return false;
   const Target target = PlacementTarget(flags);
-  if (target == Target::Child && Cursor.MainPosition() == 0) return false;
-  if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
+  if (target == Target::Child && doc_.Cursor().MainPosition() == 0)
+    return false;
+  if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) +
                     static_cast<int64_t>(strlen(text)) + 4))
     return false;
 
   ElementIndex parent, previous;
   PlacementRequest request;
   request.flags = flags;
-  ChooseReference(*this, target, parent, previous, request);
+  ChooseReference(doc_, target, parent, previous, request);
   // Where the fragment lands does not depend on what it holds. Without
   // line breaks (after a parse error, or without elements) it may land
   // elsewhere; that plan is made once, when it is needed.
-  PlacementPlan where = PlanWhere(*this, parent, previous, request);
+  PlacementPlan where = PlanWhere(doc_, parent, previous, request);
   if (!where.ok) return false;
   PlacementPlan wherePlain;
   bool plainPlanned = false;
@@ -180,7 +175,7 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
     if (!plainPlanned) {
       PlacementRequest plain = request;
       plain.flags |= NoLineBreak;
-      wherePlain = PlanWhere(*this, parent, previous, plain);
+      wherePlain = PlanWhere(doc_, parent, previous, plain);
       plainPlanned = true;
     }
     return wherePlain;
@@ -199,86 +194,91 @@ bool MarkupDocument::PlaceSubDocument(const char* text, uint32_t flags) {
   // text from its content start to the end is read instead, so such a
   // placement is refused whenever the text ends inside a node.
   {
-    int32_t from = parent != 0 ? Elements.ContentStartOf(parent) : 0;
+    int32_t from = parent != 0 ? doc_.Elements().ContentStartOf(parent) : 0;
     int32_t at = where.opensParent ? static_cast<int32_t>(MaxDocumentLength)
                                    : where.spliceAt;
-    if (!JoinKeepsReading(ScannerAt(from).Text, from, at, nullptr, Options()))
+    if (!JoinKeepsReading(doc_.ScannerAt(from).Text, from, at, nullptr,
+                          doc_.Options()))
       return false;
   }
 
   Fragment f;
-  ParseFragment(*this, text, where.offset > 0, f);
+  ParseFragment(doc_, text, where.offset > 0, f);
   int32_t base = f.pad;
   bool wellFormed = false;
   PlacementPlan* plan = &where;
   try {
-    if (!FitsInPlace(*this, f, parent, where.spliceAt,
+    if (!FitsInPlace(doc_, f, parent, where.spliceAt,
                      where.spliceAt + where.replaced)) {
-      DropFragment(*this, f);
+      DropFragment(doc_, f);
       return false;
     }
     std::string own;
     if (f.first != 0 && !f.failed) {
-      base = Elements.StartOf(f.first);
-      own = f.text.substr(base, Elements.EndOf(f.last) - base);
+      base = doc_.Elements().StartOf(f.first);
+      own = f.text.substr(base, doc_.Elements().EndOf(f.last) - base);
       wellFormed = f.first == f.last;
     } else {
       own = f.text.substr(f.pad);
       plan = &planPlain();
     }
-    if (!ComposePlacement(*this, *plan, own)) {
-      DropFragment(*this, f);
+    if (!ComposePlacement(doc_, *plan, own)) {
+      DropFragment(doc_, f);
       return false;
     }
+    SpliceRequest splice = PlacementSplice(doc_, parent, *plan);
+    splice.Grafts = f.holder;
+    splice.GraftShift = plan->offset - base;
     // Throws only before it changes anything.
-    ApplyPlacement(*this, parent, *plan);
+    doc_.Splice(splice);
   } catch (...) {
-    DropFragment(*this, f);
+    DropFragment(doc_, f);
     throw;
   }
-  Elements.GraftRecords(f.holder, plan->offset - base, parent, plan->previous);
 
-  Cursor.OnPlaced(target, f.first);
+  doc_.Cursor().OnPlaced(target, f.first);
   return wellFormed;
 }
 
-bool MarkupDocument::ReplaceElementContent(const char* markup) {
+bool SubDocumentEdit::ReplaceElementContent(const char* markup) {
   if (markup == nullptr) return false;
-  if (Cursor.MainPosition() == 0 || Cursor.HasNode()) return false;
-  const ElementIndex m = Cursor.MainPosition();
-  if (!FitsDocument(static_cast<int64_t>(Text.Size()) +
+  if (doc_.Cursor().MainPosition() == 0 || doc_.Cursor().HasNode())
+    return false;
+  const ElementIndex m = doc_.Cursor().MainPosition();
+  if (!FitsDocument(static_cast<int64_t>(doc_.Text().Size()) +
                     static_cast<int64_t>(strlen(markup)) + 4))
     return false;
 
   Fragment f;
-  ParseFragment(*this, markup, true, f);
+  ParseFragment(doc_, markup, true, f);
   PlacementPlan plan;
   try {
     PlacementRequest request;
     request.flags = ReplaceAllContent | NoLineBreak;
     request.markup = f.text.substr(f.pad);
-    plan = PlanPlacement(*this, m, 0, request);
-    if (!plan.ok || !FitsInPlace(*this, f, m, Elements.ContentStartOf(m),
-                                 Elements.ContentEndOf(m))) {
-      DropFragment(*this, f);
+    plan = PlanPlacement(doc_, m, 0, request);
+    if (!plan.ok || !FitsInPlace(doc_, f, m, doc_.Elements().ContentStartOf(m),
+                                 doc_.Elements().ContentEndOf(m))) {
+      DropFragment(doc_, f);
       return false;
     }
-    Text.Reserve(static_cast<int64_t>(Text.Size()) - plan.replaced +
-                 static_cast<int64_t>(plan.markup.size()));
+    doc_.ReserveText(static_cast<int64_t>(doc_.Text().Size()) - plan.replaced +
+                     static_cast<int64_t>(plan.markup.size()));
   } catch (...) {
-    DropFragment(*this, f);
+    DropFragment(doc_, f);
     throw;
   }
 
-  // Nothing below allocates.
-  bool hadChildren = Elements.Record(m).FirstChild != 0;
-  Elements.ReleaseChildren(m);
-  if (hadChildren) PurgeNamedPositions();
-  plan.previous = 0;  // the whole content goes, children and all
-  ApplyPlacement(*this, m, plan);
-  Elements.GraftRecords(f.holder, plan.offset - f.pad, m, 0);
+  // Reserved: the splice does not allocate. The whole content goes,
+  // children and all, and the fragment takes its place.
+  plan.previous = 0;
+  SpliceRequest splice = PlacementSplice(doc_, m, plan);
+  splice.ReleasesChildren = true;
+  splice.Grafts = f.holder;
+  splice.GraftShift = plan.offset - f.pad;
+  doc_.Splice(splice);
 
-  Cursor.OnPlaced(Target::Main, m);
+  doc_.Cursor().OnPlaced(Target::Main, m);
   return !f.failed;
 }
 

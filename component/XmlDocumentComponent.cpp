@@ -162,6 +162,13 @@ void XmlDocumentComponent::RewindAll() {
 // MARK: Readers (13-20)
 
 int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
+  std::string_view answer;
+  if (IsLive() && Reader.HeldElementName(answer) && answer.size() <= 16)
+    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  return ReadElementName(buffer, length);
+}
+
+int32_t XmlDocumentComponent::ReadElementName(char* buffer, int32_t length) {
   if (!ReadsUnguarded())
     return Guarded(&XmlDocumentComponent::GetElementName, buffer, length);
   std::string_view answer;
@@ -209,6 +216,15 @@ int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
 int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
                                                   char* buffer,
                                                   int32_t length) {
+  std::string_view answer;
+  if (IsLive() && Reader.HeldAttribute(name, answer) && answer.size() <= 16)
+    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  return ReadElementAttribute(name, buffer, length);
+}
+
+int32_t XmlDocumentComponent::ReadElementAttribute(const char* name,
+                                                   char* buffer,
+                                                   int32_t length) {
   if (!ReadsUnguarded())
     return Guarded(&XmlDocumentComponent::GetElementAttribute,
                    name, buffer, length);
@@ -234,6 +250,14 @@ int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
 
 int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
                                                  int32_t length) {
+  std::string_view answer;
+  if (IsLive() && Reader.HeldAttributeName(index, answer) && answer.size() <= 16)
+    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  return ReadAttributeNameAt(index, buffer, length);
+}
+
+int32_t XmlDocumentComponent::ReadAttributeNameAt(int32_t index, char* buffer,
+                                                  int32_t length) {
   if (!ReadsUnguarded())
     return Guarded(&XmlDocumentComponent::GetAttributeNameAt,
                    index, buffer, length);

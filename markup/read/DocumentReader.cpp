@@ -250,6 +250,17 @@ bool DocumentReader::ReadAttributeSpans(int32_t listStart, bool startTag,
     spans.Attributes.clear();
     return false;
   }
+  {
+    const char* text = view_.ScannerAt(listStart).Text;
+    uint64_t firsts = 0;
+    bool distinct = true;
+    for (const AttributeSpans::Attribute& a : spans.Attributes) {
+      const uint64_t bit = uint64_t{1} << (text[a.Name.Offset] & 63);
+      distinct = distinct && (firsts & bit) == 0;
+      firsts |= bit;
+    }
+    spans.DistinctFirsts = distinct;
+  }
   spans.ListStart = listStart;
   spans.TextChanges = view_.Text().Changes();
   return true;

@@ -147,10 +147,46 @@ class DocumentReader {
     int32_t End = 0;
   };
   mutable NameRead name_;
+  // The index of the attribute name answered last by the main paths.
+  mutable uint32_t lastNameIndex_ = 0;
 };
 
 // Tags with more attributes than this look names up by hash.
 const size_t HashedAttributes = 16;
+
+// Whether `name` is the n characters at token followed by its end (n > 0;
+// the token holds no NUL). Up to 16 characters compare as two overlapping
+// words when the name's n + 1 bytes lie in the page of its first one, where
+// reading them is safe whatever the name's length: a shorter name differs
+// at its NUL, which the token does not hold.
+ZARVO_BLOCK_READS bool IsName(const char* token, int32_t n, const char* name) {
+  const size_t k = static_cast<size_t>(n);
+  if (k > 16 || (reinterpret_cast<uintptr_t>(name) & 4095) + k + 1 > 4096) {
+    size_t i = 0;
+    while (i < k && name[i] == token[i]) ++i;
+    return i == k && name[k] == '\0';
+  }
+  bool same;
+  if (k >= 8) {
+    uint64_t x, y, u, v;
+    memcpy(&x, token, 8);
+    memcpy(&y, name, 8);
+    memcpy(&u, token + k - 8, 8);
+    memcpy(&v, name + k - 8, 8);
+    same = ((x ^ y) | (u ^ v)) == 0;
+  } else if (k >= 4) {
+    uint32_t x, y, u, v;
+    memcpy(&x, token, 4);
+    memcpy(&y, name, 4);
+    memcpy(&u, token + k - 4, 4);
+    memcpy(&v, name + k - 4, 4);
+    same = ((x ^ y) | (u ^ v)) == 0;
+  } else {
+    same = token[0] == name[0] && token[k / 2] == name[k / 2] &&
+           token[k - 1] == name[k - 1];
+  }
+  return same && name[k] == '\0';
+}
 
 inline std::string_view DocumentReader::TagName(DocumentView view,
                                                ElementIndex e) {
@@ -224,6 +260,7 @@ inline bool DocumentReader::AttributeNameOfMain(
   const TextSpan name = spans->Attributes[index].Name;
   answer =
       std::string_view(text + name.Offset, static_cast<size_t>(name.Length));
+  lastNameIndex_ = static_cast<uint32_t>(index);
   return true;
 }
 
@@ -236,16 +273,32 @@ inline bool DocumentReader::AttributeOfMain(const char* name,
   if (spans == nullptr || !spans->Heads.empty() ||
       (view_.Options() & IgnoreNameCase) != 0)
     return false;
-  // The first attribute whose name NameMatches, case kept; names are never
-  // empty, so a first character that differs decides without the call.
-  const char first = name[0];
   const AttributeSpans::Attribute* a = spans->Attributes.data();
   const AttributeSpans::Attribute* end = a + spans->Attributes.size();
-  for (; a != end; ++a) {
-    const char* token = text + a->Name.Offset;
-    if (token[0] == first && NameMatches(token, a->Name.Length, name, false))
-      break;
+  // A host reading the attributes in turn asks for the name just answered.
+  // When `name` is that attribute's name exactly and no other attribute's
+  // name begins with the same character, it is the first that NameMatches
+  // takes: NameMatches takes only names that begin as `name` does.
+  const uint32_t hint = lastNameIndex_;
+  if (spans->DistinctFirsts && hint < spans->Attributes.size()) {
+    const AttributeSpans::Attribute* h = a + hint;
+    if (IsName(text + h->Name.Offset, h->Name.Length, name)) {
+      a = h;
+      goto found;
+    }
   }
+  {
+    // The first attribute whose name NameMatches, case kept; names are
+    // never empty, so a first character that differs decides without the
+    // call.
+    const char first = name[0];
+    for (; a != end; ++a) {
+      const char* token = text + a->Name.Offset;
+      if (token[0] == first && NameMatches(token, a->Name.Length, name, false))
+        break;
+    }
+  }
+found:
   if (a == end) {
     answer = std::string_view();
     return true;

@@ -174,15 +174,16 @@ int32_t XmlDocumentComponent::ReadElementName(char* buffer, int32_t length) {
   std::string_view answer;
   if (Reader.MainElementName(answer))
     return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
-  return NameAnswer([&] { return Doc.NodeNameView(); }, buffer, length);
+  return NameAnswer([&] { return Reader.NodeName(); }, buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
   if (!ReadsUnguarded())
     return Guarded(&XmlDocumentComponent::GetChildName, buffer, length);
+  const DocumentView view(Doc);
   return NameAnswer(
       [&] {
-        return Doc.TagNameView(DocumentView(Doc).Cursor().ChildPosition());
+        return DocumentReader::TagName(view, view.Cursor().ChildPosition());
       },
       buffer, length);
 }
@@ -194,7 +195,7 @@ int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
   if (Reader.MainPlainData(answer))
     return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
   return ViewAnswer(
-      [&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
+      [&](std::string& d) { return Reader.Data(Target::Main, d); },
       buffer, length);
 }
 
@@ -202,7 +203,7 @@ int32_t XmlDocumentComponent::GetChildText(char* buffer, int32_t length) {
   if (!ReadsUnguarded())
     return Guarded(&XmlDocumentComponent::GetChildText, buffer, length);
   return ViewAnswer(
-      [&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
+      [&](std::string& d) { return Reader.Data(Target::Child, d); },
       buffer, length);
 }
 

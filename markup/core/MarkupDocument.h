@@ -82,10 +82,10 @@ class MarkupDocument {
   // hand.
   NamedPositionTable& PositionsForTest();
 
-  // MARK: Reading (markup/read/NameReading.cpp: names; DataReading.cpp:
-  // data, inner markup, sub-documents; AttributeReading.cpp: the tag of a
-  // target and the attribute-list grammar; the attributes themselves are
-  // read by DocumentReader)
+  // MARK: Reading (markup/read/DataReading.cpp: inner markup,
+  // sub-documents; AttributeReading.cpp: the tag of a target and the
+  // attribute-list grammar). Names, data and attributes are read by
+  // DocumentReader (markup/read/DocumentReader.h) over a DocumentView.
 
   // The data and attribute readers and editors act on the element at a
   // target position, or on the current non-element node where
@@ -98,13 +98,6 @@ class MarkupDocument {
   // the target element while an element is current, or the current
   // processing instruction where ActsOnNode(t); false for neither.
   bool AttributeTag(Target t, TextSpan& tag, bool& isPi) const;
-  // The readers answer views, for copying straight out: a view of the text
-  // (valid as a DocumentText view is) or of `decoded`, which holds the
-  // answer when it had to be decoded. TagNameView reads an element's read
-  // name (ReadNameEnd).
-  std::string_view TagNameView(ElementIndex e) const;
-  std::string_view NodeNameView() const;
-  std::string_view ElementDataView(Target t, std::string& decoded) const;
   std::string ReadSubDocument(Target t) const;
   // The whole text, valid as a DocumentText view is.
   std::string_view GetDocumentText() const { return Text.Whole(); }

@@ -1,7 +1,9 @@
 // markup/read/DocumentReader.h
-// The readers of the attributes of the tag the cursor names (a start tag,
-// or the current processing instruction), by name and by index, over a
-// document they never change. The attributes are read in one pass per tag
+// The readers of what the cursor names, over a document they never change
+// (a DocumentView): names (markup/read/NameReading.cpp), data
+// (DataReading.cpp) and the attributes of the tag the cursor names, a
+// start tag or the current processing instruction, by name and by index
+// (DocumentReader.cpp). The attributes are read in one pass per tag
 // and kept (AttributeSpans), so that a walk reading a tag's attributes in
 // turn pays one pass however many it has. The paths of the main element
 // are inline: a walk asks them at every element; what they do not answer
@@ -26,6 +28,18 @@ class DocumentReader {
   DocumentReader(const DocumentReader&) = delete;
   DocumentReader& operator=(const DocumentReader&) = delete;
 
+  // The readers answer views, for copying straight out: a view of the text
+  // (valid as a DocumentText view is) or of `decoded`, which holds the
+  // answer when it had to be decoded.
+  //
+  // The name of what the cursor names: the main element's read name, a
+  // processing instruction's target, a declaration's second word, or the
+  // fixed name of a text, CDATA section or comment (NameReading.cpp).
+  std::string_view NodeName() const;
+  // The data of the element at t, or of the current non-element node
+  // where DocumentCursor::ActsOnNode(t): its text and CDATA sections
+  // decoded and joined, or a node's body (DataReading.cpp).
+  std::string_view Data(Target t, std::string& decoded) const;
   // The value of the first attribute named `name` (NameMatches) of the tag
   // at t: a view of the text, or of `decoded` where it had to be decoded;
   // empty for none. Valid as a DocumentText view is.
@@ -64,7 +78,7 @@ class DocumentReader {
   }
   // The data of the main element while it is current and holds only
   // character data without references or markup: false for every other
-  // case, which ElementDataView answers.
+  // case, which Data answers.
   bool MainPlainData(std::string_view& answer) const;
 
   // The read name of element e (ReadNameEnd); empty for 0. The one reader

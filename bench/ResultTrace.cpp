@@ -18,6 +18,7 @@
 // component through its slots alone, so that the trace of one commit builds
 // over the engine of another. Each program's digest covers every answer, the
 // text and every reader after every call, and a node-by-node walk at its end.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -277,6 +278,88 @@ void TraceEscaping(const std::string& text, Digest& d) {
   d.Text(UnescapeText(text.c_str(), static_cast<int32_t>(text.size())));
 }
 
+// A host's walk through the slots (the benchmarks' walk): every element's
+// name, its attributes by index and by the name answered, "id", the data
+// of each element without child elements, and its first child read as
+// the child position. Every answer lands in a buffer filled with a
+// pattern, and the eight bytes behind its NUL are digested as well: a
+// reader writes nothing there.
+void TraceSlotWalk(const std::string& text, int32_t options, Digest& d) {
+  IComponent* created = CreateComponent(XmlDocumentComponentID, 2);
+  IXmlDocument* c = static_cast<IXmlDocument*>(created);
+  c->SetDocumentOptions(options);
+  d.Int(c->SetDocumentText(text.c_str()));
+  const int32_t room = static_cast<int32_t>(text.size()) + 1;
+  const char Pattern = 0x5A;
+  std::vector<char> value(static_cast<size_t>(room) + 8, Pattern);
+  std::vector<char> name(value);
+  // The answer of one text slot into `b`, and the bytes behind it, after
+  // which the bytes it may have written are the pattern again.
+  auto answer = [&](std::vector<char>& b, auto call) {
+    d.Int(call(b.data(), room));
+    const size_t n = strnlen(b.data(), b.size());
+    d.Bytes(b.data(), n);
+    const size_t behind = std::min(b.size(), n + 9);
+    d.Bytes(b.data() + n, behind - n);
+    return n;
+  };
+  auto refill = [&](std::vector<char>& b, size_t n) {
+    memset(b.data(), Pattern, std::min(b.size(), n + 9));
+  };
+  c->RewindAll();
+  int depth = 0;
+  bool have = c->NextElement(nullptr) != 0;
+  for (int64_t steps = 0; steps < 2000000; ++steps) {
+    if (!have) {
+      if (depth == 0) break;
+      d.Int(c->Ascend());
+      --depth;
+      have = c->NextElement(nullptr) != 0;
+      continue;
+    }
+    refill(value, answer(value, [&](char* b, int32_t n) {
+             return c->GetElementName(b, n);
+           }));
+    for (int32_t i = 0; i < 64; ++i) {
+      const size_t n = answer(name, [&](char* b, int32_t l) {
+        return c->GetAttributeNameAt(i, b, l);
+      });
+      if (n == 0) break;
+      refill(value, answer(value, [&](char* b, int32_t l) {
+               return c->GetElementAttribute(name.data(), b, l);
+             }));
+      refill(name, n);
+    }
+    refill(name, 0);
+    refill(value, answer(value, [&](char* b, int32_t n) {
+             return c->GetElementAttribute("id", b, n);
+           }));
+    if (c->NextChildElement(nullptr)) {
+      refill(value, answer(value, [&](char* b, int32_t n) {
+               return c->GetChildName(b, n);
+             }));
+      refill(value, answer(value, [&](char* b, int32_t n) {
+               return c->GetChildText(b, n);
+             }));
+      refill(value, answer(value, [&](char* b, int32_t n) {
+               return c->GetChildAttribute("id", b, n);
+             }));
+      c->RewindChildren();
+    }
+    d.Int(c->Descend());
+    if (c->NextElement(nullptr)) {
+      ++depth;
+      continue;
+    }
+    d.Int(c->Ascend());
+    refill(value, answer(value, [&](char* b, int32_t n) {
+             return c->GetElementText(b, n);
+           }));
+    have = c->NextElement(nullptr) != 0;
+  }
+  created->Release();
+}
+
 uint64_t Trace(const std::string& text, bool everyOffset) {
   Digest d;
   for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
@@ -286,6 +369,7 @@ uint64_t Trace(const std::string& text, bool everyOffset) {
     d.Int(doc.SetDocumentText(text.c_str()));
     TraceIndex(doc, d);
     TraceReaders(doc, d);
+    TraceSlotWalk(text, options, d);
   }
   TraceEscaping(text, d);
   return d.Value;

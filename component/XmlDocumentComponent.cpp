@@ -46,9 +46,11 @@ int32_t TextAnswer(Reader reader, char* buffer, int32_t length) {
 
 // Runs one engine reader that answers a view and copies the text straight
 // from it; allocation failure reads as the empty text. `decoded` holds the
-// answer when the reader had to build it.
+// answer when the reader had to build it. Out of line: the slots' inline
+// paths answer the usual cases without it.
 template <typename Reader>
-int32_t ViewAnswer(Reader reader, char* buffer, int32_t length) {
+ZARVO_RARE_PATH int32_t ViewAnswer(Reader reader, char* buffer,
+                                   int32_t length) {
   std::string decoded;
   std::string_view text;
   try {
@@ -65,9 +67,11 @@ int32_t ViewAnswer(Reader reader, char* buffer, int32_t length) {
 
 // Runs one engine reader that answers a view of the text it never builds
 // (names): copied straight from the view, with no string to hold a decoded
-// answer; allocation failure reads as the empty text.
+// answer; allocation failure reads as the empty text. Out of line, as
+// ViewAnswer.
 template <typename Reader>
-int32_t NameAnswer(Reader reader, char* buffer, int32_t length) {
+ZARVO_RARE_PATH int32_t NameAnswer(Reader reader, char* buffer,
+                                   int32_t length) {
   std::string_view text;
   try {
     text = reader();
@@ -118,79 +122,81 @@ int32_t XmlDocumentComponent::IsDocumentWellFormed() {
 }
 
 int32_t XmlDocumentComponent::NextElement(const char* name) {
-  return Read([&] {
-    return Answer([&] { return Doc.NextElement(name); });
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::NextElement, name);
+  return Answer([&] { return Doc.NextElement(name); });
 }
 
 int32_t XmlDocumentComponent::NextChildElement(const char* name) {
-  return Read([&] {
-    return Answer([&] { return Doc.NextChildElement(name); });
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::NextChildElement, name);
+  return Answer([&] { return Doc.NextChildElement(name); });
 }
 
 int32_t XmlDocumentComponent::Descend() {
-  return Read([&] {
-    return Doc.Descend() ? 1 : 0;
-  });
+  if (!ReadsUnguarded()) return Guarded(&XmlDocumentComponent::Descend);
+  return Doc.Descend() ? 1 : 0;
 }
 
 int32_t XmlDocumentComponent::Ascend() {
-  return Read([&] {
-    return Doc.Ascend() ? 1 : 0;
-  });
+  if (!ReadsUnguarded()) return Guarded(&XmlDocumentComponent::Ascend);
+  return Doc.Ascend() ? 1 : 0;
 }
 
 void XmlDocumentComponent::RewindChildren() {
-  return Read([&] {
-    Doc.RewindChildren();
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::RewindChildren);
+  Doc.RewindChildren();
 }
 
 void XmlDocumentComponent::RewindMain() {
-  return Read([&] {
-    Doc.RewindMain();
-  });
+  if (!ReadsUnguarded()) return Guarded(&XmlDocumentComponent::RewindMain);
+  Doc.RewindMain();
 }
 
 void XmlDocumentComponent::RewindAll() {
-  return Read([&] {
-    Doc.RewindAll();
-  });
+  if (!ReadsUnguarded()) return Guarded(&XmlDocumentComponent::RewindAll);
+  Doc.RewindAll();
 }
 
 // MARK: Readers (13-20)
 
 int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
-  return Read([&] {
-    return NameAnswer([&] { return Doc.NodeNameView(); }, buffer, length);
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::GetElementName, buffer, length);
+  std::string_view answer;
+  if (Reader.MainElementName(answer))
+    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  return NameAnswer([&] { return Doc.NodeNameView(); }, buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
-  return Read([&] {
-    return NameAnswer(
-        [&] {
-          return Doc.TagNameView(DocumentView(Doc).Cursor().ChildPosition());
-        },
-        buffer, length);
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::GetChildName, buffer, length);
+  return NameAnswer(
+      [&] {
+        return Doc.TagNameView(DocumentView(Doc).Cursor().ChildPosition());
+      },
+      buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
-  return Read([&] {
-    return ViewAnswer(
-        [&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
-        buffer, length);
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::GetElementText, buffer, length);
+  std::string_view answer;
+  if (Reader.MainPlainData(answer))
+    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  return ViewAnswer(
+      [&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
+      buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildText(char* buffer, int32_t length) {
-  return Read([&] {
-    return ViewAnswer(
-        [&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
-        buffer, length);
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::GetChildText, buffer, length);
+  return ViewAnswer(
+      [&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
+      buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
@@ -203,46 +209,56 @@ int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
 int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
                                                   char* buffer,
                                                   int32_t length) {
-  return Read([&] {
-    return ViewAnswer(
-        [&](std::string& d) { return Doc.AttributeView(Target::Main, name, d); },
-        buffer, length);
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::GetElementAttribute,
+                   name, buffer, length);
+  std::string_view answer;
+  if (Reader.MainAttribute(name, answer))
+    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  return ViewAnswer(
+      [&](std::string& d) { return Reader.Attribute(Target::Main, name, d); },
+      buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
                                                 int32_t length) {
-  return Read([&] {
-    return ViewAnswer(
-        [&](std::string& d) { return Doc.AttributeView(Target::Child, name, d); },
-        buffer, length);
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::GetChildAttribute,
+                   name, buffer, length);
+  return ViewAnswer(
+      [&](std::string& d) {
+        return Reader.Attribute(Target::Child, name, d);
+      },
+      buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
                                                  int32_t length) {
-  return Read([&] {
-    return NameAnswer([&] { return Doc.AttributeNameView(index); }, buffer,
-                      length);
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::GetAttributeNameAt,
+                   index, buffer, length);
+  std::string_view answer;
+  if (Reader.MainAttributeName(index, answer))
+    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  return NameAnswer([&] { return Reader.AttributeName(index); }, buffer,
+                    length);
 }
 
 // MARK: Nodes, named positions, options, files (21-28)
 
 int32_t XmlDocumentComponent::NextNode(int32_t kindMask) {
-  return Read([&] {
-    try {
-      return Doc.NextNode(kindMask);
-    } catch (const std::exception&) {
-      return 0;
-    }
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::NextNode, kindMask);
+  try {
+    return Doc.NextNode(kindMask);
+  } catch (const std::exception&) {
+    return 0;
+  }
 }
 
 int32_t XmlDocumentComponent::GetNodeType() {
-  return Read([&] {
-    return Doc.GetNodeType();
-  });
+  if (!ReadsUnguarded()) return Guarded(&XmlDocumentComponent::GetNodeType);
+  return Doc.GetNodeType();
 }
 
 int32_t XmlDocumentComponent::StorePosition(const char* name) {
@@ -256,9 +272,9 @@ int32_t XmlDocumentComponent::RecallPosition(const char* name) {
 }
 
 int32_t XmlDocumentComponent::GetDocumentOptions() {
-  return Read([&] {
-    return Doc.Options();
-  });
+  if (!ReadsUnguarded())
+    return Guarded(&XmlDocumentComponent::GetDocumentOptions);
+  return Doc.Options();
 }
 
 void XmlDocumentComponent::SetDocumentOptions(int32_t options) {

@@ -14,6 +14,7 @@
 #include "component/ComponentImpl.h"
 #include "markup/base/Inlining.h"
 #include "markup/core/MarkupDocument.h"
+#include "markup/read/DocumentReader.h"
 
 namespace zarvo {
 
@@ -140,18 +141,22 @@ class XmlDocumentComponent : public ComponentImpl {
   void OnRelease() override {}
 
  private:
-  // Runs the body of a slot that reads the document or moves the cursor:
-  // at once on a live component, under a CallGuard on a released one (see
-  // ComponentImpl::IsLive).
-  template <typename Body>
-  auto Read(Body body) -> decltype(body()) {
-    if (IsLive()) return body();
-    return Guarded(body);
-  }
-  template <typename Body>
-  ZARVO_RARE_PATH auto Guarded(Body body) -> decltype(body()) {
+  // A slot that reads the document or moves the cursor runs its body at
+  // once on a live component (see ComponentImpl::IsLive); on a released one
+  // it calls itself again through Guarded, under a CallGuard. The body
+  // calls no other slot.
+  bool ReadsUnguarded() const { return IsLive() || Guarding; }
+  template <typename Answer, typename... Parameters, typename... Arguments>
+  ZARVO_RARE_PATH Answer Guarded(Answer (XmlDocumentComponent::*slot)(
+                                     Parameters...),
+                                 Arguments... arguments) {
     CallGuard guard(this);
-    return body();
+    struct Marked {  // Guarding for the call, however it ends
+      bool& flag;
+      explicit Marked(bool& f) : flag(f) { flag = true; }
+      ~Marked() { flag = false; }
+    } marked(Guarding);
+    return (this->*slot)(arguments...);
   }
   int32_t PlaceElementSlot(const char* name, const char* data, uint32_t flags,
                            uint32_t mode);
@@ -159,6 +164,8 @@ class XmlDocumentComponent : public ComponentImpl {
                               uint32_t mode);
 
   MarkupDocument Doc;
+  DocumentReader Reader{Doc};  // the readers, over Doc
+  bool Guarding = false;       // a slot runs again under Guarded
 };
 
 }  // namespace zarvo

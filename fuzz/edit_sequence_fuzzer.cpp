@@ -216,10 +216,10 @@ void StepTwin(const MarkupDocument& engine, const CallResult& a,
          ": the markup in front of the NUL differs from its twin's");
   const DocumentCursor& x = DocumentView(engine).Cursor();
   const DocumentCursor& y = DocumentView(twin).Cursor();
-  if (x.ParentPosition != y.ParentPosition ||
-      x.MainPosition != y.MainPosition || x.ChildPosition != y.ChildPosition ||
-      x.NodeKind != y.NodeKind || x.NodeOffset != y.NodeOffset ||
-      x.NodeLength != y.NodeLength)
+  if (x.ParentPosition() != y.ParentPosition() ||
+      x.MainPosition() != y.MainPosition() ||
+      x.ChildPosition() != y.ChildPosition() || x.NodeKind() != y.NodeKind() ||
+      x.NodeOffset() != y.NodeOffset() || x.NodeLength() != y.NodeLength())
     Fail("call " + std::to_string(call.Op) +
          ": the cursor differs from its twin's");
   if (engine.IsDocumentWellFormed() != twin.IsDocumentWellFormed())

@@ -1,6 +1,6 @@
 // markup/core/AttributeSpans.h
 // The one-pass reading of a tag's attribute list that the attribute
-// readers keep (markup/read/AttributeReading.cpp).
+// readers keep (markup/read/DocumentReader.h).
 #ifndef ZARVO_MARKUP_CORE_ATTRIBUTESPANS_H
 #define ZARVO_MARKUP_CORE_ATTRIBUTESPANS_H
 
@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "markup/core/DocumentText.h"
+#include "markup/core/ElementRecord.h"
 
 namespace zarvo {
 
 // The attributes of the one tag read last, found in one pass over it, so
 // that reading a tag's attributes in turn, by index or by name, costs one
-// pass however many it has (markup/read/AttributeReading.cpp). A cache of reads
-// only: it describes the text while Text.Changes() is TextChanges.
+// pass however many it has (markup/read/DocumentReader.h). A cache of
+// reads only: it describes the text while Text.Changes() is TextChanges.
 struct AttributeSpans {
   struct Attribute {
     TextSpan Name;
@@ -22,6 +23,7 @@ struct AttributeSpans {
     bool MayHoldReference;  // false: Value holds no "&", so reads as it is
   };
   int32_t ListStart = -1;  // where the tag's items begin; -1: nothing held
+  ElementIndex Element = 0;  // the element of the start tag; 0: none known
   uint64_t TextChanges = 0;
   std::vector<Attribute> Attributes;  // in the order they are written
   // For tags with many attributes, names by hash: chain heads, and per

@@ -83,8 +83,9 @@ class MarkupDocument {
   NamedPositionTable& PositionsForTest();
 
   // MARK: Reading (markup/read/NameReading.cpp: names; DataReading.cpp:
-  // data, inner markup, sub-documents; AttributeReading.cpp: attributes,
-  // the attribute-list grammar and its one-pass reading)
+  // data, inner markup, sub-documents; AttributeReading.cpp: the tag of a
+  // target and the attribute-list grammar; the attributes themselves are
+  // read by DocumentReader)
 
   // The data and attribute readers and editors act on the element at a
   // target position, or on the current non-element node where
@@ -104,9 +105,6 @@ class MarkupDocument {
   std::string_view TagNameView(ElementIndex e) const;
   std::string_view NodeNameView() const;
   std::string_view ElementDataView(Target t, std::string& decoded) const;
-  std::string_view AttributeView(Target t, const char* name,
-                                 std::string& decoded) const;
-  std::string_view AttributeNameView(int32_t index) const;
   std::string ReadSubDocument(Target t) const;
   // The whole text, valid as a DocumentText view is.
   std::string_view GetDocumentText() const { return Text.Whole(); }
@@ -148,16 +146,6 @@ class MarkupDocument {
   // Saved positions (markup/read/NamedPositions.cpp), made on first use;
   // discarded by every full parse, pruned by the splice's removals.
   std::unique_ptr<NamedPositionTable> NamedPositions;
-  // The attributes of the tag read last (a cache of reads: see
-  // AttributeSpans).
-  mutable AttributeSpans LastAttributes;
-  // The attributes of the tag whose items begin at listStart, found anew
-  // unless LastAttributes holds them; null without memory for them.
-  const AttributeSpans* AttributesAt(int32_t listStart) const;
-  // The two steps of AttributesAt: LastAttributes read afresh (false
-  // without memory), and its names hashed for a tag with many of them.
-  bool ReadAttributeSpans(int32_t listStart) const;
-  void HashAttributeNames(int32_t listStart) const;
   // ParseDocument with the table sized for startTagBound elements.
   bool ParseSized(int64_t startTagBound);
   // Grows the table to hold record 0 and startTagBound elements, a block

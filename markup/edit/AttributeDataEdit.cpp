@@ -1,4 +1,4 @@
-// markup/edit/AttributeData.cpp
+// markup/edit/AttributeDataEdit.cpp
 // Changes markup that is already there: one attribute of a start tag or of
 // the current processing instruction, the data of an element, or the text
 // of the current non-element node. The rewritten tag is built and scanned

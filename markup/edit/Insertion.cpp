@@ -1,8 +1,9 @@
 // markup/edit/Insertion.cpp
 // Puts new markup into the document: where it goes relative to a parent
 // and a sibling, the CR LF line breaks around it, and the opening of an
-// empty parent into a start and end tag pair. The index is brought up to
-// date through the splice layer.
+// empty parent into a start and end tag pair (Insertion, and the
+// placement of Placement.h). The text and the index change in one splice
+// request (PlacementSplice, EditView::Splice).
 #include <algorithm>
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// markup/edit/SubDocument.cpp
+// markup/edit/SubDocumentEdit.cpp
 // Grafts parsed fragments into the document and replaces an element's
 // content by parsed markup. A fragment is parsed
 // by the document's own parser under a holder record, so its elements have

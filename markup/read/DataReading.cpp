@@ -10,6 +10,7 @@
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/EntityEscaping.h"
+#include "markup/read/DocumentReader.h"
 #include "markup/read/ReadSpans.h"
 
 namespace zarvo {
@@ -67,17 +68,13 @@ std::string_view MarkupDocument::ElementDataView(Target t,
   // Index 0 names no element, whatever record 0 spans.
   const ElementIndex e = Cursor.ElementOf(t);
   if (e == 0) return std::string_view();
-  const ElementRecord& r = Elements.Record(e);
-  if (r.FirstChild != 0 || r.IsEmpty()) return std::string_view();
+  std::string_view plain;
+  if (DocumentReader::LeafData(*this, e, plain)) return plain;
 
   const TextSpan content = Elements.ContentOf(e);
-  if (content.Length <= 0) return std::string_view();
   MarkupScanner scanner = ScannerAt(content.Offset);
   const char* text = scanner.Text;
-  // One scan finds the first "<" or "&" (or NUL); as a rule it is the end
-  // tag's "<", and the content reads as it stands.
   const int32_t stop = FirstOf<'<', '&'>(text, content.Offset);
-  if (stop >= content.End()) return SpanView(text, content);
   if (text[stop] != '<' &&
       memchr(text + stop, '<', static_cast<size_t>(content.End() - stop)) ==
           nullptr)

@@ -3,6 +3,7 @@
 // a processing instruction's target, a declaration's second word, or the
 // fixed name of a text, CDATA section or comment.
 #include "markup/core/MarkupDocument.h"
+#include "markup/read/DocumentReader.h"
 
 namespace zarvo {
 
@@ -23,13 +24,7 @@ std::string_view WordAt(const MarkupDocument& doc, int32_t offset,
 }  // namespace
 
 std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
-  if (e == 0) return std::string_view();
-  // Every indexed start tag has a name-start character behind its "<", so
-  // its read name is never empty.
-  const int32_t lt = Elements.StartOf(e);
-  const char* text = ScannerAt(lt).Text;
-  return std::string_view(
-      text + lt + 1, static_cast<size_t>(ReadNameEnd(text, lt) - (lt + 1)));
+  return DocumentReader::TagName(*this, e);
 }
 
 std::string_view MarkupDocument::NodeNameView() const {

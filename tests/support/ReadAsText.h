@@ -9,6 +9,7 @@
 #include <string>
 
 #include "markup/core/MarkupDocument.h"
+#include "markup/read/DocumentReader.h"
 
 namespace zarvo_test {
 
@@ -27,11 +28,11 @@ inline std::string ElementData(const zarvo::MarkupDocument& doc,
 inline std::string Attribute(const zarvo::MarkupDocument& doc, zarvo::Target t,
                              const char* name) {
   std::string decoded;
-  return std::string(doc.AttributeView(t, name, decoded));
+  return std::string(zarvo::DocumentReader(doc).Attribute(t, name, decoded));
 }
 inline std::string AttributeName(const zarvo::MarkupDocument& doc,
                                  int32_t index) {
-  return std::string(doc.AttributeNameView(index));
+  return std::string(zarvo::DocumentReader(doc).AttributeName(index));
 }
 
 }  // namespace zarvo_test

@@ -1,7 +1,7 @@
 // tests/unit/read/AttributeLists_test.cpp
 // The attribute list has one grammar, FindAttribute; the readers take the
-// attributes of a tag from a one-pass reading of it (AttributeView,
-// AttributeNameView), a fast path that must give FindAttribute's answers
+// attributes of a tag from a one-pass reading of it (DocumentReader), a
+// fast path that must give FindAttribute's answers
 // for every name and index. Compared over the repository's corpus, the
 // real documents of the benchmarks where the machine has them, and random
 // lists in start tags and processing instructions.
@@ -15,6 +15,7 @@
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
 #include "markup/core/EntityEscaping.h"
+#include "markup/read/DocumentReader.h"
 
 namespace zarvo {
 namespace {
@@ -32,25 +33,33 @@ std::string Grammar(const MarkupDocument& doc, int32_t listStart,
   return UnescapeText(token.data(), static_cast<int32_t>(token.size()));
 }
 
-std::string FastPath(const MarkupDocument& doc, const char* name,
+// The readers' answer, through one reader kept over the document as the
+// component keeps it: the inline path of the main element's tag where it
+// answers, which must agree with the general path, asked next.
+std::string FastPath(const DocumentReader& reader, const char* name,
                      int32_t index) {
+  std::string_view quick;
+  const bool answered = name != nullptr ? reader.MainAttribute(name, quick)
+                                        : reader.MainAttributeName(index, quick);
+  const std::string inlineAnswer(quick);
   std::string decoded;
-  const std::string_view answer =
-      name != nullptr ? doc.AttributeView(Target::Main, name, decoded)
-                      : doc.AttributeNameView(index);
+  const std::string answer(name != nullptr
+                               ? reader.Attribute(Target::Main, name, decoded)
+                               : reader.AttributeName(index));
+  if (answered) EXPECT_EQ(inlineAnswer, answer) << "the inline path";
   // The readers answer the empty text for none; FindAttribute finds no
   // empty name, and an empty value only where the grammar gives one.
-  return std::string(answer);
+  return answer;
 }
 
 // Compares both for the tag the cursor names: every index up to one past
 // the last, and every name found with variants that match or nearly do.
-void CompareTag(const MarkupDocument& doc, int32_t listStart,
-                const std::string& where) {
+void CompareTag(const MarkupDocument& doc, const DocumentReader& reader,
+                int32_t listStart, const std::string& where) {
   std::vector<std::string> names;
   for (int32_t i = 0;; ++i) {
     const std::string grammar = Grammar(doc, listStart, nullptr, i);
-    const std::string fast = FastPath(doc, nullptr, i);
+    const std::string fast = FastPath(reader, nullptr, i);
     ASSERT_EQ(fast, grammar == "-" ? "" : grammar) << where << ", index " << i;
     if (grammar == "-") break;
     names.push_back(grammar);
@@ -69,7 +78,7 @@ void CompareTag(const MarkupDocument& doc, int32_t listStart,
   probes.push_back("zz");
   for (const std::string& p : probes) {
     const std::string grammar = Grammar(doc, listStart, p.c_str(), 0);
-    ASSERT_EQ(FastPath(doc, p.c_str(), 0), grammar == "-" ? "" : grammar)
+    ASSERT_EQ(FastPath(reader, p.c_str(), 0), grammar == "-" ? "" : grammar)
         << where << ", name " << p;
   }
 }
@@ -81,11 +90,12 @@ void CompareDocument(const std::string& text, const std::string& label) {
     MarkupDocument doc;
     doc.SetOptions(options);
     doc.SetDocumentText(text.c_str());
+    const DocumentReader reader(doc);
     for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed();
          ++e) {
       doc.CursorForTest().ResetPositions(
           DocumentView(doc).Elements().Record(e).Parent, e, 0);
-      CompareTag(doc, DocumentView(doc).Elements().StartOf(e) + 1,
+      CompareTag(doc, reader, DocumentView(doc).Elements().StartOf(e) + 1,
                  label + ", element " + std::to_string(e));
       if (::testing::Test::HasFatalFailure()) return;
     }
@@ -93,7 +103,7 @@ void CompareDocument(const std::string& text, const std::string& label) {
     int32_t pis = 0;
     while (doc.NextNode(NodeProcessingInstruction) ==
            NodeProcessingInstruction) {
-      CompareTag(doc, DocumentView(doc).Cursor().NodeOffset() + 2,
+      CompareTag(doc, reader, DocumentView(doc).Cursor().NodeOffset() + 2,
                  label + ", instruction " + std::to_string(pis++));
       if (::testing::Test::HasFatalFailure()) return;
     }

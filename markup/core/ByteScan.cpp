@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace zarvo {
 
@@ -76,6 +77,48 @@ TextMeasure MeasureText(const char* text) {
   }
 }
 
+#if defined(ZARVO_SCAN_UNDER_SANITIZER)
+ZARVO_UNCHECKED_READS
+#endif
+size_t TextLength(const char* text) {
+  // Aligned blocks from the one that holds text (bits of bytes in front of
+  // it shifted out) up to a 64-byte boundary, then four blocks a step,
+  // which lie in one page.
+  const __m128i zero = _mm_setzero_si128();
+  const uintptr_t start = reinterpret_cast<uintptr_t>(text);
+  const char* block = reinterpret_cast<const char*>(start & ~uintptr_t{15});
+  unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+                      _mm_load_si128(reinterpret_cast<const __m128i*>(block)),
+                      zero))) >>
+                  (start & 15);
+  if (bits != 0) return static_cast<size_t>(bytescan::FirstBit(bits));
+  for (;;) {
+    block += 16;
+    if ((reinterpret_cast<uintptr_t>(block) & 63) == 0) break;
+    bits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_load_si128(reinterpret_cast<const __m128i*>(block)), zero)));
+    if (bits != 0)
+      return static_cast<size_t>(block - text) + bytescan::FirstBit(bits);
+  }
+  for (;; block += 64) {
+    const __m128i* q = reinterpret_cast<const __m128i*>(block);
+    const __m128i a = _mm_load_si128(q);
+    const __m128i b = _mm_load_si128(q + 1);
+    const __m128i c = _mm_load_si128(q + 2);
+    const __m128i d = _mm_load_si128(q + 3);
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, zero)) == 0) continue;
+    const __m128i blocks[4] = {a, b, c, d};
+    for (int k = 0;; ++k) {
+      bits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(blocks[k], zero)));
+      if (bits != 0)
+        return static_cast<size_t>(block + 16 * k - text) +
+               bytescan::FirstBit(bits);
+    }
+  }
+}
+
 int64_t CountStartTagOpenings(const char* p, int64_t n) {
   // 32 bytes a step, each "<" judged with the byte behind it, read by a
   // load one byte further on: the last step reads up to p[n].
@@ -112,6 +155,10 @@ int64_t CountStartTagOpenings(const char* p, int64_t n) {
 
 TextMeasure MeasureText(const char* text) {
   return MeasureBytes(text, 0, 0);
+}
+
+size_t TextLength(const char* text) {
+  return strlen(text);
 }
 
 int64_t CountStartTagOpenings(const char* p, int64_t n) {

@@ -17,6 +17,7 @@
 #ifndef ZARVO_MARKUP_CORE_BYTESCAN_H
 #define ZARVO_MARKUP_CORE_BYTESCAN_H
 
+#include <cstddef>
 #include <cstdint>
 
 #if !defined(ZARVO_SCALAR_SCAN) && (defined(__SSE2__) || defined(_M_X64) || \
@@ -209,6 +210,10 @@ struct TextMeasure {
 // Both figures in one pass. Every start tag opens with a "<" that is not
 // followed by "/", so an index sized by StartTagBound needs no growth.
 TextMeasure MeasureText(const char* text);
+
+// The bytes in front of text's first NUL, by aligned blocks where the
+// build has SSE2 (the C library's strlen is a loop over bytes in some).
+size_t TextLength(const char* text);
 
 // The "<" not followed by "/" among the n bytes at p; reads p[n] too.
 int64_t CountStartTagOpenings(const char* p, int64_t n);

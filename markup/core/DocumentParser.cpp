@@ -24,7 +24,7 @@ namespace zarvo {
 
 bool MarkupDocument::SetDocumentText(const char* text) {
   if (text == nullptr) text = "";
-  const size_t length = strlen(text);
+  const size_t length = TextLength(text);
   if (length > static_cast<size_t>(MaxDocumentLength)) return false;
   Text.Assign(std::string_view(text, length), static_cast<int64_t>(length));
   // The index sized by an estimate from a sample of the text: a count of

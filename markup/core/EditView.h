@@ -1,8 +1,8 @@
 // markup/core/EditView.h
 // The mutable view of a document, the editors' way in: it reads what the
 // read-only view reads, moves the cursor through its transitions, and
-// changes the text and the index only through the splice (defined in
-// EditView.cpp).
+// changes the text and the index only through the splice (the fragment
+// parse is defined in EditView.cpp).
 #ifndef ZARVO_MARKUP_CORE_EDITVIEW_H
 #define ZARVO_MARKUP_CORE_EDITVIEW_H
 
@@ -24,9 +24,8 @@ class EditView {
  public:
   EditView(MarkupDocument& doc) : doc_(doc) {}  // NOLINT: a view of doc
 
-  // What a reader sees.
-  DocumentView Reading() const { return DocumentView(doc_); }
-  operator DocumentView() const { return Reading(); }  // NOLINT
+  // What a reader sees: an EditView serves wherever a DocumentView does.
+  operator DocumentView() const { return DocumentView(doc_); }  // NOLINT
   const DocumentText& Text() const { return doc_.Text; }
   const ElementTree& Elements() const { return doc_.Elements; }
   const DocumentCursor& Cursor() const { return doc_.Cursor; }
@@ -47,7 +46,15 @@ class EditView {
   // here (ElementTree::Splice), and the named positions stored on records
   // it released are dropped. Answers the element it added, 0 if none. May
   // throw (std::bad_alloc) before anything changes.
-  ElementIndex Splice(const SpliceRequest& request) const;
+  ElementIndex Splice(const SpliceRequest& request) const {
+    const bool releases =
+        request.Unlinks != 0 ||
+        (request.ReleasesChildren &&
+         doc_.Elements.Record(request.At.Parent).FirstChild != 0);
+    const ElementIndex added = doc_.Elements.Splice(doc_.Text, request);
+    if (releases) doc_.PurgeNamedPositions();
+    return added;
+  }
 
   // Grows the table until count more records can be handed out without
   // allocating (ElementTree::ReserveRecords).

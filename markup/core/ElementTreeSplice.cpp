@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "markup/base/Inlining.h"
 #include "markup/core/ElementTree.h"
 
 namespace zarvo {
@@ -107,33 +108,13 @@ void ElementTree::SweepSides(int32_t first, int32_t last, int32_t lo,
   }
 }
 
-ElementIndex ElementTree::Splice(DocumentText& text,
-                                 const SpliceRequest& request) {
-  assert(&text == &text_);
-  const SpliceAnchor at = request.At;
-  // The only step that may fail, before anything changes.
-  const int64_t removed =
-      std::min<int64_t>(request.Removed, text.Size() - request.Offset);
-  text.Reserve(text.Size() - removed +
-               static_cast<int64_t>(request.With.size()));
-  if (request.Unlinks != 0) UnlinkRecord(request.Unlinks);
-  if (request.ReleasesChildren) ReleaseChildren(at.Parent);
-  SpliceText(text, request.Offset, request.Removed, request.With, at);
-  ChangeTags(at.Parent, request.ParentTags);
-  ElementIndex added = 0;
-  if (request.Adds.Present) {
-    const SpliceRequest::NewElement& n = request.Adds;
-    added = AddRecord(at.Parent, at.Previous, n.Span, n.StartTag, n.EndTag,
-                      n.Flags);
-  }
-  if (request.Grafts != 0)
-    GraftRecords(request.Grafts, request.GraftShift, at.Parent, at.Previous);
-  return added;
-}
-
-void ElementTree::SpliceText(DocumentText& text, int32_t offset,
-                             int32_t removed, std::string_view with,
-                             SpliceAnchor at) {
+// Inside Splice, its one caller: an edit costs a few dozen instructions
+// here, and the call with its five arguments would add a tenth.
+ZARVO_HOT_INLINE inline void ElementTree::SpliceText(DocumentText& text,
+                                                     int32_t offset,
+                                                     int32_t removed,
+                                                     std::string_view with,
+                                                     SpliceAnchor at) {
   const int32_t before = text.Size();
   // The elements behind the change then count from the end and move with
   // it; what lies in front keeps its offsets. Only the elements around the
@@ -159,14 +140,38 @@ void ElementTree::SpliceText(DocumentText& text, int32_t offset,
   }
 }
 
-void ElementTree::ChangeTags(ElementIndex e,
-                             const SpliceRequest::TagChange& change) {
+ZARVO_HOT_INLINE inline void ElementTree::ChangeTags(
+    ElementIndex e, const SpliceRequest::TagChange& change) {
   ElementRecord& r = Writable(e);
   if (change.StartTagLength >= 0)
     r.SetStartTagLength(static_cast<uint32_t>(change.StartTagLength));
   if (change.EndTagLength >= 0)
     r.SetEndTagLength(static_cast<uint32_t>(change.EndTagLength));
   if (change.Ends) r.Flags &= ~NotEndedFlag;
+}
+
+ElementIndex ElementTree::Splice(DocumentText& text,
+                                 const SpliceRequest& request) {
+  assert(&text == &text_);
+  const SpliceAnchor at = request.At;
+  // The only step that may fail, before anything changes.
+  const int64_t removed =
+      std::min<int64_t>(request.Removed, text.Size() - request.Offset);
+  text.Reserve(text.Size() - removed +
+               static_cast<int64_t>(request.With.size()));
+  if (request.Unlinks != 0) UnlinkRecord(request.Unlinks);
+  if (request.ReleasesChildren) ReleaseChildren(at.Parent);
+  SpliceText(text, request.Offset, request.Removed, request.With, at);
+  ChangeTags(at.Parent, request.ParentTags);
+  ElementIndex added = 0;
+  if (request.Adds.Present) {
+    const SpliceRequest::NewElement& n = request.Adds;
+    added = AddRecord(at.Parent, at.Previous, n.Span, n.StartTag, n.EndTag,
+                      n.Flags);
+  }
+  if (request.Grafts != 0)
+    GraftRecords(request.Grafts, request.GraftShift, at.Parent, at.Previous);
+  return added;
 }
 
 ElementIndex ElementTree::AddRecord(ElementIndex parent, ElementIndex previous,

@@ -4,9 +4,11 @@
 // positions plus the current non-element node) and the option bits, all
 // private. Readers see them through the read-only DocumentView, editors
 // change them through EditView (markup/core/EditView.h), where the index
-// changes only by its splice. The parser (markup/core) and the readers
-// (markup/read: navigation, reading, files) are members, grouped by
-// subsystem; the editors are types of their own over an EditView
+// changes only by its splice. The parser (markup/core), navigation, files
+// and the readers of inner markup and sub-documents (markup/read) are
+// members, grouped by subsystem; the readers of names, data and attributes
+// are DocumentReader (markup/read) over a DocumentView, and the editors are
+// types of their own over an EditView
 // (markup/edit: Insertion, AttributeDataEdit, SubDocumentEdit, Removal).
 #ifndef ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 #define ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H

@@ -45,6 +45,7 @@ void ExpectMeasure(const char* text) {
   const TextMeasure measure = MeasureText(text);
   ASSERT_EQ(measure.StartTagBound, count);
   ASSERT_EQ(measure.Length, static_cast<int64_t>(strlen(text)));
+  ASSERT_EQ(TextLength(text), strlen(text));
   // Counted in two spans split anywhere: a "<" that ends the first is
   // judged by the byte behind the span.
   const int64_t length = measure.Length;

@@ -162,20 +162,28 @@ void XmlDocumentComponent::RewindAll() {
 // MARK: Readers (13-20)
 
 int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
+  std::string_view answer;
+  if (IsLive() && Reader.HeldElementName(answer) && answer.size() <= 16)
+    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  return ReadElementName(buffer, length);
+}
+
+int32_t XmlDocumentComponent::ReadElementName(char* buffer, int32_t length) {
   if (!ReadsUnguarded())
     return Guarded(&XmlDocumentComponent::GetElementName, buffer, length);
   std::string_view answer;
   if (Reader.MainElementName(answer))
     return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
-  return NameAnswer([&] { return Doc.NodeNameView(); }, buffer, length);
+  return NameAnswer([&] { return Reader.NodeName(); }, buffer, length);
 }
 
 int32_t XmlDocumentComponent::GetChildName(char* buffer, int32_t length) {
   if (!ReadsUnguarded())
     return Guarded(&XmlDocumentComponent::GetChildName, buffer, length);
+  const DocumentView view(Doc);
   return NameAnswer(
       [&] {
-        return Doc.TagNameView(DocumentView(Doc).Cursor().ChildPosition());
+        return DocumentReader::TagName(view, view.Cursor().ChildPosition());
       },
       buffer, length);
 }
@@ -187,7 +195,7 @@ int32_t XmlDocumentComponent::GetElementText(char* buffer, int32_t length) {
   if (Reader.MainPlainData(answer))
     return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
   return ViewAnswer(
-      [&](std::string& d) { return Doc.ElementDataView(Target::Main, d); },
+      [&](std::string& d) { return Reader.Data(Target::Main, d); },
       buffer, length);
 }
 
@@ -195,7 +203,7 @@ int32_t XmlDocumentComponent::GetChildText(char* buffer, int32_t length) {
   if (!ReadsUnguarded())
     return Guarded(&XmlDocumentComponent::GetChildText, buffer, length);
   return ViewAnswer(
-      [&](std::string& d) { return Doc.ElementDataView(Target::Child, d); },
+      [&](std::string& d) { return Reader.Data(Target::Child, d); },
       buffer, length);
 }
 
@@ -209,6 +217,15 @@ int32_t XmlDocumentComponent::GetElementInnerMarkup(char* buffer,
 int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
                                                   char* buffer,
                                                   int32_t length) {
+  std::string_view answer;
+  if (IsLive() && Reader.HeldAttribute(name, answer) && answer.size() <= 16)
+    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  return ReadElementAttribute(name, buffer, length);
+}
+
+int32_t XmlDocumentComponent::ReadElementAttribute(const char* name,
+                                                   char* buffer,
+                                                   int32_t length) {
   if (!ReadsUnguarded())
     return Guarded(&XmlDocumentComponent::GetElementAttribute,
                    name, buffer, length);
@@ -234,6 +251,14 @@ int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
 
 int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
                                                  int32_t length) {
+  std::string_view answer;
+  if (IsLive() && Reader.HeldAttributeName(index, answer) && answer.size() <= 16)
+    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  return ReadAttributeNameAt(index, buffer, length);
+}
+
+int32_t XmlDocumentComponent::ReadAttributeNameAt(int32_t index, char* buffer,
+                                                  int32_t length) {
   if (!ReadsUnguarded())
     return Guarded(&XmlDocumentComponent::GetAttributeNameAt,
                    index, buffer, length);

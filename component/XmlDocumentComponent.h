@@ -158,6 +158,14 @@ class XmlDocumentComponent : public ComponentImpl {
     } marked(Guarding);
     return (this->*slot)(arguments...);
   }
+  // The slots of a walk answer inline from what the reader holds; the
+  // rest of each, kept out of line so that the inline part needs no frame,
+  // answers the other cases.
+  ZARVO_RARE_PATH int32_t ReadElementName(char* buffer, int32_t length);
+  ZARVO_RARE_PATH int32_t ReadElementAttribute(const char* name, char* buffer,
+                                               int32_t length);
+  ZARVO_RARE_PATH int32_t ReadAttributeNameAt(int32_t index, char* buffer,
+                                              int32_t length);
   int32_t PlaceElementSlot(const char* name, const char* data, uint32_t flags,
                            uint32_t mode);
   int32_t PlaceElementIntSlot(const char* name, int32_t value, uint32_t flags,

@@ -30,6 +30,9 @@ struct AttributeSpans {
   // attribute the next one in its chain (-1 ends a chain).
   std::vector<int32_t> Heads, Next;
   bool HashIgnoresCase = false;
+  // No two names begin with the same character (a first character filed by
+  // its low six bits: two that share them count as the same).
+  bool DistinctFirsts = false;
 };
 
 }  // namespace zarvo

@@ -47,9 +47,12 @@ class EditView {
   // it released are dropped. Answers the element it added, 0 if none. May
   // throw (std::bad_alloc) before anything changes.
   ElementIndex Splice(const SpliceRequest& request) const {
+    const bool releases =
+        request.Unlinks != 0 ||
+        (request.ReleasesChildren &&
+         doc_.Elements.Record(request.At.Parent).FirstChild != 0);
     const ElementIndex added = doc_.Elements.Splice(doc_.Text, request);
-    if (request.Unlinks != 0 || request.ReleasesChildren)
-      doc_.PurgeNamedPositions();
+    if (releases) doc_.PurgeNamedPositions();
     return added;
   }
 

@@ -4,9 +4,11 @@
 // positions plus the current non-element node) and the option bits, all
 // private. Readers see them through the read-only DocumentView, editors
 // change them through EditView (markup/core/EditView.h), where the index
-// changes only by its splice. The parser (markup/core) and the readers
-// (markup/read: navigation, reading, files) are members, grouped by
-// subsystem; the editors are types of their own over an EditView
+// changes only by its splice. The parser (markup/core), navigation, files
+// and the readers of inner markup and sub-documents (markup/read) are
+// members, grouped by subsystem; the readers of names, data and attributes
+// are DocumentReader (markup/read) over a DocumentView, and the editors are
+// types of their own over an EditView
 // (markup/edit: Insertion, AttributeDataEdit, SubDocumentEdit, Removal).
 #ifndef ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
 #define ZARVO_MARKUP_CORE_MARKUPDOCUMENT_H
@@ -82,10 +84,10 @@ class MarkupDocument {
   // hand.
   NamedPositionTable& PositionsForTest();
 
-  // MARK: Reading (markup/read/NameReading.cpp: names; DataReading.cpp:
-  // data, inner markup, sub-documents; AttributeReading.cpp: the tag of a
-  // target and the attribute-list grammar; the attributes themselves are
-  // read by DocumentReader)
+  // MARK: Reading (markup/read/DataReading.cpp: inner markup,
+  // sub-documents; AttributeReading.cpp: the tag of a target and the
+  // attribute-list grammar). Names, data and attributes are read by
+  // DocumentReader (markup/read/DocumentReader.h) over a DocumentView.
 
   // The data and attribute readers and editors act on the element at a
   // target position, or on the current non-element node where
@@ -98,13 +100,6 @@ class MarkupDocument {
   // the target element while an element is current, or the current
   // processing instruction where ActsOnNode(t); false for neither.
   bool AttributeTag(Target t, TextSpan& tag, bool& isPi) const;
-  // The readers answer views, for copying straight out: a view of the text
-  // (valid as a DocumentText view is) or of `decoded`, which holds the
-  // answer when it had to be decoded. TagNameView reads an element's read
-  // name (ReadNameEnd).
-  std::string_view TagNameView(ElementIndex e) const;
-  std::string_view NodeNameView() const;
-  std::string_view ElementDataView(Target t, std::string& decoded) const;
   std::string ReadSubDocument(Target t) const;
   // The whole text, valid as a DocumentText view is.
   std::string_view GetDocumentText() const { return Text.Whole(); }

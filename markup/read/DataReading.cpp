@@ -1,7 +1,8 @@
 // markup/read/DataReading.cpp
-// The character data of what the cursor names (text and CDATA sections of
-// an element, the body of a non-element node), an element's inner markup
-// and the whole element. Nothing here changes the document; every reader
+// The character data of what the cursor names (DocumentReader::Data: text
+// and CDATA sections of an element, the body of a non-element node), an
+// element's inner markup and the whole element (MarkupDocument's
+// ReadInnerMarkup and ReadSubDocument). Nothing here changes the document; every reader
 // answers the empty text when there is nothing to read.
 #include <algorithm>
 #include <cstring>
@@ -37,7 +38,7 @@ std::string NodeBody(std::string_view node, int32_t open, int32_t close) {
       node.substr(static_cast<size_t>(open), static_cast<size_t>(count)));
 }
 
-// What ReadElementData answers for the current non-element node.
+// What DocumentReader::Data answers for the current non-element node.
 std::string NodeData(DocumentView doc) {
   const int32_t o = doc.Cursor().NodeOffset();
   const int32_t n = doc.Cursor().NodeLength();
@@ -59,20 +60,20 @@ std::string NodeData(DocumentView doc) {
 
 }  // namespace
 
-std::string_view MarkupDocument::ElementDataView(Target t,
-                                                 std::string& decoded) const {
-  if (Cursor.ActsOnNode(t)) {
-    decoded = NodeData(DocumentView(*this));
+std::string_view DocumentReader::Data(Target t, std::string& decoded) const {
+  const DocumentCursor& c = view_.Cursor();
+  if (c.ActsOnNode(t)) {
+    decoded = NodeData(view_);
     return decoded;
   }
   // Index 0 names no element, whatever record 0 spans.
-  const ElementIndex e = Cursor.ElementOf(t);
+  const ElementIndex e = c.ElementOf(t);
   if (e == 0) return std::string_view();
   std::string_view plain;
-  if (DocumentReader::LeafData(*this, e, plain)) return plain;
+  if (LeafData(view_, e, plain)) return plain;
 
-  const TextSpan content = Elements.ContentOf(e);
-  MarkupScanner scanner = ScannerAt(content.Offset);
+  const TextSpan content = view_.Elements().ContentOf(e);
+  MarkupScanner scanner = view_.ScannerAt(content.Offset);
   const char* text = scanner.Text;
   const int32_t stop = FirstOf<'<', '&'>(text, content.Offset);
   if (text[stop] != '<' &&

@@ -129,38 +129,6 @@ inline TextSpan QuotedValue(const char* text, int32_t p, bool& reference,
   return TextSpan{p + 1, q - p - 1};
 }
 
-// The first offset from p whose byte is no blank (BlankChars; NUL is
-// none). Indentation between attributes runs from one blank to a line
-// break and a dozen or more: four bytes are looked at one by one, the rest
-// by aligned blocks where the build has them.
-#if ZARVO_SCAN_SSE2
-ZARVO_BLOCK_READS int32_t PastBlanks(const char* text, int32_t p) {
-  using namespace bytescan;
-  for (int i = 0; i < 4; ++i, ++p)
-    if (!IsBlank(text[p])) return p;
-  const char* s = text + p;
-  const char* block = reinterpret_cast<const char*>(
-      reinterpret_cast<uintptr_t>(s) & ~static_cast<uintptr_t>(15));
-  unsigned from = static_cast<unsigned>(s - block);
-  for (;;) {
-    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(block));
-    const unsigned nul = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_setzero_si128())));
-    const unsigned blanks = StopBits(BlankChars{}, b) & ~nul;
-    const unsigned others = ~blanks & (0xFFFFu << from) & 0xFFFFu;
-    if (others != 0)
-      return static_cast<int32_t>(block - text) + FirstBit(others);
-    block += 16;
-    from = 0;
-  }
-}
-#else
-inline int32_t PastBlanks(const char* text, int32_t p) {
-  while (IsBlank(text[p])) ++p;
-  return p;
-}
-#endif
-
 }  // namespace
 
 // The items of the list read exactly as FindAttribute reads them (the
@@ -212,7 +180,8 @@ bool DocumentReader::ReadAttributeSpans(int32_t listStart, bool startTag,
       int32_t p = nameEnd;
       bool ended = false;
       for (;;) {
-        const int32_t q = PastBlanks(text, p);
+        int32_t q = p;
+        while (IsBlank(text[q])) ++q;
         const char c = text[q];
         if (c == '>' || c == '/' || c == '?' || c == '\0') {
           ended = true;  // the loop below would stop at this item
@@ -280,6 +249,17 @@ bool DocumentReader::ReadAttributeSpans(int32_t listStart, bool startTag,
   } catch (const std::bad_alloc&) {
     spans.Attributes.clear();
     return false;
+  }
+  {
+    const char* text = view_.ScannerAt(listStart).Text;
+    uint64_t firsts = 0;
+    bool distinct = true;
+    for (const AttributeSpans::Attribute& a : spans.Attributes) {
+      const uint64_t bit = uint64_t{1} << (text[a.Name.Offset] & 63);
+      distinct = distinct && (firsts & bit) == 0;
+      firsts |= bit;
+    }
+    spans.DistinctFirsts = distinct;
   }
   spans.ListStart = listStart;
   spans.TextChanges = view_.Text().Changes();

@@ -1,7 +1,9 @@
 // markup/read/DocumentReader.h
-// The readers of the attributes of the tag the cursor names (a start tag,
-// or the current processing instruction), by name and by index, over a
-// document they never change. The attributes are read in one pass per tag
+// The readers of what the cursor names, over a document they never change
+// (a DocumentView): names (markup/read/NameReading.cpp), data
+// (DataReading.cpp) and the attributes of the tag the cursor names, a
+// start tag or the current processing instruction, by name and by index
+// (DocumentReader.cpp). The attributes are read in one pass per tag
 // and kept (AttributeSpans), so that a walk reading a tag's attributes in
 // turn pays one pass however many it has. The paths of the main element
 // are inline: a walk asks them at every element; what they do not answer
@@ -26,6 +28,18 @@ class DocumentReader {
   DocumentReader(const DocumentReader&) = delete;
   DocumentReader& operator=(const DocumentReader&) = delete;
 
+  // The readers answer views, for copying straight out: a view of the text
+  // (valid as a DocumentText view is) or of `decoded`, which holds the
+  // answer when it had to be decoded.
+  //
+  // The name of what the cursor names: the main element's read name, a
+  // processing instruction's target, a declaration's second word, or the
+  // fixed name of a text, CDATA section or comment (NameReading.cpp).
+  std::string_view NodeName() const;
+  // The data of the element at t, or of the current non-element node
+  // where DocumentCursor::ActsOnNode(t): its text and CDATA sections
+  // decoded and joined, or a node's body (DataReading.cpp).
+  std::string_view Data(Target t, std::string& decoded) const;
   // The value of the first attribute named `name` (NameMatches) of the tag
   // at t: a view of the text, or of `decoded` where it had to be decoded;
   // empty for none. Valid as a DocumentText view is.
@@ -35,18 +49,36 @@ class DocumentReader {
   // empty for none.
   std::string_view AttributeName(int32_t index) const;
 
-  // The inline paths of the main element's start tag: true with the answer
-  // in `answer` when they give it, false when the general reader must.
-  // A value that holds a reference is left to the general reader.
-  bool MainAttribute(const char* name, std::string_view& answer) const;
-  bool MainAttributeName(int32_t index, std::string_view& answer) const;
-
+  // The inline paths of the main element: true with the answer in
+  // `answer` when they give it, false when the general reader must. A
+  // value that holds a reference, or a name compared with case ignored or
+  // in a hashed list, is left to the general reader. The Held forms call
+  // nothing: they answer only from spans already held for the element and
+  // from text read without moving the gap (else false), so that a slot
+  // built on them needs no frame.
+  bool MainAttribute(const char* name, std::string_view& answer) const {
+    return AttributeOfMain<false>(name, answer);
+  }
+  bool HeldAttribute(const char* name, std::string_view& answer) const {
+    return AttributeOfMain<true>(name, answer);
+  }
+  bool MainAttributeName(int32_t index, std::string_view& answer) const {
+    return AttributeNameOfMain<false>(index, answer);
+  }
+  bool HeldAttributeName(int32_t index, std::string_view& answer) const {
+    return AttributeNameOfMain<true>(index, answer);
+  }
   // The read name (ReadNameEnd) of the main element while it is current:
   // false when a node is current or there is no main element.
-  bool MainElementName(std::string_view& answer) const;
+  bool MainElementName(std::string_view& answer) const {
+    return NameOfMain<false>(answer);
+  }
+  bool HeldElementName(std::string_view& answer) const {
+    return NameOfMain<true>(answer);
+  }
   // The data of the main element while it is current and holds only
   // character data without references or markup: false for every other
-  // case, which ElementDataView answers.
+  // case, which Data answers.
   bool MainPlainData(std::string_view& answer) const;
 
   // The read name of element e (ReadNameEnd); empty for 0. The one reader
@@ -73,15 +105,39 @@ class DocumentReader {
       return nullptr;
     return &spans;
   }
-  // The spans of the main element's start tag, read when not held; null
-  // when the main position names no current element or without memory.
-  const AttributeSpans* MainSpans() const {
+  // The main element's spans read afresh (or by list start); null when
+  // there is no main element or without memory.
+  const AttributeSpans* ReadMainSpans() const;
+  // The text from offset on, contiguous: with Held, null when that would
+  // move the gap.
+  template <bool Held>
+  const char* TextFrom(int32_t offset) const {
+    const DocumentText& text = view_.Text();
+    if (Held && offset < text.GapStart() && text.GapLength() != 0)
+      return nullptr;
+    return view_.ScannerAt(offset).Text;
+  }
+  // The main element's spans, read when not held unless Held, with `text`
+  // (TextFrom) for their offsets; null where they cannot be had.
+  template <bool Held>
+  const AttributeSpans* SpansOfMain(const char*& text) const {
     const DocumentCursor& c = view_.Cursor();
     if (c.NodeKind() != NodeElement) return nullptr;
-    const AttributeSpans* held = HeldSpansOf(c.MainPosition());
-    return held != nullptr ? held : ReadMainSpans();
+    const AttributeSpans* spans = HeldSpansOf(c.MainPosition());
+    if (spans == nullptr) {
+      if (Held) return nullptr;
+      spans = ReadMainSpans();
+      if (spans == nullptr) return nullptr;
+    }
+    text = TextFrom<Held>(spans->ListStart);
+    return text != nullptr ? spans : nullptr;
   }
-  const AttributeSpans* ReadMainSpans() const;
+  template <bool Held>
+  bool AttributeOfMain(const char* name, std::string_view& answer) const;
+  template <bool Held>
+  bool AttributeNameOfMain(int32_t index, std::string_view& answer) const;
+  template <bool Held>
+  bool NameOfMain(std::string_view& answer) const;
   // The attributes of the tag whose items begin at listStart (behind "<"
   // or "<?"), for element e (0: a processing instruction), found anew
   // unless held; null without memory for them. nameEnd: where the start
@@ -105,35 +161,45 @@ class DocumentReader {
     int32_t End = 0;
   };
   mutable NameRead name_;
+  // The index of the attribute name answered last by the main paths.
+  mutable uint32_t lastNameIndex_ = 0;
 };
 
 // Tags with more attributes than this look names up by hash.
 const size_t HashedAttributes = 16;
 
-// Whether the n bytes at a and at b are the same, both holding n bytes:
-// a word at a time, the last word overlapping the one before.
-inline bool SameBytes(const char* a, const char* b, size_t n) {
-  if (n >= 8) {
-    uint64_t x, y;
-    for (; n > 8; n -= 8, a += 8, b += 8) {
-      memcpy(&x, a, 8);
-      memcpy(&y, b, 8);
-      if (x != y) return false;
-    }
-    memcpy(&x, a + n - 8, 8);
-    memcpy(&y, b + n - 8, 8);
-    return x == y;
+// Whether `name` is the n characters at token followed by its end (n > 0;
+// the token holds no NUL). Up to 16 characters compare as two overlapping
+// words when the name's n + 1 bytes lie in the page of its first one, where
+// reading them is safe whatever the name's length: a shorter name differs
+// at its NUL, which the token does not hold.
+ZARVO_BLOCK_READS bool IsName(const char* token, int32_t n, const char* name) {
+  const size_t k = static_cast<size_t>(n);
+  if (k > 16 || (reinterpret_cast<uintptr_t>(name) & 4095) + k + 1 > 4096) {
+    size_t i = 0;
+    while (i < k && name[i] == token[i]) ++i;
+    return i == k && name[k] == '\0';
   }
-  if (n >= 4) {
+  bool same;
+  if (k >= 8) {
+    uint64_t x, y, u, v;
+    memcpy(&x, token, 8);
+    memcpy(&y, name, 8);
+    memcpy(&u, token + k - 8, 8);
+    memcpy(&v, name + k - 8, 8);
+    same = ((x ^ y) | (u ^ v)) == 0;
+  } else if (k >= 4) {
     uint32_t x, y, u, v;
-    memcpy(&x, a, 4);
-    memcpy(&y, b, 4);
-    memcpy(&u, a + n - 4, 4);
-    memcpy(&v, b + n - 4, 4);
-    return x == y && u == v;
+    memcpy(&x, token, 4);
+    memcpy(&y, name, 4);
+    memcpy(&u, token + k - 4, 4);
+    memcpy(&v, name + k - 4, 4);
+    same = ((x ^ y) | (u ^ v)) == 0;
+  } else {
+    same = token[0] == name[0] && token[k / 2] == name[k / 2] &&
+           token[k - 1] == name[k - 1];
   }
-  return n == 0 ||
-         (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+  return same && name[k] == '\0';
 }
 
 inline std::string_view DocumentReader::TagName(DocumentView view,
@@ -171,14 +237,20 @@ inline bool DocumentReader::LeafData(DocumentView view, ElementIndex e,
   return true;
 }
 
-inline bool DocumentReader::MainElementName(std::string_view& answer) const {
+template <bool Held>
+inline bool DocumentReader::NameOfMain(std::string_view& answer) const {
   const DocumentCursor& c = view_.Cursor();
   const ElementIndex e = c.MainPosition();
   if (c.HasNode() || e == 0) return false;
-  answer = TagName(view_, e);
+  // TagName, with the text taken by TextFrom.
+  const int32_t lt = view_.Elements().StartOf(e);
+  const char* text = TextFrom<Held>(lt);
+  if (text == nullptr) return false;
+  const int32_t end = ReadNameEnd(text, lt);
   name_.Element = e;
   name_.TextChanges = view_.Text().Changes();
-  name_.End = view_.Elements().StartOf(e) + 1 + static_cast<int32_t>(answer.size());
+  name_.End = end;
+  answer = std::string_view(text + lt + 1, static_cast<size_t>(end - lt - 1));
   return true;
 }
 
@@ -189,44 +261,58 @@ inline bool DocumentReader::MainPlainData(std::string_view& answer) const {
   return LeafData(view_, e, answer);
 }
 
-inline bool DocumentReader::MainAttributeName(int32_t index,
-                                              std::string_view& answer) const {
-  const AttributeSpans* spans = MainSpans();
+template <bool Held>
+inline bool DocumentReader::AttributeNameOfMain(
+    int32_t index, std::string_view& answer) const {
+  const char* text;
+  const AttributeSpans* spans = SpansOfMain<Held>(text);
   if (spans == nullptr) return false;
   if (static_cast<uint32_t>(index) >= spans->Attributes.size()) {
     answer = std::string_view();
     return true;
   }
   const TextSpan name = spans->Attributes[index].Name;
-  answer = view_.Text().View(name);
+  answer =
+      std::string_view(text + name.Offset, static_cast<size_t>(name.Length));
+  lastNameIndex_ = static_cast<uint32_t>(index);
   return true;
 }
 
-inline bool DocumentReader::MainAttribute(const char* name,
-                                          std::string_view& answer) const {
+template <bool Held>
+inline bool DocumentReader::AttributeOfMain(const char* name,
+                                            std::string_view& answer) const {
   if (name == nullptr) return false;
-  const AttributeSpans* spans = MainSpans();
+  const char* text;
+  const AttributeSpans* spans = SpansOfMain<Held>(text);
   if (spans == nullptr || !spans->Heads.empty() ||
       (view_.Options() & IgnoreNameCase) != 0)
     return false;
-  const char* text = view_.ScannerAt(spans->ListStart).Text;
-  // NameMatches, case kept: the name's first n characters are the
-  // attribute's n, and the name ends there or goes on with a follower. With
-  // the name's length known, the n characters compare as words.
-  // (tests/unit/read/AttributeLists_test.cpp holds it to NameMatches.)
-  const char first = name[0];
-  const size_t length = strlen(name);
   const AttributeSpans::Attribute* a = spans->Attributes.data();
   const AttributeSpans::Attribute* end = a + spans->Attributes.size();
-  for (; a != end; ++a) {
-    const char* token = text + a->Name.Offset;
-    const size_t n = static_cast<size_t>(a->Name.Length);
-    if (token[0] != first || n > length) continue;
-    if (n < length &&
-        !HasClass(static_cast<unsigned char>(name[n]), ClassNameFollower))
-      continue;
-    if (SameBytes(token, name, n)) break;
+  // A host reading the attributes in turn asks for the name just answered.
+  // When `name` is that attribute's name exactly and no other attribute's
+  // name begins with the same character, it is the first that NameMatches
+  // takes: NameMatches takes only names that begin as `name` does.
+  const uint32_t hint = lastNameIndex_;
+  if (spans->DistinctFirsts && hint < spans->Attributes.size()) {
+    const AttributeSpans::Attribute* h = a + hint;
+    if (IsName(text + h->Name.Offset, h->Name.Length, name)) {
+      a = h;
+      goto found;
+    }
   }
+  {
+    // The first attribute whose name NameMatches, case kept; names are
+    // never empty, so a first character that differs decides without the
+    // call.
+    const char first = name[0];
+    for (; a != end; ++a) {
+      const char* token = text + a->Name.Offset;
+      if (token[0] == first && NameMatches(token, a->Name.Length, name, false))
+        break;
+    }
+  }
+found:
   if (a == end) {
     answer = std::string_view();
     return true;

@@ -1,8 +1,8 @@
 // markup/read/NameReading.cpp
-// The name of what the cursor names: an element's read name (ReadNameEnd),
-// a processing instruction's target, a declaration's second word, or the
-// fixed name of a text, CDATA section or comment.
-#include "markup/core/MarkupDocument.h"
+// DocumentReader::NodeName: the name of what the cursor names, an
+// element's read name (DocumentReader::TagName), a processing
+// instruction's target, a declaration's second word, or the fixed name of
+// a text, CDATA section or comment.
 #include "markup/read/DocumentReader.h"
 
 namespace zarvo {
@@ -11,8 +11,7 @@ namespace {
 
 // The word number `ordinal` (1 = first) from offset; empty when the text
 // ends first.
-std::string_view WordAt(const MarkupDocument& doc, int32_t offset,
-                        int ordinal) {
+std::string_view WordAt(DocumentView doc, int32_t offset, int ordinal) {
   MarkupScanner scanner = doc.ScannerAt(offset);
   for (int i = 0; i < ordinal; ++i)
     if (!NextWord(scanner)) return std::string_view();
@@ -23,13 +22,10 @@ std::string_view WordAt(const MarkupDocument& doc, int32_t offset,
 
 }  // namespace
 
-std::string_view MarkupDocument::TagNameView(ElementIndex e) const {
-  return DocumentReader::TagName(*this, e);
-}
-
-std::string_view MarkupDocument::NodeNameView() const {
-  if (!Cursor.HasNode()) return TagNameView(Cursor.MainPosition());
-  switch (Cursor.NodeKind()) {
+std::string_view DocumentReader::NodeName() const {
+  const DocumentCursor& c = view_.Cursor();
+  if (!c.HasNode()) return TagName(view_, c.MainPosition());
+  switch (c.NodeKind()) {
     case NodeText:
     case NodeBlank:
       return "#text";
@@ -39,9 +35,9 @@ std::string_view MarkupDocument::NodeNameView() const {
       return "#comment";
     case NodeProcessingInstruction:
     case NodeStrayEndTag:
-      return WordAt(*this, Cursor.NodeOffset() + 2, 1);
+      return WordAt(view_, c.NodeOffset() + 2, 1);
     case NodeDeclaration:
-      return WordAt(*this, Cursor.NodeOffset() + 2, 2);
+      return WordAt(view_, c.NodeOffset() + 2, 2);
     default:
       return std::string_view();
   }

@@ -5,6 +5,7 @@
 // as it was, except that NextChildElement may already have made the first
 // element of the main level the main position.
 #include "markup/core/MarkupDocument.h"
+#include "markup/read/DocumentReader.h"
 
 namespace zarvo {
 
@@ -16,7 +17,7 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
   if (name == nullptr || name[0] == '\0') return candidate;
   const bool ignoreCase = (Options() & IgnoreNameCase) != 0;
   while (candidate != 0) {
-    const std::string_view read = TagNameView(candidate);
+    const std::string_view read = DocumentReader::TagName(*this, candidate);
     if (NameMatches(read.data(), static_cast<int32_t>(read.size()), name,
                     ignoreCase))
       return candidate;

@@ -15,15 +15,15 @@ namespace zarvo_test {
 
 inline std::string TagName(const zarvo::MarkupDocument& doc,
                            zarvo::ElementIndex e) {
-  return std::string(doc.TagNameView(e));
+  return std::string(zarvo::DocumentReader::TagName(doc, e));
 }
 inline std::string NodeName(const zarvo::MarkupDocument& doc) {
-  return std::string(doc.NodeNameView());
+  return std::string(zarvo::DocumentReader(doc).NodeName());
 }
 inline std::string ElementData(const zarvo::MarkupDocument& doc,
                                zarvo::Target t) {
   std::string decoded;
-  return std::string(doc.ElementDataView(t, decoded));
+  return std::string(zarvo::DocumentReader(doc).Data(t, decoded));
 }
 inline std::string Attribute(const zarvo::MarkupDocument& doc, zarvo::Target t,
                              const char* name) {

@@ -10,6 +10,7 @@
 #include "markup/core/MarkupDocument.h"
 #include "markup/edit/MarkupChecks.h"
 #include "markup/edit/Insertion.h"
+#include "markup/read/DocumentReader.h"
 #include "tests/support/IndexOracle.h"
 #include "tests/support/ReadAsText.h"
 
@@ -40,8 +41,9 @@ TEST(TagNames, EveryCallerReadsTheNameItsRuleGives) {
     // Readers and element steps: the read name.
     doc.SetDocumentText((tag + "/>").c_str());
     ASSERT_TRUE(doc.NextElement(nullptr));
-    EXPECT_EQ(doc.TagNameView(DocumentView(doc).Cursor().MainPosition()),
-              c.read);
+    EXPECT_EQ(
+        DocumentReader::TagName(doc, DocumentView(doc).Cursor().MainPosition()),
+        c.read);
     EXPECT_EQ(zarvo_test::NodeName(doc), c.read);
     doc.RewindAll();
     EXPECT_TRUE(doc.NextElement(c.read));

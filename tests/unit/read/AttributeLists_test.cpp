@@ -34,11 +34,15 @@ std::string Grammar(const MarkupDocument& doc, int32_t listStart,
 }
 
 // The readers' answer, through one reader kept over the document as the
-// component keeps it: the inline path of the main element's tag where it
-// answers, which must agree with the general path, asked next.
+// component keeps it: the inline paths of the main element's tag where
+// they answer (the held one from spans already read, then the one that
+// reads them), which must agree with the general path, asked last.
 std::string FastPath(const DocumentReader& reader, const char* name,
                      int32_t index) {
-  std::string_view quick;
+  std::string_view held, quick;
+  const bool fromHeld = name != nullptr ? reader.HeldAttribute(name, held)
+                                        : reader.HeldAttributeName(index, held);
+  const std::string heldAnswer(held);
   const bool answered = name != nullptr ? reader.MainAttribute(name, quick)
                                         : reader.MainAttributeName(index, quick);
   const std::string inlineAnswer(quick);
@@ -46,6 +50,7 @@ std::string FastPath(const DocumentReader& reader, const char* name,
   const std::string answer(name != nullptr
                                ? reader.Attribute(Target::Main, name, decoded)
                                : reader.AttributeName(index));
+  if (fromHeld) EXPECT_EQ(heldAnswer, answer) << "the held path";
   if (answered) EXPECT_EQ(inlineAnswer, answer) << "the inline path";
   // The readers answer the empty text for none; FindAttribute finds no
   // empty name, and an empty value only where the grammar gives one.
@@ -63,6 +68,10 @@ void CompareTag(const MarkupDocument& doc, const DocumentReader& reader,
     ASSERT_EQ(fast, grammar == "-" ? "" : grammar) << where << ", index " << i;
     if (grammar == "-") break;
     names.push_back(grammar);
+    // The value by the name just answered, as a host's walk asks it.
+    const std::string value = Grammar(doc, listStart, grammar.c_str(), 0);
+    ASSERT_EQ(FastPath(reader, grammar.c_str(), 0), value == "-" ? "" : value)
+        << where << ", name " << grammar << " right after its index";
   }
   std::vector<std::string> probes;
   for (const std::string& n : names) {

@@ -206,7 +206,7 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
     lastChild = e;
     if (!empty) {
       unopened = e;
-      stack.Push(nameStart, nameLength);
+      stack.Push(nameStart, nameLength, current, firstChild);
       unopened = 0;
       current = e;
       firstChild = 0;
@@ -234,13 +234,16 @@ ElementIndex MarkupDocument::ParseMarkup(ElementIndex root,
       current = CloseNotEnded(records, stack, current, depth);
       openCount -= depth;
     }
+    // The parent and its first child come from the stack, not from the
+    // records: no load waits for another.
+    const OpenTagStack::Entry& top = stack.Top();
     ElementRecord& m = records.At(current);
     m.Length = start + length - ElementTree::ParseWriter::StartOf(m);
     m.SetTagLengths(m.StartTagLength(), static_cast<uint32_t>(length));
     // Nothing was linked behind m while it was open.
     lastChild = current;
-    current = m.Parent;
-    firstChild = records.At(current).FirstChild;
+    current = top.Parent;
+    firstChild = top.ParentFirstChild;
     --openCount;
     stack.Pop();
   };

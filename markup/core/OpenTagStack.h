@@ -32,19 +32,29 @@ class OpenTagStack {
   OpenTagStack(const char* text, bool ignoreCase)
       : text_(text), ignoreCase_(ignoreCase) {}
 
+  // An open element's name, and what the parser restores when it closes:
+  // its parent and the parent's first child.
+  struct Entry : NodeName {
+    int32_t Parent;
+    int32_t ParentFirstChild;
+  };
+
   // Opens an element named by the text's characters from `start` on, for
   // `length`. A push that throws leaves the stack unchanged. The fields
   // are written and read one by one: a name written in two halves and
   // read back whole would wait for the writes to retire.
-  void Push(int32_t start, int32_t length) {
+  void Push(int32_t start, int32_t length, int32_t parent,
+            int32_t parentFirstChild) {
     entries_.emplace_back();
-    NodeName& entry = entries_.back();
+    Entry& entry = entries_.back();
     entry.Start = start;
     entry.Length = length;
+    entry.Parent = parent;
+    entry.ParentFirstChild = parentFirstChild;
   }
 
-  // The innermost open element's name; the stack must not be empty.
-  const NodeName& Top() const { return entries_.back(); }
+  // The innermost open element; the stack must not be empty.
+  const Entry& Top() const { return entries_.back(); }
 
   // Drops the innermost open element.
   void Pop() {
@@ -172,7 +182,7 @@ class OpenTagStack {
 
   const char* text_;
   bool ignoreCase_;
-  std::vector<NodeName> entries_;
+  std::vector<Entry> entries_;
   int32_t filed_ = 0;               // entries below this one are filed
   std::vector<NameKey> keys_;       // in filing order
   std::vector<int32_t> keyStarts_;  // per filed entry: its first key

@@ -9,11 +9,22 @@
 
 namespace zarvo {
 
+namespace {
+
+// The element behind `after` on the level under parent (after 0: its first
+// child); 0 for none.
+inline ElementIndex NextOnLevel(const ElementTree& elements,
+                                ElementIndex parent, ElementIndex after) {
+  return after != 0 ? elements.Record(after).NextSibling
+                    : elements.Record(parent).FirstChild;
+}
+
+}  // namespace
+
 ElementIndex MarkupDocument::FindElement(ElementIndex parent,
                                          ElementIndex after,
                                          const char* name) const {
-  ElementIndex candidate = after != 0 ? Elements.Record(after).NextSibling
-                                      : Elements.Record(parent).FirstChild;
+  ElementIndex candidate = NextOnLevel(Elements, parent, after);
   if (name == nullptr || name[0] == '\0') return candidate;
   const bool ignoreCase = (Options() & IgnoreNameCase) != 0;
   while (candidate != 0) {
@@ -27,8 +38,12 @@ ElementIndex MarkupDocument::FindElement(ElementIndex parent,
 }
 
 bool MarkupDocument::NextElement(const char* name) {
+  // Without a name, the next element of the level at once: a walk's step.
   ElementIndex r =
-      FindElement(Cursor.ParentPosition(), Cursor.MainPosition(), name);
+      name == nullptr || name[0] == '\0'
+          ? NextOnLevel(Elements, Cursor.ParentPosition(),
+                        Cursor.MainPosition())
+          : FindElement(Cursor.ParentPosition(), Cursor.MainPosition(), name);
   if (r == 0) return false;
   Cursor.ResetPositions(Elements.Record(r).Parent, r, 0);
   return true;

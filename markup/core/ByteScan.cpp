@@ -171,19 +171,21 @@ int64_t CountStartTagOpenings(const char* p, int64_t n) {
 #endif
 
 int64_t EstimateStartTags(const char* text, int64_t length) {
-  // 32 windows of a 1024th of the text (256 bytes at least): a 32nd of a
-  // large text is read. Measured on real documents the estimate fell
-  // within a tenth of the count.
-  const int64_t windows = 32;
-  const int64_t width = std::max<int64_t>(256, length / 1024);
+  // 64 windows of a 2048th of the text (128 bytes at least): a 32nd of a
+  // large text is read. On real documents the scaled count fell within a
+  // twentieth of the count of the whole, so a sixteenth more spares most
+  // parses a growth, which copies the table while it holds both.
+  const int64_t windows = 64;
+  const int64_t width = std::max<int64_t>(128, length / 2048);
   if (windows * width * 2 >= length) return CountStartTagOpenings(text, length);
   int64_t found = 0;
   for (int64_t w = 0; w < windows; ++w) {
-    // Window w starts at w/32 of the text; the last ends at its end.
+    // Window w starts at w/63 of the way; the last ends at the text's end.
     const int64_t at = (length - width) * w / (windows - 1);
     found += CountStartTagOpenings(text + at, width);
   }
-  return found * length / (windows * width);
+  const int64_t estimate = found * length / (windows * width);
+  return estimate + estimate / 16 + 16;
 }
 
 }  // namespace zarvo

@@ -219,9 +219,10 @@ size_t TextLength(const char* text);
 int64_t CountStartTagOpenings(const char* p, int64_t n);
 
 // About how many start tags the length bytes of text hold (no bound): the
-// openings counted in evenly spread windows and scaled to the whole, or
-// counted exactly where the windows would cover most of the text. Sizes
-// the index before a parse at a small fraction of the cost of counting.
+// openings counted in evenly spread windows, scaled to the whole and a
+// sixteenth more, or counted exactly where the windows would cover most of
+// the text. Sizes the index before a parse at a small fraction of the cost
+// of counting.
 int64_t EstimateStartTags(const char* text, int64_t length);
 
 }  // namespace zarvo

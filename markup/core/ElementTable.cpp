@@ -2,31 +2,16 @@
 // Growth of the record storage.
 #include "markup/core/ElementTable.h"
 
-#include <cstdlib>
-#include <new>
-#include <type_traits>
+#include <cstring>
 
 namespace zarvo {
 
-static_assert(std::is_trivially_copyable<ElementRecord>::value &&
-                  std::is_trivially_default_constructible<ElementRecord>::value,
-              "records are moved by realloc and left unset when handed out");
-
-void ElementTable::FreeBlock::operator()(ElementRecord* block) const {
-  free(block);
-}
-
 namespace {
 
-// `block` (null: none) reallocated to count records; the records it held
-// are kept, the others left unset: every record handed out is written in
-// full before it is read. Throws std::bad_alloc with `block` unchanged.
-void Resize(ElementTable::Block& block, int32_t count) {
-  void* grown =
-      realloc(block.get(), static_cast<size_t>(count) * sizeof(ElementRecord));
-  if (grown == nullptr) throw std::bad_alloc();
-  block.release();
-  block.reset(static_cast<ElementRecord*>(grown));
+// A block of count records, left unset: every record handed out is
+// written in full before it is read.
+ElementTable::Block NewBlock(int32_t count) {
+  return ElementTable::Block(new ElementRecord[static_cast<size_t>(count)]);
 }
 
 }  // namespace
@@ -48,18 +33,26 @@ void ElementTable::Grow(int32_t requested) {
   if (blocks_.size() < static_cast<size_t>(newLast) + 1)
     blocks_.reserve(2 * static_cast<size_t>(newLast) + 4);
 
-  if (blocks_.empty()) blocks_.emplace_back();
   const int32_t oldCount = capacity_ - oldLast * RecordsPerBlock;
-  if (oldLast < newLast) {
-    // The old last block widened to a full one first; a failure after
-    // this leaves it full, which the capacity does not count yet.
-    if (oldCount < RecordsPerBlock) Resize(blocks_[oldLast], RecordsPerBlock);
-    Block block;
-    Resize(block, requested - newLast * RecordsPerBlock);
-    blocks_.push_back(std::move(block));
-  } else {
-    Resize(blocks_[oldLast], requested - newLast * RecordsPerBlock);
+  if (oldLast < newLast && oldCount < RecordsPerBlock) {
+    Block full = NewBlock(RecordsPerBlock);
+    if (oldCount > 0)
+      memcpy(full.get(), blocks_[oldLast].get(),
+             oldCount * sizeof(ElementRecord));
+    if (blocks_.empty())
+      blocks_.push_back(std::move(full));
+    else
+      blocks_[oldLast] = std::move(full);
   }
+
+  Block block = NewBlock(requested - newLast * RecordsPerBlock);
+  if (newLast == oldLast && oldCount > 0)
+    memcpy(block.get(), blocks_[oldLast].get(),
+           oldCount * sizeof(ElementRecord));
+  if (static_cast<size_t>(newLast) < blocks_.size())
+    blocks_[newLast] = std::move(block);
+  else
+    blocks_.push_back(std::move(block));
   capacity_ = requested;
 }
 

@@ -2,10 +2,9 @@
 // The storage of the element records: blocks of RecordsPerBlock records,
 // every block but the last full, each owned by one entry of the block
 // list. A record is numbered block << 16 | slot. Full blocks never move;
-// growth reallocates the last partial block (in place where the heap
-// allows, else by a copy), so an ElementRecord& taken before a growth is
-// stale after it. The table only grows; records are never freed one by
-// one.
+// growth copies the last partial block, so an ElementRecord& taken before
+// a growth is stale after it. The table only grows; records are never
+// freed one by one.
 #ifndef ZARVO_MARKUP_CORE_ELEMENTTABLE_H
 #define ZARVO_MARKUP_CORE_ELEMENTTABLE_H
 
@@ -21,11 +20,7 @@ const int32_t RecordsPerBlock = 65536;
 
 class ElementTable {
  public:
-  // A block is a malloc'd array, so that growth may extend it in place.
-  struct FreeBlock {
-    void operator()(ElementRecord* block) const;
-  };
-  typedef std::unique_ptr<ElementRecord[], FreeBlock> Block;
+  typedef std::unique_ptr<ElementRecord[]> Block;
 
   // Record slots over all blocks.
   int32_t Capacity() const { return capacity_; }

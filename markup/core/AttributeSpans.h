@@ -30,9 +30,10 @@ struct AttributeSpans {
   // attribute the next one in its chain (-1 ends a chain).
   std::vector<int32_t> Heads, Next;
   bool HashIgnoresCase = false;
-  // No two names begin with the same character (a first character filed by
-  // its low six bits: two that share them count as the same).
-  bool DistinctFirsts = false;
+  // Bit i (i < 64) set: no name in front of attribute i's begins with the
+  // same character as its name (a first character filed by its low six
+  // bits: two that share them count as the same). Clear for i >= 64.
+  uint64_t FirstOfItsInitial = 0;
 };
 
 }  // namespace zarvo

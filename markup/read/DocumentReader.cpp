@@ -252,14 +252,15 @@ bool DocumentReader::ReadAttributeSpans(int32_t listStart, bool startTag,
   }
   {
     const char* text = view_.ScannerAt(listStart).Text;
-    uint64_t firsts = 0;
-    bool distinct = true;
-    for (const AttributeSpans::Attribute& a : spans.Attributes) {
-      const uint64_t bit = uint64_t{1} << (text[a.Name.Offset] & 63);
-      distinct = distinct && (firsts & bit) == 0;
+    uint64_t firsts = 0, unique = 0;
+    const size_t n = spans.Attributes.size() < 64 ? spans.Attributes.size() : 64;
+    for (size_t i = 0; i < n; ++i) {
+      const uint64_t bit =
+          uint64_t{1} << (text[spans.Attributes[i].Name.Offset] & 63);
+      if ((firsts & bit) == 0) unique |= uint64_t{1} << i;
       firsts |= bit;
     }
-    spans.DistinctFirsts = distinct;
+    spans.FirstOfItsInitial = unique;
   }
   spans.ListStart = listStart;
   spans.TextChanges = view_.Text().Changes();

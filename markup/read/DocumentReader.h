@@ -290,11 +290,13 @@ inline bool DocumentReader::AttributeOfMain(const char* name,
   const AttributeSpans::Attribute* a = spans->Attributes.data();
   const AttributeSpans::Attribute* end = a + spans->Attributes.size();
   // A host reading the attributes in turn asks for the name just answered.
-  // When `name` is that attribute's name exactly and no other attribute's
-  // name begins with the same character, it is the first that NameMatches
-  // takes: NameMatches takes only names that begin as `name` does.
+  // When `name` is that attribute's name exactly and no attribute in front
+  // of it has a name that begins with the same character, it is the first
+  // that NameMatches takes: NameMatches takes only names that begin as
+  // `name` does.
   const uint32_t hint = lastNameIndex_;
-  if (spans->DistinctFirsts && hint < spans->Attributes.size()) {
+  if (hint < 64 && ((spans->FirstOfItsInitial >> hint) & 1) != 0 &&
+      hint < spans->Attributes.size()) {
     const AttributeSpans::Attribute* h = a + hint;
     if (IsName(text + h->Name.Offset, h->Name.Length, name)) {
       a = h;

@@ -152,7 +152,8 @@ TEST(AttributeLists, ReadersGiveTheGrammarsAnswersOnTheCorpus) {
   // The real documents of the benchmarks, where installed.
   const char* real[] = {"/usr/share/mime/packages/freedesktop.org.xml",
                         "/usr/share/gir-1.0/GLib-2.0.gir",
-                        "/usr/share/xml/iso-codes/iso_3166-2.xml"};
+                        "/usr/share/xml/iso-codes/iso_3166-2.xml",
+                        "/usr/share/xml/iso-codes/iso_639-3.xml"};
   for (const char* f : real) {
     std::string text;
     if (ReadFile(f, text)) CompareDocument(text, f);

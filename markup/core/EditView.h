@@ -20,24 +20,17 @@
 namespace zarvo {
 
 // A view of one document for one edit, valid while the document lives.
-class EditView {
+// It reads what a DocumentView reads, and serves wherever one does.
+class EditView : public DocumentView {
  public:
-  EditView(MarkupDocument& doc) : doc_(doc) {}  // NOLINT: a view of doc
-
-  // What a reader sees: an EditView serves wherever a DocumentView does.
-  operator DocumentView() const { return DocumentView(doc_); }  // NOLINT
-  const DocumentText& Text() const { return doc_.Text; }
-  const ElementTree& Elements() const { return doc_.Elements; }
-  const DocumentCursor& Cursor() const { return doc_.Cursor; }
-  int32_t Options() const { return doc_.Options(); }
-  MarkupScanner ScannerAt(int32_t offset) const {
-    return doc_.Text.ScannerAt(offset, doc_.Options());
-  }
+  EditView(MarkupDocument& doc)  // NOLINT: a view of doc
+      : DocumentView(doc), doc_(doc) {}
 
   // The document's readers, which an edit asks what the text holds.
   const MarkupDocument& Document() const { return doc_; }
 
   // The cursor, changed through its transitions.
+  using DocumentView::Cursor;
   DocumentCursor& Cursor() { return doc_.Cursor; }
 
   // MARK: Changes

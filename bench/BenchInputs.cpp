@@ -48,6 +48,7 @@ bool ReadInput(const std::string& path, BenchInput& input) {
   input.Label = slash == std::string::npos ? path : path.substr(slash + 1);
   input.Bytes.swap(bytes);
   input.Real = true;
+  input.Path = path;
   return true;
 }
 

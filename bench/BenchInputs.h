@@ -14,6 +14,7 @@ struct BenchInput {
   std::string Label;  // file name, or shape-size for a generated one
   std::string Bytes;  // the whole document
   bool Real = false;  // a shipped file rather than a generated document
+  std::string Path;   // the file it was read from; empty for a generated one
 };
 
 // Reads a file whole; false when it cannot be read or holds a NUL byte

@@ -9,7 +9,9 @@
 // stream of short random markup-like texts (malformed ones included) and
 // every text of up to five characters over the scanner's steering
 // characters, runs around the strides of block-wise scanning, and stored
-// positions recalled before and after removals and a re-parse.
+// positions recalled before and after removals and a re-parse. The files,
+// the shapes and the texts that test the index's sizing are also loaded
+// from files (LoadFromFile), the bytes behind a NUL included.
 //
 // Edits: edit programs (--edit=FILE: a file of the edit-sequence fuzzer's
 // corpus, decoded as that fuzzer decodes it) and a seeded stream of random
@@ -372,6 +374,24 @@ uint64_t Trace(const std::string& text, bool everyOffset) {
     TraceSlotWalk(text, options, d);
   }
   TraceEscaping(text, d);
+  return d.Value;
+}
+
+// The same text loaded from a file, under both letter-case options: the
+// load's answer, its index and readers, and the whole text it holds (the
+// bytes behind a NUL included).
+uint64_t TraceLoaded(const std::string& bytes) {
+  Digest d;
+  const std::string path = zarvo_fuzz::WriteScratchFile(bytes);
+  for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
+    MarkupDocument doc;
+    SetEngineOptions(doc, options, 0);
+    d.Int(doc.LoadFromFile(path.c_str()));
+    d.Text(std::string(doc.GetDocumentText()));
+    TraceIndex(doc, d);
+    TraceReaders(doc, d);
+  }
+  remove(path.c_str());
   return d.Value;
 }
 
@@ -842,6 +862,8 @@ int main(int argc, char** argv) {
     TraceNamedPositions(input.Bytes, positions);
     printf("%s-positions %016llx\n", input.Label.c_str(),
            static_cast<unsigned long long>(positions.Value));
+    printf("%s-loaded %016llx\n", input.Label.c_str(),
+           static_cast<unsigned long long>(TraceLoaded(input.Bytes)));
   }
   for (const char* shape : {"flat", "deep", "attrs", "text"}) {
     std::string text = zarvo_bench::GenerateDocument(shape, 256 << 10);
@@ -851,6 +873,8 @@ int main(int argc, char** argv) {
     TraceNamedPositions(text, positions);
     printf("%s-positions %016llx\n", shape,
            static_cast<unsigned long long>(positions.Value));
+    printf("%s-loaded %016llx\n", shape,
+           static_cast<unsigned long long>(TraceLoaded(text)));
   }
   Digest strides;
   for (const std::string& text : StrideTexts()) {
@@ -859,9 +883,12 @@ int main(int argc, char** argv) {
   }
   printf("strides %016llx\n", static_cast<unsigned long long>(strides.Value));
   const std::vector<std::string> sizing = SizingTexts();
-  for (size_t i = 0; i < sizing.size(); ++i)
+  for (size_t i = 0; i < sizing.size(); ++i) {
     printf("sizing-%zu %016llx\n", i,
            static_cast<unsigned long long>(Trace(sizing[i], false)));
+    printf("sizing-%zu-loaded %016llx\n", i,
+           static_cast<unsigned long long>(TraceLoaded(sizing[i])));
+  }
   Digest lists;
   uint32_t listState = 11;
   for (int i = 0; i < 3000; ++i)

@@ -4,7 +4,8 @@
 // reached only through CreateComponent and the IXmlDocument slots, as a host
 // reaches it; pugixml through its ordinary API with default options.
 //
-// Families (name/engine/input): parse, walk (zarvo, pugixml, and tape: the
+// Families (name/engine/input): parse, fileload (the parse of an input
+// read from its file), walk (zarvo, pugixml, and tape: the
 // module's recorded answers replayed behind the same interface,
 // bench/TapeEngine.h), loadwalk, memory, memcpy, memchr, the edits append,
 // setattr, insert, at scale positions and attributes, the edit passes
@@ -275,6 +276,42 @@ void ParsePugi(benchmark::State& state, const BenchInput* input) {
     pugi::xml_document doc;
     bool ok = LoadPugi(doc, input->Bytes);
     benchmark::DoNotOptimize(ok);
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+// The same inputs loaded from their files: the read into the document's
+// own buffer and the parse, as a host that opens a file has them.
+void FileLoadModule(benchmark::State& state, const BenchInput* input) {
+  // A load answers as the parse of the same bytes: anything else is a file
+  // that was not read (or changed since).
+  IXmlDocument* parsed = NewDocument();
+  const int32_t expected = parsed->SetDocumentText(input->Bytes.c_str());
+  parsed->Release();
+  for (auto _ : state) {
+    IXmlDocument* doc = NewDocument();
+    int32_t ok = doc->LoadFromFile(input->Path.c_str());
+    benchmark::DoNotOptimize(ok);
+    doc->Release();
+    if (ok != expected) {
+      state.SkipWithError(("LoadFromFile did not load " + input->Path).c_str());
+      break;
+    }
+  }
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(input->Bytes.size()));
+}
+
+void FileLoadPugi(benchmark::State& state, const BenchInput* input) {
+  for (auto _ : state) {
+    pugi::xml_document doc;
+    bool ok = doc.load_file(input->Path.c_str());
+    benchmark::DoNotOptimize(ok);
+    if (!ok) {
+      state.SkipWithError(("pugixml could not load " + input->Path).c_str());
+      break;
+    }
   }
   state.SetBytesProcessed(state.iterations() *
                           static_cast<int64_t>(input->Bytes.size()));
@@ -1205,6 +1242,14 @@ void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
     for (const Row& row : rows)
       benchmark::RegisterBenchmark((row.name + label).c_str(), row.body, input)
           ->Unit(benchmark::kMillisecond);
+    if (!input->Path.empty()) {
+      const Row files[] = {{"fileload/zarvo/", FileLoadModule},
+                           {"fileload/pugixml/", FileLoadPugi}};
+      for (const Row& row : files)
+        benchmark::RegisterBenchmark((row.name + label).c_str(), row.body,
+                                     input)
+            ->Unit(benchmark::kMillisecond);
+    }
   }
 #if ZARVO_BENCH_HEAP
   if (memory) {

@@ -1,6 +1,7 @@
 // markup/core/ByteScan.h
 // FirstOf: where the next byte of a small set stands in NUL-terminated
-// text; MeasureText: its length and how many start tags it can hold. Runs of
+// text; TextLength and EstimateStartTags: what a parse needs to know of a
+// text before it starts. Runs of
 // character data, names and attribute values are the bulk of every document, so
 // this is the scanner's inner loop. Two paths give the same answer for every
 // text: SSE2, 16 bytes per step, where the build targets it (every x86-64
@@ -200,16 +201,6 @@ ZARVO_BLOCK_READS int32_t FirstOfAligned(CharList<Stops...>, const char* text,
 }
 }  // namespace bytescan
 #endif
-
-// What a parse needs to know of a NUL-terminated text before it starts.
-struct TextMeasure {
-  int64_t Length;         // bytes before the first NUL
-  int64_t StartTagBound;  // the "<" among them not followed by "/"
-};
-
-// Both figures in one pass. Every start tag opens with a "<" that is not
-// followed by "/", so an index sized by StartTagBound needs no growth.
-TextMeasure MeasureText(const char* text);
 
 // The bytes in front of text's first NUL, by aligned blocks where the
 // build has SSE2 (the C library's strlen is a loop over bytes in some).

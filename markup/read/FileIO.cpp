@@ -49,13 +49,16 @@ bool ReadTextFile(const char* path, std::string& text) {
 bool MarkupDocument::LoadFromFile(const char* path) {
   std::string text;
   if (!ReadTextFile(path, text)) return false;
-  // The records the parse needs, reserved while a failure still leaves
-  // the document untouched.
-  // Measured up to the first NUL, where the markup ends.
-  const TextMeasure measure = MeasureText(text.c_str());
-  ReserveForParse(measure.StartTagBound);
-  Text.Swap(text, measure.Length);
-  return ParseSized(measure.StartTagBound);
+  // The markup ends at the first NUL (the string's own terminator when the
+  // file holds none). The index is sized as SetDocumentText sizes it, by an
+  // estimate from a sample of the markup, and reserved while a failure
+  // still leaves the document untouched; where the estimate falls short,
+  // the parse grows the index.
+  const int64_t markupEnd = static_cast<int64_t>(TextLength(text.c_str()));
+  const int64_t startTags = EstimateStartTags(text.c_str(), markupEnd);
+  ReserveForParse(startTags);
+  Text.Swap(text, markupEnd);
+  return ParseSized(startTags);
 }
 
 bool MarkupDocument::SaveToFile(const char* path) const {

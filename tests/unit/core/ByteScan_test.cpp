@@ -1,7 +1,8 @@
 // tests/unit/core/ByteScan_test.cpp
 // The block scans and counts against one-byte-at-a-time answers, with the
 // stop byte, the NUL and "</" pairs at every place around 16-byte blocks
-// and the text starting at every alignment.
+// and the text starting at every alignment; the estimate of start tags
+// that sizes a parse's index.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -38,22 +39,25 @@ int32_t NaiveStartTagEnd(const char* text, int32_t lt, int32_t& nameEnd) {
   return p;
 }
 
-void ExpectMeasure(const char* text) {
+// The length and the count of start tag openings against a loop over
+// bytes; `bound` is that count as the caller expects it, -1 to skip.
+void ExpectLengthAndCount(const char* text, int64_t bound = -1) {
   int64_t count = 0;
   for (const char* p = text; *p != '\0'; ++p)
     if (*p == '<' && p[1] != '/') ++count;
-  const TextMeasure measure = MeasureText(text);
-  ASSERT_EQ(measure.StartTagBound, count);
-  ASSERT_EQ(measure.Length, static_cast<int64_t>(strlen(text)));
+  if (bound >= 0) ASSERT_EQ(count, bound);
+  const int64_t length = static_cast<int64_t>(strlen(text));
   ASSERT_EQ(TextLength(text), strlen(text));
+  ASSERT_EQ(CountStartTagOpenings(text, length), count);
   // Counted in two spans split anywhere: a "<" that ends the first is
   // judged by the byte behind the span.
-  const int64_t length = measure.Length;
   for (int64_t split = 0; split <= length; split += 1 + length / 7)
     ASSERT_EQ(CountStartTagOpenings(text, split) +
                   CountStartTagOpenings(text + split, length - split),
               count)
         << split;
+  // A text too short for a sample is counted whole.
+  if (length < 16384) ASSERT_EQ(EstimateStartTags(text, length), count);
 }
 
 // Copies text to every alignment within a buffer, with bytes that would
@@ -120,7 +124,7 @@ TEST(ByteScan, StartTagEndMatchesAByteByByteReading) {
   }
 }
 
-TEST(ByteScan, MeasureTextCountsOpeningsThatAreNoEndTags) {
+TEST(ByteScan, LengthAndCountOfOpeningsThatAreNoEndTags) {
   struct Case {
     const char* text;
     int32_t bound;
@@ -135,8 +139,7 @@ TEST(ByteScan, MeasureTextCountsOpeningsThatAreNoEndTags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(MeasureText(c.text).StartTagBound, c.bound);
-    EXPECT_EQ(MeasureText(c.text).Length, static_cast<int64_t>(strlen(c.text)));
+    ExpectLengthAndCount(c.text, c.bound);
   }
   // "<" and "/" on each side of every block boundary, and a NUL anywhere.
   for (size_t n = 0; n <= 70; ++n) {
@@ -144,15 +147,36 @@ TEST(ByteScan, MeasureTextCountsOpeningsThatAreNoEndTags) {
       std::string text =
           std::string(n, 'x') + piece + std::string(n % 17, 'y') + "</z>";
       SCOPED_TRACE(text);
-      AtEveryAlignment(text, [&](const char* t) { ExpectMeasure(t); });
+      AtEveryAlignment(text, [&](const char* t) { ExpectLengthAndCount(t); });
       text[n / 2] = '\0';
-      AtEveryAlignment(text, [&](const char* t) { ExpectMeasure(t); });
+      AtEveryAlignment(text, [&](const char* t) { ExpectLengthAndCount(t); });
     }
   }
   // Long enough for the block counters to be added up several times.
   std::string many;
   for (int i = 0; i < 3000; ++i) many += i % 3 == 0 ? "<a></a>" : "<b/>x";
-  AtEveryAlignment(many, [&](const char* t) { ExpectMeasure(t); });
+  AtEveryAlignment(many, [&](const char* t) { ExpectLengthAndCount(t); });
+}
+
+// On a long text the estimate reads a sample: for tags spread evenly it
+// lands at or a little above the count (a sixteenth more, so that a parse
+// rarely grows the index), and it counts nothing behind `length`.
+TEST(ByteScan, EstimateOfEvenlySpreadStartTags) {
+  for (const char* piece : {"<a>t</a>", "<item id='1'>value</item>\n",
+                            "<p>some longer character data here</p>"}) {
+    for (int repeats : {3000, 40000}) {
+      std::string text;
+      for (int i = 0; i < repeats; ++i) text += piece;
+      SCOPED_TRACE(std::string(piece) + " x" + std::to_string(repeats));
+      const int64_t length = static_cast<int64_t>(text.size());
+      const int64_t estimate = EstimateStartTags(text.c_str(), length);
+      EXPECT_GE(estimate, repeats);
+      EXPECT_LE(estimate, repeats + repeats / 8 + 16);
+      // Tags behind the length are no part of it.
+      const std::string denser = text + std::string(length, '<');
+      EXPECT_EQ(EstimateStartTags(denser.c_str(), length), estimate);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,65 @@ TEST_F(DocumentFileTest, NulByteIsKeptAndWrittenAgain) {
   EXPECT_EQ(doc.GetDocumentText(), bytes);
   ASSERT_TRUE(doc.SaveToFile(out.c_str()));
   EXPECT_EQ(FileBytes(out), bytes);
+}
+
+// A load indexes the file's markup as SetDocumentText indexes the same
+// bytes, record for record, wherever the sample that sizes the index falls
+// (start tags it misses in long character data, more of them than a block
+// of records holds, a NUL that ends the markup in a dense run), into a
+// document that held a larger or a smaller index before; the file is
+// saved again byte for byte.
+TEST_F(DocumentFileTest, LoadIndexesAsSetDocumentTextDoes) {
+  auto repeat = [](const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+  };
+  const std::string data(600 << 10, 'x');
+  const struct {
+    const char* label;
+    std::string bytes;
+  } cases[] = {
+      {"small", "<?xml version=\"1.0\"?>\r\n<r a='1'><b>t</b><!--c--></r>"},
+      {"tags a sample misses", "<r>" + data + repeat("<a/>", 400) + data + "</r>"},
+      {"more tags than a block, then data",
+       "<r>" + std::string(60000, 'x') + repeat("<a><b/></a>", 40000) +
+           std::string(3 << 20, 'x') + "</r>"},
+      {"NUL in a dense run",
+       "<r>" + repeat("<a/>", 70000) + std::string(1, '\0') +
+           repeat("<a/>", 70000) + "</r>"},
+      {"NUL first", std::string(1, '\0') + "<r><a/></r>"},
+      {"unended", "<r>" + data + repeat("<a>", 3000)},
+  };
+  std::string before = "<r>" + repeat("<e/>", 100000) + "</r>";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string in = PathOf("in.xml"), out = PathOf("out.xml");
+    PutFileBytes(in, c.bytes);
+    for (const std::string& held : {before, std::string("<r/>")}) {
+      MarkupDocument loaded;
+      loaded.SetDocumentText(held.c_str());
+      const bool wellFormed = loaded.LoadFromFile(in.c_str());
+      MarkupDocument parsed;
+      EXPECT_EQ(parsed.SetDocumentText(c.bytes.c_str()), wellFormed);
+      const ElementTree& a = DocumentView(loaded).Elements();
+      const ElementTree& b = DocumentView(parsed).Elements();
+      ASSERT_EQ(a.RecordsUsed(), b.RecordsUsed());
+      // The root covers the whole text, the bytes behind a NUL included.
+      ElementRecord root = a.Record(0);
+      EXPECT_EQ(root.Length, static_cast<int32_t>(c.bytes.size()));
+      root.Length = b.Record(0).Length;
+      EXPECT_EQ(memcmp(&root, &b.Record(0), sizeof root), 0);
+      for (ElementIndex e = 1; e < a.RecordsUsed(); ++e)
+        ASSERT_EQ(memcmp(&a.Record(e), &b.Record(e), sizeof(ElementRecord)), 0)
+            << "record " << e;
+      EXPECT_EQ(loaded.GetDocumentText(), c.bytes);
+      EXPECT_EQ(DocumentView(loaded).Text().MarkupEnd(),
+                static_cast<int32_t>(strlen(c.bytes.c_str())));
+      ASSERT_TRUE(loaded.SaveToFile(out.c_str()));
+      EXPECT_EQ(FileBytes(out), c.bytes);
+    }
+  }
 }
 
 TEST_F(DocumentFileTest, SavingAnEmptyDocumentCreatesAnEmptyFile) {

@@ -287,8 +287,6 @@ inline bool DocumentReader::AttributeOfMain(const char* name,
   if (name == nullptr) return false;
   const char* text;
   const AttributeSpans* spans = SpansOfMain<Held>(text);
-  // A tag with hashed names is read in turn here too: the first match in
-  // order is the one the hashed lookup finds.
   if (spans == nullptr || (view_.Options() & IgnoreNameCase) != 0)
     return false;
   const AttributeSpans::Attribute* a = spans->Attributes.data();
@@ -307,6 +305,9 @@ inline bool DocumentReader::AttributeOfMain(const char* name,
       goto found;
     }
   }
+  // Else a tag with hashed names goes to the hashed lookup: a host asking
+  // names in any order there pays no scan of the list per name.
+  if (!spans->Heads.empty()) return false;
   {
     // The first attribute whose name NameMatches, case kept; names are
     // never empty, so a first character that differs decides without the

@@ -96,6 +96,11 @@ int32_t CopyTextResult(const char* text, size_t size, char* buffer,
   return CopyMeasuredText(text, size, buffer, length);
 }
 
+int32_t CopyLongText(const char* text, size_t size, char* buffer,
+                     int32_t length) {
+  return CopyMeasuredText(text, size, buffer, length);
+}
+
 IComponent* CreateXmlDocumentComponent() {
   try {
     return new XmlDocumentComponent();
@@ -163,8 +168,11 @@ void XmlDocumentComponent::RewindAll() {
 
 int32_t XmlDocumentComponent::GetElementName(char* buffer, int32_t length) {
   std::string_view answer;
-  if (IsLive() && Reader.HeldElementName(answer) && answer.size() <= 16)
-    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  if (IsLive() && Reader.HeldElementName(answer)) {
+    if (answer.size() <= 16)
+      return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+    return CopyLongText(answer.data(), answer.size(), buffer, length);
+  }
   return ReadElementName(buffer, length);
 }
 
@@ -218,8 +226,11 @@ int32_t XmlDocumentComponent::GetElementAttribute(const char* name,
                                                   char* buffer,
                                                   int32_t length) {
   std::string_view answer;
-  if (IsLive() && Reader.HeldAttribute(name, answer) && answer.size() <= 16)
-    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  if (IsLive() && Reader.HeldAttribute(name, answer)) {
+    if (answer.size() <= 16)
+      return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+    return CopyLongText(answer.data(), answer.size(), buffer, length);
+  }
   return ReadElementAttribute(name, buffer, length);
 }
 
@@ -252,8 +263,11 @@ int32_t XmlDocumentComponent::GetChildAttribute(const char* name, char* buffer,
 int32_t XmlDocumentComponent::GetAttributeNameAt(int32_t index, char* buffer,
                                                  int32_t length) {
   std::string_view answer;
-  if (IsLive() && Reader.HeldAttributeName(index, answer) && answer.size() <= 16)
-    return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+  if (IsLive() && Reader.HeldAttributeName(index, answer)) {
+    if (answer.size() <= 16)
+      return CopyMeasuredText(answer.data(), answer.size(), buffer, length);
+    return CopyLongText(answer.data(), answer.size(), buffer, length);
+  }
   return ReadAttributeNameAt(index, buffer, length);
 }
 

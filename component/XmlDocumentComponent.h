@@ -59,6 +59,12 @@ inline int32_t CopyMeasuredText(const char* text, size_t size, char* buffer,
   return 1;
 }
 
+// CopyMeasuredText out of line, for the answers of the slots' inline paths
+// that are longer than 16 characters: the inline part stays without a
+// frame and calls it last.
+ZARVO_RARE_PATH int32_t CopyLongText(const char* text, size_t size,
+                                     char* buffer, int32_t length);
+
 // The factory of ComponentID 1: a new component, or null without memory.
 IComponent* CreateXmlDocumentComponent();
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "markup/base/Inlining.h"
 #include "markup/core/AttributeSpans.h"
 #include "markup/core/DocumentView.h"
 #include "markup/core/MarkupDocument.h"
@@ -133,7 +134,8 @@ class DocumentReader {
     return text != nullptr ? spans : nullptr;
   }
   template <bool Held>
-  bool AttributeOfMain(const char* name, std::string_view& answer) const;
+  ZARVO_HOT_INLINE bool AttributeOfMain(const char* name,
+                                        std::string_view& answer) const;
   template <bool Held>
   bool AttributeNameOfMain(int32_t index, std::string_view& answer) const;
   template <bool Held>
@@ -278,14 +280,14 @@ inline bool DocumentReader::AttributeNameOfMain(
   return true;
 }
 
+// Inline whatever its size: the slots answer from it without a frame.
 template <bool Held>
 inline bool DocumentReader::AttributeOfMain(const char* name,
                                             std::string_view& answer) const {
   if (name == nullptr) return false;
   const char* text;
   const AttributeSpans* spans = SpansOfMain<Held>(text);
-  if (spans == nullptr || !spans->Heads.empty() ||
-      (view_.Options() & IgnoreNameCase) != 0)
+  if (spans == nullptr || (view_.Options() & IgnoreNameCase) != 0)
     return false;
   const AttributeSpans::Attribute* a = spans->Attributes.data();
   const AttributeSpans::Attribute* end = a + spans->Attributes.size();
@@ -303,6 +305,9 @@ inline bool DocumentReader::AttributeOfMain(const char* name,
       goto found;
     }
   }
+  // Else a tag with hashed names goes to the hashed lookup: a host asking
+  // names in any order there pays no scan of the list per name.
+  if (!spans->Heads.empty()) return false;
   {
     // The first attribute whose name NameMatches, case kept; names are
     // never empty, so a first character that differs decides without the

@@ -4,6 +4,8 @@
 // element by its recorded length. Every false or 0 answer leaves the cursor
 // as it was, except that NextChildElement may already have made the first
 // element of the main level the main position.
+#include <cassert>
+
 #include "markup/core/MarkupDocument.h"
 #include "markup/read/DocumentReader.h"
 
@@ -45,7 +47,10 @@ bool MarkupDocument::NextElement(const char* name) {
                         Cursor.MainPosition())
           : FindElement(Cursor.ParentPosition(), Cursor.MainPosition(), name);
   if (r == 0) return false;
-  Cursor.ResetPositions(Elements.Record(r).Parent, r, 0);
+  // r is of the main level, whose parent the cursor holds: the step waits
+  // for no load of r's record (the next reader starts from the cursor).
+  assert(Elements.Record(r).Parent == Cursor.ParentPosition());
+  Cursor.ResetPositions(Cursor.ParentPosition(), r, 0);
   return true;
 }
 

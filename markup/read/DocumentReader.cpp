@@ -10,6 +10,7 @@
 
 #include "markup/core/ByteScan.h"
 #include "markup/read/AttributeItem.h"
+#include "markup/read/BlankRuns.h"
 #include "markup/read/ReadSpans.h"
 
 namespace zarvo {
@@ -180,8 +181,16 @@ bool DocumentReader::ReadAttributeSpans(int32_t listStart, bool startTag,
       int32_t p = nameEnd;
       bool ended = false;
       for (;;) {
+        // A line break and a space open the long runs of a tag written
+        // over several lines and indented by spaces: passed by blocks. The
+        // others (one space, a line break and a few tabs) byte by byte,
+        // which costs less for so few bytes.
         int32_t q = p;
-        while (IsBlank(text[q])) ++q;
+        if (text[q] == '\n' && text[q + 1] == ' ') {
+          q = blankruns::NonBlankFrom(text, q + 2);
+        } else {
+          while (IsBlank(text[q])) ++q;
+        }
         const char c = text[q];
         if (c == '>' || c == '/' || c == '?' || c == '\0') {
           ended = true;  // the loop below would stop at this item

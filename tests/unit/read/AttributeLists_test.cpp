@@ -98,7 +98,14 @@ void CompareDocument(const std::string& text, const std::string& label) {
   for (int32_t options : {0, static_cast<int32_t>(IgnoreNameCase)}) {
     MarkupDocument doc;
     doc.SetOptions(options);
-    doc.SetDocumentText(text.c_str());
+    if (text.find('\0') == std::string::npos) {
+      doc.SetDocumentText(text.c_str());
+    } else {
+      // Markup that ends at a NUL with text behind it, as a loaded file
+      // can bring: no reader may read past the NUL.
+      doc.TextForTest().Assign(text);
+      doc.ParseDocument();
+    }
     const DocumentReader reader(doc);
     for (ElementIndex e = 1; e < DocumentView(doc).Elements().RecordsUsed();
          ++e) {
@@ -185,6 +192,92 @@ TEST(AttributeLists, ReadersGiveTheGrammarsAnswersOnRandomLists) {
     CompareDocument("<r><t " + list + "></r>", "element list " + list);
     if (HasFatalFailure()) return;
     CompareDocument("<r/><?t " + list + "?>", "instruction list " + list);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// A start tag of about `length` bytes, mostly of the usual shape:
+// name="value" or name='value' behind blanks of every kind, or right
+// behind the closing quote; values that hold ">", "/", "=", "?", blanks,
+// the other quote and "&"; now and then an item the usual shape does not
+// take ("=" without a value, a bare name, an unquoted value, blanks around
+// "=", a stray or unclosed quote).
+std::string UsualTag(std::mt19937& random, size_t length) {
+  const char* tagNames[] = {"t", "iso_639_3_entry", "parameter", "a:b"};
+  const char* names[] = {"a",    "id",   "x:y",       "transfer-ownership",
+                         "name", "A_1.b", "c:identifier", "abcdefghijklmnopq"};
+  const char* blanks[] = {" ",  " ",    " ",      "\t",        "\n",
+                          "\r", "\r\n", "\n\t\t", "\n              ", "  "};
+  const char* parts[] = {"v", "Ghotuo", "a b", ">",  "/", "/>",     "=",
+                         "?", "'",      "\"",  "&amp;", "&", "\t", "x-y.z",
+                         " ", "\n",     "%s",  "0123456789abcdef"};
+  const char* odd[] = {"=",      "b",       "b=",  "b=v",   "b =\"v\"",
+                       "b= 'v'", "\"",      "'",   "b=\"\"", "=\"v\"",
+                       "b='v",   "b=\"v\"/"};
+  auto pick = [&random](const auto& list) {
+    return list[random() % (sizeof list / sizeof list[0])];
+  };
+  std::string tag = std::string("<") + pick(tagNames);
+  while (tag.size() < length) {
+    const char last = tag.back();
+    if ((last != '"' && last != '\'') || random() % 3 != 0) tag += pick(blanks);
+    if (random() % 20 == 0) {
+      tag += pick(odd);
+      continue;
+    }
+    tag += pick(names);
+    const char quote = random() % 3 == 0 ? '\'' : '"';
+    tag += '=';
+    tag += quote;
+    const int count = static_cast<int>(random() % (random() % 8 == 0 ? 24 : 4));
+    for (int i = 0; i < count; ++i) {
+      const char* part = pick(parts);
+      // The closing quote inside a value only now and then.
+      if (part[0] == quote && part[1] == '\0' && random() % 4 != 0) continue;
+      tag += part;
+    }
+    tag += quote;
+  }
+  const char* ends[] = {">", "/>", " >", " />", "\n/>", "\t>", "?>"};
+  return tag + pick(ends);
+}
+
+TEST(AttributeLists, ReadersGiveTheGrammarsAnswersOnUsualTags) {
+  // Tags of about 16, 64, 128 and 256 bytes and of any length up to 320,
+  // several to a document with text of any length between them, so that
+  // they begin at every alignment and some cross a page; some documents
+  // end inside their last tag, or hold a NUL in it with the rest of the
+  // tag behind the NUL.
+  const size_t lengths[] = {16, 64, 128, 256};
+  std::mt19937 random(28);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = "<r>";
+    const int tags = 1 + static_cast<int>(random() % 12);
+    for (int i = 0; i < tags; ++i) {
+      text.append(random() % 16, i % 2 == 0 ? 'x' : ' ');
+      const size_t length = random() % 3 == 0
+                                ? random() % 320
+                                : lengths[random() % 4] - 8 + random() % 16;
+      text += UsualTag(random, length);
+    }
+    switch (random() % 6) {
+      case 0: {
+        // The text ends inside the last tag.
+        const size_t cut = text.rfind('<') + 2;
+        text.resize(cut + random() % (text.size() - cut));
+        break;
+      }
+      case 1: {
+        // A NUL inside the last tag, and the tag and more markup behind it.
+        const size_t cut = text.rfind('<') + 2;
+        text.insert(cut + random() % (text.size() - cut), 1, '\0');
+        text += "\" '/><e f=\"g\"/></r>";
+        break;
+      }
+      default:
+        text += "</r>";
+    }
+    CompareDocument(text, "tags " + text);
     if (HasFatalFailure()) return;
   }
 }

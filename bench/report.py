@@ -80,7 +80,7 @@ def read_table(best):
     generated = re.compile(r"(flat|deep|attrs|text)-\d+MB")
     real = [i for i in inputs if not generated.fullmatch(i)]
     made = [i for i in inputs if generated.fullmatch(i)]
-    head = ("| input | MB | parse zarvo MB/s | parse pugixml MB/s | parse × "
+    head = ("| input | MB | parse zarvo MB/s | parse pugixml MB/s | parse × | file load × "
             "| load+walk zarvo MB/s | load+walk pugixml MB/s | load+walk × "
             "| walk × | tape walk × | engine ns/element | peak heap zarvo MB | peak heap pugixml MB | memory × "
             "| zarvo B/element beyond text | memcpy MB/s | memchr MB/s |")
@@ -88,7 +88,8 @@ def read_table(best):
              "|" + "|".join(["---"] * (head.count("|") - 1)) + "|"]
     groups = []
     for title, names in (("real files", real), ("generated", made)):
-        ratios = {"parse": [], "loadwalk": [], "walk": [], "tape": [], "memory": []}
+        ratios = {"parse": [], "fileload": [], "loadwalk": [], "walk": [], "tape": [],
+                  "memory": []}
         for name in sorted(names, key=lambda n: -best[f"parse/pugixml/{n}"]
                            .get("bytes_per_second", 0)):
             size = None
@@ -101,7 +102,7 @@ def read_table(best):
             walk = best.get(f"walk/zarvo/{name}")
             elements = walk.get("elements") if walk else None
             row = {}
-            for fam in ("parse", "loadwalk", "walk"):
+            for fam in ("parse", "fileload", "loadwalk", "walk"):
                 z = mbps(best, f"{fam}/zarvo/{name}")
                 p = mbps(best, f"{fam}/pugixml/{name}")
                 row[fam] = (z, p, z / p if z and p else None)
@@ -115,7 +116,7 @@ def read_table(best):
             lines.append(
                 f"| {name} | {fmt(size / 1e6 if size else None, 2)} "
                 f"| {fmt(row['parse'][0])} | {fmt(row['parse'][1])} "
-                f"| {fmt(row['parse'][2], 2)} "
+                f"| {fmt(row['parse'][2], 2)} | {fmt(row['fileload'][2], 2)} "
                 f"| {fmt(row['loadwalk'][0])} | {fmt(row['loadwalk'][1])} "
                 f"| {fmt(row['loadwalk'][2], 2)} | {fmt(row['walk'][2], 2)} "
                 f"| {fmt(floor['tape_ratio'], 2)} | {fmt(floor['engine'], 1)} "
@@ -128,7 +129,7 @@ def read_table(best):
             g = {f: geomean(v) for f, v in ratios.items()}
             lines.append(
                 f"| **geometric mean, {title}** | | | | **{fmt(g['parse'], 2)}** "
-                f"| | | **{fmt(g['loadwalk'], 2)}** | **{fmt(g['walk'], 2)}** "
+                f"| **{fmt(g['fileload'], 2)}** | | | **{fmt(g['loadwalk'], 2)}** | **{fmt(g['walk'], 2)}** "
                 f"| **{fmt(g['tape'], 2)}** | "
                 f"| | | **{fmt(g['memory'], 2)}** | | | |")
             groups.append((title, g))

@@ -7,7 +7,8 @@
 // Families (name/engine/input): parse, fileload (the parse of an input
 // read from its file), walk (zarvo, pugixml, and tape: the
 // module's recorded answers replayed behind the same interface,
-// bench/TapeEngine.h), loadwalk, memory, memcpy, memchr, the edits append,
+// bench/TapeEngine.h), loadwalk, memory (and filememory: the peak heap of
+// a load from the file), memcpy, memchr, the edits append,
 // setattr, insert, at scale positions and attributes, the edit passes
 // (pass, walk-after, isolated), and the cost of single slot calls
 // (slotcalls, slotfloor). bench/run turns the JSON output into the table of
@@ -474,6 +475,33 @@ void MemoryPugi(benchmark::State& state, const BenchInput* input) {
     {
       pugi::xml_document doc;
       LoadPugi(doc, input->Bytes);
+      figures = zarvo_bench::StopCounting();
+    }
+  }
+  SetHeapCounters(state, input, figures);
+}
+
+// The same from the input's file: the load reads into a buffer the
+// document then keeps, pugixml's load_file into one it parses in place.
+void FileMemoryModule(benchmark::State& state, const BenchInput* input) {
+  zarvo_bench::HeapFigures figures;
+  for (auto _ : state) {
+    zarvo_bench::StartCounting();
+    IXmlDocument* doc = NewDocument();
+    doc->LoadFromFile(input->Path.c_str());
+    figures = zarvo_bench::StopCounting();
+    doc->Release();
+  }
+  SetHeapCounters(state, input, figures);
+}
+
+void FileMemoryPugi(benchmark::State& state, const BenchInput* input) {
+  zarvo_bench::HeapFigures figures;
+  for (auto _ : state) {
+    zarvo_bench::StartCounting();
+    {
+      pugi::xml_document doc;
+      doc.load_file(input->Path.c_str());
       figures = zarvo_bench::StopCounting();
     }
   }
@@ -1254,9 +1282,14 @@ void RegisterReadBenchmarks(const BenchInput* input, bool memory, bool read) {
 #if ZARVO_BENCH_HEAP
   if (memory) {
     const Row rows[] = {{"memory/zarvo/", MemoryModule},
-                        {"memory/pugixml/", MemoryPugi}};
-    for (const Row& row : rows)
-      benchmark::RegisterBenchmark((row.name + label).c_str(), row.body, input)
+                        {"memory/pugixml/", MemoryPugi},
+                        {"filememory/zarvo/", FileMemoryModule},
+                        {"filememory/pugixml/", FileMemoryPugi}};
+    // The file rows only for an input read from a file.
+    const size_t count = input->Path.empty() ? 2 : 4;
+    for (size_t i = 0; i < count; ++i)
+      benchmark::RegisterBenchmark((rows[i].name + label).c_str(),
+                                   rows[i].body, input)
           ->Iterations(1)
           ->Unit(benchmark::kMillisecond);
   }

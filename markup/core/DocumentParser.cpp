@@ -37,13 +37,13 @@ bool MarkupDocument::ParseDocument() {
   return ParseSized(EstimateStartTags(ScannerAt(0).Text, Text.MarkupEnd()));
 }
 
-void MarkupDocument::ReserveForParse(int64_t startTagBound) {
-  const int64_t needed = std::min<int64_t>(1 + startTagBound, INT32_MAX);
+void MarkupDocument::ReserveForParse(int64_t startTags) {
+  const int64_t needed = std::min<int64_t>(1 + startTags, INT32_MAX);
   while (Elements.Capacity() < needed)
     Elements.EnsureCapacity(static_cast<int32_t>(needed));
 }
 
-bool MarkupDocument::ParseSized(int64_t startTagBound) {
+bool MarkupDocument::ParseSized(int64_t startTags) {
   Cursor.Clear();
   NamedPositions.reset();
 
@@ -56,7 +56,7 @@ bool MarkupDocument::ParseSized(int64_t startTagBound) {
     // they never use. Without memory for that, records are still added as
     // the parse needs them.
     try {
-      ReserveForParse(startTagBound);
+      ReserveForParse(startTags);
     } catch (const std::bad_alloc&) {
     }
     MarkupScanner scanner = ScannerAt(0);

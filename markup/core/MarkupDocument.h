@@ -141,11 +141,12 @@ class MarkupDocument {
   // Saved positions (markup/read/NamedPositions.cpp), made on first use;
   // discarded by every full parse, pruned by the splice's removals.
   std::unique_ptr<NamedPositionTable> NamedPositions;
-  // ParseDocument with the table sized for startTagBound elements.
-  bool ParseSized(int64_t startTagBound);
-  // Grows the table to hold record 0 and startTagBound elements, a block
+  // ParseDocument with the table sized for the startTags elements the text
+  // is expected to hold; the parse grows it where that falls short.
+  bool ParseSized(int64_t startTags);
+  // Grows the table to hold record 0 and startTags elements, a block
   // at a time; throws (std::bad_alloc) with the table as growth left it.
-  void ReserveForParse(int64_t startTagBound);
+  void ReserveForParse(int64_t startTags);
 };
 
 }  // namespace zarvo

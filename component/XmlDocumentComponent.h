@@ -52,6 +52,18 @@ inline int32_t CopyMeasuredText(const char* text, size_t size, char* buffer,
       buffer[size / 2] = text[size / 2];
       buffer[size - 1] = text[size - 1];
     }
+  } else if (size <= 128) {
+    // Longer names and values as 16-byte blocks, the last one ending at the
+    // answer's end, so nothing is written behind it: no call into the C
+    // library, whose copy costs more than such an answer under some
+    // runtimes.
+    char block[16];
+    for (size_t i = 0; i + 16 < size; i += 16) {
+      memcpy(block, text + i, 16);
+      memcpy(buffer + i, block, 16);
+    }
+    memcpy(block, text + size - 16, 16);
+    memcpy(buffer + size - 16, block, 16);
   } else {
     memcpy(buffer, text, size);
   }

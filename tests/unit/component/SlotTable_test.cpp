@@ -116,14 +116,14 @@ TEST(CopyTextResult, AnswersWhetherTheBufferWasUsable) {
   }
 }
 
-// Every size on both sides of the copy's short forms (1-3, 4-7, 8-16
-// characters, then longer): the answer's characters and its terminator
-// land in place, and not one byte around them changes; a text one longer
-// than the room leaves the buffer alone.
+// Every size on both sides of the copy's forms (1-3, 4-7, 8-16
+// characters, 16-byte blocks up to 128, then longer): the answer's
+// characters and its terminator land in place, and not one byte around
+// them changes; a text one longer than the room leaves the buffer alone.
 TEST(CopyTextResult, CopiesEverySizeExactly) {
   std::string source;
-  for (int i = 0; i < 40; ++i) source += static_cast<char>('a' + i % 26);
-  for (size_t size = 0; size <= 36; ++size) {
+  for (int i = 0; i < 160; ++i) source += static_cast<char>('a' + i % 26);
+  for (size_t size = 0; size <= 150; ++size) {
     SCOPED_TRACE(size);
     const std::string text = source.substr(3, size);  // not word aligned
     std::string buffer(size + 8, '#');

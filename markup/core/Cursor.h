@@ -106,12 +106,16 @@ class DocumentCursor {
   }
 
  private:
-  ElementIndex parent_ = 0;
+  // The parent last, apart from the main position: a transition that
+  // loads the new parent from a record (up a level) writes the main
+  // position in a store of its own, which the next reader of the main
+  // element does not wait for that load through.
   ElementIndex main_ = 0;
   ElementIndex child_ = 0;
   int32_t kind_ = 0;
   int32_t nodeOffset_ = 0;
   int32_t nodeLength_ = 0;
+  ElementIndex parent_ = 0;
 };
 
 }  // namespace zarvo

@@ -133,6 +133,7 @@ class DocumentReader {
     text = TextFrom<Held>(spans->ListStart);
     return text != nullptr ? spans : nullptr;
   }
+  // Inline whatever its size: the slots answer from it without a frame.
   template <bool Held>
   ZARVO_HOT_INLINE bool AttributeOfMain(const char* name,
                                         std::string_view& answer) const;
@@ -280,7 +281,6 @@ inline bool DocumentReader::AttributeNameOfMain(
   return true;
 }
 
-// Inline whatever its size: the slots answer from it without a frame.
 template <bool Held>
 inline bool DocumentReader::AttributeOfMain(const char* name,
                                             std::string_view& answer) const {

@@ -48,9 +48,12 @@ inline int32_t NameEndFrom(const char* text, int32_t p) {
 // inside the name, else the answer).
 //
 // By aligned blocks of 16: every "'", '"', ">" and NUL of a block found at
-// once, and a quoted stretch passed from its quote to the closing one
-// within the block's bits, so that a tag of short attributes costs a few
-// blocks and no loop per character.
+// once. The first ">" or NUL behind the name is taken straight where the
+// quotes in front of it show that it is the answer, so that the answer
+// waits on no walk from quote to quote: the quotes are checked beside it.
+// Otherwise each quoted stretch is passed from its quote to the closing
+// one within the blocks' bits. Either way a tag of short attributes costs
+// a few blocks and no loop per character.
 ZARVO_BLOCK_READS int32_t StartTagEnd(const char* text, int32_t lt,
                                       int32_t& nameEnd) {
   using namespace bytescan;
@@ -66,9 +69,82 @@ ZARVO_BLOCK_READS int32_t StartTagEnd(const char* text, int32_t lt,
   unsigned i = static_cast<unsigned>(FirstBit(bits));
   nameEnd = static_cast<int32_t>(block - text) + static_cast<int32_t>(i);
   if (block[i] == '\0') return nameEnd;
+  const __m128i zero = _mm_setzero_si128();
+  {
+    // First the first ">" or NUL behind the name, read straight from the
+    // blocks: a NUL there is the answer whatever the quotes, and so is a
+    // ">" with an even number of '"' and no "'" in front of it (values
+    // quoted the usual way). The quotes are counted beside the answer, not
+    // walked one by one in front of it.
+    const char* at = block;
+    __m128i c = b;
+    unsigned live = ~0u << i;
+    unsigned doubles = 0;  // the '"' masks, xor-ed
+    unsigned singles = 0;  // the "'" masks, or-ed
+    for (;;) {
+      const unsigned ends =
+          static_cast<unsigned>(_mm_movemask_epi8(
+              _mm_or_si128(_mm_cmpeq_epi8(c, zero),
+                           _mm_cmpeq_epi8(c, _mm_set1_epi8('>'))))) &
+          live;
+      const unsigned d = static_cast<unsigned>(_mm_movemask_epi8(
+                             _mm_cmpeq_epi8(c, _mm_set1_epi8('"')))) &
+                         live;
+      const unsigned q = static_cast<unsigned>(_mm_movemask_epi8(
+                             _mm_cmpeq_epi8(c, _mm_set1_epi8('\'')))) &
+                         live;
+      if (ends != 0) {
+        const unsigned k = static_cast<unsigned>(FirstBit(ends));
+        const int32_t end =
+            static_cast<int32_t>(at - text) + static_cast<int32_t>(k);
+        if (at[k] == '\0') return end;
+        const unsigned front = (1u << k) - 1;
+        unsigned odd = doubles ^ (d & front);
+        odd ^= odd >> 8;
+        odd ^= odd >> 4;
+        odd ^= odd >> 2;
+        odd ^= odd >> 1;
+        if ((odd & 1) != 0) break;
+        if ((singles | (q & front)) == 0) return end;
+        // "'" in front of it as well: still the end when every "'" lies
+        // inside a '"' stretch (as in test="a = 'b'"), for then the '"'
+        // alone tell what is quoted. The blocks once more, each '"'
+        // stretch as the running parity of the '"'.
+        const char* p = block;
+        unsigned inside = 0;  // all ones while a '"' stretch runs on
+        unsigned from = ~0u << i;
+        for (;;) {
+          const __m128i x = LoadBlock(p);
+          const unsigned mask = p == at ? from & front : from;
+          unsigned in = static_cast<unsigned>(_mm_movemask_epi8(
+                            _mm_cmpeq_epi8(x, _mm_set1_epi8('"')))) &
+                        mask;
+          in ^= in << 1;
+          in ^= in << 2;
+          in ^= in << 4;
+          in ^= in << 8;
+          in ^= inside;
+          const unsigned apostrophes =
+              static_cast<unsigned>(_mm_movemask_epi8(
+                  _mm_cmpeq_epi8(x, _mm_set1_epi8('\'')))) &
+              mask;
+          if ((apostrophes & ~in) != 0) break;
+          if (p == at) return end;
+          inside = 0u - ((in >> 15) & 1u);
+          p += 16;
+          from = ~0u;
+        }
+        break;
+      }
+      doubles ^= d;
+      singles |= q;
+      at += 16;
+      c = LoadBlock(at);
+      live = ~0u;
+    }
+  }
   // Per block: the bytes that end the tag (">", and NUL), and each kind of
   // quote with the NUL, which ends a quoted stretch as well.
-  const __m128i zero = _mm_setzero_si128();
   unsigned ends, doubles, singles;
   auto scan = [&] {
     const __m128i nul = _mm_cmpeq_epi8(b, zero);

@@ -96,11 +96,25 @@ TEST(ByteScan, FirstOfMatchesAByteByByteSearch) {
 
 // Names and quoted values of every length across block boundaries, quotes
 // of the other kind and ">" inside values, and the text ending at every
-// place of the tag (in the name, between attributes, inside a value).
+// place of the tag (in the name, between attributes, inside a value): the
+// ">" taken straight behind quotes of one kind, behind "'" inside '"'
+// values, and the quote-by-quote reading where those do not tell.
 TEST(ByteScan, StartTagEndMatchesAByteByByteReading) {
   const char* const bodies[] = {
-      ">",           "/>",          " a='@'>",      " a=\"@\" b='@'/>",
-      " a=\"'@>\">", "\t@ x='\"'>", "\n@=\"x\"\r/>"};
+      ">",
+      "/>",
+      " a='@'>",
+      " a=\"@\" b='@'/>",
+      " a=\"'@>\">",
+      "\t@ x='\"'>",
+      "\n@=\"x\"\r/>",
+      " a=\"@\" b=\"@\" c=\"@\"/>",
+      " t=\"a = '@' or '@'\">",
+      " a=\"'@'>'@'\" b='@'>",
+      " a='\"@\"' b=\"@\">",
+      " a='\"' b=\"@>\"'>",
+      " a='@>' b='@'>",
+      " a=\"@\" b='@>@' c=\"@\">"};
   for (size_t n = 0; n <= 40; n += n < 20 ? 1 : 3) {
     const std::string run(n, n % 2 == 0 ? 'x' : '\xC3');
     for (const char* body : bodies) {

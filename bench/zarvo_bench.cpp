@@ -455,57 +455,57 @@ void SetHeapCounters(benchmark::State& state, const BenchInput* input,
 }
 
 // Peak heap from the creation of the document to the moment just before it
-// is released, the parse included.
-void MemoryModule(benchmark::State& state, const BenchInput* input) {
+// is released, `load` (the parse) included.
+template <typename Load>
+void ModuleHeap(benchmark::State& state, const BenchInput* input, Load load) {
   zarvo_bench::HeapFigures figures;
   for (auto _ : state) {
     zarvo_bench::StartCounting();
     IXmlDocument* doc = NewDocument();
-    doc->SetDocumentText(input->Bytes.c_str());
+    load(doc);
     figures = zarvo_bench::StopCounting();
     doc->Release();
   }
   SetHeapCounters(state, input, figures);
 }
 
-void MemoryPugi(benchmark::State& state, const BenchInput* input) {
+template <typename Load>
+void PugiHeap(benchmark::State& state, const BenchInput* input, Load load) {
   zarvo_bench::HeapFigures figures;
   for (auto _ : state) {
     zarvo_bench::StartCounting();
     {
       pugi::xml_document doc;
-      LoadPugi(doc, input->Bytes);
+      load(doc);
       figures = zarvo_bench::StopCounting();
     }
   }
   SetHeapCounters(state, input, figures);
+}
+
+void MemoryModule(benchmark::State& state, const BenchInput* input) {
+  ModuleHeap(state, input, [&](IXmlDocument* doc) {
+    doc->SetDocumentText(input->Bytes.c_str());
+  });
+}
+
+void MemoryPugi(benchmark::State& state, const BenchInput* input) {
+  PugiHeap(state, input,
+           [&](pugi::xml_document& doc) { LoadPugi(doc, input->Bytes); });
 }
 
 // The same from the input's file: the load reads into a buffer the
 // document then keeps, pugixml's load_file into one it parses in place.
 void FileMemoryModule(benchmark::State& state, const BenchInput* input) {
-  zarvo_bench::HeapFigures figures;
-  for (auto _ : state) {
-    zarvo_bench::StartCounting();
-    IXmlDocument* doc = NewDocument();
+  ModuleHeap(state, input, [&](IXmlDocument* doc) {
     doc->LoadFromFile(input->Path.c_str());
-    figures = zarvo_bench::StopCounting();
-    doc->Release();
-  }
-  SetHeapCounters(state, input, figures);
+  });
 }
 
 void FileMemoryPugi(benchmark::State& state, const BenchInput* input) {
-  zarvo_bench::HeapFigures figures;
-  for (auto _ : state) {
-    zarvo_bench::StartCounting();
-    {
-      pugi::xml_document doc;
-      doc.load_file(input->Path.c_str());
-      figures = zarvo_bench::StopCounting();
-    }
-  }
-  SetHeapCounters(state, input, figures);
+  PugiHeap(state, input, [&](pugi::xml_document& doc) {
+    doc.load_file(input->Path.c_str());
+  });
 }
 
 #endif  // ZARVO_BENCH_HEAP

@@ -85,13 +85,23 @@ inline int FirstBit(unsigned bits) {
 #endif
 }
 
+// Bit i set when byte i of the block is one of Chars (NUL only if listed).
+template <char... Chars>
+inline unsigned CharBits(__m128i block) {
+  __m128i hits = _mm_setzero_si128();
+  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Chars)))),
+   ...);
+  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+}
+template <char... Chars>
+inline unsigned CharBits(CharList<Chars...>, __m128i block) {
+  return CharBits<Chars...>(block);
+}
+
 // Bit i set when byte i of the block is NUL or one of Stops.
 template <char... Stops>
 inline unsigned StopBits(__m128i block) {
-  __m128i hits = _mm_cmpeq_epi8(block, _mm_setzero_si128());
-  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Stops)))),
-   ...);
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  return CharBits<'\0', Stops...>(block);
 }
 
 // FirstOf from p by blocks of 16.

@@ -34,25 +34,30 @@ void ElementTable::Grow(int32_t requested) {
     blocks_.reserve(2 * static_cast<size_t>(newLast) + 4);
 
   const int32_t oldCount = capacity_ - oldLast * RecordsPerBlock;
-  if (oldLast < newLast && oldCount < RecordsPerBlock) {
-    Block full = NewBlock(RecordsPerBlock);
-    if (oldCount > 0)
-      memcpy(full.get(), blocks_[oldLast].get(),
-             oldCount * sizeof(ElementRecord));
-    if (blocks_.empty())
-      blocks_.push_back(std::move(full));
+  // Block `slot` set to `block`, the list extended where it is new.
+  auto place = [&](int32_t slot, Block block) {
+    if (static_cast<size_t>(slot) < blocks_.size())
+      blocks_[slot] = std::move(block);
     else
-      blocks_[oldLast] = std::move(full);
+      blocks_.push_back(std::move(block));
+  };
+  // The old last block copied into one of `count` records, in its place.
+  auto widenLast = [&](int32_t count) {
+    Block wider = NewBlock(count);
+    if (oldCount > 0)
+      memcpy(wider.get(), blocks_[oldLast].get(),
+             oldCount * sizeof(ElementRecord));
+    place(oldLast, std::move(wider));
+  };
+  const int32_t lastCount = requested - newLast * RecordsPerBlock;
+  if (oldLast < newLast) {
+    // The old last block widened to a full one first; a failure after
+    // this leaves it full, which the capacity does not count yet.
+    if (oldCount < RecordsPerBlock) widenLast(RecordsPerBlock);
+    place(newLast, NewBlock(lastCount));
+  } else {
+    widenLast(lastCount);
   }
-
-  Block block = NewBlock(requested - newLast * RecordsPerBlock);
-  if (newLast == oldLast && oldCount > 0)
-    memcpy(block.get(), blocks_[oldLast].get(),
-           oldCount * sizeof(ElementRecord));
-  if (static_cast<size_t>(newLast) < blocks_.size())
-    blocks_[newLast] = std::move(block);
-  else
-    blocks_.push_back(std::move(block));
   capacity_ = requested;
 }
 

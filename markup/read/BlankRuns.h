@@ -16,15 +16,6 @@ namespace blankruns {
 
 #if ZARVO_SCAN_SSE2
 
-// Bit i set when byte i of the block is one of Chars (NUL only if listed).
-template <char... Chars>
-inline unsigned BitsOf(CharList<Chars...>, __m128i block) {
-  __m128i hits = _mm_setzero_si128();
-  ((hits = _mm_or_si128(hits, _mm_cmpeq_epi8(block, _mm_set1_epi8(Chars)))),
-   ...);
-  return static_cast<unsigned>(_mm_movemask_epi8(hits));
-}
-
 // The first offset from p whose byte is not a blank (IsBlank; a NUL is
 // not one, so the run ends at the text's end). By unaligned blocks of 16
 // that lie within one page: a block may reach behind the text's NUL, never
@@ -36,8 +27,9 @@ ZARVO_BLOCK_READS int32_t NonBlankFrom(const char* text, int32_t p) {
     const char* s = text + p;
     if ((reinterpret_cast<uintptr_t>(s) & 4095) > 4096 - 16) break;
     const unsigned rest =
-        ~BitsOf(BlankChars{},
-                _mm_loadu_si128(reinterpret_cast<const __m128i*>(s))) &
+        ~bytescan::CharBits(
+            BlankChars{},
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(s))) &
         0xFFFFu;
     if (rest != 0) return p + bytescan::FirstBit(rest);
     p += 16;
